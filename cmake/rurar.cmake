@@ -1,0 +1,26 @@
+# Helpers shared by every folder's CMakeLists.
+
+# Adds the CMakeLists of each named sub-folder that exists, so that a facility
+# can be added without touching its parent.
+function(rurar_add_subdirs)
+  foreach(d IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt)
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()
+
+# rurar_add_test(NAME n SOURCES a.cpp b.cpp LIBS x y)
+# One GoogleTest executable with the shared main (QApplication on the offscreen
+# platform); every TEST in it becomes a CTest test.
+function(rurar_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE rurar_test_support ${T_LIBS})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RURAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};RURAR_BINARY_DIR=${CMAKE_BINARY_DIR}"
+               TIMEOUT 300)
+endfunction()
