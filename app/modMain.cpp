@@ -1,0 +1,37 @@
+#include "app/modMain.h"
+
+#include <limits>
+
+ModMain modMain;
+
+const QString kAppTitle = QStringLiteral("نرم افزار دفتر تلفن zodo *** گروه نرم افزاري zodo");
+
+void ResetIdle()
+{
+    modMain.Idle_Count = 0;
+}
+
+void CountIdle()
+{
+    if (modMain.Idle_Count < std::numeric_limits<qint16>::max())
+        ++modMain.Idle_Count;
+}
+
+void ClearHandOverOnLogin()
+{
+    modMain.Last_Contact_ID.clear();
+    modMain.Sel_ID.clear();
+    modMain.Msg_Side.clear();
+    modMain.Msg_Folder.clear();
+    modMain.View_Msg_ID.clear();
+    modMain.Edit_Date.clear();
+    modMain.Edit_Rem_ID.clear();
+    modMain.Detail_ID.clear();
+    modMain.Fire_Rem_ID.clear();
+    modMain.Pause_Rem_ID.clear();
+}
+
+void ResetModMainForTests()
+{
+    modMain = ModMain{};
+}

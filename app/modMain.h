@@ -1,0 +1,72 @@
+#pragma once
+// The process-wide state of the program: one object, modMain, that every window
+// reads and writes. Windows never call each other's procedures; they hand values
+// over through these fields (set, then show the other window, which reads them
+// when it loads or activates).
+#include <QString>
+#include <QtGlobal>
+
+struct ModMain {
+    // Databases and titles: fixed during start-up, never changed afterwards.
+    QString Con_Setting;      // connection text of the settings database
+    QString Con_Local_Phone;  // connection text of the local contacts database (reminder definitions)
+    QString Con_Phone;        // connection text of the contacts database in use (local or server)
+    QString Phone_Path;       // file behind Con_Phone, handed to the reports
+    QString App_Title;        // title printed on the reports
+    QString Program_Code;     // the installation's five-digit program code
+
+    // The logged-in user and the automatic lock.
+    QString User_ID;          // ID of the logged-in user's tbl_User row, as text
+    QString User_Name;        // U_Name of the logged-in user
+    qint16 Idle_Count = 0;    // seconds since the last user action
+    QString Lock_Time;        // automatic-lock time-out in seconds, as text
+
+    // Hand-over values between windows.
+    QString Sel_ID;
+    QString Detail_ID;
+    bool Add_From_List = false;
+    QString Last_Contact_ID;
+    bool Contacts_Open = false;
+    QString Edit_Rem_ID;
+    QString Fire_Rem_ID;
+    QString Pause_Rem_ID;
+    bool Pause_Done = false;
+    QString Msg_ID;
+    QString Msg_Side;
+    QString Msg_Folder;
+    QString View_Msg_ID;
+    QString Draft_Msg_ID;
+    QString View_Fax_ID;
+    QString Edit_Date;
+    QString Report_Title;
+    bool Report_From_Msg = false;
+
+    // Prayer-time announcements.
+    QString Time_Sobh, Time_Tolo, Time_Zohr, Time_Gorob, Time_Magreb;
+    QString Azan_Event;
+    QString Azan_City;
+
+    // Scratch texts, written and used inside one handler.
+    QString Temp_SQL;
+    QString Main_Find_SQL;
+    QString Find_SQL;
+    QString Fax_Text;
+};
+
+extern ModMain modMain;
+
+// The fixed title the reports print.
+extern const QString kAppTitle;
+
+// A user action: every handler of one sets the idle count to 0 as its first step.
+void ResetIdle();
+
+// One tick of the automatic-lock timer: counts the idle seconds up. The count
+// stops at its largest value instead of wrapping to a negative number.
+void CountIdle();
+
+// What a successful login empties, in this order.
+void ClearHandOverOnLogin();
+
+// Puts every field back to its start value (tests, and nothing else).
+void ResetModMainForTests();
