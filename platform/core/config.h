@@ -1,0 +1,64 @@
+#pragma once
+// Installation values: what an installation holds outside its databases.
+//
+// They live in one file in the program folder, "installation.json", which only
+// its owner may read or write (mode 0600). It is a JSON object of text values:
+//
+//   { "format": 1,
+//     "settings_db_password": "...", "contacts_db_password": "...",
+//     "update_server": "...", "web_site": "...", "support_mail": "...",
+//     "program_code": "12345", "fax_backend": "spool",
+//     "first_user_name": "...", "first_user_password": "" }
+//
+// The two passwords and the program code must be present; the other values
+// take their defaults when missing. The values are secrets or close to them:
+// nothing here logs, prints or shows them, and error texts name keys only.
+#include <QString>
+
+#include <optional>
+
+namespace plat {
+
+struct InstallationValues {
+    QString settingsDbPassword;
+    QString contactsDbPassword;
+    QString updateServerAddress;  // scheme and host, e.g. "https://host"
+    QString webSiteAddress;
+    QString supportMailAddress;
+    QString programCode;          // five ASCII digits
+    QString faxBackend = QStringLiteral("spool");
+    QString firstUserName = QString::fromUtf8("\u0645\u062F\u064A\u0631");
+    QString firstUserPassword;
+};
+
+// Name of the file in the program folder.
+inline constexpr auto InstallationFileName = "installation.json";
+// Full path of the file in the program folder.
+QString installationFilePath();
+
+// Reads a file. On failure returns nothing and puts a reason into *error.
+std::optional<InstallationValues> readInstallationFile(const QString& path, QString* error = nullptr);
+
+// Writes the file whole (a new file renamed over the old one), mode 0600.
+bool writeInstallationFile(const QString& path, const InstallationValues& values, QString* error = nullptr);
+
+// `base` with new random database passwords (192 bits each, printable) and a
+// new random five-digit program code.
+InstallationValues withFreshSecrets(InstallationValues base = {});
+
+// The installer's step. With `existingFile` empty: writes `base` with fresh
+// secrets to `path`, unless `path` already holds a readable file, which is kept
+// as it is (its passwords open the databases already there). With
+// `existingFile` given: copies that installation's values to `path`, so that
+// this PC opens the contacts file that it shares with the other one.
+// Returns the values now in force.
+std::optional<InstallationValues> installValues(const QString& path, const InstallationValues& base = {},
+                                                const QString& existingFile = {}, QString* error = nullptr);
+
+// The values of this installation, read once from installationFilePath().
+// Returns nothing (and the reason in *error) when the file is missing or bad.
+const InstallationValues* installation(QString* error = nullptr);
+// Forgets what installation() read (tests; after the installer wrote the file).
+void resetInstallation();
+
+} // namespace plat

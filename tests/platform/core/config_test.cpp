@@ -1,0 +1,164 @@
+#include "platform/core/config.h"
+#include "platform/core/paths.h"
+
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+void writeText(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Installation, FreshValuesAreRandomPrintableAndWrittenForTheOwnerOnly)
+{
+    testsupport::TempDir tmp;
+    const QString path = tmp.file("installation.json");
+    plat::InstallationValues base;
+    base.webSiteAddress = "https://example.org";
+    QString error;
+    const auto v = plat::installValues(path, base, {}, &error);
+    ASSERT_TRUE(v) << error.toStdString();
+
+    const QRegularExpression printable("^[A-Za-z0-9_-]{32,}$");
+    EXPECT_TRUE(printable.match(v->settingsDbPassword).hasMatch());
+    EXPECT_TRUE(printable.match(v->contactsDbPassword).hasMatch());
+    EXPECT_NE(v->settingsDbPassword, v->contactsDbPassword);
+    EXPECT_TRUE(QRegularExpression("^[0-9]{5}$").match(v->programCode).hasMatch());
+    EXPECT_EQ(v->webSiteAddress, "https://example.org");
+    EXPECT_EQ(v->faxBackend, "spool");
+    EXPECT_EQ(v->firstUserName, QString::fromUtf8("\u0645\u062F\u064A\u0631"));
+    EXPECT_EQ(v->firstUserPassword, "");
+
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const auto back = plat::readInstallationFile(path, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(back->settingsDbPassword, v->settingsDbPassword);
+    EXPECT_EQ(back->contactsDbPassword, v->contactsDbPassword);
+    EXPECT_EQ(back->programCode, v->programCode);
+    EXPECT_EQ(back->firstUserName, v->firstUserName);
+
+    // A second installation draws other secrets.
+    const auto other = plat::withFreshSecrets();
+    EXPECT_NE(other.contactsDbPassword, v->contactsDbPassword);
+}
+
+TEST(Installation, RunningTheInstallerAgainKeepsTheExistingSecrets)
+{
+    testsupport::TempDir tmp;
+    const QString path = tmp.file("installation.json");
+    const auto first = plat::installValues(path);
+    ASSERT_TRUE(first);
+    const QByteArray before = readText(path);
+    const auto again = plat::installValues(path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->contactsDbPassword, first->contactsDbPassword);
+    EXPECT_EQ(readText(path), before);
+}
+
+TEST(Installation, APcThatSharesAServerFileTakesTheOtherInstallationsValues)
+{
+    testsupport::TempDir tmp;
+    const QString server = tmp.file("server-installation.json");
+    plat::InstallationValues base;
+    base.firstUserPassword = QString::fromUtf8("\u0631\u0645\u0632");
+    base.faxBackend = "sendfax";
+    ASSERT_TRUE(plat::installValues(server, base));
+    const auto serverValues = plat::readInstallationFile(server);
+
+    const QString local = tmp.file("installation.json");
+    ASSERT_TRUE(plat::installValues(local)); // an earlier stand-alone install
+    const auto taken = plat::installValues(local, {}, server);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->contactsDbPassword, serverValues->contactsDbPassword);
+    EXPECT_EQ(taken->settingsDbPassword, serverValues->settingsDbPassword);
+    EXPECT_EQ(taken->programCode, serverValues->programCode);
+    EXPECT_EQ(taken->faxBackend, "sendfax");
+    EXPECT_EQ(plat::readInstallationFile(local)->firstUserPassword, base.firstUserPassword);
+}
+
+TEST(Installation, MalformedFilesGiveAClearErrorThatShowsNoValue)
+{
+    testsupport::TempDir tmp;
+    const QString path = tmp.file("installation.json");
+    const QByteArray good = R"({"format":1,"settings_db_password":"S3cretS","contacts_db_password":"S3cretC","program_code":"01234"})";
+    struct Case {
+        QByteArray bytes;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"", "JSON"},
+        {"{\"format\":1,", "JSON"},
+        {"[1,2]", "object"},
+        {R"({"settings_db_password":"S3cretS","contacts_db_password":"S3cretC","program_code":"01234"})", "format"},
+        {R"({"format":2,"settings_db_password":"S3cretS","contacts_db_password":"S3cretC","program_code":"01234"})", "format"},
+        {R"({"format":1,"contacts_db_password":"S3cretC","program_code":"01234"})", "settings_db_password"},
+        {R"({"format":1,"settings_db_password":"S3cretS","contacts_db_password":"","program_code":"01234"})", "contacts_db_password"},
+        {R"({"format":1,"settings_db_password":"S3cretS","contacts_db_password":"S3cretC","program_code":"1234"})", "program_code"},
+        {R"({"format":1,"settings_db_password":"S3cretS","contacts_db_password":"S3cretC","program_code":"12a45"})", "program_code"},
+        {R"({"format":1,"settings_db_password":"S3cretS","contacts_db_password":"S3cretC","program_code":12345})", "program_code"},
+        {R"({"format":1,"settings_db_password":7,"contacts_db_password":"S3cretC","program_code":"01234"})", "settings_db_password"},
+        {R"({"format":1,"settings_db_password":"S3cretS","contacts_db_password":"S3cretC","program_code":"01234","fax_backend":""})", "fax_backend"},
+    };
+    for (const Case& c : cases) {
+        writeText(path, c.bytes);
+        QString error;
+        EXPECT_FALSE(plat::readInstallationFile(path, &error)) << c.bytes.constData();
+        EXPECT_TRUE(error.contains(QLatin1String(c.mentions))) << error.toStdString();
+        EXPECT_FALSE(error.contains("S3cret")) << error.toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(plat::readInstallationFile(tmp.file("missing.json"), &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // The optional values take their defaults.
+    writeText(path, good);
+    const auto v = plat::readInstallationFile(path, &error);
+    ASSERT_TRUE(v) << error.toStdString();
+    EXPECT_EQ(v->faxBackend, "spool");
+    EXPECT_EQ(v->updateServerAddress, "");
+
+    // A bad file in place is never overwritten by a fresh install.
+    writeText(path, "{");
+    EXPECT_FALSE(plat::installValues(path));
+    EXPECT_EQ(readText(path), "{");
+}
+
+TEST(Installation, IsReadOnceFromTheProgramFolder)
+{
+    testsupport::TempDir tmp;
+    plat::setProgramFolder(tmp.path());
+    plat::resetInstallation();
+    QString error;
+    EXPECT_EQ(plat::installation(&error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+
+    plat::resetInstallation();
+    const auto v = plat::installValues(plat::installationFilePath());
+    ASSERT_TRUE(v);
+    ASSERT_NE(plat::installation(), nullptr);
+    EXPECT_EQ(plat::installation()->programCode, v->programCode);
+    EXPECT_EQ(plat::installationFilePath(), QDir::cleanPath(tmp.path()) + "/installation.json");
+
+    plat::resetInstallation();
+    plat::setProgramFolder({});
+}

@@ -1,0 +1,222 @@
+#include "platform/shell/desktop_shell.h"
+
+#include "support/temp_dir.h"
+
+#include <QClipboard>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace plat::shell;
+
+namespace {
+
+// A one-page HTTP server on the loopback address. Each request gets `answer`
+// (nothing at all when it is empty, so the client waits).
+class LocalServer {
+public:
+    explicit LocalServer(QByteArray answer) : answer_(std::move(answer))
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    request_ += s->readAll();
+                    if (!request_.contains("\r\n\r\n") || answer_.isEmpty())
+                        return;
+                    s->write(answer_);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QUrl url(const QString& path = "/update-link/phone-update.txt") const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
+    }
+    QByteArray request() const { return request_; }
+
+private:
+    QTcpServer server_;
+    QByteArray answer_;
+    QByteArray request_;
+};
+
+QByteArray httpAnswer(int status, const QByteArray& body, bool withLength = true)
+{
+    QByteArray a = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+    if (withLength)
+        a += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return a + "\r\n" + body;
+}
+
+// A valid 8 kHz mono 16-bit wave file of `ms` milliseconds of silence.
+QByteArray silentWave(int ms)
+{
+    const quint32 samples = quint32(8 * ms);
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    s.writeRawData("RIFF", 4);
+    s << quint32(36 + samples * 2);
+    s.writeRawData("WAVEfmt ", 8);
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    s.writeRawData("data", 4);
+    s << quint32(samples * 2);
+    out.append(QByteArray(int(samples * 2), '\0'));
+    return out;
+}
+
+struct NoProxyForLoopback {
+    NoProxyForLoopback() { qputenv("no_proxy", "127.0.0.1,localhost"); }
+};
+
+} // namespace
+
+TEST(DesktopShellFetch, BodyOfASuccessfulAnswer)
+{
+    NoProxyForLoopback np;
+    const QByteArray body(300, 'v'); // longer than one 256-byte read of the old loop
+    LocalServer server(httpAnswer(200, body));
+    DesktopShell shell;
+    const FetchResult r = shell.fetchAndWait(server.url());
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.httpStatus, 200);
+    EXPECT_EQ(r.body, body);
+    EXPECT_TRUE(server.request().startsWith("GET /update-link/phone-update.txt HTTP/1.1\r\n"));
+}
+
+TEST(DesktopShellFetch, FailuresAreToldApartFromSuccess)
+{
+    NoProxyForLoopback np;
+    DesktopShell shell;
+    shell.setFetchLimits(/*timeoutMs=*/500, /*maxBytes=*/1024);
+
+    struct Case {
+        const char* what;
+        QByteArray answer;
+    };
+    const Case cases[] = {
+        {"not found", httpAnswer(404, "no such file")},
+        {"server error", httpAnswer(500, "")},
+        {"too large, announced", httpAnswer(200, QByteArray(1025, 'x'))},
+        {"too large, not announced", httpAnswer(200, QByteArray(4096, 'x'), /*withLength=*/false)},
+        {"no answer before the time-out", QByteArray()},
+        {"not HTTP", "garbage\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        LocalServer server(c.answer);
+        const FetchResult r = shell.fetchAndWait(server.url());
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.body.isEmpty()) << c.what;
+        EXPECT_FALSE(r.error.isEmpty()) << c.what;
+    }
+
+    // Exactly at the cap is still whole.
+    LocalServer atCap(httpAnswer(200, QByteArray(1024, 'x')));
+    EXPECT_TRUE(shell.fetchAndWait(atCap.url()).ok);
+
+    // Nobody listening.
+    quint16 closedPort = 0;
+    {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost);
+        closedPort = s.serverPort();
+    }
+    const FetchResult refused = shell.fetchAndWait(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.httpStatus, 0);
+}
+
+TEST(DesktopShellAutostart, EntryIsWrittenQueriedAndRemoved)
+{
+    testsupport::TempDir tmp;
+    const QString program = "/opt/Rurar Phone/rurar-phone";
+    DesktopShell shell(tmp.file("autostart"), program);
+    EXPECT_FALSE(shell.autostartEnabled());
+    EXPECT_TRUE(shell.setAutostart(false)); // nothing to remove
+
+    ASSERT_TRUE(shell.setAutostart(true));
+    EXPECT_TRUE(shell.autostartEnabled());
+    QFile f(shell.autostartFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entry = f.readAll();
+    f.close();
+    EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(entry.contains("\nType=Application\n"));
+    EXPECT_TRUE(entry.contains("\nName=Rurar Phone 4\n"));
+    EXPECT_TRUE(entry.contains("\nExec=\"/opt/Rurar Phone/rurar-phone\"\n"));
+
+    ASSERT_TRUE(shell.setAutostart(true)); // again: still one entry
+    EXPECT_TRUE(shell.setAutostart(false));
+    EXPECT_FALSE(shell.autostartEnabled());
+    EXPECT_FALSE(QFile::exists(shell.autostartFile()));
+
+    // An entry that the session was told to skip does not count as enabled.
+    ASSERT_TRUE(shell.setAutostart(true));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("Hidden=true\n");
+    f.close();
+    EXPECT_FALSE(shell.autostartEnabled());
+}
+
+TEST(DesktopShellAutostart, ProgramPathIsQuotedForTheExecLine)
+{
+    struct Case {
+        const char* path;
+        const char* exec;
+    };
+    const Case cases[] = {
+        {"/usr/bin/rurar", R"("/usr/bin/rurar")"},
+        {"/a b/c", R"("/a b/c")"},
+        {"/a\"b", R"("/a\\"b")"},
+        {"/a$b`c", R"("/a\\$b\\`c")"},
+        {"/a\\b", R"("/a\\\\b")"},
+        {"/100%/x", R"("/100%%/x")"},
+        {"/a\nb", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopShell::desktopExec(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
+}
+
+TEST(DesktopShellSound, MissingBrokenAndGoodFilesNeverStopTheProgram)
+{
+    testsupport::TempDir tmp;
+    QFile good(tmp.file("Reminder.wav"));
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write(silentWave(50));
+    good.close();
+    QFile broken(tmp.file("Broken.wav"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a wave file");
+    broken.close();
+
+    DesktopShell shell;
+    shell.playSound(tmp.file("Missing.wav"));
+    shell.playSound(tmp.file("Broken.wav"));
+    shell.playSound(tmp.file("Reminder.wav"));
+    shell.playSound(tmp.file("Reminder.wav")); // two at once
+    shell.playSound("");
+    // The program goes on while they play or fail.
+    QTest::qWait(300);
+    SUCCEED();
+}
+
+TEST(DesktopShellClipboard, TextAndPictureGoThroughTheSystemClipboard)
+{
+    DesktopShell shell;
+    const QString text = QString::fromUtf8("\u0633\u0644\u0627\u0645 123");
+    shell.setClipboardText(text);
+    EXPECT_EQ(shell.clipboardText(), text);
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    shell.setClipboardImage(picture);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(3, 2));
+    EXPECT_FALSE(shell.computerName().isEmpty());
+}
