@@ -1,0 +1,114 @@
+// Installing a program folder: what is created, what a second run keeps.
+#include "app/installation.h"
+#include "app/modSecurity.h"
+#include "support/temp_dir.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString dataDir() { return testsupport::sourceDir() + "/data"; }
+
+// Runs one statement on a keyed file and returns the first column of the first row.
+QString scalar(const QString& file, const QString& key, const char* sql, bool* ok = nullptr)
+{
+    sqlite3* db = nullptr;
+    QString out;
+    bool good = false;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        const QByteArray k = key.toUtf8();
+        sqlite3_key(db, k.constData(), int(k.size()));
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            const int rc = sqlite3_step(st);
+            good = rc == SQLITE_ROW || rc == SQLITE_DONE;
+            if (rc == SQLITE_ROW)
+                out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    if (ok)
+        *ok = good;
+    return out;
+}
+
+} // namespace
+
+TEST(InstallFolder, NewFolderGetsValuesDatabasesAndAHashedFirstUser)
+{
+    testsupport::TempDir dir;
+    QString error;
+    const auto values = installation::install(dir.path(), dataDir(), {}, &error);
+    ASSERT_TRUE(values) << error.toStdString();
+
+    const QString valuesFile = dir.file("installation.json");
+    EXPECT_EQ(QFile::permissions(valuesFile) & 0x0077, 0) << "readable by its owner only";
+    EXPECT_GE(values->settingsDbPassword.size(), 16);
+    EXPECT_NE(values->settingsDbPassword, values->contactsDbPassword);
+    EXPECT_TRUE(values->firstUserPassword.startsWith('$')) << "only the hash is kept";
+
+    const QString phone = dir.file("Database/Data/rurar-phone.mdb");
+    const QString setting = dir.file("Database/Data/rurar-setting.mdb");
+    EXPECT_EQ(scalar(phone, values->contactsDbPassword, "SELECT U_Name FROM tbl_User"), values->firstUserName);
+    const QString stored = scalar(phone, values->contactsDbPassword, "SELECT Password FROM tbl_User");
+    EXPECT_TRUE(Verify_Password(QString(), stored));
+    EXPECT_FALSE(Verify_Password(QStringLiteral("x"), stored));
+    EXPECT_EQ(scalar(setting, values->settingsDbPassword, "SELECT count(*) FROM tbl_Setting"), "1");
+
+    bool ok = true;
+    scalar(phone, values->settingsDbPassword, "SELECT count(*) FROM tbl_User", &ok);
+    EXPECT_FALSE(ok) << "the contacts file does not open with the other key";
+    for (const char* sub : {"Database/Backup", "Database/Image", "Database/Sound", "Report"})
+        EXPECT_TRUE(QFileInfo(dir.file(sub)).isDir()) << sub;
+}
+
+TEST(InstallFolder, SecondRunKeepsValuesAndEveryRow)
+{
+    testsupport::TempDir dir;
+    QString error;
+    const auto first = installation::install(dir.path(), dataDir(), {}, &error);
+    ASSERT_TRUE(first) << error.toStdString();
+    const QString phone = dir.file("Database/Data/rurar-phone.mdb");
+    scalar(phone, first->contactsDbPassword, "INSERT INTO tbl_Contacts (FName) VALUES ('x')");
+
+    const auto second = installation::install(dir.path(), dataDir(), {}, &error);
+    ASSERT_TRUE(second) << error.toStdString();
+    EXPECT_EQ(second->contactsDbPassword, first->contactsDbPassword);
+    EXPECT_EQ(second->programCode, first->programCode);
+    EXPECT_EQ(scalar(phone, first->contactsDbPassword, "SELECT count(*) FROM tbl_Contacts"), "1");
+    EXPECT_EQ(scalar(phone, first->contactsDbPassword, "SELECT count(*) FROM tbl_User"), "1");
+}
+
+TEST(InstallFolder, SecondPcTakesTheFirstPcsValues)
+{
+    testsupport::TempDir first, second;
+    QString error;
+    const auto a = installation::install(first.path(), dataDir(), {}, &error);
+    ASSERT_TRUE(a) << error.toStdString();
+    const auto b = installation::install(second.path(), dataDir(), first.file("installation.json"), &error);
+    ASSERT_TRUE(b) << error.toStdString();
+    EXPECT_EQ(b->contactsDbPassword, a->contactsDbPassword);
+    EXPECT_EQ(b->settingsDbPassword, a->settingsDbPassword);
+}
+
+TEST(InstallFolder, AFailingScriptLeavesNoFile)
+{
+    testsupport::TempDir dir;
+    QFile bad(dir.file("bad.sql"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("CREATE TABLE a (x); INSERT INTO nowhere VALUES (1);");
+    bad.close();
+    QString error;
+    EXPECT_FALSE(installation::createDatabase(dir.file("x.mdb"), "k", {dir.file("bad.sql")}, std::nullopt, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("x.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("x.mdb.new")));
+}
