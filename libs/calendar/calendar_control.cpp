@@ -24,7 +24,8 @@ QRect twips(int left, int top, int width, int height)
 }
 
 // The fonts the control was drawn with, by their nearest relatives here:
-// a plain sans face with Persian letters for the body, Farnaz for the title.
+// a plain sans face with Persian letters for the body; for the title Farnaz
+// where it is installed, else the display face Homa.
 QFont bodyFont()
 {
     QFont f;
@@ -36,7 +37,7 @@ QFont bodyFont()
 QFont titleFont()
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Farnaz"), QStringLiteral("Noto Naskh Arabic")});
+    f.setFamilies({QStringLiteral("Farnaz"), QStringLiteral("Homa"), QStringLiteral("Noto Naskh Arabic")});
     f.setPointSizeF(14.25);
     return f;
 }
@@ -107,6 +108,8 @@ CalendarControl::CalendarControl(QWidget* parent) : QWidget(parent)
     cmbMonth_->setObjectName(QStringLiteral("cmbMonth"));
     cmbMonth_->setGeometry(twips(810, 45, 1140, 315));
     for (QComboBox* c : {cmbYear_, cmbMonth_}) {
+        // Narrow lists: a slim arrow so that "1360" fits as it always did.
+        c->setStyleSheet(QStringLiteral("QComboBox { padding: 0px 2px; } QComboBox::drop-down { width: 12px; }"));
         c->setEditable(false);
         c->setLayoutDirection(Qt::RightToLeft);
         c->setMaxVisibleItems(12);
