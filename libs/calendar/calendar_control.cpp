@@ -289,20 +289,29 @@ void CalendarControl::onCellChecked(int i)
 void CalendarControl::showDateOf(const QString& date)
 {
     const auto d = readControlDate(date);
-    if (!d)
-        return; // an empty date shows nothing
-    if (d->year >= FirstYear && d->year <= LastYear) {
-        cmbYear_->setCurrentIndex(d->year - FirstYear);
-        cmbMonth_->setCurrentIndex(d->month - 1);
+    if (d) // an empty date shows nothing
+        showMonthOf(*d, true);
+}
+
+void CalendarControl::showMonthOf(const SolarDate& d, bool yearFirst)
+{
+    if (d.year >= FirstYear && d.year <= LastYear) {
+        // Each list's handler runs when its item changes.
+        if (yearFirst)
+            cmbYear_->setCurrentIndex(d.year - FirstYear);
+        cmbMonth_->setCurrentIndex(d.month - 1);
+        if (!yearFirst)
+            cmbYear_->setCurrentIndex(d.year - FirstYear);
     } else {
+        // A year the list does not hold: the list shows none, the grid the month.
         {
             const QSignalBlocker b(cmbYear_);
             cmbYear_->setCurrentIndex(-1);
         }
-        cmbMonth_->setCurrentIndex(d->month - 1);
-        fillDays(d->month, d->year);
-        lblTitle_->setText(titleText());
+        cmbMonth_->setCurrentIndex(d.month - 1);
+        fillDays(d.month, d.year);
     }
+    lblTitle_->setText(titleText());
 }
 
 void CalendarControl::showInvalidDate()
@@ -312,13 +321,19 @@ void CalendarControl::showInvalidDate()
     box.exec();
 }
 
-bool CalendarControl::setDefaultDate(const QString& value)
+std::optional<SolarDate> CalendarControl::takeDate(const QString& value)
 {
     const auto d = value.isEmpty() ? std::optional<SolarDate>(toSolar(QDate::currentDate())) : readControlDate(value);
-    if (!d) {
+    if (!d)
         showInvalidDate();
+    return d;
+}
+
+bool CalendarControl::setDefaultDate(const QString& value)
+{
+    const auto d = takeDate(value);
+    if (!d)
         return false;
-    }
     defaultDate_ = solarText(*d);
     lblToday_->setText(defaultDate_);
     // Marked in the grid as it is now.
@@ -330,25 +345,11 @@ bool CalendarControl::setDefaultDate(const QString& value)
 
 bool CalendarControl::setSelectedDate(const QString& value)
 {
-    const auto d = value.isEmpty() ? std::optional<SolarDate>(toSolar(QDate::currentDate())) : readControlDate(value);
-    if (!d) {
-        showInvalidDate();
+    const auto d = takeDate(value);
+    if (!d)
         return false;
-    }
     selectedDate_ = solarText(*d);
-    if (d->year >= FirstYear && d->year <= LastYear) {
-        cmbMonth_->setCurrentIndex(d->month - 1); // month handler
-        cmbYear_->setCurrentIndex(d->year - FirstYear); // year handler
-    } else {
-        // A year the list does not hold: the list shows none, the grid the month.
-        {
-            const QSignalBlocker b(cmbYear_);
-            cmbYear_->setCurrentIndex(-1);
-        }
-        cmbMonth_->setCurrentIndex(d->month - 1);
-        fillDays(d->month, d->year);
-    }
-    lblTitle_->setText(titleText());
+    showMonthOf(*d, false); // the month first, then the year
     lblSelected_->setText(selectedDate_);
     const int i = cellOfDay(d->day);
     if (i >= 0)

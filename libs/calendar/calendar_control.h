@@ -77,10 +77,13 @@ private:
     void onYearChosen(int index);
     void onCellChecked(int i);
     void showDateOf(const QString& date);
+    // Chooses the date's month and year in the lists (their handlers draw the grid).
+    void showMonthOf(const SolarDate& d, bool yearFirst);
+    // The date a put names (empty: today); the invalid-date box when there is none.
+    std::optional<SolarDate> takeDate(const QString& value);
     QString titleText() const;
     int cellOfDay(int day) const;
     void showInvalidDate();
-    void applyDate(bool selected, const SolarDate& d);
 
     CalendarFrame* frame_ = nullptr;
     QComboBox* cmbYear_ = nullptr;

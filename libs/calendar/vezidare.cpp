@@ -3,7 +3,6 @@
 #include "libs/calendar/calendar_control.h"
 #include "platform/com/control.h"
 #include "platform/com/dispatch.h"
-#include "platform/com/registry.h"
 #include "platform/com/server.h"
 
 #include <QPointer>
@@ -26,8 +25,6 @@ public:
     }
     ~Calendar() override
     {
-        if (sink_)
-            sink_->Release();
         if (widget_) {
             QObject::disconnect(widget_, nullptr, nullptr, nullptr);
             widget_->hide();
@@ -51,15 +48,7 @@ public:
 
     // ---- IControl
     QObject* Object() override { return widget_; }
-    HRESULT Advise(IDispatch* sink) override
-    {
-        if (sink)
-            sink->AddRef();
-        if (sink_)
-            sink_->Release();
-        sink_ = sink;
-        return S_OK;
-    }
+    HRESULT Advise(IDispatch* sink) override { return events_.advise(sink); }
     HRESULT LoadProperties(const QVariantMap& bag, bool) override
     {
         if (!widget_)
@@ -213,36 +202,14 @@ private:
         return S_OK;
     }
 
-    // Passes an event to the host's sink, synchronously.
-    void raise(DISPID id, Variant arg)
-    {
-        if (sink_) {
-            ComPtr<IDispatch> sink = ComPtr<IDispatch>::share(sink_);
-            ComPtr<_Calendar> self = ComPtr<_Calendar>::share(this); // the host may release us in its handler
-            invoke(sink.get(), id, DISPATCH_METHOD, {arg});
-        }
-        VariantClear(&arg);
-    }
+    void raise(DISPID id, Variant arg) { events_.raise(static_cast<_Calendar*>(this), id, {arg}); }
 
     QPointer<CalendarControl> widget_;
-    IDispatch* sink_ = nullptr;
+    EventSource events_;
 };
 
-constexpr ServedClass Served{CLSID_Calendar, ProgID_Calendar};
 
 } // namespace
 } // namespace vezidare
 
-RURAR_COM_EXPORT HRESULT DllGetClassObject(const CLSID* clsid, const IID* iid, void** object)
-{
-    return getClassObject<vezidare::Calendar>(vezidare::CLSID_Calendar, clsid, iid, object);
-}
-
-RURAR_COM_EXPORT HRESULT DllCanUnloadNow() { return canUnloadNow(); }
-
-RURAR_COM_EXPORT HRESULT DllRegisterServer()
-{
-    return registerServer({vezidare::Served}, reinterpret_cast<const void*>(&DllRegisterServer));
-}
-
-RURAR_COM_EXPORT HRESULT DllUnregisterServer() { return unregisterServer({vezidare::Served}); }
+RURAR_COM_SERVER(vezidare::Calendar, vezidare::CLSID_Calendar, vezidare::ProgID_Calendar)

@@ -2,7 +2,6 @@
 #include "libs/prayer/Revoduzu.h"
 #include "libs/prayer/prayer_times.h"
 #include "platform/com/dispatch.h"
-#include "platform/com/registry.h"
 #include "platform/com/server.h"
 
 using namespace plat::com;
@@ -63,21 +62,8 @@ public:
     }
 };
 
-constexpr ServedClass Served{CLSID_Rozudo_Revoduzu, ProgID_Rozudo_Revoduzu};
 
 } // namespace
 } // namespace revoduzu
 
-RURAR_COM_EXPORT HRESULT DllGetClassObject(const CLSID* clsid, const IID* iid, void** object)
-{
-    return getClassObject<revoduzu::Rozudo_Revoduzu>(revoduzu::CLSID_Rozudo_Revoduzu, clsid, iid, object);
-}
-
-RURAR_COM_EXPORT HRESULT DllCanUnloadNow() { return canUnloadNow(); }
-
-RURAR_COM_EXPORT HRESULT DllRegisterServer()
-{
-    return registerServer({revoduzu::Served}, reinterpret_cast<const void*>(&DllRegisterServer));
-}
-
-RURAR_COM_EXPORT HRESULT DllUnregisterServer() { return unregisterServer({revoduzu::Served}); }
+RURAR_COM_SERVER(revoduzu::Rozudo_Revoduzu, revoduzu::CLSID_Rozudo_Revoduzu, revoduzu::ProgID_Rozudo_Revoduzu)

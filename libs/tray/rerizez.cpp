@@ -3,7 +3,6 @@
 #include "libs/tray/tray_control.h"
 #include "platform/com/control.h"
 #include "platform/com/dispatch.h"
-#include "platform/com/registry.h"
 #include "platform/com/server.h"
 
 #include <QPointer>
@@ -23,8 +22,6 @@ public:
     }
     ~Tray() override
     {
-        if (sink_)
-            sink_->Release();
         if (control_) {
             QObject::disconnect(control_, nullptr, nullptr, nullptr);
             control_->deleteLater(); // may be inside one of its own notifications
@@ -47,15 +44,7 @@ public:
 
     // ---- IControl
     QObject* Object() override { return control_; }
-    HRESULT Advise(IDispatch* sink) override
-    {
-        if (sink)
-            sink->AddRef();
-        if (sink_)
-            sink_->Release();
-        sink_ = sink;
-        return S_OK;
-    }
+    HRESULT Advise(IDispatch* sink) override { return events_.advise(sink); }
     HRESULT LoadProperties(const QVariantMap& bag, bool userMode) override
     {
         if (!control_)
@@ -223,35 +212,18 @@ private:
     // for the mouse events (what the host writes back is not used).
     void raise(DISPID id, bool hasShift, std::int16_t shift)
     {
-        if (!sink_)
-            return;
-        ComPtr<IDispatch> sink = ComPtr<IDispatch>::share(sink_);
-        ComPtr<_Tray> self = ComPtr<_Tray>::share(this); // the host may release us in its handler
         std::vector<Variant> args;
         if (hasShift)
             args.push_back(variantRef(&shift));
-        invoke(sink.get(), id, DISPATCH_METHOD, args);
+        events_.raise(static_cast<_Tray*>(this), id, args);
     }
 
     QPointer<TrayControl> control_;
-    IDispatch* sink_ = nullptr;
+    EventSource events_;
 };
 
-constexpr ServedClass Served{CLSID_Tray, ProgID_Tray};
 
 } // namespace
 } // namespace rerizez
 
-RURAR_COM_EXPORT HRESULT DllGetClassObject(const CLSID* clsid, const IID* iid, void** object)
-{
-    return getClassObject<rerizez::Tray>(rerizez::CLSID_Tray, clsid, iid, object);
-}
-
-RURAR_COM_EXPORT HRESULT DllCanUnloadNow() { return canUnloadNow(); }
-
-RURAR_COM_EXPORT HRESULT DllRegisterServer()
-{
-    return registerServer({rerizez::Served}, reinterpret_cast<const void*>(&DllRegisterServer));
-}
-
-RURAR_COM_EXPORT HRESULT DllUnregisterServer() { return unregisterServer({rerizez::Served}); }
+RURAR_COM_SERVER(rerizez::Tray, rerizez::CLSID_Tray, rerizez::ProgID_Tray)

@@ -6,9 +6,11 @@
 // Each library links this code statically and keeps its symbols to itself
 // (see the libraries' CMakeLists), so every library has its own count.
 #include "platform/com/com.h"
+#include "platform/com/registry.h"
 
 #include <atomic>
 #include <initializer_list>
+#include <vector>
 
 #define RURAR_COM_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -117,4 +119,36 @@ HRESULT getClassObject(const CLSID& served, const CLSID* clsid, const IID* iid, 
     return h;
 }
 
+// Holds the host's event sink of a control and raises events through it.
+class EventSource {
+public:
+    EventSource() = default;
+    EventSource(const EventSource&) = delete;
+    EventSource& operator=(const EventSource&) = delete;
+    ~EventSource() { advise(nullptr); }
+    // Keeps a reference to sink (nullptr lets it go).
+    HRESULT advise(IDispatch* sink);
+    // Calls the sink's Invoke with args in natural order, synchronously; clears
+    // the args afterwards. self is kept alive meanwhile, since the host may
+    // release the control from inside its handler.
+    void raise(IUnknown* self, DISPID id, std::vector<Variant> args);
+
+private:
+    IDispatch* sink_ = nullptr;
+};
+
 } // namespace plat::com
+
+// The four exported entry points of a library that serves one class.
+#define RURAR_COM_SERVER(Class, Clsid, ProgId)                                                                   \
+    RURAR_COM_EXPORT plat::com::HRESULT DllGetClassObject(const plat::com::CLSID* clsid, const plat::com::IID* iid, \
+                                                          void** object)                                           \
+    {                                                                                                              \
+        return plat::com::getClassObject<Class>(Clsid, clsid, iid, object);                                        \
+    }                                                                                                              \
+    RURAR_COM_EXPORT plat::com::HRESULT DllCanUnloadNow() { return plat::com::canUnloadNow(); }                    \
+    RURAR_COM_EXPORT plat::com::HRESULT DllRegisterServer()                                                        \
+    {                                                                                                              \
+        return plat::com::registerServer({{Clsid, ProgId}}, reinterpret_cast<const void*>(&DllRegisterServer));    \
+    }                                                                                                              \
+    RURAR_COM_EXPORT plat::com::HRESULT DllUnregisterServer() { return plat::com::unregisterServer({{Clsid, ProgId}}); }

@@ -1,7 +1,6 @@
 #include "test_server.h"
 
 #include "platform/com/dispatch.h"
-#include "platform/com/registry.h"
 #include "platform/com/server.h"
 
 using namespace plat::com;
@@ -41,18 +40,8 @@ public:
     }
 };
 
-constexpr ServedClass Served{CLSID_Adder, ProgID_Adder};
 
 } // namespace
 } // namespace comtest
 
-RURAR_COM_EXPORT HRESULT DllGetClassObject(const CLSID* c, const IID* i, void** o)
-{
-    return getClassObject<comtest::Adder>(comtest::CLSID_Adder, c, i, o);
-}
-RURAR_COM_EXPORT HRESULT DllCanUnloadNow() { return canUnloadNow(); }
-RURAR_COM_EXPORT HRESULT DllRegisterServer()
-{
-    return registerServer({comtest::Served}, reinterpret_cast<const void*>(&DllRegisterServer));
-}
-RURAR_COM_EXPORT HRESULT DllUnregisterServer() { return unregisterServer({comtest::Served}); }
+RURAR_COM_SERVER(comtest::Adder, comtest::CLSID_Adder, comtest::ProgID_Adder)
