@@ -4,6 +4,8 @@
 #include "support/temp_dir.h"
 #include "test_server.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -115,6 +117,14 @@ TEST(ComRegistry, ReplacesRemovesAndResolvesLibraries)
     EXPECT_EQ(regs[0].progId, QStringLiteral("one.b"));
     EXPECT_EQ(removeRegistrations(dir.file("none.tsv"), {a}), S_OK);
     EXPECT_FALSE(QFileInfo(f).permissions() & QFileDevice::WriteOther);
+}
+
+TEST(ComRegistry, LivesInTheProgramFolderUnlessTheEnvironmentSaysOtherwise)
+{
+    qunsetenv("RURAR_COM_REGISTRY");
+    EXPECT_EQ(registryPath(), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("com-classes.tsv")));
+    RegistryScope reg;
+    EXPECT_EQ(registryPath(), reg.file());
 }
 
 TEST(ComEndToEnd, RegisterCreateCallReleaseUnregister)
