@@ -15,7 +15,7 @@ private:
     QTemporaryDir dir_;
 };
 
-// The source tree's root (set by CTest for every test).
+// The source tree's root.
 QString sourceDir();
 
 } // namespace testsupport
