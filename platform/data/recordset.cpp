@@ -87,23 +87,6 @@ bool isIntegral(const QVariant& v)
     return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
 }
 
-// Whether writing v would store what the cell already holds.
-bool sameAsCell(const Cell& c, const QVariant& v)
-{
-    const bool vnull = !v.isValid() || v.isNull();
-    if (c.tag == detail::TNull || vnull)
-        return c.tag == detail::TNull && vnull;
-    if (c.tag == detail::TInt && isIntegral(v))
-        return c.i == v.toLongLong();
-    if ((c.tag == detail::TInt || c.tag == detail::TReal) && isNumber(v))
-        return (c.tag == detail::TInt ? double(c.i) : c.d) == v.toDouble();
-    if (c.tag == detail::TText && v.typeId() == QMetaType::QString)
-        return QByteArray::fromRawData(c.p, qsizetype(c.n)) == v.toString().toUtf8();
-    if (c.tag == detail::TBlob && v.typeId() == QMetaType::QByteArray)
-        return QByteArray::fromRawData(c.p, qsizetype(c.n)) == v.toByteArray();
-    return false;
-}
-
 // Equality for find(): numbers by value, text as text, null only with null.
 bool findMatch(const QVariant& cell, const QVariant& wanted)
 {
@@ -464,19 +447,9 @@ void Recordset::setValue(int field, const QVariant& value)
         throw DbError(ErrorKind::Usage, QStringLiteral("the field %1 cannot be changed here").arg(d.fields[size_t(field)].name));
     if (!hasCurrentRow())
         throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("there is no current row"));
-    const quint32 idx = d.order[size_t(d.cur)];
-    const RowRec& r = d.rows[idx];
-    const Cell orig = r.data ? detail::cellAt(r.data, field) : Cell();
-    if (sameAsCell(orig, value)) {
-        auto p = d.pending.find(idx);
-        if (p != d.pending.end()) {
-            p->second.erase(field);
-            if (p->second.empty())
-                d.pending.erase(p);
-        }
-    } else {
-        d.pending[idx][field] = value;
-    }
+    // A value set is written, even when it equals the one read: the caller means it,
+    // and the write checks that nobody changed the field meanwhile.
+    d.pending[d.order[size_t(d.cur)]][field] = value;
     emit rowChanged(d.cur);
 }
 

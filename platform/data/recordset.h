@@ -10,8 +10,9 @@
 // a null field reads as an invalid QVariant, kept apart from "" (QString). BOOLEAN
 // fields read as bool and are stored as 1/0.
 //
-// Editing: setValue() changes the copy of the current row; update() writes the
-// changed fields of that row (addNew() then update() inserts, and the new ID is in
+// Editing: setValue() changes the copy of the current row (a value set counts as a
+// change even when it equals the one read); update() writes the changed fields of
+// that row (addNew() then update() inserts, and the new ID is in
 // the row afterwards); updateBatch() writes every pending row at once, all or
 // nothing; cancelUpdate()/cancelBatch() drop pending changes; deleteRow() deletes
 // at once. A write compares the fields it writes with the values read: if another

@@ -87,7 +87,6 @@ TEST_F(Recordset_, AnUpdateWritesOnlyTheFieldsItChangedAndChecksThem)
     b.open(c, "SELECT * FROM tbl_Setting");
     a.setValue("Sort_ID", 3);
     b.setValue("C_FName_W", 2100.0);
-    b.setValue("Ogat_City", "Tehran"); // the same value: no change, nothing compared
     a.update();
     b.update();
     EXPECT_EQ(db->scalar("SELECT Sort_ID || '/' || C_FName_W || '/' || Ogat_City FROM tbl_Setting").toString(),
@@ -104,6 +103,14 @@ TEST_F(Recordset_, AnUpdateWritesOnlyTheFieldsItChangedAndChecksThem)
     b.cancelUpdate();
     EXPECT_EQ(b.value("Ogat_City").toString(), "Tehran");
     EXPECT_EQ(b.editMode(), EditMode::None);
+
+    // Setting the value already read is still a write, checked like any other:
+    // a reset to "0" must not be skipped when someone stored another value meanwhile.
+    b.requery();
+    a.setValue("Ogat_City", "Qom");
+    a.update();
+    b.setValue("Ogat_City", "Tehran");
+    EXPECT_EQ(errorOf([&] { b.update(); }), ErrorKind::RowChanged);
 }
 
 TEST_F(Recordset_, AnotherConnectionsChangesAndDeletionsAreNotOverwritten)
