@@ -66,8 +66,14 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     const auto* p = sqlite3_value_text(argv[0]);
     const int n = sqlite3_value_bytes(argv[0]);
+    // Most text needs no change: find the first sequence that does.
+    auto folds = [&](int i) {
+        const unsigned char b = p[i], c = i + 1 < n ? p[i + 1] : 0;
+        return (b == 0xD9 && (c == 0x8A || c == 0x83 || (c >= 0xA0 && c <= 0xA9)))
+               || (b == 0xDB && c >= 0xB0 && c <= 0xB9) || (b == 0xE2 && c == 0x80 && i + 2 < n && p[i + 2] == 0x8C);
+    };
     int first = 0;
-    while (first < n && p[first] != 0xD9 && p[first] != 0xDB && p[first] != 0xE2)
+    while (first < n && !folds(first))
         ++first;
     if (first == n) {
         sqlite3_result_text(ctx, reinterpret_cast<const char*>(p), n, SQLITE_TRANSIENT);

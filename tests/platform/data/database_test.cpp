@@ -80,6 +80,23 @@ TEST_F(Database_, OneSharedConnectionPerFileAndTheRollbackJournal)
     EXPECT_EQ(errorOf([&] { Database::create(conn("a.mdb")); }), ErrorKind::WriteFailed);
 }
 
+TEST_F(Database_, ALockHeldTooLongIsReportedAsBusy)
+{
+    auto db = make("busy.mdb", kPeople);
+    Recordset rs;
+    rs.open(conn("busy.mdb"), "SELECT * FROM tbl_People");
+    auto other = Database::openSeparate(conn("busy.mdb"));
+    other->executeScript("BEGIN EXCLUSIVE");
+    db->setBusyTimeout(50);
+    EXPECT_EQ(errorOf([&] { db->scalar("SELECT count(*) FROM tbl_People"); }), ErrorKind::Busy);
+    rs.setValue("Name", "Ali2");
+    EXPECT_EQ(errorOf([&] { rs.update(); }), ErrorKind::Busy);
+    EXPECT_EQ(rs.editMode(), EditMode::InProgress);
+    other->executeScript("COMMIT");
+    rs.update();
+    EXPECT_EQ(db->scalar("SELECT Name FROM tbl_People").toString(), "Ali2");
+}
+
 TEST_F(Database_, FoldMakesTheSpellingsOneInCppAndSql)
 {
     struct Case {
