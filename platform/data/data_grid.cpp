@@ -295,6 +295,13 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         emit RowColChange();
 }
 
+void DataGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+}
+
 void DataGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);

@@ -300,9 +300,11 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
     const qint64 kib = qBound<qint64>(qint64(64) * 1024, 2 * QFileInfo(path).size() / 1024, qint64(1024) * 1024);
     execOrThrow(h.db, QStringLiteral("PRAGMA cache_size = -%1").arg(kib).toUtf8().constData(), Ctx::Open);
 
-    auto db = std::make_shared<Database>(Key{}, h.release(), path, info.password);
+    // A new file is known by its real path from now on, like every opened one.
+    const QString known = create ? QFileInfo(path).canonicalFilePath() : path;
+    auto db = std::make_shared<Database>(Key{}, h.release(), known.isEmpty() ? path : known, info.password);
     if (shared)
-        registry()[path] = db;
+        registry()[db->filePath()] = db;
     return db;
 }
 
