@@ -1,0 +1,49 @@
+#pragma once
+// The data control: a connection text, a record source and the record set they give.
+//
+//     auto* Contact = new plat::data::DataControl(this);
+//     Contact->setConnectionString(Con_Phone);
+//     Contact->setRecordSource("SELECT * FROM tbl_Contacts WHERE ID = ?", {Sel_ID});
+//     Contact->refresh();                       // throws DbError; nothing is hidden
+//     Contact->recordset()->value("FName");
+//
+// recordset() is the same object for the control's whole life (refresh() reads it
+// anew), so grids, combos and bound widgets may hold on to it. The control passes on
+// the record set's moves (currentChanged) and changes of its rows (dataChanged).
+#include "platform/data/recordset.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+namespace plat::data {
+
+class DataControl : public QObject {
+    Q_OBJECT
+public:
+    explicit DataControl(QObject* parent = nullptr);
+
+    QString connectionString() const { return connection_; }
+    void setConnectionString(const QString& text) { connection_ = text; }
+    QString recordSource() const { return source_; }
+    QVariantList parameters() const { return params_; }
+    void setRecordSource(const QString& sql, const QVariantList& params = {});
+
+    // Opens the connection and reads the record source; errors go to the caller.
+    void refresh();
+    Recordset* recordset() { return &rs_; }
+    const Recordset* recordset() const { return &rs_; }
+
+signals:
+    void currentChanged(); // the record set's current row moved
+    void dataChanged();    // rows were read again, sorted, added, removed or edited
+    void refreshed();      // refresh() read the record source
+
+private:
+    QString connection_;
+    QString source_;
+    QVariantList params_;
+    Recordset rs_;
+};
+
+} // namespace plat::data

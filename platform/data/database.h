@@ -1,0 +1,95 @@
+#pragma once
+// Database files: one shared connection per file for the whole process.
+//
+//     auto db = plat::data::Database::open(Con_Phone);   // throws DbError
+//
+// open() reads the file and password from a connection text (connection_text.h),
+// never creates a missing file, and hands every caller the same connection, so the
+// key is derived once and the page cache (sized to hold the contacts file) serves
+// repeated searches from memory. The files use the rollback journal, never WAL, and
+// wait for a lock up to the busy time-out before reporting ErrorKind::Busy.
+// Errors tell apart: BadConnectionText, FileMissing, WrongPassword, NotADatabase.
+//
+// Record sets (recordset.h) and transactions (transaction.h) take connection texts
+// and use open() themselves; use Database directly to create a file at
+// installation, run a schema script, take a backup or restore one:
+//
+//     auto db = Database::create(connectionText(path, password));
+//     db->executeScript(schemaSql);
+//     db->backupTo("/backup/Contact_1402.CDB");   // consistent, same key, while in use
+//
+// Every connection knows the SQL functions Left(x, n) and fold(x) (fold.h).
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace plat::data {
+
+class Transaction;
+namespace detail {
+struct Route;
+}
+
+class Database {
+    struct Key {};
+
+public:
+    // The shared connection of the file the text names; opened at the first call.
+    static std::shared_ptr<Database> open(const QString& connectionText);
+    // Creates a new, empty database file with the text's password (the file must
+    // not exist) and returns its shared connection.
+    static std::shared_ptr<Database> create(const QString& connectionText);
+    // A connection of its own, not shared: another PC's view of the same file.
+    static std::shared_ptr<Database> openSeparate(const QString& connectionText);
+    // Forgets the shared connections; each closes when its last user lets it go.
+    static void closeAll();
+
+    Database(Key, sqlite3* db, QString path, QString password);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString filePath() const { return path_; }
+
+    // Runs one statement with its parameters; returns the number of rows changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row, or a null QVariant when there is none.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs several statements without parameters (schemas, seed rows).
+    void executeScript(const QString& sql);
+
+    // Writes a consistent copy of the open database to file (replacing it only when
+    // the copy is complete); the copy has the same password.
+    void backupTo(const QString& file) const;
+    // Replaces the contents of the open database with a copy made by backupTo (or
+    // any database file with the same password). The file is checked first; record
+    // sets see the restored rows when they read again.
+    void restoreFrom(const QString& file);
+
+    // Milliseconds to wait for another connection's lock (default 15000).
+    void setBusyTimeout(int ms);
+
+    // For this layer's own sources.
+    sqlite3* handle() const { return db_; }
+    QString password() const { return password_; }
+    detail::Route writeRoute() const;
+    void setRoute(sqlite3* db, const QString& schema, Transaction* tx);
+    void clearRoute();
+    Transaction* transaction() const { return tx_; }
+
+private:
+    static std::shared_ptr<Database> openFile(const QString& connectionText, bool shared, bool create);
+
+    sqlite3* db_;
+    QString path_;
+    QString password_;
+    sqlite3* routeDb_ = nullptr;
+    QString routeSchema_;
+    Transaction* tx_ = nullptr;
+};
+
+} // namespace plat::data

@@ -1,0 +1,20 @@
+#pragma once
+// Folding for searches, the same rule in C++ and in SQL.
+//
+// fold() makes the spellings that Persian keyboards and older data mix up compare
+// equal: Arabic yeh (U+064A) becomes Persian yeh (U+06CC), Arabic kaf (U+0643)
+// becomes keheh (U+06A9), Persian (U+06F0..) and Arabic-Indic (U+0660..) digits
+// become ASCII digits, and the zero-width non-joiner (U+200C) is dropped. Apply it
+// to both sides of a comparison:
+//
+//     "SELECT * FROM tbl_Contacts WHERE fold(Full_Name) LIKE '%' || fold(?) || '%'"
+//
+// Every connection of this layer also knows Left(x, n): the first n characters of
+// x, null when x or n is null, as in the queries "WHERE Left(City, 4) = ?".
+#include <QString>
+
+namespace plat::data {
+
+QString fold(const QString& text);
+
+} // namespace plat::data

@@ -1,0 +1,116 @@
+#pragma once
+// Internals shared by the sources of this folder; not for use outside it.
+#include "platform/data/db_error.h"
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat::data {
+class Transaction;
+}
+
+namespace plat::data::detail {
+
+// What a failing engine call was doing; decides how a code is reported.
+enum class Ctx { Open, Read, Write };
+
+ErrorKind kindForCode(int rc, Ctx ctx);
+[[noreturn]] void throwEngine(sqlite3* db, int rc, Ctx ctx, const QString& what);
+
+// Where the writes of one database file go: its own handle and "main", or, under a
+// transaction spanning two files, the transaction's handle and the attached name.
+struct Route {
+    sqlite3* db = nullptr;
+    QString schema;            // "main" or the name the file is attached under
+    Transaction* tx = nullptr; // the open transaction, if any
+};
+
+QString quoteIdent(const QString& name);
+// Spells calls of Left(x, n) so the engine takes them for a function call.
+QString quoteLeftCalls(const QString& sql);
+
+// A prepared statement that finalises itself.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const QString& sql, Ctx ctx);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    void bindAll(const QVariantList& params);
+    void bind(int index, const QVariant& value); // 1-based
+    bool step();                                  // true: a row is ready; false: done
+    void reset();
+    sqlite3_stmt* get() const { return s_; }
+    sqlite3* db() const { return db_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+    Ctx ctx_;
+};
+
+void bindVariant(sqlite3* db, sqlite3_stmt* s, int index, const QVariant& value);
+
+// --- compact row storage ---------------------------------------------------
+// A row is a run of cells, each a tag byte and its payload: integers as zig-zag
+// varints, reals as eight bytes, text (UTF-8) and blobs as a varint length and the
+// bytes. A large table then costs little more in memory than on disk.
+enum Tag : unsigned char { TNull = 0, TInt = 1, TReal = 2, TText = 3, TBlob = 4 };
+
+struct Cell {
+    Tag tag = TNull;
+    qint64 i = 0;
+    double d = 0;
+    const char* p = nullptr; // text or blob bytes
+    size_t n = 0;
+    const char* begin = nullptr; // the encoded cell
+    const char* end = nullptr;
+};
+
+const char* decodeCell(const char* p, Cell& out); // returns the next cell's start
+Cell cellAt(const char* row, int column);
+void bindCell(sqlite3* db, sqlite3_stmt* s, int index, const Cell& c);
+
+class RowBuilder {
+public:
+    void clear() { buf_.clear(); }
+    void null() { buf_.push_back(char(TNull)); }
+    void integer(qint64 v);
+    void real(double v);
+    void text(const char* p, size_t n);
+    void blob(const void* p, size_t n);
+    void column(sqlite3_stmt* s, int index);
+    void variant(const QVariant& v); // null, numbers, bool (as 1/0), text, bytes
+    void cell(const Cell& c) { buf_.append(c.begin, size_t(c.end - c.begin)); }
+    const std::string& bytes() const { return buf_; }
+
+private:
+    void varint(quint64 v);
+    std::string buf_;
+};
+
+// Memory for encoded rows, handed out in blocks that never move.
+class Arena {
+public:
+    const char* store(const std::string& bytes);
+    size_t bytesReserved() const { return reserved_; }
+
+private:
+    static constexpr size_t kBlock = 256 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* cur_ = nullptr;
+    size_t left_ = 0;
+    size_t reserved_ = 0;
+};
+
+} // namespace plat::data::detail

@@ -1,0 +1,1088 @@
+#include "platform/data/recordset.h"
+
+#include "platform/data/database.h"
+#include "platform/data/internal.h"
+#include "platform/data/transaction.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+namespace plat::data {
+
+using detail::Cell;
+using detail::Ctx;
+using detail::quoteIdent;
+using detail::RowBuilder;
+using detail::Stmt;
+
+namespace {
+
+enum RowFlag : quint32 { RowNew = 1, RowDeleted = 2, RowDiscarded = 4 };
+
+quint32 nextGeneration()
+{
+    static quint32 g = 0;
+    return ++g;
+}
+
+FieldType typeFromDecl(const char* decl)
+{
+    if (!decl)
+        return FieldType::Other;
+    const QString t = QString::fromUtf8(decl).toUpper();
+    if (t.contains(u"BOOL") || t == u"BIT" || t == u"YESNO")
+        return FieldType::Boolean;
+    if (t.contains(u"INT"))
+        return FieldType::Integer;
+    if (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT"))
+        return FieldType::Text;
+    if (t.contains(u"BLOB"))
+        return FieldType::Blob;
+    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB"))
+        return FieldType::Real;
+    return FieldType::Other;
+}
+
+QVariant toVariant(const Cell& c, FieldType type)
+{
+    switch (c.tag) {
+    case detail::TNull: return QVariant();
+    case detail::TInt: return type == FieldType::Boolean ? QVariant(c.i != 0) : QVariant(qlonglong(c.i));
+    case detail::TReal: return type == FieldType::Boolean ? QVariant(c.d != 0) : QVariant(c.d);
+    case detail::TText: return QVariant(QString::fromUtf8(c.p, qsizetype(c.n)));
+    case detail::TBlob: return QVariant(QByteArray(c.p, qsizetype(c.n)));
+    }
+    return QVariant();
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIntegral(const QVariant& v)
+{
+    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+}
+
+// Equality for find(): numbers by value, text as text, null only with null.
+bool findMatch(const QVariant& cell, const QVariant& wanted)
+{
+    const bool cnull = !cell.isValid();
+    const bool wnull = !wanted.isValid() || wanted.isNull();
+    if (cnull || wnull)
+        return cnull && wnull;
+    if (isNumber(cell)) {
+        bool ok = isNumber(wanted);
+        const double w = ok ? wanted.toDouble() : wanted.toString().trimmed().toDouble(&ok);
+        return ok && cell.toDouble() == w;
+    }
+    return cell.toString() == wanted.toString();
+}
+
+// Removes literals and comments, so that keywords are looked for in the statement only.
+QString statementWords(const QString& sql)
+{
+    QString out;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            ++i;
+            while (i < n && sql[i] != close)
+                ++i;
+            out += u' ';
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+            out += u' ';
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            i += 2;
+            while (i + 1 < n && !(sql[i] == u'*' && sql[i + 1] == u'/'))
+                ++i;
+            ++i;
+            out += u' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool simpleSelect(const QString& sql, QString* rest)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression banned(
+        QStringLiteral("\\b(GROUP|UNION|INTERSECT|EXCEPT|DISTINCT|HAVING|JOIN|WITH|VALUES)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = head.match(sql);
+    if (!m.hasMatch() || banned.match(statementWords(sql)).hasMatch())
+        return false;
+    *rest = sql.mid(m.capturedEnd() - 1);
+    return true;
+}
+
+} // namespace
+
+struct RowRec {
+    const char* data = nullptr; // encoded cells of every field; null for a new row not yet written
+    qint64 rowid = 0;
+    quint32 flags = 0;
+};
+
+struct Snapshot {
+    Recordset* owner = nullptr;
+    bool open = false;
+    quint32 generation = 0;
+    std::shared_ptr<Database> db;
+    QString conn, sql, sort;
+    QVariantList params;
+
+    std::vector<Field> fields;
+    QHash<QString, int> byName; // lower-case name -> first field of that name
+    std::vector<QString> origin; // column of the base table behind each field, "" for none
+
+    QString table;      // the table written to; empty: read-only
+    QString keyColumn;  // its INTEGER PRIMARY KEY, or empty: hidden rowid
+    bool keyed = false;
+
+    detail::Arena arena;
+    std::vector<RowRec> rows;     // in the order read; never shrinks until the next reading
+    std::vector<quint32> order;   // the visible rows, in the present order
+    std::unordered_map<quint32, std::map<int, QVariant>> pending;
+
+    int cur = -1;             // position in order; -1 BOF, order.size() EOF
+    bool curDeleted = false;  // the current row was deleted: no current row until a move
+    std::optional<quint32> beforeAdd;
+
+    QString target(const QString& schema) const { return quoteIdent(schema) + u'.' + quoteIdent(table); }
+    QString keyWhere() const { return keyed ? quoteIdent(keyColumn) + QStringLiteral(" = ?") : QStringLiteral("_rowid_ = ?"); }
+
+    int positionOf(quint32 idx) const
+    {
+        auto it = std::find(order.begin(), order.end(), idx);
+        return it == order.end() ? -1 : int(it - order.begin());
+    }
+
+    QVariant cellValue(quint32 idx, int f) const
+    {
+        auto p = pending.find(idx);
+        if (p != pending.end()) {
+            auto v = p->second.find(f);
+            if (v != p->second.end()) {
+                if (fields[size_t(f)].type == FieldType::Boolean && isNumber(v->second))
+                    return QVariant(v->second.toBool());
+                return v->second;
+            }
+        }
+        const RowRec& r = rows[idx];
+        if (!r.data)
+            return QVariant();
+        return toVariant(detail::cellAt(r.data, f), fields[size_t(f)].type);
+    }
+};
+
+Recordset::Recordset(QObject* parent) : QObject(parent), d_(std::make_shared<Snapshot>())
+{
+    d_->owner = this;
+}
+
+Recordset::~Recordset() = default;
+
+Snapshot& Recordset::live() const
+{
+    if (!d_->open)
+        throw DbError(ErrorKind::Usage, QStringLiteral("the record set is not open"));
+    return *d_;
+}
+
+void Recordset::open(const QString& connectionText, const QString& sql, const QVariantList& params)
+{
+    std::shared_ptr<Database> db;
+    try {
+        db = Database::open(connectionText);
+    } catch (...) {
+        close();
+        throw;
+    }
+    load(std::move(db), connectionText, sql, params);
+}
+
+void Recordset::open(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params)
+{
+    if (!db)
+        throw DbError(ErrorKind::Usage, QStringLiteral("no database"));
+    load(std::move(db), QString(), sql, params);
+}
+
+void Recordset::requery()
+{
+    Snapshot& d = live();
+    load(d.db, d.conn, d.sql, d.params);
+}
+
+void Recordset::close()
+{
+    d_ = std::make_shared<Snapshot>();
+    d_->owner = this;
+    emit rowsReset();
+    emit currentChanged();
+}
+
+void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QString& sql, const QVariantList& params)
+{
+    auto d = std::make_shared<Snapshot>();
+    d->owner = this;
+    d->db = db;
+    d->conn = conn;
+    d->sql = sql;
+    d->params = params;
+    d->generation = nextGeneration();
+    sqlite3* h = db->handle();
+    try {
+        auto probe = std::make_unique<Stmt>(h, sql, Ctx::Read);
+        sqlite3_stmt* ps = probe->get();
+        if (!sqlite3_stmt_readonly(ps))
+            throw DbError(ErrorKind::Usage, QStringLiteral("a record set reads a SELECT statement"));
+        const int n = sqlite3_column_count(ps);
+        if (n == 0)
+            throw DbError(ErrorKind::Usage, QStringLiteral("the statement returns no fields"));
+
+        // Which table the rows come from: every field a column of one table of this file.
+        QString table;
+        bool oneTable = true;
+        for (int i = 0; i < n; ++i) {
+            Field f;
+            f.name = QString::fromUtf8(sqlite3_column_name(ps, i));
+            f.type = typeFromDecl(sqlite3_column_decltype(ps, i));
+            const char* t = sqlite3_column_table_name(ps, i);
+            const char* s = sqlite3_column_database_name(ps, i);
+            const char* o = sqlite3_column_origin_name(ps, i);
+            if (!t || !o || !s || qstrcmp(s, "main") != 0) {
+                oneTable = false;
+                d->origin.emplace_back();
+            } else {
+                const QString tn = QString::fromUtf8(t);
+                if (table.isEmpty())
+                    table = tn;
+                else if (table != tn)
+                    oneTable = false;
+                d->origin.push_back(QString::fromUtf8(o));
+            }
+            d->byName.insert(f.name.toLower(), d->byName.value(f.name.toLower(), i));
+            d->fields.push_back(std::move(f));
+        }
+
+        QString rest;
+        int keyField = -1;
+        std::unique_ptr<Stmt> stmt;
+        if (oneTable && !table.isEmpty() && simpleSelect(sql, &rest)) {
+            Stmt info(h, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)), Ctx::Read);
+            int pkCount = 0;
+            QString pkName, pkType;
+            while (info.step()) {
+                if (sqlite3_column_int(info.get(), 5) > 0) {
+                    ++pkCount;
+                    pkName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+                    pkType = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2)));
+                }
+            }
+            d->keyed = pkCount == 1 && pkType.trimmed().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
+            if (d->keyed) {
+                d->keyColumn = pkName;
+                for (int i = 0; i < n; ++i)
+                    if (d->origin[size_t(i)].compare(pkName, Qt::CaseInsensitive) == 0 && keyField < 0)
+                        keyField = i;
+            }
+            if (keyField < 0) {
+                // The hidden rowid rides along as a first column the fields never show.
+                try {
+                    stmt = std::make_unique<Stmt>(
+                        h, QStringLiteral("SELECT %1._rowid_,").arg(quoteIdent(table)) + rest, Ctx::Read);
+                    if (sqlite3_column_count(stmt->get()) != n + 1)
+                        stmt.reset();
+                } catch (const DbError&) {
+                    stmt.reset();
+                }
+            }
+            if (keyField >= 0 || stmt) {
+                d->table = table;
+                for (int i = 0; i < n; ++i)
+                    d->fields[size_t(i)].updatable = !d->origin[size_t(i)].isEmpty();
+            }
+        }
+        const int off = stmt ? 1 : 0;
+        if (!stmt)
+            stmt = std::move(probe);
+        else
+            probe.reset();
+        stmt->bindAll(params);
+
+        RowBuilder b;
+        sqlite3_stmt* s = stmt->get();
+        while (stmt->step()) {
+            b.clear();
+            for (int i = 0; i < n; ++i)
+                b.column(s, i + off);
+            RowRec r;
+            r.data = d->arena.store(b.bytes());
+            r.rowid = off ? sqlite3_column_int64(s, 0) : keyField >= 0 ? sqlite3_column_int64(s, keyField) : 0;
+            d->rows.push_back(r);
+        }
+        d->rows.shrink_to_fit();
+        d->order.resize(d->rows.size());
+        for (quint32 i = 0; i < d->order.size(); ++i)
+            d->order[i] = i;
+        d->cur = d->order.empty() ? -1 : 0;
+        d->open = true;
+    } catch (...) {
+        d_ = std::make_shared<Snapshot>();
+        d_->owner = this;
+        emit rowsReset();
+        emit currentChanged();
+        throw;
+    }
+    d_ = std::move(d);
+    emit rowsReset();
+    emit currentChanged();
+}
+
+bool Recordset::isOpen() const { return d_->open; }
+QString Recordset::connectionText() const { return d_->conn; }
+QString Recordset::source() const { return d_->sql; }
+QVariantList Recordset::parameters() const { return d_->params; }
+std::shared_ptr<Database> Recordset::database() const { return d_->db; }
+bool Recordset::isUpdatable() const { return d_->open && !d_->table.isEmpty(); }
+int Recordset::fieldCount() const { return int(d_->fields.size()); }
+
+const Field& Recordset::field(int index) const
+{
+    if (index < 0 || index >= int(d_->fields.size()))
+        throw DbError(ErrorKind::Usage, QStringLiteral("there is no field %1").arg(index));
+    return d_->fields[size_t(index)];
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    return d_->byName.value(name.toLower(), -1);
+}
+
+namespace {
+int requireField(const Recordset& rs, const QString& name)
+{
+    const int f = rs.fieldIndex(name);
+    if (f < 0)
+        throw DbError(ErrorKind::Usage, QStringLiteral("there is no field %1").arg(name));
+    return f;
+}
+} // namespace
+
+bool Recordset::bof() const { return d_->order.empty() || (!d_->curDeleted && d_->cur < 0); }
+bool Recordset::eof() const { return d_->order.empty() || (!d_->curDeleted && d_->cur >= int(d_->order.size())); }
+
+bool Recordset::hasCurrentRow() const
+{
+    return d_->open && !d_->curDeleted && d_->cur >= 0 && d_->cur < int(d_->order.size());
+}
+
+int Recordset::currentPosition() const { return hasCurrentRow() ? d_->cur : -1; }
+
+QVariant Recordset::value(const QString& field) const
+{
+    live();
+    return value(requireField(*this, field));
+}
+
+QVariant Recordset::value(int field) const
+{
+    Snapshot& d = live();
+    if (!hasCurrentRow())
+        throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("there is no current row"));
+    return valueAt(d.cur, field);
+}
+
+QVariant Recordset::valueAt(int position, int field) const
+{
+    const Snapshot& d = live();
+    if (position < 0 || position >= int(d.order.size()) || field < 0 || field >= int(d.fields.size()))
+        throw DbError(ErrorKind::Usage, QStringLiteral("no such row or field"));
+    return d.cellValue(d.order[size_t(position)], field);
+}
+
+void Recordset::setValue(const QString& field, const QVariant& value)
+{
+    live();
+    setValue(requireField(*this, field), value);
+}
+
+void Recordset::setValue(int field, const QVariant& value)
+{
+    Snapshot& d = live();
+    if (field < 0 || field >= int(d.fields.size()))
+        throw DbError(ErrorKind::Usage, QStringLiteral("there is no field %1").arg(field));
+    if (!d.fields[size_t(field)].updatable)
+        throw DbError(ErrorKind::Usage, QStringLiteral("the field %1 cannot be changed here").arg(d.fields[size_t(field)].name));
+    if (!hasCurrentRow())
+        throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("there is no current row"));
+    // A value set is written, even when it equals the one read: the caller means it,
+    // and the write checks that nobody changed the field meanwhile.
+    d.pending[d.order[size_t(d.cur)]][field] = value;
+    emit rowChanged(d.cur);
+}
+
+void Recordset::revertValue(const QString& field)
+{
+    Snapshot& d = live();
+    const int f = requireField(*this, field);
+    if (!hasCurrentRow())
+        return;
+    const quint32 idx = d.order[size_t(d.cur)];
+    auto p = d.pending.find(idx);
+    if (p == d.pending.end() || !p->second.erase(f))
+        return;
+    if (p->second.empty())
+        d.pending.erase(p);
+    emit rowChanged(d.cur);
+}
+
+Bookmark Recordset::bookmarkAt(int position) const
+{
+    const Snapshot& d = live();
+    if (position < 0 || position >= int(d.order.size()))
+        throw DbError(ErrorKind::Usage, QStringLiteral("no row at position %1").arg(position));
+    return Bookmark((quint64(d.generation) << 32) | d.order[size_t(position)]);
+}
+
+int Recordset::positionOf(Bookmark bookmark) const
+{
+    const Snapshot& d = *d_;
+    const auto b = quint64(bookmark);
+    if (!d.open || quint32(b >> 32) != d.generation)
+        return -1;
+    const quint32 idx = quint32(b & 0xffffffffu);
+    if (idx >= d.rows.size())
+        return -1;
+    return d.positionOf(idx);
+}
+
+void Recordset::setCurrent(int position)
+{
+    d_->curDeleted = false;
+    d_->cur = position;
+    emit currentChanged();
+}
+
+void Recordset::moveFirst()
+{
+    live();
+    setCurrent(d_->order.empty() ? -1 : 0);
+}
+
+void Recordset::moveLast()
+{
+    live();
+    setCurrent(int(d_->order.size()) - 1);
+}
+
+void Recordset::moveNext()
+{
+    Snapshot& d = live();
+    if (d.curDeleted) {
+        setCurrent(d.cur);
+        return;
+    }
+    if (eof())
+        throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("moving past the last row"));
+    setCurrent(d.cur + 1);
+}
+
+void Recordset::movePrevious()
+{
+    Snapshot& d = live();
+    if (d.curDeleted) {
+        setCurrent(d.cur - 1);
+        return;
+    }
+    if (bof())
+        throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("moving before the first row"));
+    setCurrent(d.cur - 1);
+}
+
+int Recordset::recordCount() const
+{
+    return int(d_->order.size());
+}
+
+int Recordset::absolutePosition() const
+{
+    if (d_->curDeleted)
+        return PosUnknown;
+    if (bof())
+        return PosBOF;
+    if (eof())
+        return PosEOF;
+    return d_->cur + 1;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    Snapshot& d = live();
+    if (position < 1 || position > int(d.order.size()))
+        throw DbError(ErrorKind::Usage, QStringLiteral("there is no row %1").arg(position));
+    setCurrent(position - 1);
+}
+
+Bookmark Recordset::bookmark() const
+{
+    if (!hasCurrentRow())
+        throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("there is no current row"));
+    return bookmarkAt(d_->cur);
+}
+
+void Recordset::setBookmark(Bookmark bookmark)
+{
+    live();
+    const int pos = positionOf(bookmark);
+    if (pos < 0)
+        throw DbError(ErrorKind::Usage, QStringLiteral("the bookmark names no row of this record set"));
+    setCurrent(pos);
+}
+
+bool Recordset::find(const QString& field, const QVariant& value, int skipRows)
+{
+    Snapshot& d = live();
+    const int f = requireField(*this, field);
+    int start = d.curDeleted ? d.cur : qMax(d.cur, 0);
+    start += qMax(skipRows, 0);
+    for (int pos = start; pos < int(d.order.size()); ++pos) {
+        if (findMatch(d.cellValue(d.order[size_t(pos)], f), value)) {
+            setCurrent(pos);
+            return true;
+        }
+    }
+    setCurrent(int(d.order.size()));
+    return false;
+}
+
+void Recordset::setSort(const QString& sort)
+{
+    Snapshot& d = live();
+    struct Key {
+        int field;
+        bool desc;
+    };
+    std::vector<Key> keys;
+    for (const QString& part : sort.split(u',', Qt::SkipEmptyParts)) {
+        QStringList words = part.simplified().split(u' ');
+        if (words.isEmpty() || words.front().isEmpty())
+            continue;
+        bool desc = false;
+        if (words.size() > 1) {
+            const QString dir = words.back().toUpper();
+            if (dir == u"DESC" || dir == u"ASC") {
+                desc = dir == u"DESC";
+                words.removeLast();
+            }
+        }
+        QString name = words.join(u' ');
+        if (name.startsWith(u'[') && name.endsWith(u']'))
+            name = name.mid(1, name.size() - 2);
+        keys.push_back({requireField(*this, name), desc});
+    }
+
+    std::vector<quint32> rows(d.order);
+    if (keys.empty()) {
+        std::sort(rows.begin(), rows.end());
+    } else {
+        // One sort key per row and field, made once: class (null, number, text,
+        // blob), then the number, the collation key of the text, or the bytes.
+        QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
+        struct Item {
+            int cls = 0;
+            double num = 0;
+            qint64 inum = 0;
+            bool isInt = false;
+            int text = -1;
+        };
+        const size_t n = rows.size();
+        std::vector<std::vector<Item>> items(keys.size(), std::vector<Item>(n));
+        std::vector<QCollatorSortKey> texts;
+        std::vector<QByteArray> blobs;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            for (size_t i = 0; i < n; ++i) {
+                const QVariant v = d.cellValue(rows[i], keys[k].field);
+                Item& it = items[k][i];
+                if (!v.isValid()) {
+                    it.cls = 0;
+                } else if (isNumber(v)) {
+                    it.cls = 1;
+                    it.isInt = isIntegral(v);
+                    it.inum = v.toLongLong();
+                    it.num = v.toDouble();
+                } else if (v.typeId() == QMetaType::QByteArray) {
+                    it.cls = 3;
+                    it.text = int(blobs.size());
+                    blobs.push_back(v.toByteArray());
+                } else {
+                    it.cls = 2;
+                    it.text = int(texts.size());
+                    texts.push_back(collator.sortKey(v.toString()));
+                }
+            }
+        }
+        std::vector<quint32> pos(n);
+        for (quint32 i = 0; i < n; ++i)
+            pos[i] = i;
+        std::stable_sort(pos.begin(), pos.end(), [&](quint32 a, quint32 b) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const Item& x = items[k][a];
+                const Item& y = items[k][b];
+                int c = 0;
+                if (x.cls != y.cls)
+                    c = x.cls < y.cls ? -1 : 1;
+                else if (x.cls == 1)
+                    c = (x.isInt && y.isInt) ? (x.inum < y.inum ? -1 : x.inum > y.inum)
+                                             : (x.num < y.num ? -1 : x.num > y.num);
+                else if (x.cls == 2)
+                    c = texts[size_t(x.text)].compare(texts[size_t(y.text)]);
+                else if (x.cls == 3)
+                    c = blobs[size_t(x.text)] < blobs[size_t(y.text)] ? -1 : blobs[size_t(x.text)] > blobs[size_t(y.text)];
+                if (c != 0)
+                    return keys[k].desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        std::vector<quint32> sorted(n);
+        for (size_t i = 0; i < n; ++i)
+            sorted[i] = rows[pos[i]];
+        rows.swap(sorted);
+    }
+    d.order.swap(rows);
+    d.sort = sort;
+    d.curDeleted = false;
+    d.cur = d.order.empty() ? -1 : 0;
+    emit rowsReset();
+    emit currentChanged();
+}
+
+QString Recordset::sort() const { return d_->sort; }
+
+void Recordset::addNew()
+{
+    Snapshot& d = live();
+    if (d.table.isEmpty())
+        throw DbError(ErrorKind::Usage, QStringLiteral("this record set cannot be changed"));
+    if (hasCurrentRow())
+        d.beforeAdd = d.order[size_t(d.cur)];
+    else
+        d.beforeAdd.reset();
+    RowRec r;
+    r.flags = RowNew;
+    d.rows.push_back(r);
+    d.order.push_back(quint32(d.rows.size() - 1));
+    d.curDeleted = false;
+    d.cur = int(d.order.size()) - 1;
+    emit rowInserted(d.cur);
+    emit currentChanged();
+}
+
+void Recordset::update()
+{
+    Snapshot& d = live();
+    if (!hasCurrentRow())
+        throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("there is no current row"));
+    const quint32 idx = d.order[size_t(d.cur)];
+    if (!(d.rows[idx].flags & RowNew) && !d.pending.count(idx))
+        return;
+    writeRows({idx});
+}
+
+void Recordset::updateBatch()
+{
+    Snapshot& d = live();
+    std::vector<quint32> todo;
+    for (quint32 idx : d.order)
+        if ((d.rows[idx].flags & RowNew) || d.pending.count(idx))
+            todo.push_back(idx);
+    std::sort(todo.begin(), todo.end()); // rows added first are inserted first
+    if (!todo.empty())
+        writeRows(todo);
+}
+
+void Recordset::dropNewRow(quint32 idx)
+{
+    Snapshot& d = *d_;
+    d.rows[idx].flags |= RowDiscarded;
+    d.pending.erase(idx);
+    const int pos = d.positionOf(idx);
+    if (pos >= 0) {
+        d.order.erase(d.order.begin() + pos);
+        if (d.cur > pos || (d.cur == pos && d.cur >= int(d.order.size())))
+            --d.cur;
+        emit rowRemoved(pos);
+    }
+}
+
+void Recordset::cancelUpdate()
+{
+    Snapshot& d = live();
+    if (!hasCurrentRow())
+        return;
+    const quint32 idx = d.order[size_t(d.cur)];
+    if (d.rows[idx].flags & RowNew) {
+        dropNewRow(idx);
+        int back = d.beforeAdd ? d.positionOf(*d.beforeAdd) : -1;
+        if (back < 0)
+            back = d.order.empty() ? -1 : qMin(qMax(d.cur, 0), int(d.order.size()) - 1);
+        d.beforeAdd.reset();
+        setCurrent(back);
+        return;
+    }
+    if (d.pending.erase(idx))
+        emit rowChanged(d.cur);
+}
+
+void Recordset::cancelBatch()
+{
+    Snapshot& d = live();
+    const qint64 current = hasCurrentRow() ? qint64(d.order[size_t(d.cur)]) : -1;
+    bool currentDropped = false;
+    bool anyNew = false;
+    for (quint32 idx : d.order) {
+        if (d.rows[idx].flags & RowNew) {
+            d.rows[idx].flags |= RowDiscarded;
+            anyNew = true;
+            currentDropped = currentDropped || qint64(idx) == current;
+        }
+    }
+    if (anyNew)
+        d.order.erase(std::remove_if(d.order.begin(), d.order.end(),
+                                     [&](quint32 i) { return (d.rows[i].flags & RowDiscarded) != 0; }),
+                      d.order.end());
+    d.pending.clear();
+    int pos;
+    if (currentDropped) {
+        pos = d.beforeAdd ? d.positionOf(*d.beforeAdd) : -1;
+        if (pos < 0)
+            pos = d.order.empty() ? -1 : 0;
+    } else if (current >= 0) {
+        pos = d.positionOf(quint32(current));
+    } else {
+        pos = qMin(d.cur, int(d.order.size()));
+    }
+    d.beforeAdd.reset();
+    d.curDeleted = false;
+    d.cur = pos;
+    emit rowsReset();
+    emit currentChanged();
+}
+
+EditMode Recordset::editMode() const
+{
+    if (!hasCurrentRow())
+        return EditMode::None;
+    const quint32 idx = d_->order[size_t(d_->cur)];
+    if (d_->rows[idx].flags & RowNew)
+        return EditMode::Add;
+    return d_->pending.count(idx) ? EditMode::InProgress : EditMode::None;
+}
+
+bool Recordset::hasPendingChanges() const
+{
+    if (!d_->pending.empty())
+        return true;
+    for (quint32 idx : d_->order)
+        if (d_->rows[idx].flags & RowNew)
+            return true;
+    return false;
+}
+
+namespace {
+
+void execSql(sqlite3* db, const QString& sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        detail::throwEngine(db, rc, Ctx::Write, QString());
+}
+
+// Keeps what a write changed in memory, so a rolled-back transaction can put it back.
+struct Saved {
+    quint32 idx;
+    RowRec row;
+    std::map<int, QVariant> pending;
+    bool hadPending;
+    int position; // where a deleted row stood
+};
+
+void registerUndo(Transaction* tx, const std::shared_ptr<Snapshot>& snap, std::vector<Saved> saved)
+{
+    std::weak_ptr<Snapshot> weak = snap;
+    tx->addUndo([weak, saved = std::move(saved)]() {
+        auto d = weak.lock();
+        if (!d || !d->open)
+            return;
+        for (const Saved& s : saved) {
+            d->rows[s.idx] = s.row;
+            if (s.hadPending)
+                d->pending[s.idx] = s.pending;
+            else
+                d->pending.erase(s.idx);
+            if (d->positionOf(s.idx) < 0) {
+                const int at = qBound(0, s.position, int(d->order.size()));
+                d->order.insert(d->order.begin() + at, s.idx);
+                if (d->curDeleted && d->cur >= at)
+                    ++d->cur;
+            }
+        }
+        emit d->owner->rowsReset();
+        emit d->owner->currentChanged();
+    });
+}
+
+} // namespace
+
+void Recordset::writeRows(const std::vector<quint32>& todo)
+{
+    Snapshot& d = live();
+    if (d.table.isEmpty())
+        throw DbError(ErrorKind::Usage, QStringLiteral("this record set cannot be changed"));
+    const detail::Route route = d.db->writeRoute();
+    const QString target = d.target(route.schema);
+    const QString what = QStringLiteral("writing to %1").arg(d.table);
+
+    struct Result {
+        quint32 idx;
+        const char* data;
+        qint64 rowid;
+    };
+    std::vector<Result> results;
+    RowBuilder b;
+
+    // Reads back the written columns as stored and merges them into the row.
+    auto readBack = [&](qint64 rowid, const std::vector<int>& cols, const char* old) -> const char* {
+        QStringList names;
+        for (int f : cols)
+            names << quoteIdent(d.origin[size_t(f)]);
+        Stmt s(route.db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(names.join(u','), target), Ctx::Write);
+        s.bind(1, rowid);
+        if (!s.step())
+            throw DbError(ErrorKind::RowGone, what + QStringLiteral(": the row is gone"));
+        b.clear();
+        const char* p = old;
+        Cell c;
+        size_t j = 0;
+        for (int f = 0; f < int(d.fields.size()); ++f) {
+            if (p)
+                p = detail::decodeCell(p, c);
+            if (j < cols.size() && cols[j] == f)
+                b.column(s.get(), int(j++));
+            else if (old)
+                b.cell(c);
+            else
+                b.null();
+        }
+        return d.arena.store(b.bytes());
+    };
+
+    execSql(route.db, QStringLiteral("SAVEPOINT rs_write"));
+    try {
+        for (quint32 idx : todo) {
+            const RowRec& r = d.rows[idx];
+            std::vector<int> cols;
+            std::vector<QVariant> vals;
+            if (auto p = d.pending.find(idx); p != d.pending.end())
+                for (const auto& [f, v] : p->second) {
+                    cols.push_back(f);
+                    vals.push_back(v);
+                }
+            if (r.flags & RowNew) {
+                QStringList names, marks;
+                for (int f : cols) {
+                    names << quoteIdent(d.origin[size_t(f)]);
+                    marks << QStringLiteral("?");
+                }
+                const QString sql = cols.empty()
+                                        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                              .arg(target, names.join(u','), marks.join(u','));
+                Stmt s(route.db, sql, Ctx::Write);
+                for (size_t i = 0; i < vals.size(); ++i)
+                    s.bind(int(i) + 1, vals[i]);
+                s.step();
+                const qint64 rowid = sqlite3_last_insert_rowid(route.db);
+                std::vector<int> all;
+                for (int f = 0; f < int(d.fields.size()); ++f)
+                    if (d.fields[size_t(f)].updatable)
+                        all.push_back(f);
+                results.push_back({idx, all.empty() ? r.data : readBack(rowid, all, nullptr), rowid});
+                continue;
+            }
+            if (cols.empty())
+                continue;
+            // The fields compared: those written; in a table without a key, every
+            // field read, since the hidden rowid alone may name another row.
+            std::vector<int> compared = cols;
+            if (!d.keyed) {
+                compared.clear();
+                for (int f = 0; f < int(d.fields.size()); ++f)
+                    if (d.fields[size_t(f)].updatable)
+                        compared.push_back(f);
+            }
+            QStringList sets, checks;
+            for (int f : cols)
+                sets << quoteIdent(d.origin[size_t(f)]) + QStringLiteral(" = ?");
+            for (int f : compared)
+                checks << quoteIdent(d.origin[size_t(f)]) + QStringLiteral(" IS ?");
+            Stmt s(route.db,
+                   QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
+                       .arg(target, sets.join(u','), d.keyWhere(),
+                            checks.isEmpty() ? QString() : QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "))),
+                   Ctx::Write);
+            int k = 1;
+            for (const QVariant& v : vals)
+                s.bind(k++, v);
+            s.bind(k++, r.rowid);
+            for (int f : compared)
+                detail::bindCell(route.db, s.get(), k++, detail::cellAt(r.data, f));
+            s.step();
+            if (sqlite3_changes(route.db) != 1) {
+                Stmt e(route.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(target, d.keyWhere()), Ctx::Write);
+                e.bind(1, r.rowid);
+                if (e.step())
+                    throw DbError(ErrorKind::RowChanged,
+                                  what + QStringLiteral(": the row was changed by someone else since it was read"));
+                throw DbError(ErrorKind::RowGone, what + QStringLiteral(": the row was deleted by someone else"));
+            }
+            qint64 rowid = r.rowid;
+            if (d.keyed) {
+                for (size_t i = 0; i < cols.size(); ++i)
+                    if (d.origin[size_t(cols[i])].compare(d.keyColumn, Qt::CaseInsensitive) == 0)
+                        rowid = vals[i].toLongLong();
+            }
+            results.push_back({idx, readBack(rowid, cols, r.data), rowid});
+        }
+        execSql(route.db, QStringLiteral("RELEASE rs_write"));
+    } catch (...) {
+        sqlite3_exec(route.db, "ROLLBACK TO rs_write", nullptr, nullptr, nullptr);
+        sqlite3_exec(route.db, "RELEASE rs_write", nullptr, nullptr, nullptr);
+        throw;
+    }
+
+    if (route.tx) {
+        std::vector<Saved> saved;
+        for (const Result& res : results) {
+            auto p = d.pending.find(res.idx);
+            saved.push_back({res.idx, d.rows[res.idx], p != d.pending.end() ? p->second : std::map<int, QVariant>{},
+                             p != d.pending.end(), 0});
+        }
+        registerUndo(route.tx, d_, std::move(saved));
+    }
+    for (const Result& res : results) {
+        RowRec& r = d.rows[res.idx];
+        r.data = res.data;
+        r.rowid = res.rowid;
+        r.flags &= ~quint32(RowNew);
+        d.pending.erase(res.idx);
+    }
+    if (results.size() > 32) {
+        emit rowsReset();
+        emit currentChanged();
+    } else {
+        for (const Result& res : results) {
+            const int pos = d.positionOf(res.idx);
+            if (pos >= 0)
+                emit rowChanged(pos);
+        }
+    }
+}
+
+void Recordset::deleteRow()
+{
+    Snapshot& d = live();
+    if (d.table.isEmpty())
+        throw DbError(ErrorKind::Usage, QStringLiteral("this record set cannot be changed"));
+    if (!hasCurrentRow())
+        throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("there is no current row"));
+    const int pos = d.cur;
+    const quint32 idx = d.order[size_t(pos)];
+    RowRec& r = d.rows[idx];
+    if (r.flags & RowNew) {
+        dropNewRow(idx);
+        d.cur = pos;
+        d.curDeleted = true;
+        emit currentChanged();
+        return;
+    }
+    const detail::Route route = d.db->writeRoute();
+    const QString target = d.target(route.schema);
+    QStringList checks;
+    std::vector<int> compared;
+    if (!d.keyed) {
+        for (int f = 0; f < int(d.fields.size()); ++f)
+            if (d.fields[size_t(f)].updatable) {
+                compared.push_back(f);
+                checks << quoteIdent(d.origin[size_t(f)]) + QStringLiteral(" IS ?");
+            }
+    }
+    Stmt s(route.db,
+           QStringLiteral("DELETE FROM %1 WHERE %2%3")
+               .arg(target, d.keyWhere(),
+                    checks.isEmpty() ? QString() : QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "))),
+           Ctx::Write);
+    s.bind(1, r.rowid);
+    int k = 2;
+    for (int f : compared)
+        detail::bindCell(route.db, s.get(), k++, detail::cellAt(r.data, f));
+    s.step();
+    if (sqlite3_changes(route.db) != 1) {
+        const QString what = QStringLiteral("deleting from %1").arg(d.table);
+        if (!d.keyed) {
+            Stmt e(route.db, QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_ = ?").arg(target), Ctx::Write);
+            e.bind(1, r.rowid);
+            if (e.step())
+                throw DbError(ErrorKind::RowChanged, what + QStringLiteral(": the row was changed by someone else"));
+        }
+        throw DbError(ErrorKind::RowGone, what + QStringLiteral(": the row was deleted by someone else"));
+    }
+    if (route.tx) {
+        auto p = d.pending.find(idx);
+        registerUndo(route.tx, d_,
+                     {Saved{idx, r, p != d.pending.end() ? p->second : std::map<int, QVariant>{}, p != d.pending.end(),
+                            pos}});
+    }
+    r.flags |= RowDeleted;
+    d.pending.erase(idx);
+    d.order.erase(d.order.begin() + pos);
+    d.cur = pos;
+    d.curDeleted = true;
+    emit rowRemoved(pos);
+    emit currentChanged();
+}
+
+} // namespace plat::data

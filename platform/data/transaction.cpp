@@ -1,0 +1,131 @@
+#include "platform/data/transaction.h"
+
+#include "platform/data/database.h"
+#include "platform/data/internal.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+namespace plat::data {
+
+using detail::Ctx;
+
+namespace {
+
+void execOn(sqlite3* db, const char* sql, Ctx ctx, const QString& what)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        detail::throwEngine(db, rc, ctx, what);
+}
+
+} // namespace
+
+Transaction::Transaction(const QStringList& connectionTexts)
+{
+    if (connectionTexts.isEmpty())
+        throw DbError(ErrorKind::Usage, QStringLiteral("a transaction needs a database"));
+    for (const QString& text : connectionTexts) {
+        auto db = Database::open(text);
+        bool dup = false;
+        for (const auto& d : dbs_)
+            dup = dup || d.get() == db.get();
+        if (dup)
+            continue;
+        if (db->transaction())
+            throw DbError(ErrorKind::Usage,
+                          QStringLiteral("%1 is already in a transaction").arg(QFileInfo(db->filePath()).fileName()));
+        dbs_.push_back(std::move(db));
+    }
+    handle_ = dbs_.front()->handle();
+    try {
+        for (size_t i = 1; i < dbs_.size(); ++i) {
+            const QString alias = QStringLiteral("tx_file%1").arg(i);
+            detail::Stmt s(handle_, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), Ctx::Open);
+            s.bind(1, dbs_[i]->filePath());
+            s.bind(2, dbs_[i]->password());
+            s.step();
+            attached_.push_back(alias);
+            // Proves the key now, not at the first write.
+            execOn(handle_, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias).toUtf8().constData(),
+                   Ctx::Open, QStringLiteral("attaching %1").arg(QFileInfo(dbs_[i]->filePath()).fileName()));
+        }
+        execOn(handle_, "BEGIN IMMEDIATE", Ctx::Write, QStringLiteral("starting a transaction"));
+    } catch (...) {
+        for (const QString& a : attached_)
+            sqlite3_exec(handle_, QStringLiteral("DETACH DATABASE %1").arg(a).toUtf8().constData(), nullptr, nullptr,
+                         nullptr);
+        throw;
+    }
+    active_ = true;
+    dbs_.front()->setRoute(handle_, QStringLiteral("main"), this);
+    for (size_t i = 1; i < dbs_.size(); ++i)
+        dbs_[i]->setRoute(handle_, attached_[i - 1], this);
+}
+
+Transaction::~Transaction()
+{
+    if (active_) {
+        try {
+            finish(false);
+        } catch (const std::exception& e) {
+            qWarning("rolling back a transaction failed: %s", e.what());
+        }
+    }
+}
+
+void Transaction::addUndo(std::function<void()> undo)
+{
+    undo_.push_back(std::move(undo));
+}
+
+void Transaction::commit()
+{
+    if (!active_)
+        throw DbError(ErrorKind::Usage, QStringLiteral("the transaction has ended"));
+    finish(true);
+}
+
+void Transaction::rollback()
+{
+    if (active_)
+        finish(false);
+}
+
+void Transaction::finish(bool commit)
+{
+    int rc = SQLITE_OK;
+    QString error;
+    if (commit) {
+        rc = sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            error = QString::fromUtf8(sqlite3_errmsg(handle_));
+    }
+    if (!commit || rc != SQLITE_OK) {
+        // The engine may already have rolled back on its own; ROLLBACK then fails harmlessly.
+        if (!sqlite3_get_autocommit(handle_))
+            sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    active_ = false;
+    for (const auto& db : dbs_)
+        db->clearRoute();
+    for (const QString& a : attached_) {
+        const int drc =
+            sqlite3_exec(handle_, QStringLiteral("DETACH DATABASE %1").arg(a).toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (drc != SQLITE_OK)
+            qWarning("detaching a file after a transaction failed: %s", sqlite3_errmsg(handle_));
+    }
+    attached_.clear();
+    auto undo = std::move(undo_);
+    undo_.clear();
+    if (!commit || rc != SQLITE_OK) {
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+            (*it)();
+    }
+    if (commit && rc != SQLITE_OK)
+        throw DbError(detail::kindForCode(rc, Ctx::Write), QStringLiteral("committing: ") + error, rc);
+}
+
+} // namespace plat::data

@@ -1,0 +1,186 @@
+#include "fixture.h"
+
+#include "platform/data/db_error.h"
+#include "platform/data/fold.h"
+#include "platform/data/recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace plat::data;
+using datatest::errorOf;
+
+namespace {
+
+class Database_ : public datatest::DataTest {};
+
+const char* kPeople = "CREATE TABLE tbl_People(ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT);"
+                      "INSERT INTO tbl_People(Name) VALUES('Ali');";
+
+} // namespace
+
+TEST_F(Database_, OpeningFailuresAreToldApart)
+{
+    make("good.mdb", kPeople);
+    Database::closeAll();
+
+    // A missing file is reported and not created.
+    EXPECT_EQ(errorOf([&] { Database::open(conn("missing.mdb")); }), ErrorKind::FileMissing);
+    EXPECT_FALSE(QFileInfo::exists(path("missing.mdb")));
+
+    EXPECT_EQ(errorOf([&] { Database::open(conn("good.mdb", "wrong")); }), ErrorKind::WrongPassword);
+    EXPECT_EQ(errorOf([&] { Database::open(conn("good.mdb", "")); }), ErrorKind::WrongPassword);
+
+    QFile text(path("notes.mdb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("just some notes, not a database\n").repeated(64));
+    text.close();
+    EXPECT_EQ(errorOf([&] { Database::open(conn("notes.mdb")); }), ErrorKind::NotADatabase);
+
+    QFile empty(path("empty.mdb"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_EQ(errorOf([&] { Database::open(conn("empty.mdb")); }), ErrorKind::NotADatabase);
+    EXPECT_EQ(QFileInfo(path("empty.mdb")).size(), 0) << "a failed open must not write";
+
+    EXPECT_EQ(errorOf([&] { Database::open("Data Source=" + path("good.mdb") + ";Mode=Share Deny None;"); }),
+              ErrorKind::BadConnectionText);
+
+    // The right password still opens after the failures; a missing table is an SQL error.
+    auto db = Database::open(conn("good.mdb"));
+    EXPECT_EQ(db->scalar("SELECT Name FROM tbl_People").toString(), "Ali");
+    EXPECT_EQ(errorOf([&] { db->scalar("SELECT * FROM tbl_Shamsi"); }), ErrorKind::Sql);
+}
+
+TEST_F(Database_, TheFileIsUnreadableWithoutItsKey)
+{
+    make("secret.mdb", "CREATE TABLE t(x TEXT); INSERT INTO t VALUES('findme-plaintext');");
+    Database::closeAll();
+    QFile f(path("secret.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    EXPECT_FALSE(raw.contains("findme-plaintext"));
+    EXPECT_FALSE(raw.startsWith("SQLite format 3"));
+}
+
+TEST_F(Database_, OneSharedConnectionPerFileAndTheRollbackJournal)
+{
+    make("a.mdb", kPeople);
+    auto a = Database::open(conn("a.mdb"));
+    // Another spelling of the same file reaches the same connection.
+    auto b = Database::open(connectionText(dir.path() + "/./a.mdb", "s3cret;\"key'"));
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_NE(Database::openSeparate(conn("a.mdb")).get(), a.get());
+    EXPECT_EQ(a->scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_LE(a->scalar("PRAGMA cache_size").toLongLong(), -65536);
+    // Once open, another password for the same file is still refused.
+    EXPECT_EQ(errorOf([&] { Database::open(conn("a.mdb", "other")); }), ErrorKind::WrongPassword);
+    // Creating over an existing file is refused.
+    EXPECT_EQ(errorOf([&] { Database::create(conn("a.mdb")); }), ErrorKind::WriteFailed);
+}
+
+TEST_F(Database_, ALockHeldTooLongIsReportedAsBusy)
+{
+    auto db = make("busy.mdb", kPeople);
+    Recordset rs;
+    rs.open(conn("busy.mdb"), "SELECT * FROM tbl_People");
+    auto other = Database::openSeparate(conn("busy.mdb"));
+    other->executeScript("BEGIN EXCLUSIVE");
+    db->setBusyTimeout(50);
+    EXPECT_EQ(errorOf([&] { db->scalar("SELECT count(*) FROM tbl_People"); }), ErrorKind::Busy);
+    rs.setValue("Name", "Ali2");
+    EXPECT_EQ(errorOf([&] { rs.update(); }), ErrorKind::Busy);
+    EXPECT_EQ(rs.editMode(), EditMode::InProgress);
+    other->executeScript("COMMIT");
+    rs.update();
+    EXPECT_EQ(db->scalar("SELECT Name FROM tbl_People").toString(), "Ali2");
+}
+
+TEST_F(Database_, FoldMakesTheSpellingsOneInCppAndSql)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"علي", "علی"},                 // Arabic yeh
+        {"كاظم", "کاظم"},               // Arabic kaf
+        {"۰۹۱۲-٣٤٥", "0912-345"},       // Persian and Arabic-Indic digits
+        {"می\u200Cخواهم", "میخواهم"},   // ZWNJ dropped
+        {"Ali 12", "Ali 12"},
+        {"", ""},
+    };
+    auto db = make("f.mdb", "CREATE TABLE t(x TEXT);");
+    for (const Case& c : cases) {
+        const QString in = QString::fromUtf8(c.in);
+        EXPECT_EQ(fold(in), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(db->scalar("SELECT fold(?)", {in}).toString(), QString::fromUtf8(c.out)) << c.in;
+    }
+    EXPECT_FALSE(db->scalar("SELECT fold(NULL)").isValid());
+
+    // Applied to both sides, a search typed with Persian letters finds Arabic-lettered text.
+    db->execute("INSERT INTO t VALUES(?)", {QString::fromUtf8("مهندس علي كريمي ۱۲")});
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE fold(x) LIKE '%' || fold(?) || '%'",
+                         {QString::fromUtf8("علی کریمی 12")})
+                  .toInt(),
+              1);
+}
+
+TEST_F(Database_, LeftAndLikeBehaveAsTheOldEngine)
+{
+    auto db = make("l.mdb", "CREATE TABLE t(x TEXT); INSERT INTO t VALUES('Tehran'),('tehran-2'),('Qom');");
+    EXPECT_EQ(db->scalar("SELECT Left(?, 3)", {QString::fromUtf8("تهران")}).toString(), QString::fromUtf8("تهر"));
+    EXPECT_EQ(db->scalar("SELECT Left('ab', 5)").toString(), "ab");
+    EXPECT_EQ(db->scalar("SELECT 'Left(' || LEFT ('xyz', 1) -- Left(").toString(), "Left(x");
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t AS a LEFT JOIN t AS b ON a.x = b.x").toInt(), 3);
+    EXPECT_EQ(db->scalar("SELECT Left('ab', 0)").toString(), "");
+    EXPECT_FALSE(db->scalar("SELECT Left(NULL, 2)").isValid());
+    EXPECT_EQ(db->scalar("SELECT Left(12345, 2)").toString(), "12");
+    EXPECT_EQ(errorOf([&] { db->scalar("SELECT Left('ab', -1)"); }), ErrorKind::Sql);
+    // Case-insensitive for ASCII; % and _ are wildcards; an apostrophe is just a letter.
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE x LIKE ?", {"TEH%"}).toInt(), 2);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE x LIKE ?", {"Q_m"}).toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE Left(x, 4) = ?", {"Tehr"}).toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE x LIKE ?", {"%'%"}).toInt(), 0);
+}
+
+TEST_F(Database_, BackupWhileInUseCarriesTheKeyAndRestores)
+{
+    auto db = make("live.mdb", kPeople);
+    Recordset rs;
+    rs.open(conn("live.mdb"), "SELECT * FROM tbl_People");
+    rs.addNew();
+    rs.setValue("Name", "Reza");
+    rs.update();
+
+    // An older file under the target name is replaced only by a complete copy.
+    QFile old(path("copy.CDB"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous backup");
+    old.close();
+    db->backupTo(path("copy.CDB"));
+
+    EXPECT_EQ(errorOf([&] { Database::openSeparate(conn("copy.CDB", "")); }), ErrorKind::WrongPassword);
+    auto copy = Database::openSeparate(conn("copy.CDB"));
+    EXPECT_EQ(copy->scalar("SELECT group_concat(Name) FROM tbl_People").toString(), "Ali,Reza");
+    copy.reset();
+
+    // After a change, restoring the copy brings the old rows back under the open connection.
+    db->execute("DELETE FROM tbl_People");
+    db->restoreFrom(path("copy.CDB"));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_People").toInt(), 2);
+    rs.requery();
+    EXPECT_EQ(rs.recordCount(), 2);
+
+    // A file that is not a database of this key is refused and the live file stays whole.
+    EXPECT_EQ(errorOf([&] { db->restoreFrom(path("missing.CDB")); }), ErrorKind::FileMissing);
+    QFile junk(path("junk.CDB"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a backup at all");
+    junk.close();
+    EXPECT_EQ(errorOf([&] { db->restoreFrom(path("junk.CDB")); }), ErrorKind::NotADatabase);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_People").toInt(), 2);
+    EXPECT_EQ(errorOf([&] { db->backupTo(path("no-such-folder/x.CDB")); }), ErrorKind::WriteFailed);
+    EXPECT_EQ(QDir(dir.path()).entryList({".backup-*"}, QDir::Hidden | QDir::Files).size(), 0);
+}

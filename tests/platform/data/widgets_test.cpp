@@ -1,0 +1,265 @@
+#include "fixture.h"
+
+#include "platform/core/units.h"
+#include "platform/data/binding.h"
+#include "platform/data/data_combo.h"
+#include "platform/data/data_control.h"
+#include "platform/data/data_grid.h"
+#include "platform/data/db_error.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace plat::data;
+using datatest::errorOf;
+
+namespace {
+
+// Stands for a masked date box: its text is its USER property.
+class DateBox : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
+public:
+    QString text() const { return text_; }
+    void setText(const QString& t)
+    {
+        const QString shown = t.isEmpty() ? QStringLiteral("____/__/__") : t;
+        if (shown == text_)
+            return;
+        text_ = shown;
+        emit textChanged(text_);
+    }
+signals:
+    void textChanged(const QString&);
+
+private:
+    QString text_;
+};
+
+// Types text as a keyboard would, letters outside ASCII included.
+void typeText(QWidget* w, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+class Widgets : public datatest::DataTest {
+protected:
+    void SetUp() override
+    {
+        db = make("w.mdb",
+                  "CREATE TABLE tbl_User(ID INTEGER PRIMARY KEY AUTOINCREMENT, U_Name TEXT, Note TEXT, R_Date TEXT,"
+                  " P_User BOOLEAN);"
+                  "INSERT INTO tbl_User(U_Name, Note, R_Date, P_User) VALUES"
+                  " ('مدیر', NULL, '1402/05/17', 1), ('رضا', 'n', NULL, 0), ('سارا', '', '1402/01/01', 1);");
+        control.setConnectionString(conn("w.mdb"));
+        control.setRecordSource("SELECT * FROM tbl_User ORDER BY ID");
+        control.refresh();
+        rs = control.recordset();
+    }
+    std::shared_ptr<Database> db;
+    DataControl control;
+    Recordset* rs = nullptr;
+};
+
+} // namespace
+
+TEST_F(Widgets, TheDataControlRaisesItsErrorsAndSignals)
+{
+    DataControl dc;
+    EXPECT_EQ(errorOf([&] { dc.refresh(); }), ErrorKind::BadConnectionText);
+    dc.setConnectionString(conn("missing.mdb"));
+    dc.setRecordSource("SELECT * FROM tbl_Shamsi");
+    EXPECT_EQ(errorOf([&] { dc.refresh(); }), ErrorKind::FileMissing);
+    dc.setConnectionString(conn("w.mdb"));
+    EXPECT_EQ(errorOf([&] { dc.refresh(); }), ErrorKind::Sql);
+    EXPECT_FALSE(dc.recordset()->isOpen());
+
+    QSignalSpy refreshed(&dc, &DataControl::refreshed), moved(&dc, &DataControl::currentChanged),
+        changed(&dc, &DataControl::dataChanged);
+    dc.setRecordSource("SELECT * FROM tbl_User WHERE ID = ?", {2});
+    dc.refresh();
+    EXPECT_EQ(dc.recordset()->value("U_Name").toString(), "رضا");
+    EXPECT_EQ(refreshed.count(), 1);
+    dc.recordset()->setValue("Note", "x");
+    dc.recordset()->moveNext();
+    EXPECT_GE(moved.count(), 2);
+    EXPECT_GE(changed.count(), 2);
+}
+
+TEST_F(Widgets, BoundControlsFollowTheRowAndWriteOnlyRealEdits)
+{
+    QLineEdit name;
+    QLabel label;
+    QCheckBox check;
+    QPlainTextEdit note;
+    DateBox date;
+    bind(&name, &control, "U_Name");
+    bind(&label, &control, "U_Name");
+    bind(&check, &control, "P_User");
+    bind(&note, &control, "Note");
+    bind(&date, &control, "R_Date");
+    EXPECT_EQ(name.text(), "مدیر");
+    EXPECT_EQ(label.text(), "مدیر");
+    EXPECT_TRUE(check.isChecked());
+    EXPECT_EQ(note.toPlainText(), "");
+    EXPECT_EQ(date.text(), "1402/05/17");
+
+    rs->moveNext();
+    EXPECT_EQ(name.text(), "رضا");
+    EXPECT_FALSE(check.isChecked());
+    EXPECT_EQ(date.text(), "____/__/__") << "null shows as the empty mask";
+    EXPECT_EQ(rs->editMode(), EditMode::None) << "showing a row changes nothing";
+
+    // Typing and undoing it leaves the field unchanged; so does the null Note shown empty.
+    name.setFocus();
+    QTest::keyClicks(&name, "x");
+    EXPECT_EQ(rs->editMode(), EditMode::InProgress);
+    QTest::keyClick(&name, Qt::Key_Backspace);
+    EXPECT_EQ(rs->editMode(), EditMode::None);
+
+    // Meanwhile another PC changes U_Name; our edit of other fields must not overwrite it.
+    Database::openSeparate(conn("w.mdb"))->execute("UPDATE tbl_User SET U_Name = 'Reza' WHERE ID = 2");
+    check.setChecked(true);
+    date.setText("1402/02/02");
+    note.setPlainText("second line\nthird");
+    rs->update();
+    EXPECT_EQ(db->scalar("SELECT U_Name || '|' || P_User || '|' || R_Date || '|' || Note FROM tbl_User WHERE ID = 2")
+                  .toString(),
+              "Reza|1|1402/02/02|second line\nthird");
+
+    // A label does not write; a value typed with no current row is refused, not lost silently.
+    rs->moveLast();
+    rs->moveNext();
+    EXPECT_EQ(name.text(), "");
+    QSignalSpy failed(bindingOf(&name), &FieldBinding::writeFailed);
+    name.setText("nobody");
+    EXPECT_EQ(failed.count(), 1);
+    unbind(&name);
+    EXPECT_EQ(bindingOf(&name), nullptr);
+}
+
+TEST_F(Widgets, TheGridFollowsTheRecordSetBothWays)
+{
+    DataGrid grid;
+    grid.resize(600, 300);
+    const int colName = grid.addColumn("U_Name", "  نام کاربر", 1500);
+    const int colNote = grid.addColumn("Note", "  توضيح", 2400, false);
+    grid.addColumn("R_Date", "تاريخ", 1200);
+    grid.setDataSource(&control);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    EXPECT_EQ(grid.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(grid.model()->headerData(colName, Qt::Horizontal).toString(), "  نام کاربر");
+    EXPECT_EQ(grid.model()->index(1, colName).data().toString(), "رضا");
+    EXPECT_EQ(grid.columnWidth(colName), plat::twipsToPx(1500));
+    EXPECT_TRUE(grid.isColumnHidden(colNote));
+    EXPECT_EQ(grid.columnWidthTwips(colNote), 2400) << "a hidden column keeps its width";
+    grid.setColumnVisible(colNote, true);
+    EXPECT_EQ(grid.columnWidth(colNote), plat::twipsToPx(2400));
+
+    // Record set -> grid.
+    QSignalSpy rowCol(&grid, &DataGrid::RowColChange);
+    ASSERT_TRUE(rs->find("U_Name", "سارا"));
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_GE(rowCol.count(), 1);
+
+    // Grid -> record set, with Click and DblClick.
+    QSignalSpy click(&grid, &DataGrid::Click), dbl(&grid, &DataGrid::DblClick);
+    const QRect cell = grid.visualRect(grid.model()->index(1, colName));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(rs->value("U_Name").toString(), "رضا");
+    EXPECT_EQ(click.count(), 1);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(dbl.count(), 1);
+
+    // A column resized by the user reports its index and width in twips.
+    QSignalSpy resized(&grid, &DataGrid::ColResize);
+    grid.horizontalHeader()->resizeSection(colName, 140);
+    ASSERT_EQ(resized.count(), 1);
+    EXPECT_EQ(resized.at(0).at(0).toInt(), colName);
+    EXPECT_EQ(resized.at(0).at(1).toDouble(), 2100.0);
+    EXPECT_EQ(grid.columnWidthTwips(colName), 2100.0);
+    grid.setColumnWidthTwips(colNote, 900);
+    EXPECT_EQ(resized.count(), 1) << "a width set by code is no user resize";
+
+    // Rows follow sorting, deletion and requery; read-only unless asked.
+    rs->setSort("U_Name");
+    EXPECT_EQ(grid.model()->index(0, colName).data().toString(), "رضا");
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    rs->deleteRow();
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_FALSE(grid.currentIndex().isValid()) << "no current row after a deletion";
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, colName)) & Qt::ItemIsEditable);
+    grid.setReadOnly(false);
+    EXPECT_TRUE(grid.model()->setData(grid.model()->index(0, colName), "Sara"));
+    EXPECT_EQ(rs->value("U_Name").toString(), "Sara");
+    rs->update();
+    control.refresh();
+    EXPECT_EQ(grid.model()->index(1, colName).data().toString(), "Sara");
+}
+
+TEST_F(Widgets, TheComboSelectsFromItsListOnly)
+{
+    db->execute("INSERT INTO tbl_User(U_Name) VALUES ('رضا')"); // a second user of that name
+    control.refresh();
+    DataCombo combo;
+    QSignalSpy change(&combo, &DataCombo::Change), click(&combo, &DataCombo::Click);
+    combo.setRowSource(&control);
+    combo.setListField("U_Name");
+    ASSERT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.itemText(0), "مدیر");
+    EXPECT_EQ(combo.layoutDirection(), Qt::RightToLeft);
+    EXPECT_FALSE(combo.selectedItem());
+
+    // Chosen from the list: that row, also the second of two equal names.
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    ASSERT_TRUE(combo.selectedItem());
+    EXPECT_GE(click.count(), 1);
+    rs->setBookmark(*combo.selectedItem());
+    EXPECT_EQ(rs->value("ID").toInt(), 4);
+
+    // Typed: an exact name selects its row; a text naming no entry selects nothing.
+    combo.setText("سارا");
+    ASSERT_TRUE(combo.selectedItem());
+    rs->setBookmark(*combo.selectedItem());
+    EXPECT_EQ(rs->value("ID").toInt(), 3);
+    combo.lineEdit()->selectAll();
+    typeText(combo.lineEdit(), "سار");
+    EXPECT_EQ(combo.text(), "سار");
+    EXPECT_FALSE(combo.selectedItem()) << "no stale selection from before";
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(combo.count(), 4) << "typed text is never added to the list";
+    EXPECT_FALSE(combo.selectedItem());
+    EXPECT_GT(change.count(), 3);
+
+    // The list follows the record set; the selection is taken again from the text shown.
+    combo.setText("مدیر");
+    control.setRecordSource("SELECT * FROM tbl_User WHERE ID > ? ORDER BY ID", {1});
+    control.refresh();
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.text(), "مدیر");
+    EXPECT_FALSE(combo.selectedItem());
+    combo.setText("رضا");
+    ASSERT_TRUE(combo.selectedItem());
+    EXPECT_EQ(rs->positionOf(*combo.selectedItem()), 0);
+}
+
+#include "widgets_test.moc"
