@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QtDebug>
@@ -349,7 +350,9 @@ void Form::setVisible(bool visible)
 
 void Form::afterShown()
 {
-    raise();
+    static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (canRaise)
+        raise();
     activateWindow();
     activation().makeActive(this);
 }
@@ -370,10 +373,17 @@ void Form::deliverActivate()
 void Form::setSizeTw(double width, double height)
 {
     const QSize s(twipsToPx(width), twipsToPx(height));
+    const QSize old = size();
     if (border_ == Border::Sizable)
         resize(s);
     else
         setFixedSize(s);
+    if (!isVisible() && s != old) {
+        // A hidden window gets its resize event only when shown; what
+        // follows the size (the frame's strips) follows it now.
+        QResizeEvent e(s, old);
+        QCoreApplication::sendEvent(this, &e);
+    }
 }
 
 void Form::moveTw(double x, double y)

@@ -74,6 +74,7 @@ QString MaskEdBox::blank() const
 void MaskEdBox::setMask(const QString& mask)
 {
     mask_ = mask;
+    passedAt_ = -1;
     setMaxLength(qMax(1, int(mask_.size())));
     commit(blank(), 0);
 }
@@ -97,11 +98,13 @@ void MaskEdBox::commit(const QString& t, int cursor)
 
 void MaskEdBox::clear()
 {
+    passedAt_ = -1;
     commit(blank(), 0);
 }
 
 void MaskEdBox::setText(const QString& text)
 {
+    passedAt_ = -1;
     const QString s = foldDigits(text);
     bool shaped = s.size() == mask_.size();
     for (int i = 0; shaped && i < s.size(); ++i)
@@ -118,6 +121,7 @@ void MaskEdBox::setText(const QString& text)
 
 void MaskEdBox::clearRange(int from, int to)
 {
+    passedAt_ = -1;
     QString t = text();
     for (int i = qMax(0, from); i < qMin(to, int(t.size())); ++i)
         if (isSlot(i))
@@ -135,25 +139,35 @@ void MaskEdBox::typeText(const QString& typed)
     }
     QString t = text();
     const int n = int(mask_.size());
+    // The fixed characters passed over by the last digit: typing one of them
+    // next just confirms the move ("1402" then "/").
+    QString passed = pos == passedAt_ ? passed_ : QString();
     auto skipFixed = [&] {
         while (pos < n && !isSlot(pos))
-            ++pos;
+            passed.append(mask_.at(pos++));
     };
     for (const QChar c : s) {
         if (pos >= n)
             break;
         const bool digit = c.unicode() >= u'0' && c.unicode() <= u'9';
-        if (!isSlot(pos) && c == mask_.at(pos)) {
-            ++pos; // the fixed character itself was typed
-            continue;
-        }
         if (digit) {
+            passed.clear();
             skipFixed();
             if (pos >= n)
                 break;
             t[pos] = c;
             ++pos;
+            passed.clear();
             skipFixed();
+            continue;
+        }
+        if (passed.contains(c)) {
+            passed.clear();
+            continue;
+        }
+        passed.clear();
+        if (!isSlot(pos) && c == mask_.at(pos)) {
+            ++pos; // the fixed character itself was typed
             continue;
         }
         // A fixed character typed inside a field moves past the next one.
@@ -161,6 +175,8 @@ void MaskEdBox::typeText(const QString& typed)
         if (next >= 0 && !isSlot(next))
             pos = next + 1;
     }
+    passed_ = passed;
+    passedAt_ = pos;
     commit(t, pos);
 }
 

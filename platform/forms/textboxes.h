@@ -65,6 +65,8 @@ private:
     void commit(const QString& t, int cursor);
 
     QString mask_;
+    QString passed_; // fixed characters the last typed digit moved over
+    int passedAt_ = -1;
     QChar prompt_ = QLatin1Char('_');
     bool selectOnFocus_ = false;
 };
