@@ -4,6 +4,7 @@
 #include "platform/dialogs/script.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/form.h"
+#include "platform/forms/picture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,7 +37,7 @@ public:
         setObjectName("messageBox");
         setWindowTitle(box.title);
         setLayoutDirection(Qt::RightToLeft);
-        setFont(forms::font("Tahoma", 9));
+        setFont(forms::designFont("Tahoma", 9));
 
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(14, 14, 14, 10);
@@ -49,11 +50,11 @@ public:
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(12);
-        auto* prompt = new QLabel(box.prompt, row);
+        auto* prompt = new forms::Label(box.prompt, row);
+        prompt->setReadingOrder(Qt::LeftToRight);
         prompt->setObjectName("prompt");
         prompt->setTextFormat(Qt::PlainText);
         prompt->setWordWrap(true);
-        prompt->setLayoutDirection(Qt::LeftToRight);
         prompt->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute |
                              (box.rightAligned ? Qt::AlignRight : Qt::AlignLeft));
         prompt->setMinimumWidth(qMin(420, qMax(160, prompt->fontMetrics().horizontalAdvance(box.prompt) + 8)));

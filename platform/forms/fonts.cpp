@@ -56,7 +56,7 @@ void installFontSubstitutes()
         QFont::insertSubstitutions(n, fontFamilies(n));
 }
 
-QFont font(const QString& designName, double pointSize, bool bold, bool italic, bool underline)
+QFont designFont(const QString& designName, double pointSize, bool bold, bool italic, bool underline)
 {
     installFontSubstitutes();
     QFont f;

@@ -1,7 +1,7 @@
 #pragma once
 // The fonts of the window designs, mapped once to the fonts of this machine.
 //
-//   label->setFont(plat::forms::font("B Mitra", 11.25, true));   // name, points, bold
+//   label->setFont(plat::forms::designFont("B Mitra", 11.25, true));   // name, points, bold
 //
 // The names of the designs (Tahoma, Verdana, B Nazanin, B Yekan, B Mitra,
 // B Titr, B Zar, B Traffic, Farnaz) resolve to installed families with
@@ -15,14 +15,14 @@
 
 namespace plat::forms {
 
-QFont font(const QString& designName, double pointSize, bool bold = false, bool italic = false,
+QFont designFont(const QString& designName, double pointSize, bool bold = false, bool italic = false,
            bool underline = false);
 
 // The families tried for a design name, in order.
 QStringList fontFamilies(const QString& designName);
 
 // Registers the design names as font substitutions, so that QFont("B Nazanin")
-// resolves too. Called by font(); safe to call again.
+// resolves too. Called by designFont(); safe to call again.
 void installFontSubstitutes();
 
 } // namespace plat::forms

@@ -170,7 +170,7 @@ Form::Form(const QString& name, Border border)
     case Border::Sizable: setWindowFlags(Qt::Window); break;
     }
     setLayoutDirection(Qt::RightToLeft);
-    setFont(plat::forms::font("Tahoma", 9));
+    setFont(plat::forms::designFont("Tahoma", 9));
     setBackColor(0x8000000F); // button face, the designer's default
 }
 
@@ -424,8 +424,14 @@ void Form::paintEvent(QPaintEvent* e)
 
 void Form::closeEvent(QCloseEvent* e)
 {
-    // Windows without a title bar close only through their own controls;
-    // a captioned window's close button unloads it.
+    // Closing by code and the end of the program (QApplication::quit() asks
+    // every window first) go through. From the window system, windows without
+    // a title bar close only through their own controls; a captioned
+    // window's close button unloads it.
+    if (!e->spontaneous()) {
+        e->accept();
+        return;
+    }
     e->ignore();
     if (border_ == Border::Sizable)
         unload();

@@ -171,7 +171,7 @@ Frame buildFrame(Form* window, const QString& caption, FrameStyle style)
 
     f.LCaption = new Label(caption, f.S1);
     f.LCaption->setObjectName("LCaption");
-    f.LCaption->setFont(font("Tahoma", 9.75, true));
+    f.LCaption->setFont(designFont("Tahoma", 9.75, true));
     f.LCaption->setForeColor(0x00FFFFFF);
     f.LCaption->move(twipsToPx(CaptionXTw), twipsToPx(CaptionYTw));
     f.LCaption->adjustSize();

@@ -4,6 +4,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace plat::forms {
 
@@ -107,6 +110,30 @@ void Label::setForeColor(qint64 stored)
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, storedColor(stored));
     setPalette(pal);
+}
+
+void Label::setReadingOrder(Qt::LayoutDirection d)
+{
+    readingOrder_ = d;
+    update();
+}
+
+void Label::paintEvent(QPaintEvent* e)
+{
+    if (readingOrder_ == Qt::LayoutDirectionAuto || textFormat() == Qt::RichText ||
+        (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) || !pixmap().isNull()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    const int m = margin();
+    const QRect r = contentsRect().adjusted(m, m, -m, -m);
+    QTextOption opt(QStyle::visualAlignment(layoutDirection(), alignment()));
+    opt.setTextDirection(readingOrder_);
+    opt.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    p.drawText(r, text(), opt);
 }
 
 void Label::mousePressEvent(QMouseEvent* e)

@@ -16,6 +16,12 @@
 //
 // Signals: clicked() on release over the control after a press on it;
 // doubleClicked() on a double click (then no second clicked()).
+//
+// Label::setReadingOrder(Qt::LeftToRight) lays a plain text out on a
+// left-to-right base, the way the designs' texts were written: a text such as
+// ".xyz" or ":xyz" with a Persian xyz shows its leading full stop or colon at
+// the left end, after the Persian words; the words themselves still run right
+// to left. The default (Qt::LayoutDirectionAuto) takes the base from the text.
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -75,12 +81,15 @@ public:
     // Back colour as stored; a label is transparent until one is set.
     void setBackColor(qint64 stored);
     void setForeColor(qint64 stored);
+    void setReadingOrder(Qt::LayoutDirection d);
+    Qt::LayoutDirection readingOrder() const { return readingOrder_; }
 
 signals:
     void clicked();
     void doubleClicked();
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -89,6 +98,7 @@ protected:
 private:
     bool pressed_ = false;
     bool swallowRelease_ = false;
+    Qt::LayoutDirection readingOrder_ = Qt::LayoutDirectionAuto;
 };
 
 } // namespace plat::forms

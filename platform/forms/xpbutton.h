@@ -2,7 +2,7 @@
 // The push button of the dialogs.
 //
 //   auto* cmd_Save = new plat::forms::XPButton(caption, this);
-//   cmd_Save->setFont(plat::forms::font("B Yekan", 9.75));
+//   cmd_Save->setFont(plat::forms::designFont("B Yekan", 9.75));
 //   connect(cmd_Save, &plat::forms::XPButton::clicked, this, &frm_Add::cmd_Save_Click);
 //   cmd_Update->setThemeColor(colorTheme);   // themed buttons: back and second colour
 //

@@ -196,7 +196,7 @@ TEST(Fonts, DesignNamesResolveToInstalledFamiliesAtTheirSizes)
 {
     for (const char* name :
          {"Tahoma", "Verdana", "B Nazanin", "B Yekan", "B Mitra", "B Titr", "B Zar", "B Traffic", "Farnaz"}) {
-        const QFont f = font(name, 11.25, true);
+        const QFont f = designFont(name, 11.25, true);
         EXPECT_DOUBLE_EQ(f.pointSizeF(), 11.25);
         EXPECT_TRUE(f.bold());
         const QString used = QFontInfo(f).family();

@@ -3,6 +3,7 @@
 
 #include "platform/forms/timer.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -190,4 +191,27 @@ TEST_F(Lifecycle, LoadThatShowsItselfIsActivatedAfterTheLoad)
     a->load();
     EXPECT_EQ(events(), (QStringList{"frm_A:load", "frm_A:activate"}));
     EXPECT_TRUE(a->isVisible());
+}
+
+TEST_F(Lifecycle, WindowSystemClosesReachOnlyCaptionedWindowsAndQuittingIsNotRefused)
+{
+    auto* dialog = instance<ProbeA>();
+    dialog->show();
+    QCloseEvent fromWindowSystem;
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+    static_cast<QObject*>(dialog)->event(&fromWindowSystem); // keeps it spontaneous
+    EXPECT_FALSE(fromWindowSystem.isAccepted()) << "a window without a title bar closes by its own controls";
+    EXPECT_TRUE(dialog->isVisible());
+
+    auto* report = new Probe("frm_Report", Form::Border::Sizable);
+    detail::adoptSingle(report, typeid(Probe));
+    report->show();
+    QCloseEvent closeButton;
+    QSpontaneKeyEvent::setSpontaneous(&closeButton);
+    static_cast<QObject*>(report)->event(&closeButton);
+    EXPECT_EQ(count("frm_Report:unload"), 1) << "a captioned window's close button unloads it";
+
+    // The end of the program asks every window to close; none refuses.
+    EXPECT_TRUE(dialog->close());
+    EXPECT_FALSE(dialog->isVisible());
 }

@@ -32,7 +32,10 @@ inline int count(const QString& event)
 
 class Probe : public plat::forms::Form {
 public:
-    explicit Probe(const QString& name) : Form(name) { setSizeTw(3000, 2000); }
+    explicit Probe(const QString& name, Border border = Border::FixedSingle) : Form(name, border)
+    {
+        setSizeTw(3000, 2000);
+    }
 
     std::function<void()> whenLoaded;
     std::function<void()> whenActivated;
