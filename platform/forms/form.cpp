@@ -370,6 +370,16 @@ void Form::deliverActivate()
     }
 }
 
+void Form::setShowInTaskbar(bool on)
+{
+    Qt::WindowType type = Qt::Window;
+    if (!on)
+        type = Qt::Tool;
+    else if (border_ == Border::FixedSingle)
+        type = Qt::Dialog;
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+}
+
 void Form::setSizeTw(double width, double height)
 {
     const QSize s(twipsToPx(width), twipsToPx(height));

@@ -81,6 +81,9 @@ public:
     int clientOffset() const { return border_ == Border::FixedSingle ? 1 : 0; }
     QRect clientRect() const;
 
+    // Windows kept out of the task bar (the splash, the pop-ups). Before showing.
+    void setShowInTaskbar(bool on);
+
     void setStartPosition(StartPosition p) { startPosition_ = p; }
     StartPosition startPosition() const { return startPosition_; }
 
