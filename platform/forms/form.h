@@ -34,7 +34,13 @@
 //    loop and deletes it once no code of it is running any more.
 //
 // show() shows modeless; showModal() returns when the window hides or unloads,
-// while the program's timers keep running.
+// while the program's timers keep running. A modeless show while another
+// window is modal shows the window, blocked until the modal one closes;
+// modalOpen() tells whether one is. Call show() on the Form type: through a
+// plain QWidget pointer a failing Load cannot be thrown and is only reported.
+// The window system's close (Alt+F4) is ignored by windows without a title
+// bar and unloads captioned ones; close() by code and QApplication::quit()
+// are never refused (ending the program runs no unload steps).
 #include <QPointer>
 #include <QWidget>
 
