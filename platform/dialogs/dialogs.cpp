@@ -1,0 +1,192 @@
+#include "platform/dialogs/dialogs.h"
+
+#include "platform/dialogs/modal.h"
+#include "platform/dialogs/script.h"
+#include "platform/forms/form.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+
+namespace plat::dialogs {
+
+namespace {
+
+template <class T>
+Choice<T> chosen(T value)
+{
+    return {Outcome::Chosen, std::move(value)};
+}
+
+template <class T>
+Choice<T> cancelled()
+{
+    return {Outcome::Cancelled, T{}};
+}
+
+template <class T>
+Choice<T> gone()
+{
+    return {Outcome::OwnerGone, T{}};
+}
+
+// Looks up the script's answer for a dialog. Returns true when the script
+// decided the outcome (in `out`), false when the real dialog is to be shown.
+template <class T>
+bool scripted(const Script::Shown& what, Choice<T>& out)
+{
+    Script* s = Script::active();
+    if (!s) {
+        if (detail::headless())
+            Script::unexpected(what, "no script answers dialogs on the offscreen platform");
+        return false;
+    }
+    const Script::Reply reply = s->take(what);
+    if (reply.real)
+        return false;
+    if (reply.cancelled) {
+        out = cancelled<T>();
+        return true;
+    }
+    if (const T* v = std::get_if<T>(&reply.value)) {
+        out = chosen<T>(*v);
+        return true;
+    }
+    Script::unexpected(what, "the script's answer does not fit this dialog");
+    return true;
+}
+
+Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
+{
+    const QWidget* ownerAtStart = owner;
+    QPointer<QWidget> guard(owner);
+    forms::KeepAlive keep(owner);
+    if (detail::ownerGone(ownerAtStart, guard))
+        return gone<QString>();
+
+    Script::Shown what{save ? Script::Kind::Save : Script::Kind::Open, d.title, {}, {}, Icon::None, d.filter,
+                       d.initDir, d.fileName, owner};
+    Choice<QString> out;
+    if (scripted(what, out))
+        return detail::ownerGone(ownerAtStart, guard) ? gone<QString>() : out;
+
+    QFileDialog dlg(nullptr, d.title);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::HideNameFilterDetails);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = nameFilters(d.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(qBound(1, d.filterIndex, int(filters.size())) - 1));
+    }
+    const QFileInfo proposed(d.fileName);
+    if (!d.fileName.isEmpty() && proposed.isAbsolute()) {
+        dlg.setDirectory(proposed.absolutePath());
+        dlg.selectFile(proposed.fileName());
+    } else {
+        if (!d.initDir.isEmpty())
+            dlg.setDirectory(d.initDir);
+        if (!d.fileName.isEmpty())
+            dlg.selectFile(d.fileName);
+    }
+    bool wentAway = false;
+    const int r = detail::runModal(dlg, owner, wentAway);
+    if (wentAway)
+        return gone<QString>();
+    if (r != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return cancelled<QString>();
+    return chosen(dlg.selectedFiles().constFirst());
+}
+
+} // namespace
+
+QStringList nameFilters(const QString& filter)
+{
+    QStringList out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (filter.trimmed().isEmpty())
+        return out;
+    for (int i = 0; i < parts.size(); i += 2) {
+        const QString desc = parts.at(i).trimmed();
+        QStringList patterns;
+        const QString given = i + 1 < parts.size() ? parts.at(i + 1) : QStringLiteral("*");
+        for (const QString& raw : given.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString p = raw.trimmed();
+            for (const QString& v : {p, p.toLower(), p.toUpper()})
+                if (!v.isEmpty() && !patterns.contains(v))
+                    patterns.append(v);
+        }
+        if (patterns.isEmpty())
+            patterns.append(QStringLiteral("*"));
+        out.append(QStringLiteral("%1 (%2)").arg(desc, patterns.join(QLatin1Char(' '))));
+    }
+    return out;
+}
+
+Choice<QString> openFile(QWidget* owner, const FileDialog& d)
+{
+    return fileDialog(owner, d, false);
+}
+
+Choice<QString> saveFile(QWidget* owner, const FileDialog& d)
+{
+    return fileDialog(owner, d, true);
+}
+
+Choice<QColor> chooseColor(QWidget* owner, const QString& title, const QColor& initial)
+{
+    const QWidget* ownerAtStart = owner;
+    QPointer<QWidget> guard(owner);
+    forms::KeepAlive keep(owner);
+    if (detail::ownerGone(ownerAtStart, guard))
+        return gone<QColor>();
+    Script::Shown what{Script::Kind::Color, title, {}, {}, Icon::None, {}, {}, {}, owner};
+    Choice<QColor> out;
+    if (scripted(what, out))
+        return detail::ownerGone(ownerAtStart, guard) ? gone<QColor>() : out;
+
+    QColorDialog dlg;
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    dlg.setWindowTitle(title);
+    if (initial.isValid())
+        dlg.setCurrentColor(initial);
+    bool wentAway = false;
+    const int r = detail::runModal(dlg, owner, wentAway);
+    if (wentAway)
+        return gone<QColor>();
+    if (r != QDialog::Accepted)
+        return cancelled<QColor>();
+    return chosen(dlg.currentColor());
+}
+
+Choice<QFont> chooseFont(QWidget* owner, const QFont& initial, const QString& title)
+{
+    const QWidget* ownerAtStart = owner;
+    QPointer<QWidget> guard(owner);
+    forms::KeepAlive keep(owner);
+    if (detail::ownerGone(ownerAtStart, guard))
+        return gone<QFont>();
+    Script::Shown what{Script::Kind::Font, title, {}, {}, Icon::None, {}, {}, {}, owner};
+    Choice<QFont> out;
+    if (scripted(what, out))
+        return detail::ownerGone(ownerAtStart, guard) ? gone<QFont>() : out;
+
+    QFontDialog dlg(initial);
+    dlg.setOption(QFontDialog::DontUseNativeDialog);
+    if (!title.isEmpty())
+        dlg.setWindowTitle(title);
+    bool wentAway = false;
+    const int r = detail::runModal(dlg, owner, wentAway);
+    if (wentAway)
+        return gone<QFont>();
+    if (r != QDialog::Accepted)
+        return cancelled<QFont>();
+    return chosen(dlg.currentFont());
+}
+
+} // namespace plat::dialogs

@@ -1,0 +1,28 @@
+#pragma once
+// The fonts of the window designs, mapped once to the fonts of this machine.
+//
+//   label->setFont(plat::forms::designFont("B Mitra", 11.25, true));   // name, points, bold
+//
+// The names of the designs (Tahoma, Verdana, B Nazanin, B Yekan, B Mitra,
+// B Titr, B Zar, B Traffic, Farnaz) resolve to installed families with
+// Persian glyphs (fonts-farsiweb, fonts-noto-core, fonts-dejavu-core); any
+// other name is tried as it stands, then the same fallbacks. Point sizes are
+// kept as given (9.75, 11.25 ...). The Arabic character set of the designs
+// needs nothing here: Persian text is shaped and laid out right to left by Qt.
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace plat::forms {
+
+QFont designFont(const QString& designName, double pointSize, bool bold = false, bool italic = false,
+           bool underline = false);
+
+// The families tried for a design name, in order.
+QStringList fontFamilies(const QString& designName);
+
+// Registers the design names as font substitutions, so that QFont("B Nazanin")
+// resolves too. Called by designFont(); safe to call again.
+void installFontSubstitutes();
+
+} // namespace plat::forms

@@ -1,0 +1,61 @@
+#pragma once
+// The caption-strip frame of the program's windows, built once per window.
+//
+//   frm_About::frm_About() : Form("frm_About") {
+//       setSizeTw(6000, 4000);
+//       frame_ = plat::forms::buildFrame(this, caption);          // S1..S4, LCaption, cmd_Exit
+//       connect(frame_.cmd_Exit, &plat::forms::PictureBox::clicked, this, [this] { unload(); });
+//   }
+//   void frm_About::onLoad() { plat::forms::paintFrame(this, colorTheme); }
+//
+// S1 is the caption strip along the top (435 twips high) with LCaption at
+// 90, 90 (white, Tahoma 9.75 bold) and the close picture cmd_Exit (240 x 240
+// twips, 100 from the top, near the strip's right end, tooltip exitToolTip(),
+// hand pointer); S2 and S4 are the left and right edge strips (45 twips wide, 50 on
+// the main window), S3 the bottom strip (75 twips high). The strips follow the
+// window's size. A left press on S1 drags the window (one drag state per
+// window); presses on LCaption and on pictures lying on S1 go to them instead.
+//
+// paintFrame() paints S1..S4 and the pictures on S1 (cmd_Exit, and cmd_Min or
+// cmd_Pause where a window has them; not Images) with a stored colour.
+#include "platform/forms/picture.h"
+
+#include <QString>
+
+namespace plat::forms {
+
+class Form;
+
+struct FrameStyle {
+    bool closePicture = true; // cmd_Exit; false on the windows that have none
+    double edgeTw = 45;       // S2 and S4 width; 50 on the main window
+};
+
+struct Frame {
+    PictureBox* S1 = nullptr;
+    PictureBox* S2 = nullptr;
+    PictureBox* S3 = nullptr;
+    PictureBox* S4 = nullptr;
+    Label* LCaption = nullptr;
+    PictureBox* cmd_Exit = nullptr; // nullptr without a close picture
+};
+
+// The design colour of the strips and of the close picture (teal).
+constexpr qint64 DesignStripColor = 0x00808000;
+
+Frame buildFrame(Form* window, const QString& caption, FrameStyle style = {});
+
+// Paints the strips and the caption-strip pictures of a window.
+void paintFrame(QWidget* window, qint64 storedColor);
+
+// True while a drag on the window's caption strip is under way.
+bool isDragging(const QWidget* window);
+
+// The text of the close picture's tooltip.
+inline const QString& exitToolTip()
+{
+    static const QString t = QStringLiteral(" خروج ");
+    return t;
+}
+
+} // namespace plat::forms

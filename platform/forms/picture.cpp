@@ -1,0 +1,176 @@
+#include "platform/forms/picture.h"
+
+#include "platform/core/units.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace plat::forms {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void PictureBox::setBackColor(qint64 stored)
+{
+    backColor_ = stored;
+    update();
+}
+
+void PictureBox::setPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::setStretch(bool on)
+{
+    stretch_ = on;
+    update();
+}
+
+void PictureBox::setHandCursor(bool on)
+{
+    if (on)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (paintsBack_)
+        p.fillRect(rect(), storedColor(backColor_));
+    if (picture_.isNull())
+        return;
+    if (stretch_)
+        p.drawPixmap(rect(), picture_);
+    else
+        p.drawPixmap(0, 0, picture_);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e)
+{
+    pressed_ = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* e)
+{
+    e->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    e->accept();
+    const bool was = pressed_;
+    pressed_ = false;
+    if (swallowRelease_) {
+        swallowRelease_ = false;
+        return;
+    }
+    if (was && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (e->button() != Qt::LeftButton)
+        return;
+    pressed_ = false;
+    swallowRelease_ = true;
+    emit doubleClicked();
+}
+
+Image::Image(QWidget* parent) : PictureBox(parent)
+{
+    paintsBack_ = false;
+}
+
+Label::Label(QWidget* parent) : QLabel(parent) {}
+
+Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+void Label::setBackColor(qint64 stored)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, storedColor(stored));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void Label::setForeColor(qint64 stored)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, storedColor(stored));
+    setPalette(pal);
+}
+
+void Label::setReadingOrder(Qt::LayoutDirection d)
+{
+    readingOrder_ = d;
+    update();
+}
+
+void Label::paintEvent(QPaintEvent* e)
+{
+    if (readingOrder_ == Qt::LayoutDirectionAuto || textFormat() == Qt::RichText ||
+        (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) || !pixmap().isNull()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    const int m = margin();
+    const QRect r = contentsRect().adjusted(m, m, -m, -m);
+    QTextOption opt(QStyle::visualAlignment(layoutDirection(), alignment()));
+    opt.setTextDirection(readingOrder_);
+    opt.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    p.drawText(r, text(), opt);
+}
+
+void Label::mousePressEvent(QMouseEvent* e)
+{
+    QLabel::mousePressEvent(e);
+    pressed_ = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void Label::mouseMoveEvent(QMouseEvent* e)
+{
+    QLabel::mouseMoveEvent(e);
+    e->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLabel::mouseReleaseEvent(e);
+    e->accept();
+    const bool was = pressed_;
+    pressed_ = false;
+    if (swallowRelease_) {
+        swallowRelease_ = false;
+        return;
+    }
+    if (was && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (e->button() != Qt::LeftButton)
+        return;
+    pressed_ = false;
+    swallowRelease_ = true;
+    emit doubleClicked();
+}
+
+} // namespace plat::forms

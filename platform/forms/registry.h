@@ -1,0 +1,117 @@
+#pragma once
+// The registry of the program's windows.
+//
+// Windows that exist once:
+//   auto* f = plat::forms::instance<frm_Fax>();   // the one instance; loads it hidden
+//   f->T1->setText(name);                          // (a write that carries data into it)
+//   f->show();                                     // or f->showModal()
+//   if (auto* c = plat::forms::find<frm_Contacts>()) ...   // reading never loads
+//   plat::forms::isLoaded<frm_Contacts>()
+//
+// Windows that exist many times (the reminder and new-message pop-ups, the
+// snooze dialog) are created anew for each use and tracked:
+//   auto* p = plat::forms::createNew<frm_Reminder_On>();  // not loaded yet
+//   p->show();                                            // Load runs here
+//   plat::forms::instances("frm_Reminder_On")             // the open ones
+//
+// Windows that another library defines are reached by name:
+//   plat::forms::registerForm<frm_Setting>("frm_Setting");    // where it is defined
+//   plat::forms::showByName("frm_Setting");                   // does nothing without a factory
+//
+// The lock unloads every other window in a given order and leaves the
+// many-instance windows of the names it keeps:
+//   plat::forms::unloadOthers(this, lockOrder, {"frm_Reminder_On", "frm_Pause"});
+//
+// instance<T>(), instanceByName() and showByName() rethrow what a failing Load throws.
+#include "platform/forms/form.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <type_traits>
+#include <typeindex>
+
+namespace plat::forms {
+
+namespace detail {
+Form* findSingle(std::type_index type);
+void adoptSingle(Form* f, std::type_index type);
+void adoptMany(Form* f);
+void forget(Form* f);
+} // namespace detail
+
+// The one instance of T, loaded (hidden when it was not shown yet).
+template <class T>
+T* instance()
+{
+    static_assert(std::is_base_of_v<Form, T>, "instance<T>() needs a Form");
+    if (Form* f = detail::findSingle(typeid(T))) {
+        f->load();
+        return static_cast<T*>(f);
+    }
+    T* f = new T();
+    detail::adoptSingle(f, typeid(T));
+    f->load();
+    return f;
+}
+
+// The one instance of T when it is loaded, else nullptr. Never loads.
+template <class T>
+T* find()
+{
+    static_assert(std::is_base_of_v<Form, T>, "find<T>() needs a Form");
+    Form* f = detail::findSingle(typeid(T));
+    return f && f->isLoaded() ? static_cast<T*>(f) : nullptr;
+}
+
+template <class T>
+bool isLoaded()
+{
+    return find<T>() != nullptr;
+}
+
+// A new window of a kind that exists many times; tracked until it unloads.
+// Its Load runs when it is first shown.
+template <class T>
+T* createNew()
+{
+    static_assert(std::is_base_of_v<Form, T>, "createNew<T>() needs a Form");
+    T* f = new T();
+    detail::adoptMany(f);
+    return f;
+}
+
+// The loaded single instance with this window name, else nullptr. Never loads.
+Form* findByName(const QString& name);
+// The open many-instance windows with this name, oldest first.
+QList<Form*> instances(const QString& name);
+// Every window that exists (single and many), oldest first.
+QList<Form*> allForms();
+
+using Factory = std::function<Form*()>;
+void registerForm(const QString& name, Factory factory);
+template <class T>
+void registerForm(const QString& name)
+{
+    registerForm(name, [] { return new T(); });
+}
+bool hasFactory(const QString& name);
+
+// The single instance by name, loading it hidden through its factory.
+// nullptr when no window of that name exists and none is registered.
+Form* instanceByName(const QString& name);
+
+enum class ShowMode { Modeless, Modal };
+// Shows the window of that name. Returns false (and does nothing) when there
+// is no such window and no factory for it.
+bool showByName(const QString& name, ShowMode mode = ShowMode::Modeless);
+
+// Unloads every window but `caller`: first the names of `order` in that order
+// (the single instance of each, then its many-instance windows unless the name
+// is in `keepInstancesOf`), then any other window left, oldest first. The
+// many-instance windows of `keepInstancesOf` stay open.
+void unloadOthers(const Form* caller, const QStringList& order, const QStringList& keepInstancesOf = {});
+
+} // namespace plat::forms

@@ -1,0 +1,83 @@
+// The window timer never re-enters a running tick.
+#include "probe.h"
+
+#include "platform/forms/timer.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace plat::forms;
+using namespace formtest;
+
+TEST(Timer, ATickThatWaitsInANestedLoopIsNotReentered)
+{
+    Timer t(nullptr, 1, true);
+    int started = 0;
+    int running = 0;
+    int maxRunning = 0;
+    QObject::connect(&t, &Timer::tick, [&] {
+        ++started;
+        ++running;
+        maxRunning = std::max(maxRunning, running);
+        if (started == 1) {
+            // Like a tick that shows a modal box: a nested loop for a while.
+            EXPECT_FALSE(t.fire()) << "a tick asked for while one runs does not start";
+            QEventLoop wait;
+            QTimer::singleShot(40, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        --running;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (started < 3 && clock.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_GE(started, 3) << "ticks come again once the long one returned";
+    EXPECT_EQ(maxRunning, 1);
+}
+
+TEST(Timer, FireRunsATickAndFailuresDoNotStopTheTimer)
+{
+    Timer t;
+    int ticks = 0;
+    QObject::connect(&t, &Timer::tick, [&] {
+        if (++ticks == 1)
+            throw std::runtime_error("write refused");
+    });
+    EXPECT_TRUE(t.fire());
+    EXPECT_TRUE(t.fire());
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(t.isTicking());
+}
+
+TEST(Timer, EnabledAndIntervalDecideWhetherItTicks)
+{
+    struct Case {
+        int interval;
+        bool enabled;
+        bool ticks;
+    };
+    for (const Case c : {Case{5, true, true}, Case{5, false, false}, Case{0, true, false}}) {
+        Timer t(nullptr, c.interval, c.enabled);
+        int ticks = 0;
+        QObject::connect(&t, &Timer::tick, [&] { ++ticks; });
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 40)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        EXPECT_EQ(ticks > 0, c.ticks) << "interval " << c.interval << " enabled " << c.enabled;
+    }
+}
+
+TEST(Timer, UnloadingItsWindowStopsIt)
+{
+    unloadEverything();
+    auto* w = instance<ProbeA>();
+    auto* t = new Timer(w, 1000, true);
+    w->unload();
+    EXPECT_FALSE(t->isEnabled());
+    unloadEverything();
+}
