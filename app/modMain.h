@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 struct ModMain {
     // Databases and titles: fixed during start-up, never changed afterwards.
     QString Con_Setting;      // connection text of the settings database
@@ -70,3 +72,18 @@ void ClearHandOverOnLogin();
 
 // Puts every field back to its start value (tests, and nothing else).
 void ResetModMainForTests();
+
+// The program's entry: builds the connection texts of the two local database
+// files, sets the report title and shows the splash, whose timers run the rest
+// of the start-up.
+void Main();
+
+// Ends the program at once: no window's unload or closing steps run and nothing
+// is saved.
+void EndProgram();
+// Tests replace what ending the program does.
+void SetEndProgramForTests(std::function<void()> end);
+
+// The contacts database password of this installation (empty when the
+// installation values cannot be read).
+QString ContactsDbPassword();

@@ -1,0 +1,201 @@
+#include "app/frm_Splash.h"
+
+#include "app/frm_Main.h"
+#include "app/modMain.h"
+#include "app/singleInstance.h"
+#include "platform/core/paths.h"
+#include "platform/data/connection_text.h"
+#include "platform/data/data_control.h"
+#include "platform/data/db_error.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/progressbar.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/timer.h"
+#include "platform/core/units.h"
+#include "platform/forms/twips.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <exception>
+
+using namespace plat;
+
+const QString frm_Splash::kSecondInstance = QStringLiteral(".برنامه در حال اجرا بوده و اجراي همزمان وجود ندارد");
+const QString frm_Splash::kDatabaseBroken = QStringLiteral(".پايگاه داده دچار مشکل شده و امکان اجراي برنامه وجود ندارد");
+const QString frm_Splash::kNoNetworkDatabase = QStringLiteral(".نرم افزار قادر به اجرا در محيط شبکه نمي باشد");
+
+namespace {
+
+const QString kWait = QStringLiteral("...لطفا چند لحظه صبر کنيد");
+
+dialogs::BoxResult showBox(QWidget* owner, const QString& prompt, const QString& title, dialogs::Icon icon,
+                           int sound)
+{
+    dialogs::Box b;
+    b.prompt = prompt;
+    b.title = title;
+    b.icon = icon;
+    b.iconSound = sound;
+    b.buttons = {dialogs::texts::OkCaption};
+    return dialogs::messageBox(owner, b);
+}
+
+} // namespace
+
+frm_Splash::frm_Splash() : Form(QStringLiteral("frm_Splash"))
+{
+    setSizeTw(7500, 4590);
+    setShowInTaskbar(false);
+    setBackColor(0x00E0E0E0);
+    setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
+
+    Label1 = new forms::Label(kWait, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(forms::designFont(QStringLiteral("B Mitra"), 11.25, true));
+    Label1->setForeColor(0x00000000);
+    Label1->setReadingOrder(Qt::LeftToRight);
+    Label1->adjustSize();
+    const QRectF l = forms::geometryTw(Label1);
+    forms::place(Label1, 7500 - 360 - l.width(), 3560, l.width(), l.height());
+
+    PB = new forms::XPProgressBar(this);
+    PB->setObjectName(QStringLiteral("PB"));
+    PB->setColor(49152);
+    PB->setValue(0);
+    forms::place(PB, 300, 4020, 6870, 270);
+
+    Timer = new forms::Timer(this, 30, true);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer1 = new forms::Timer(this, 30, false);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer, &forms::Timer::tick, this, &frm_Splash::Timer_Timer);
+    connect(Timer1, &forms::Timer::tick, this, &frm_Splash::Timer1_Timer);
+
+    Setting = new data::DataControl(this);
+    Setting->setObjectName(QStringLiteral("Setting"));
+    Test = new data::DataControl(this);
+    Test->setObjectName(QStringLiteral("Test"));
+}
+
+void frm_Splash::paintEvent(QPaintEvent* e)
+{
+    Form::paintEvent(e);
+    // The background picture: a teal band with the program's name.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect band(clientOffset(), clientOffset(), width() - 2 * clientOffset(), twipsToPx(3200));
+    QLinearGradient g(band.topLeft(), band.bottomLeft());
+    g.setColorAt(0, storedColor(0x00808000).lighter(125));
+    g.setColorAt(1, storedColor(0x00808000).darker(115));
+    p.fillRect(band, g);
+    p.setPen(Qt::white);
+    p.setFont(forms::designFont(QStringLiteral("B Titr"), 26, true));
+    p.drawText(band.adjusted(0, 0, 0, -twipsToPx(900)), Qt::AlignCenter, QStringLiteral("دفتر تلفن zodo"));
+    p.setFont(forms::designFont(QStringLiteral("B Nazanin"), 13, true));
+    p.drawText(band.adjusted(0, twipsToPx(1500), 0, 0), Qt::AlignCenter, QStringLiteral("نسخه 4.3"));
+}
+
+void frm_Splash::Timer_Timer()
+{
+    PB->setValue(PB->value() + 1);
+    if (PB->value() == 20) {
+        if (!programInstance().acquire(programFolder())) {
+            showBox(this, kSecondInstance, dialogs::texts::ErrorTitle, dialogs::Icon::Stop, 32);
+            endProgram();
+        }
+    } else if (PB->value() == 35) {
+        if (openSetting()) {
+            Timer->setEnabled(false);
+            Timer1->setEnabled(true);
+        }
+    }
+}
+
+void frm_Splash::Timer1_Timer()
+{
+    PB->setValue(PB->value() + 1);
+    if (PB->value() == 60) {
+        openSetting();
+    } else if (PB->value() == 80) {
+        chooseContactsDatabase();
+    } else if (PB->value() == 100) {
+        handOver();
+    }
+}
+
+bool frm_Splash::openSetting()
+{
+    try {
+        Setting->setConnectionString(modMain.Con_Setting);
+        Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
+        Setting->refresh();
+        return true;
+    } catch (const std::exception&) {
+        setEnabled(false);
+        showBox(this, kDatabaseBroken, dialogs::texts::ErrorTitle, dialogs::Icon::Exclamation, 48);
+        endProgram();
+        return false;
+    }
+}
+
+void frm_Splash::useLocalContacts()
+{
+    modMain.Con_Phone = modMain.Con_Local_Phone;
+    modMain.Phone_Path = programPath(QStringLiteral("\\Database\\Data\\rurar-phone.mdb"));
+}
+
+void frm_Splash::showNoNetworkDatabase(QWidget* owner)
+{
+    showBox(owner, kNoNetworkDatabase, dialogs::texts::ErrorTitleBlanksBefore, dialogs::Icon::Stop, 16);
+}
+
+void frm_Splash::chooseContactsDatabase()
+{
+    try {
+        data::Recordset* row = Setting->recordset();
+        if (row->value(QStringLiteral("R_Network")).toBool()) {
+            const QString serverPath = row->value(QStringLiteral("Server_Path")).toString();
+            modMain.Con_Phone = data::connectionText(serverPath, ContactsDbPassword());
+            modMain.Phone_Path = serverPath;
+        } else {
+            useLocalContacts();
+        }
+        Test->setConnectionString(modMain.Con_Phone);
+        Test->setRecordSource(QStringLiteral("SELECT * FROM tbl_Shamsi"));
+        Test->refresh();
+    } catch (const std::exception&) {
+        setEnabled(false);
+        showNoNetworkDatabase(this);
+        setEnabled(true);
+        useLocalContacts();
+    }
+}
+
+void frm_Splash::handOver()
+{
+    Timer1->setEnabled(false);
+    unload();
+    // The main window's load opens its record sets on the contacts database in
+    // use; when that fails, the local file is tried once more, and a second
+    // failure ends the program.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            forms::instance<frm_Main>()->show();
+            return;
+        } catch (const std::exception&) {
+            showNoNetworkDatabase(nullptr);
+            useLocalContacts();
+        }
+    }
+    endProgram();
+}
+
+void frm_Splash::endProgram()
+{
+    Timer->setEnabled(false);
+    Timer1->setEnabled(false);
+    EndProgram();
+}
