@@ -14,8 +14,9 @@
 //   p->show();                                            // Load runs here
 //   plat::forms::instances("frm_Reminder_On")             // the open ones
 //
-// Windows that another library defines are reached by name:
-//   plat::forms::registerForm<frm_Setting>("frm_Setting");    // where it is defined
+// Windows that another part of the program defines are reached by name:
+//   RURAR_REGISTER_FORM(frm_Setting);                          // in frm_Setting.cpp
+//   plat::forms::registerForm<frm_Setting>("frm_Setting");    // the same, by hand
 //   plat::forms::showByName("frm_Setting");                   // does nothing without a factory
 //
 // The lock unloads every other window in a given order and leaves the
@@ -115,3 +116,8 @@ bool showByName(const QString& name, ShowMode mode = ShowMode::Modeless);
 void unloadOthers(const Form* caller, const QStringList& order, const QStringList& keepInstancesOf = {});
 
 } // namespace plat::forms
+
+// Registers a window class under its own name when the program starts. Put it
+// in the window's .cpp file, at namespace scope.
+#define RURAR_REGISTER_FORM(T) \
+    static const bool rurar_form_registered_##T = (::plat::forms::registerForm<T>(QStringLiteral(#T)), true)
