@@ -20,7 +20,4 @@ MSG
     exit 1
 fi
 
-# The program places and moves its own windows, which Wayland does not allow:
-# it runs on X11 (XWayland on a Wayland desktop).
-if [ -n "${WAYLAND_DISPLAY:-}" ]; then export QT_QPA_PLATFORM=xcb; fi
 exec "$dest/rurar-phone"

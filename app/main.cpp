@@ -5,6 +5,10 @@
 
 int main(int argc, char** argv)
 {
+    // The program places and moves its own windows, which Wayland does not
+    // allow: on a Wayland desktop it runs on X11 (XWayland).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rurar-phone"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
