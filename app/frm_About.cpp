@@ -16,7 +16,6 @@
 #include "platform/shell/shell.h"
 
 #include <QFrame>
-#include <QGroupBox>
 #include <QUrl>
 
 using namespace plat;
@@ -41,15 +40,20 @@ forms::Label* label(QWidget* parent, const char* name, const QString& text, doub
     return l;
 }
 
-QGroupBox* frameBox(QWidget* parent, const char* name, const QString& title, double x, double y, double w, double h)
+// A frame with its title on the top edge, at the right.
+QFrame* frameBox(QWidget* parent, const char* name, const QString& title, double x, double y, double w, double h)
 {
-    auto* g = new QGroupBox(title, parent);
-    g->setObjectName(name);
-    QPalette pal = g->palette();
-    pal.setColor(QPalette::WindowText, storedColor(Blue));
-    g->setPalette(pal);
-    forms::place(g, x, y, w, h);
-    return g;
+    auto* box = new QFrame(parent);
+    box->setObjectName(name);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid #A0A0A0; border-radius: 3px; }").arg(name));
+    forms::place(box, x, y + 120, w, h - 120);
+    auto* caption = new forms::Label(title, parent);
+    caption->setObjectName(QString::fromLatin1(name) + QStringLiteral("Title"));
+    caption->setForeColor(Blue);
+    caption->setBackColor(0x00E0E0E0);
+    caption->adjustSize();
+    forms::place(caption, x + w - 150 - pxToTwips(caption->width()), y, pxToTwips(caption->width()), 240);
+    return box;
 }
 
 const InstallationValues& values()

@@ -5,7 +5,6 @@
 #include "platform/forms/frame.h"
 
 class QFrame;
-class QGroupBox;
 
 namespace plat::data {
 class DataControl;
@@ -23,7 +22,7 @@ public:
     frm_About();
 
     plat::forms::Frame frame;
-    QGroupBox* Frame2 = nullptr;
+    QFrame* Frame2 = nullptr;
     plat::forms::Label* LSoftware = nullptr;
     plat::forms::Label* lbl_Version = nullptr;
     QFrame* Line1 = nullptr;
@@ -32,7 +31,7 @@ public:
     plat::forms::Label* lbl_Website = nullptr;
     plat::forms::Label* Label12 = nullptr;
     plat::forms::Label* lbl_Email = nullptr;
-    QGroupBox* Frame1 = nullptr;
+    QFrame* Frame1 = nullptr;
     plat::forms::Label* Label9 = nullptr;
     plat::forms::Label* Label10 = nullptr;
     plat::forms::XPButton* cmd_Update = nullptr;

@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -357,14 +358,16 @@ void frm_Main::buildPages()
     // Page 1: the search results.
     S_DataGrid = new data::DataGrid(STab->page(1));
     S_DataGrid->setObjectName(QStringLiteral("S_DataGrid"));
-    S_DataGrid->addColumn(QStringLiteral("QFull_Name"), mt::SearchGridHeader, PageWidthTw - 420);
+    // The columns fill the grid but for the room of a vertical scroll bar.
+    S_DataGrid->addColumn(QStringLiteral("QFull_Name"), mt::SearchGridHeader, PageWidthTw - 270);
     connect(S_DataGrid, &data::DataGrid::Click, this, [] { ResetIdle(); });
     connect(S_DataGrid, &data::DataGrid::DblClick, this, &frm_Main::S_DataGrid_DblClick);
 
     // Page 2: the reminders and the day's occasion.
     R_DataGrid = new data::DataGrid(STab->page(2));
     R_DataGrid->setObjectName(QStringLiteral("R_DataGrid"));
-    R_DataGrid->addColumn(QStringLiteral("Subject_V"), mt::ReminderGridHeader, PageWidthTw - 1260);
+    R_DataGrid->horizontalHeader()->setMinimumSectionSize(twipsToPx(300));
+    R_DataGrid->addColumn(QStringLiteral("Subject_V"), mt::ReminderGridHeader, PageWidthTw - 270 - 840);
     R_DataGrid->addColumn(QStringLiteral("State"), mt::StateGridHeader, 840);
     connect(R_DataGrid, &data::DataGrid::Click, this, [] { ResetIdle(); });
     connect(R_DataGrid, &data::DataGrid::DblClick, this, &frm_Main::R_DataGrid_DblClick);

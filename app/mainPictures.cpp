@@ -137,14 +137,6 @@ QPixmap AzanBackground(const QSize& px)
     g.setColorAt(0, QColor(0xF4, 0xF1, 0xE6));
     g.setColorAt(1, QColor(0xE0, 0xE0, 0xE0));
     p.fillRect(pm.rect(), g);
-    // a crescent at the right end
-    const double r = px.height() * 0.28;
-    const QPointF c(px.width() - r * 1.6, px.height() / 2.0);
-    QPainterPath moon;
-    moon.addEllipse(c, r, r);
-    QPainterPath bite;
-    bite.addEllipse(c + QPointF(r * 0.45, -r * 0.2), r * 0.85, r * 0.85);
-    p.fillPath(moon.subtracted(bite), QColor(0xC8, 0xA0, 0x40, 150));
     p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
     p.drawLine(QPointF(8, px.height() - 6), QPointF(px.width() - 8, px.height() - 6));
     return pm;
