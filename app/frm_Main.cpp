@@ -1,43 +1,400 @@
 #include "app/frm_Main.h"
 
+#include "app/frm_Azan.h"
+#include "app/mainPictures.h"
+#include "app/mainTexts.h"
 #include "app/modMain.h"
-#include "platform/data/data_control.h"
-#include "platform/forms/fonts.h"
-#include "platform/forms/picture.h"
-#include "platform/forms/timer.h"
+#include "app/modSecurity.h"
+#include "app/weekStrip.h"
+#include "platform/com/client.h"
+#include "platform/core/clock.h"
 #include "platform/core/units.h"
+#include "platform/data/binding.h"
+#include "platform/data/data_combo.h"
+#include "platform/data/data_control.h"
+#include "platform/data/data_grid.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/fax/fax.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/pages.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/timer.h"
 #include "platform/forms/twips.h"
+#include "platform/forms/xpbutton.h"
 
+#include <QEvent>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
+#include <QtDebug>
+
+#include <exception>
 
 using namespace plat;
+namespace mt = mainTexts;
+
+namespace {
+
+constexpr double WindowWidthTw = 4605;
+constexpr qint64 WindowBack = 0x00E0E0E0;
+constexpr double PageWidthTw = 4305;
+constexpr double PassPanelHeightTw = 1875;
+constexpr double OccasionHeightTw = 1395;
+
+constexpr qint64 White = 0x00FFFFFF;
+constexpr qint64 Grey = 0x00808080;
+constexpr qint64 DarkRed = 0x000000C0;
+constexpr qint64 DarkBlue = 0x00800000;
+
+const QString kAllUsers = QStringLiteral("SELECT * FROM tbl_User");
+const QString kOneUser = QStringLiteral("SELECT * FROM tbl_User WHERE ID = ?");
+
+// The words of the five moments, in the order of the times.
+const std::array<QString, 5> kAzanEvents = {QStringLiteral("sobh"), QStringLiteral("tkhorshid"),
+                                            QStringLiteral("zohr"), QStringLiteral("gkhorshid"),
+                                            QStringLiteral("magreb")};
+
+QLineEdit* hiddenBox(QWidget* parent, const char* name)
+{
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(name);
+    t->setReadOnly(true);
+    t->hide();
+    return t;
+}
+
+forms::Label* label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new forms::Label(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+plat::data::DataControl* dataControl(QObject* parent, const char* name)
+{
+    auto* d = new plat::data::DataControl(parent);
+    d->setObjectName(name);
+    return d;
+}
+
+forms::Timer* timer(QObject* parent, const char* name, int ms, bool on)
+{
+    auto* t = new forms::Timer(parent, ms, on);
+    t->setObjectName(name);
+    return t;
+}
+
+} // namespace
+
+MainPlacement MainPlacementFor(const QRectF& a)
+{
+    MainPlacement p;
+    p.window = QRectF(a.x() + a.width() - 4610, a.y(), WindowWidthTw, a.height() - 430);
+    p.stabHeight = a.height() - 4680;
+    return p;
+}
+
+QRectF AvailableAreaTw()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QRect r = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    return QRectF(pxToTwips(r.x()), pxToTwips(r.y()), pxToTwips(r.width()), pxToTwips(r.height()));
+}
+
+template <class F>
+void frm_Main::guarded(F&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        qWarning("frm_Main: %s", e.what());
+        forms::KeepAlive keep(this);
+        if (!keep.gone())
+            dialogs::errorBox(this, mt::DataFailure);
+    }
+}
+
+// ---- Building the window ------------------------------------------------------
 
 frm_Main::frm_Main() : Form(QStringLiteral("frm_Main"), Border::None)
 {
-    setWindowTitle(QStringLiteral("نرم افزار دفتر تلفن zodo"));
-    setBackColor(0x00E0E0E0);
+    setWindowTitle(mt::MainTitle);
+    setWindowIcon(ProgramIcon());
+    setBackColor(WindowBack);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
     setStartPosition(StartPosition::Manual);
-    setSizeTw(4605, 9000);
+    setSizeTw(WindowWidthTw, 9000);
 
-    frame = forms::buildFrame(this, QStringLiteral("دفتر تلفن zodo"), forms::FrameStyle{true, 50});
-    connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [] { EndProgram(); });
+    frame = forms::buildFrame(this, mt::MainCaption, forms::FrameStyle{true, 50});
+    connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Main::cmd_Exit_Click);
 
-    Setting = new data::DataControl(this);
-    Setting->setObjectName(QStringLiteral("Setting"));
-    Users = new data::DataControl(this);
-    Users->setObjectName(QStringLiteral("Users"));
-    Reminder = new data::DataControl(this);
-    Reminder->setObjectName(QStringLiteral("Reminder"));
+    cmd_Min = new forms::PictureBox(frame.S1);
+    cmd_Min->setObjectName(QStringLiteral("cmd_Min"));
+    cmd_Min->setBackColor(forms::DesignStripColor);
+    cmd_Min->setPicture(MinimiseGlyph(twipsToPx(240)));
+    cmd_Min->setToolTip(mt::MinToolTip);
+    cmd_Min->setHandCursor(true);
+    forms::place(cmd_Min, 3960, 100, 240, 240);
+    connect(cmd_Min, &forms::PictureBox::clicked, this, &frm_Main::cmd_Min_Click);
 
-    TReminder = new forms::Timer(this, 10000, true);
-    TReminder->setObjectName(QStringLiteral("TReminder"));
+    cmd_Lock = new forms::Image(frame.S1);
+    cmd_Lock->setObjectName(QStringLiteral("cmd_Lock"));
+    cmd_Lock->setPicture(LockGlyph(twipsToPx(360)));
+    cmd_Lock->setToolTip(mt::LockToolTip);
+    cmd_Lock->setHandCursor(true);
+    forms::place(cmd_Lock, 3540, 40, 360, 360);
+    cmd_Lock->hide();
+    connect(cmd_Lock, &forms::PictureBox::clicked, this, &frm_Main::lockProgram);
+
+    buildWeekStrip();
+    buildToolbar();
+    buildPages();
+    buildHidden();
+
+    Setting = dataControl(this, "Setting");
+    Users = dataControl(this, "Users");
+    Contact = dataControl(this, "Contact");
+    Message = dataControl(this, "Message");
+    Reminder = dataControl(this, "Reminder");
+    Reminder1 = dataControl(this, "Reminder1");
+    Reminder_User = dataControl(this, "Reminder_User");
+    Ogat = dataControl(this, "Ogat");
+    Monasebat = dataControl(this, "Monasebat");
+
+    data::bind(T3, Setting, QStringLiteral("Ogat_City"));
+    data::bind(T4, Ogat, QStringLiteral("Tol"));
+    data::bind(T5, Ogat, QStringLiteral("Arz"));
+    data::bind(LMonasebat, Monasebat, QStringLiteral("Des"));
+
+    DCombo->setRowSource(Users);
+    DCombo->setListField(QStringLiteral("U_Name"));
+    S_DataGrid->setDataSource(Contact);
+    R_DataGrid->setDataSource(Reminder);
+
+    TOgat = timer(this, "TOgat", 1000, true);
+    TReminder = timer(this, "TReminder", 10000, true);
+    TLock = timer(this, "TLock", 1000, false);
+    TMessage = timer(this, "TMessage", 5000, false);
+    connect(TOgat, &forms::Timer::tick, this, &frm_Main::TOgat_Timer);
     connect(TReminder, &forms::Timer::tick, this, [this] {
+        followToday();
         if (reminderEngine())
             reminderEngine()(*this);
     });
+    connect(TLock, &forms::Timer::tick, this, &frm_Main::TLock_Timer);
+    connect(TMessage, &forms::Timer::tick, this, &frm_Main::TMessage_Timer);
 }
+
+frm_Main::~frm_Main()
+{
+    releaseComObjects();
+}
+
+void frm_Main::buildWeekStrip()
+{
+    PTagvim = new forms::PictureBox(this);
+    PTagvim->setObjectName(QStringLiteral("PTagvim"));
+    PTagvim->setBackColor(White);
+    forms::place(PTagvim, 150, 540, PageWidthTw, 1245);
+
+    static const char* headerNames[7] = {"Label4", "Label11", "Label12", "Label13", "Label14", "Label15", "Label16"};
+    static const char* dayNames[7] = {"W1", "W2", "W3", "W4", "W5", "W6", "W7"};
+    const QString headers[7] = {mt::HeadSat, mt::HeadSun, mt::HeadMon, mt::HeadTue,
+                                mt::HeadWed, mt::HeadThu, mt::HeadFri};
+    constexpr double column = PageWidthTw / 7;
+    for (int k = 0; k < 7; ++k) {
+        // Position 1 (Saturday) stands rightmost.
+        const double x = PageWidthTw - (k + 1) * column;
+        auto* h = label(PTagvim, headerNames[k], headers[k]);
+        h->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25, true));
+        h->setAlignment(Qt::AlignCenter);
+        h->setForeColor(k == 6 ? DarkRed : 0x00404040);
+        forms::place(h, x, 90, column, 285);
+        WeekHeaders[k] = h;
+
+        auto* w = label(PTagvim, dayNames[k], QString());
+        w->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12, true));
+        w->setAlignment(Qt::AlignCenter);
+        w->setBackColor(White);
+        forms::place(w, x + (column - 375) / 2, 420, 375, 345);
+        W[k] = w;
+    }
+
+    Line1 = new QFrame(PTagvim);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::NoFrame);
+    Line1->setAutoFillBackground(true);
+    QPalette linePal = Line1->palette();
+    linePal.setColor(QPalette::Window, storedColor(0x00C0C0C0));
+    Line1->setPalette(linePal);
+    forms::place(Line1, 120, 855, PageWidthTw - 240, 15);
+
+    LDate = label(PTagvim, "LDate", mt::TodayPrefix);
+    LDate->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
+    LDate->setForeColor(DarkBlue);
+    LDate->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    forms::place(LDate, 90, 900, PageWidthTw - 180, 300);
+}
+
+void frm_Main::buildToolbar()
+{
+    struct Spec {
+        forms::XPButton** button;
+        const char* name;
+        const QString& caption;
+    };
+    const Spec row1[5] = {{&cmd_Add, "cmd_Add", mt::CapAdd},
+                          {&cmd_Contact, "cmd_Contact", mt::CapContact},
+                          {&cmd_Export, "cmd_Export", mt::CapExport},
+                          {&cmd_Fax, "cmd_Fax", mt::CapFax},
+                          {&cmd_Setting, "cmd_Setting", mt::CapSetting}};
+    const Spec row2[5] = {{&cmd_Reminder, "cmd_Reminder", mt::CapReminder},
+                          {&cmd_Message, "cmd_Message", mt::CapMessage},
+                          {&cmd_Tools, "cmd_Tools", mt::CapTools},
+                          {&cmd_Need, "cmd_Need", mt::CapNeed},
+                          {&cmd_About, "cmd_About", mt::CapAbout}};
+    constexpr double step = (PageWidthTw - 840) / 4;
+    auto build = [this](const Spec (&row)[5], double top) {
+        for (int i = 0; i < 5; ++i) {
+            auto* b = new forms::XPButton(row[i].caption, this);
+            b->setObjectName(row[i].name);
+            b->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
+            // right to left: the first of a row stands rightmost
+            forms::place(b, 150 + PageWidthTw - 840 - i * step, top, 840, 795);
+            b->setEnabled(false);
+            *row[i].button = b;
+        }
+    };
+    build(row1, 1920);
+    build(row2, 2790);
+    cmd_About->setEnabled(true);
+
+    connect(cmd_Add, &forms::XPButton::clicked, this, [this] {
+        ResetIdle();
+        modMain.Add_From_List = false;
+        openByName(QStringLiteral("frm_Add"));
+    });
+    connect(cmd_Contact, &forms::XPButton::clicked, this, [this] {
+        ResetIdle();
+        modMain.Last_Contact_ID.clear();
+        modMain.Contacts_Open = true;
+        openByName(QStringLiteral("frm_Contacts"));
+    });
+    connect(cmd_Fax, &forms::XPButton::clicked, this, &frm_Main::cmd_Fax_Click);
+    const std::pair<forms::XPButton*, const char*> plain[] = {
+        {cmd_Export, "frm_Export"},       {cmd_Setting, "frm_Setting"}, {cmd_Reminder, "frm_Add_Reminder"},
+        {cmd_Message, "frm_Message"},     {cmd_Tools, "frm_Tools"},     {cmd_Need, "frm_Need"},
+        {cmd_About, "frm_About"}};
+    for (const auto& [button, window] : plain) {
+        const QString name = QString::fromLatin1(window);
+        connect(button, &forms::XPButton::clicked, this, [this, name] {
+            ResetIdle();
+            openByName(name);
+        });
+    }
+
+    TFind = new QLineEdit(this);
+    TFind->setObjectName(QStringLiteral("TFind"));
+    TFind->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    forms::place(TFind, 150, 3690, PageWidthTw, 360);
+    setFindPlaceholder();
+    TFind->setEnabled(false);
+    TFind->installEventFilter(this);
+    connect(TFind, &QLineEdit::textChanged, this, &frm_Main::TFind_Change);
+}
+
+void frm_Main::buildPages()
+{
+    STab = new forms::XTab(3, this);
+    STab->setObjectName(QStringLiteral("STab"));
+    forms::place(STab, 150, 4110, PageWidthTw, 4000);
+    STab->setCurrentPage(0);
+
+    // Page 0: the password page.
+    QWidget* p0 = STab->page(0);
+    Shape = new QFrame(p0);
+    Shape->setObjectName(QStringLiteral("Shape"));
+    Shape->setFrameShape(QFrame::Box);
+    Shape->setStyleSheet(QStringLiteral("QFrame#Shape { border: 1px solid #808080; }"));
+    Pic_Pass = new forms::PictureBox(p0);
+    Pic_Pass->setObjectName(QStringLiteral("Pic_Pass"));
+    Pic_Pass->setBackColor(WindowBack);
+    forms::place(Pic_Pass, 0, 0, PageWidthTw, PassPanelHeightTw);
+    Shape1 = new QFrame(Pic_Pass);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: white; border: 1px solid #A0A0A0; }"));
+    forms::place(Shape1, 60, 60, PageWidthTw - 120, PassPanelHeightTw - 120);
+    Label1 = label(Pic_Pass, "Label1", mt::PassLine1);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    forms::place(Label1, 150, 150, PageWidthTw - 300, 300);
+    Label3 = label(Pic_Pass, "Label3", mt::PassLine2);
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    Label3->setReadingOrder(Qt::LeftToRight);
+    forms::place(Label3, 150, 450, PageWidthTw - 300, 300);
+    Image1 = new forms::Image(Pic_Pass);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPicture(KeyPicture(twipsToPx(720)));
+    forms::place(Image1, 240, 870, 720, 720);
+    DCombo = new data::DataCombo(Pic_Pass);
+    DCombo->setObjectName(QStringLiteral("DCombo"));
+    DCombo->setEditable(false); // the picker chooses from the list only
+    DCombo->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
+    forms::place(DCombo, 1140, 840, 2940, 375);
+    DCombo->installEventFilter(this);
+    connect(DCombo, &data::DataCombo::Click, this, &frm_Main::pickerChanged);
+    connect(DCombo, &data::DataCombo::Change, this, &frm_Main::pickerChanged);
+    txtPass = new QLineEdit(Pic_Pass);
+    txtPass->setObjectName(QStringLiteral("txtPass"));
+    txtPass->setEchoMode(QLineEdit::Password);
+    txtPass->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
+    txtPass->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75, true));
+    forms::place(txtPass, 1140, 1320, 2940, 360);
+    txtPass->installEventFilter(this);
+
+    // Page 1: the search results.
+    S_DataGrid = new data::DataGrid(STab->page(1));
+    S_DataGrid->setObjectName(QStringLiteral("S_DataGrid"));
+    // The columns fill the grid but for the room of a vertical scroll bar.
+    S_DataGrid->addColumn(QStringLiteral("QFull_Name"), mt::SearchGridHeader, PageWidthTw - 270);
+    connect(S_DataGrid, &data::DataGrid::Click, this, [] { ResetIdle(); });
+    connect(S_DataGrid, &data::DataGrid::DblClick, this, &frm_Main::S_DataGrid_DblClick);
+
+    // Page 2: the reminders and the day's occasion.
+    R_DataGrid = new data::DataGrid(STab->page(2));
+    R_DataGrid->setObjectName(QStringLiteral("R_DataGrid"));
+    R_DataGrid->horizontalHeader()->setMinimumSectionSize(twipsToPx(300));
+    R_DataGrid->addColumn(QStringLiteral("Subject_V"), mt::ReminderGridHeader, PageWidthTw - 270 - 840);
+    R_DataGrid->addColumn(QStringLiteral("State"), mt::StateGridHeader, 840);
+    connect(R_DataGrid, &data::DataGrid::Click, this, [] { ResetIdle(); });
+    connect(R_DataGrid, &data::DataGrid::DblClick, this, &frm_Main::R_DataGrid_DblClick);
+    PMonasebat = new forms::PictureBox(STab->page(2));
+    PMonasebat->setObjectName(QStringLiteral("PMonasebat"));
+    PMonasebat->setBackColor(White);
+    PMonasebat->hide();
+    LMonasebat = label(PMonasebat, "LMonasebat", QString());
+    LMonasebat->setFont(forms::designFont(QStringLiteral("B Mitra"), 12, true));
+    LMonasebat->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    LMonasebat->setWordWrap(true);
+    LMonasebat->setLayoutDirection(Qt::RightToLeft);
+    forms::place(LMonasebat, 105, 105, 4095, 1185);
+}
+
+void frm_Main::buildHidden()
+{
+    T1 = hiddenBox(this, "T1");
+    T2 = hiddenBox(this, "T2");
+    T3 = hiddenBox(this, "T3");
+    T4 = hiddenBox(this, "T4");
+    T5 = hiddenBox(this, "T5");
+    T6 = hiddenBox(this, "T6");
+    TShamsi = hiddenBox(this, "TShamsi");
+}
+
+// ---- Shared with the reminders and the settings ----------------------------------
 
 std::function<void(frm_Main&)>& frm_Main::reminderEngine()
 {
@@ -51,25 +408,622 @@ void frm_Main::refreshReminders()
     Reminder->recordset()->setSort(QStringLiteral("R_Date"));
 }
 
+void frm_Main::paintWeekStrip(qint64 theme)
+{
+    colourWeek(TodayTextsOf(plat::today()).position, theme);
+}
+
+void frm_Main::colourWeek(int p, qint64 theme)
+{
+    theme_ = theme;
+    for (int k = 1; k <= 7; ++k) {
+        const DayColors c = DayLabelColors(k, p, theme);
+        W[k - 1]->setBackColor(c.back);
+        W[k - 1]->setForeColor(c.fore);
+    }
+}
+
+const std::vector<frm_Main::RightRule>& frm_Main::RightsTable()
+{
+    static const std::vector<RightRule> table = {
+        {QStringLiteral("cmd_Add"), {QStringLiteral("C_Add")}},
+        {QStringLiteral("cmd_Contact"), {QStringLiteral("P_Detail")}},
+        {QStringLiteral("TFind"), {QStringLiteral("P_Detail")}},
+        {QStringLiteral("cmd_Export"), {QStringLiteral("P_Export")}},
+        {QStringLiteral("cmd_Fax"), {QStringLiteral("F_Send"), QStringLiteral("F_Recive"), QStringLiteral("F_View")}},
+        {QStringLiteral("cmd_Setting"), {QStringLiteral("S_Window")}},
+        {QStringLiteral("cmd_Reminder"), {QStringLiteral("R_Add")}},
+        {QStringLiteral("cmd_Message"), {QStringLiteral("M_Window")}},
+        {QStringLiteral("cmd_Tools"), {QStringLiteral("P_Tools")}},
+        {QStringLiteral("cmd_Need"), {QStringLiteral("P_Need")}},
+    };
+    return table;
+}
+
+const QStringList& frm_Main::LockOrder()
+{
+    static const QStringList order = {
+        "frm_About",      "frm_Access",     "frm_Add",        "frm_Add_Reminder", "frm_Azan",     "frm_Calander",
+        "frm_Contacts",   "frm_Details",    "frm_DRF_Sent",   "frm_Edit",         "frm_Edit_Reminder",
+        "frm_Export",     "frm_Fax",        "frm_Fax_List",   "frm_I_Report",     "frm_Message",  "frm_Msg_View",
+        "frm_N_Print",    "frm_Need",       "frm_New_Msg",    "frm_New_User",     "frm_Pause",    "frm_R_Contacts",
+        "frm_R_Profile",  "frm_R_Report",   "frm_Reminder_On", "frm_S_Report",    "frm_Setting",  "frm_Tools",
+        "frm_User",       "frm_View_Fax",   "frm_View_Msg"};
+    return order;
+}
+
+const QString& frm_Main::QuickSearchSql()
+{
+    // Both sides folded, so the spellings of today's keyboards find older text;
+    // LIKE keeps % and _ as wildcards.
+    static const QString sql = QStringLiteral(
+        "SELECT * FROM tbl_Contacts WHERE fold(Full_Name) LIKE '%' || fold(?) || '%' "
+        "OR fold(Company) LIKE '%' || fold(?) || '%'");
+    return sql;
+}
+
+// ---- Load and activation ----------------------------------------------------------
+
 void frm_Main::onLoad()
 {
-    Users->setConnectionString(modMain.Con_Phone);
-    Users->setRecordSource(QStringLiteral("SELECT * FROM tbl_User"));
-    Users->refresh();
+    // 1. The prayer-time object. Without it there is nothing to announce; the
+    // program runs on.
+    com::HRESULT hr = com::S_OK;
+    Prayer_Calc = com::createInstance<revoduzu::_Rozudo_Revoduzu>(revoduzu::CLSID_Rozudo_Revoduzu,
+                                                                  revoduzu::IID__Rozudo_Revoduzu, &hr);
+    if (!Prayer_Calc)
+        qWarning("prayer-time class not available (0x%08x)", unsigned(hr));
 
+    // 2-9. Data controls.
+    Contact->setConnectionString(modMain.Con_Phone);
+    Users->setConnectionString(modMain.Con_Phone);
+    Users->setRecordSource(kAllUsers);
+    Users->refresh();
+    Monasebat->setConnectionString(modMain.Con_Phone);
     Reminder->setConnectionString(modMain.Con_Local_Phone);
     Reminder->setRecordSource(QStringLiteral("SELECT * FROM tbl_Reminder"));
     refreshReminders();
-
+    Reminder1->setConnectionString(modMain.Con_Local_Phone);
+    Reminder_User->setConnectionString(modMain.Con_Setting);
+    Reminder_User->setRecordSource(QStringLiteral("SELECT * FROM tbl_Reminder WHERE State='ON'"));
+    Reminder_User->refresh();
+    Message->setConnectionString(modMain.Con_Phone);
     Setting->setConnectionString(modMain.Con_Setting);
     Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
     Setting->refresh();
-    forms::paintFrame(this, Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong());
 
-    // Along the right edge of the desktop's free area.
-    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
-    const double screenW = pxToTwips(avail.width());
-    const double screenH = pxToTwips(avail.height());
-    setSizeTw(4605, screenH - 430);
-    moveTw(pxToTwips(avail.x()) + screenW - 4610, pxToTwips(avail.y()));
+    // 10. The prayer-time city.
+    Ogat->setConnectionString(modMain.Con_Phone);
+    selectCity();
+
+    // 12. Colour theme (before the week strip, which marks today with it).
+    theme_ = Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong();
+    forms::paintFrame(this, theme_);
+
+    // 11, 14, 16, 17. Today: the week strip, T1, T2, LDate, TShamsi, the occasion.
+    applyToday(plat::today());
+
+    // 13. Size and place on the desktop's free area.
+    const MainPlacement placement = MainPlacementFor(AvailableAreaTw());
+    setSizeTw(placement.window.width(), placement.window.height());
+    moveTw(placement.window.x(), placement.window.y());
+    stabHeightTw_ = placement.stabHeight;
+    forms::resizeTw(STab, PageWidthTw, stabHeightTw_);
+    forms::place(Shape, 0, 0, PageWidthTw, stabHeightTw_ - 18);
+    forms::place(S_DataGrid, 0, 0, PageWidthTw, stabHeightTw_ - 18);
+    showOccasionPanel();
+
+    // 15. The user picker shows the first user.
+    pickFirstUser();
+
+    // 18. Tray icon.
+    createTray();
+
+    // 19.
+    modMain.Contacts_Open = false;
+    STab->setCurrentPage(0);
+    txtPass->setFocus();
+}
+
+void frm_Main::onActivate()
+{
+    followToday();
+    // 1. The logged-in user's rights, withdrawn ones too.
+    if (STab->currentPage() > 0) {
+        Users->setRecordSource(kOneUser, {modMain.User_ID});
+        Users->refresh();
+        applyRights(true);
+    }
+    // 2-5.
+    Setting->refresh();
+    showOccasionPanel();
+    TLock->setEnabled(settingBool("Auto_Lock"));
+    modMain.Lock_Time = lockTimeText();
+    // 6.
+    T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
+    // 7-8. A changed city setting selects its row again, so the times and
+    // the city's name agree.
+    if (!citySelected_ || T3->text() != citySelectedFor_)
+        selectCity();
+    computePrayerTimes();
+    modMain.Azan_City = T3->text();
+}
+
+void frm_Main::onUnload()
+{
+    releaseComObjects();
+}
+
+void frm_Main::releaseComObjects()
+{
+    if (trayControl_)
+        trayControl_->Advise(nullptr);
+    if (Tray && trayAdded_)
+        Tray->Remove();
+    trayAdded_ = false;
+    trayControl_.reset();
+    traySink_.reset();
+    Tray.reset();
+    Prayer_Calc.reset();
+}
+
+void frm_Main::applyToday(const QDate& day)
+{
+    todayShown_ = day;
+    const TodayTexts t = TodayTextsOf(day);
+    todayPosition_ = t.position;
+    T1->setText(t.T1);
+    T2->setText(t.T2);
+    for (int k = 0; k < 7; ++k)
+        W[k]->setText(t.captions[k]);
+    colourWeek(t.position, theme_);
+    LDate->setText(t.LDate);
+    TShamsi->setText(t.TShamsi);
+    // The day's occasions: the first n characters of Date against "mm/dd".
+    const QString key = TShamsi->text();
+    Monasebat->setRecordSource(
+        QStringLiteral("SELECT * FROM tbl_Shamsi WHERE Left(Date, %1) = ?").arg(key.size()), {key.trimmed()});
+    Monasebat->refresh();
+}
+
+void frm_Main::followToday()
+{
+    const QDate day = plat::today();
+    if (!isLoaded() || day == todayShown_)
+        return;
+    applyToday(day);
+    T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
+    showOccasionPanel();
+    if (Tray) {
+        com::Bstr text(LDate->text());
+        Tray->put_BalloonText(text.get());
+    }
+    computePrayerTimes();
+}
+
+void frm_Main::selectCity()
+{
+    // The rows whose first n characters of City equal the trimmed city text,
+    // n being the length of the text as it stands.
+    const QString city = T3->text();
+    Ogat->setRecordSource(QStringLiteral("SELECT * FROM tbl_City_Oghat WHERE Left(City, %1) = ?").arg(city.size()),
+                          {city.trimmed()});
+    Ogat->refresh();
+    citySelectedFor_ = city;
+    citySelected_ = true;
+}
+
+void frm_Main::computePrayerTimes()
+{
+    QString* times[5] = {&modMain.Time_Sobh, &modMain.Time_Tolo, &modMain.Time_Zohr, &modMain.Time_Gorob,
+                         &modMain.Time_Magreb};
+    // Whatever fails below leaves the day without announcements.
+    for (QString* t : times)
+        t->clear();
+    bool okMonth = false, okDay = false, okLon = false, okLat = false;
+    double month = T6->text().toDouble(&okMonth);
+    double day = T2->text().toDouble(&okDay);
+    double lon = T4->text().toDouble(&okLon);
+    double lat = T5->text().toDouble(&okLat);
+    if (!Prayer_Calc || !okMonth || !okDay || !okLon || !okLat)
+        return;
+    com::Bstr out[5];
+    const com::HRESULT hr = Prayer_Calc->Tain_Azan(&month, &day, &lon, &lat, out[0].inout(), out[1].inout(),
+                                              out[2].inout(), out[3].inout(), out[4].inout());
+    if (com::Failed(hr))
+        return;
+    for (int i = 0; i < 5; ++i)
+        *times[i] = AzanTimeOnLocalClock(out[i].text(), int(month), todayShown_);
+}
+
+void frm_Main::showOccasionPanel()
+{
+    const bool show = settingBool("Monasebat_View") && Monasebat->recordset()->isOpen() &&
+                      Monasebat->recordset()->recordCount() > 0;
+    const double gridHeight = show ? stabHeightTw_ - 1490 : stabHeightTw_ - 18;
+    forms::place(R_DataGrid, 0, 0, PageWidthTw, gridHeight);
+    forms::place(PMonasebat, 0, gridHeight + 80, PageWidthTw, OccasionHeightTw);
+    PMonasebat->setVisible(show);
+    LMonasebat->setVisible(show);
+}
+
+void frm_Main::createTray()
+{
+    com::HRESULT hr = com::S_OK;
+    Tray = com::createInstance<rerizez::_Tray>(rerizez::CLSID_Tray, rerizez::IID__Tray, &hr);
+    if (!Tray) {
+        qWarning("tray-icon control not available (0x%08x)", unsigned(hr));
+        return;
+    }
+    if (com::Succeeded(Tray.as(com::IID_IControl, &trayControl_))) {
+        traySink_ = com::EventSink::create([this](com::DISPID id, const com::DispParams&) {
+            if (id == rerizez::DISPID_LeftMouseUp)
+                Tray_LeftMouseUp();
+        });
+        trayControl_->Advise(traySink_.get());
+    }
+    const QIcon icon = ProgramIcon();
+    Tray->putref_Icon(&icon);
+    com::Bstr title(mt::BalloonTitle);
+    Tray->put_BalloonTitle(title.get());
+    Tray->put_BalloonIcon(rerizez::enumBalIcon::SystrayIcon);
+    com::VARIANT_BOOL added = com::VARIANT_FALSE;
+    Tray->Add(&added);
+    trayAdded_ = added != com::VARIANT_FALSE;
+    com::Bstr text(LDate->text());
+    Tray->put_BalloonText(text.get());
+}
+
+// ---- Settings and rights ----------------------------------------------------------
+
+bool frm_Main::settingBool(const char* field) const
+{
+    const data::Recordset* rs = Setting->recordset();
+    return rs->isOpen() && rs->hasCurrentRow() && rs->value(QString::fromLatin1(field)).toBool();
+}
+
+QString frm_Main::lockTimeText() const
+{
+    const data::Recordset* rs = Setting->recordset();
+    const double minutes =
+        rs->isOpen() && rs->hasCurrentRow() ? rs->value(QStringLiteral("Time_Lock")).toDouble() : 0.0;
+    return QString::number(minutes * 60, 'g', 15);
+}
+
+bool frm_Main::userRight(const QString& field) const
+{
+    const data::Recordset* rs = Users->recordset();
+    return rs->isOpen() && rs->hasCurrentRow() && rs->value(field).toBool();
+}
+
+void frm_Main::applyRights(bool alsoDisable)
+{
+    for (const RightRule& rule : RightsTable()) {
+        auto* w = findChild<QWidget*>(rule.control);
+        if (!w)
+            continue;
+        bool allowed = false;
+        for (const QString& r : rule.rights)
+            allowed = allowed || userRight(r);
+        if (allowed)
+            w->setEnabled(true);
+        else if (alsoDisable)
+            w->setEnabled(false);
+    }
+}
+
+void frm_Main::setToolbarLocked()
+{
+    for (forms::XPButton* b : {cmd_Add, cmd_Contact, cmd_Export, cmd_Fax, cmd_Setting, cmd_Reminder, cmd_Message,
+                               cmd_Tools, cmd_Need})
+        b->setEnabled(false);
+    cmd_About->setEnabled(true);
+}
+
+// The picker and the current user row always name the same user.
+void frm_Main::pickFirstUser()
+{
+    data::Recordset* rs = Users->recordset();
+    rs->moveFirst();
+    DCombo->setCurrentIndex(DCombo->count() > 0 ? 0 : -1);
+    pickerChanged();
+}
+
+void frm_Main::pickerChanged()
+{
+    if (const auto b = DCombo->selectedItem()) {
+        try {
+            Users->recordset()->setBookmark(*b);
+        } catch (const std::exception&) {
+            // a bookmark of an older reading: the list is rebuilt with the rows
+        }
+    }
+}
+
+// ---- Login and lock -----------------------------------------------------------------
+
+void frm_Main::login()
+{
+    const auto picked = DCombo->selectedItem();
+    if (DCombo->text().isEmpty() || !picked)
+        return;
+    data::Recordset* rs = Users->recordset();
+    rs->setBookmark(*picked);
+    if (!Verify_Password(txtPass->text(), rs->value(QStringLiteral("Password")).toString())) {
+        dialogs::Box box;
+        box.prompt = mt::WrongPassword;
+        box.title = dialogs::texts::ErrorTitleBlanksBefore;
+        box.icon = dialogs::Icon::Exclamation;
+        box.iconSound = 48;
+        if (dialogs::messageBox(this, box).ownerGone)
+            return;
+        txtPass->setSelection(0, int(txtPass->text().size()));
+        txtPass->setFocus();
+        return;
+    }
+    modMain.User_Name = rs->value(QStringLiteral("U_Name")).toString();
+    modMain.User_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
+    Users->setRecordSource(kOneUser, {modMain.User_ID});
+    Users->refresh();
+    refreshReminders();
+    cmd_Lock->show();
+    txtPass->clear();
+    STab->setCurrentPage(2);
+    applyRights(false);
+    TMessage->setEnabled(true);
+    if (settingBool("Auto_Lock"))
+        TLock->setEnabled(true);
+    ResetIdle();
+    modMain.Lock_Time = lockTimeText();
+    ClearHandOverOnLogin();
+    R_DataGrid->setFocus();
+}
+
+void frm_Main::lockProgram()
+{
+    ResetIdle();
+    guarded([this] {
+        Users->setRecordSource(kAllUsers);
+        Users->refresh();
+        pickFirstUser();
+    });
+    STab->setCurrentPage(0);
+    forms::unloadOthers(this, LockOrder(), {QStringLiteral("frm_Reminder_On"), QStringLiteral("frm_Pause")});
+    TMessage->setEnabled(false);
+    TLock->setEnabled(false);
+    findResetting_ = true;
+    setFindPlaceholder();
+    findResetting_ = false;
+    TFind->setEnabled(false);
+    cmd_Lock->hide();
+    setToolbarLocked();
+    guarded([this] {
+        Users->refresh();
+        pickFirstUser();
+    });
+    modMain.Contacts_Open = false;
+}
+
+void frm_Main::TLock_Timer()
+{
+    CountIdle();
+    if (modMain.Lock_Time.toDouble() == modMain.Idle_Count) {
+        TLock->setEnabled(false);
+        ResetIdle();
+        lockProgram();
+    }
+}
+
+// ---- Commands ------------------------------------------------------------------------
+
+void frm_Main::openByName(const QString& name)
+{
+    guarded([&] { forms::showByName(name); });
+}
+
+void frm_Main::cmd_Fax_Click()
+{
+    ResetIdle();
+    if (fax::isFaxServiceInstalled()) {
+        openByName(QStringLiteral("frm_Fax"));
+        return;
+    }
+    dialogs::Box box;
+    box.prompt = mt::NoFaxService;
+    box.title = dialogs::texts::ErrorTitleBlanksBefore;
+    box.icon = dialogs::Icon::Exclamation;
+    box.iconSound = 48;
+    (void)dialogs::messageBox(this, box);
+}
+
+void frm_Main::cmd_Exit_Click()
+{
+    if (Tray)
+        Tray->Remove();
+    EndProgram();
+}
+
+void frm_Main::cmd_Min_Click()
+{
+    ResetIdle();
+    Form* contacts = forms::findByName(QStringLiteral("frm_Contacts"));
+    if (!trayAdded_) {
+        // No notification area to come back from: minimise to the task bar,
+        // and bring the contact list back with the window.
+        minimisedToTaskbar_ = true;
+        showMinimized();
+        if (contacts)
+            contacts->hide();
+        return;
+    }
+    Tray->PopupBalloon();
+    hide();
+    if (contacts)
+        contacts->hide();
+}
+
+void frm_Main::Tray_LeftMouseUp()
+{
+    ResetIdle();
+    restoreWindows();
+}
+
+void frm_Main::restoreWindows()
+{
+    try {
+        if (isMinimized())
+            showNormal();
+        show();
+    } catch (const std::exception& e) {
+        qWarning("showing the main window: %s", e.what());
+    }
+    try {
+        if (modMain.Contacts_Open) {
+            forms::showByName(QStringLiteral("frm_Contacts"));
+        } else if (Form* contacts = forms::findByName(QStringLiteral("frm_Contacts"))) {
+            contacts->hide();
+        }
+    } catch (const std::exception& e) {
+        qWarning("showing the contact list: %s", e.what());
+    }
+}
+
+void frm_Main::changeEvent(QEvent* event)
+{
+    Form::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && minimisedToTaskbar_ && !isMinimized()) {
+        // Brought back from the task bar: as from the notification area.
+        minimisedToTaskbar_ = false;
+        ResetIdle();
+        restoreWindows();
+    }
+}
+
+void frm_Main::R_DataGrid_DblClick()
+{
+    ResetIdle();
+    guarded([this] {
+        Users->refresh();
+        if (Reminder->recordset()->recordCount() > 0 && Reminder->recordset()->hasCurrentRow() &&
+            userRight(QStringLiteral("R_Edit"))) {
+            modMain.Edit_Rem_ID = QString::number(Reminder->recordset()->value(QStringLiteral("ID")).toLongLong());
+            forms::showByName(QStringLiteral("frm_Edit_Reminder"), forms::ShowMode::Modal);
+        }
+    });
+}
+
+void frm_Main::S_DataGrid_DblClick()
+{
+    ResetIdle();
+    guarded([this] {
+        Users->refresh();
+        if (Contact->recordset()->isOpen() && Contact->recordset()->recordCount() > 0 &&
+            Contact->recordset()->hasCurrentRow() && userRight(QStringLiteral("P_Detail"))) {
+            modMain.Detail_ID = QString::number(Contact->recordset()->value(QStringLiteral("ID")).toLongLong());
+            forms::showByName(QStringLiteral("frm_Details"));
+        }
+    });
+}
+
+// ---- Quick search ----------------------------------------------------------------------
+
+void frm_Main::setFindPlaceholder()
+{
+    QFont f = TFind->font();
+    f.setItalic(true);
+    TFind->setFont(f);
+    QPalette pal = TFind->palette();
+    pal.setColor(QPalette::Text, storedColor(Grey));
+    TFind->setPalette(pal);
+    TFind->setText(mt::FindPlaceholder);
+}
+
+void frm_Main::setFindTyping()
+{
+    QFont f = TFind->font();
+    f.setItalic(false);
+    TFind->setFont(f);
+    QPalette pal = TFind->palette();
+    pal.setColor(QPalette::Text, storedColor(0));
+    TFind->setPalette(pal);
+}
+
+void frm_Main::TFind_Change(const QString& text)
+{
+    if (findResetting_)
+        return; // the lock's reset keeps the password page
+    ResetIdle();
+    if (!text.isEmpty() && text != mt::FindPlaceholder) {
+        STab->setCurrentPage(1);
+        modMain.Main_Find_SQL = QuickSearchSql();
+        const QString t = text.trimmed();
+        guarded([&] {
+            Contact->setRecordSource(modMain.Main_Find_SQL, {t, t});
+            Contact->refresh();
+        });
+    } else {
+        STab->setCurrentPage(2);
+    }
+}
+
+bool frm_Main::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TFind) {
+        if (event->type() == QEvent::FocusIn && TFind->text() == mt::FindPlaceholder) {
+            setFindTyping();
+            TFind->clear();
+        }
+        if (event->type() == QEvent::FocusIn)
+            TFind->end(false);
+        if (event->type() == QEvent::FocusOut && TFind->text().isEmpty())
+            setFindPlaceholder();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == DCombo) {
+                txtPass->setFocus();
+                return true;
+            }
+            if (watched == txtPass) {
+                guarded([this] { login(); });
+                return true;
+            }
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// ---- Timers ----------------------------------------------------------------------------
+
+void frm_Main::TOgat_Timer()
+{
+    followToday();
+    const std::array<QString, 5> times = {modMain.Time_Sobh, modMain.Time_Tolo, modMain.Time_Zohr,
+                                          modMain.Time_Gorob, modMain.Time_Magreb};
+    for (int i : azanSchedule_.due(plat::now(), times)) {
+        modMain.Azan_Event = kAzanEvents[i];
+        // A pop-up still open gives way to the new announcement.
+        if (frm_Azan* open = forms::find<frm_Azan>())
+            open->unload();
+        forms::instance<frm_Azan>()->show();
+    }
+}
+
+void frm_Main::TMessage_Timer()
+{
+    Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE M_State = 0 AND ID1 = ?"),
+                             {modMain.User_ID});
+    Message->refresh();
+    data::Recordset* rs = Message->recordset();
+    // Until the new-message pop-up exists nothing is shown and nothing is marked read.
+    if (rs->recordCount() == 0 || !forms::hasFactory(QStringLiteral("frm_Msg_View")))
+        return;
+    rs->moveFirst();
+    while (!rs->eof()) {
+        Form* popup = forms::createNewByName(QStringLiteral("frm_Msg_View"));
+        modMain.Msg_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
+        if (popup)
+            popup->show();
+        rs->moveNext();
+    }
 }

@@ -1,33 +1,145 @@
 #pragma once
 // The main window: a narrow borderless bar along the right edge of the screen,
 // loaded once by the start-up and kept until the program ends.
+//
+// From top to bottom: the caption strip (close, minimise and lock pictures),
+// the week strip with today's date, the toolbar of ten buttons, the quick
+// search box and three pages: 0 the password page, 1 the search results, 2 the
+// reminder list with the day's occasion. A current page above 0 means that a
+// user is logged in.
+//
+// Other windows are opened by name (plat::forms::showByName), so a command
+// works as soon as its window is built and registered. The lock unloads every
+// other window (plat::forms::unloadOthers with LockOrder()); the reminder
+// pop-ups and the snooze dialogs created for them stay open.
+//
+// Today's values (the week strip, T1, T2, TShamsi, the occasion, the prayer
+// times' month and day) follow plat::today(): the first tick of TOgat or
+// TReminder after midnight, or the next activation, moves them to the new day.
+#include "app/azanClock.h"
+#include "libs/prayer/Revoduzu.h"
+#include "libs/tray/Rerizez.h"
+#include "platform/com/control.h"
+#include "platform/com/dispatch.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
+#include <QDate>
+#include <QRectF>
+#include <QStringList>
+
+#include <array>
 #include <functional>
+#include <vector>
+
+class QFrame;
+class QLineEdit;
 
 namespace plat::data {
 class DataControl;
-}
+class DataCombo;
+class DataGrid;
+} // namespace plat::data
 namespace plat::forms {
+class Image;
+class Label;
+class PictureBox;
 class Timer;
-}
+class XPButton;
+class XTab;
+} // namespace plat::forms
+
+// The main window's size and place on a desktop area (twips): the bar fills
+// the height but 430 twips and stands 5 twips inside the right edge.
+struct MainPlacement {
+    QRectF window;
+    double stabHeight = 0;
+};
+MainPlacement MainPlacementFor(const QRectF& availableTw);
+
+// The desktop's area for windows (without its panels), in twips.
+QRectF AvailableAreaTw();
 
 class frm_Main : public plat::forms::Form {
     Q_OBJECT
 
 public:
     frm_Main();
+    ~frm_Main() override;
 
     plat::forms::Frame frame;
+    plat::forms::PictureBox* cmd_Min = nullptr;
+    plat::forms::Image* cmd_Lock = nullptr;
+
+    // Week strip and today's date.
+    plat::forms::PictureBox* PTagvim = nullptr;
+    std::array<plat::forms::Label*, 7> WeekHeaders{}; // Label4, Label11 .. Label16
+    std::array<plat::forms::Label*, 7> W{};           // W1 .. W7, Saturday to Friday
+    QFrame* Line1 = nullptr;
+    plat::forms::Label* LDate = nullptr;
+
+    // Toolbar.
+    plat::forms::XPButton* cmd_Add = nullptr;
+    plat::forms::XPButton* cmd_Contact = nullptr;
+    plat::forms::XPButton* cmd_Export = nullptr;
+    plat::forms::XPButton* cmd_Fax = nullptr;
+    plat::forms::XPButton* cmd_Setting = nullptr;
+    plat::forms::XPButton* cmd_Reminder = nullptr;
+    plat::forms::XPButton* cmd_Message = nullptr;
+    plat::forms::XPButton* cmd_Tools = nullptr;
+    plat::forms::XPButton* cmd_Need = nullptr;
+    plat::forms::XPButton* cmd_About = nullptr;
+
+    QLineEdit* TFind = nullptr;
+    plat::forms::XTab* STab = nullptr;
+
+    // Page 0: the password page.
+    plat::forms::PictureBox* Pic_Pass = nullptr;
+    QFrame* Shape = nullptr;
+    QFrame* Shape1 = nullptr;
+    plat::forms::Label* Label1 = nullptr;
+    plat::forms::Label* Label3 = nullptr;
+    plat::data::DataCombo* DCombo = nullptr;
+    QLineEdit* txtPass = nullptr;
+    plat::forms::Image* Image1 = nullptr;
+    // Page 1: the search results.
+    plat::data::DataGrid* S_DataGrid = nullptr;
+    // Page 2: the reminders and the day's occasion.
+    plat::data::DataGrid* R_DataGrid = nullptr;
+    plat::forms::PictureBox* PMonasebat = nullptr;
+    plat::forms::Label* LMonasebat = nullptr;
+
+    // Hidden boxes: T1 weekday name, T2 day of month, T3 prayer-time city,
+    // T4 and T5 its longitude and latitude, T6 month, TShamsi "mm/dd".
+    QLineEdit* T1 = nullptr;
+    QLineEdit* T2 = nullptr;
+    QLineEdit* T3 = nullptr;
+    QLineEdit* T4 = nullptr;
+    QLineEdit* T5 = nullptr;
+    QLineEdit* T6 = nullptr;
+    QLineEdit* TShamsi = nullptr;
 
     // Data controls.
-    plat::data::DataControl* Setting = nullptr;  // the settings row (Con_Setting)
-    plat::data::DataControl* Users = nullptr;    // tbl_User (Con_Phone)
-    plat::data::DataControl* Reminder = nullptr; // every reminder of this PC, by R_Date (Con_Local_Phone)
+    plat::data::DataControl* Setting = nullptr;       // the settings row (Con_Setting)
+    plat::data::DataControl* Users = nullptr;         // tbl_User: all users while locked, the user's row after a login
+    plat::data::DataControl* Contact = nullptr;       // the quick search's results (Con_Phone)
+    plat::data::DataControl* Message = nullptr;       // the message poll (Con_Phone)
+    plat::data::DataControl* Reminder = nullptr;      // every reminder of this PC, by R_Date (Con_Local_Phone)
+    plat::data::DataControl* Reminder1 = nullptr;     // the reminder engine's lookup (Con_Local_Phone)
+    plat::data::DataControl* Reminder_User = nullptr; // reminder states that are on (Con_Setting)
+    plat::data::DataControl* Ogat = nullptr;          // the prayer-time city's row (Con_Phone)
+    plat::data::DataControl* Monasebat = nullptr;     // today's occasions (Con_Phone)
 
-    // The reminder engine's timer: 10 s, from the load until the program ends.
+    // Timers: prayer-time announcements (1 s), reminder engine (10 s), automatic
+    // lock (1 s, while Auto_Lock), message poll (5 s, while logged in).
+    plat::forms::Timer* TOgat = nullptr;
     plat::forms::Timer* TReminder = nullptr;
+    plat::forms::Timer* TLock = nullptr;
+    plat::forms::Timer* TMessage = nullptr;
+
+    // The tray icon and the prayer-time object, created when the window loads.
+    plat::com::ComPtr<rerizez::_Tray> Tray;
+    plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> Prayer_Calc;
 
     // What a tick of TReminder does; set by the reminders.
     static std::function<void(frm_Main&)>& reminderEngine();
@@ -35,6 +147,84 @@ public:
     // Reads the reminder list again and sorts it by R_Date.
     void refreshReminders();
 
+    // Colours the day labels by the week-strip rule for today, with `theme`
+    // as the theme colour (the settings window's colour choice).
+    void paintWeekStrip(qint64 theme);
+
+    // The toolbar's rights: each control and the rights of which one must be true.
+    struct RightRule {
+        QString control;
+        QStringList rights;
+    };
+    static const std::vector<RightRule>& RightsTable();
+    // The windows the lock unloads, in its order.
+    static const QStringList& LockOrder();
+    // The quick search's statement (two parameters: the trimmed text twice).
+    static const QString& QuickSearchSql();
+
+    // Handlers that are not a control's own signal.
+    void lockProgram();       // cmd_Lock, and the automatic lock
+    void Tray_LeftMouseUp();  // the tray icon's left button released
+    // True when the tray icon is in a notification area.
+    bool trayShown() const { return trayAdded_; }
+
 protected:
     void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildWeekStrip();
+    void buildToolbar();
+    void buildPages();
+    void buildHidden();
+
+    void colourWeek(int todayPosition, qint64 theme);
+    void applyToday(const QDate& day);
+    void followToday();
+    void selectCity();
+    void computePrayerTimes();
+    void showOccasionPanel();
+    void createTray();
+    void releaseComObjects();
+
+    bool settingBool(const char* field) const;
+    QString lockTimeText() const;
+    bool userRight(const QString& field) const;
+    void applyRights(bool alsoDisable);
+    void setToolbarLocked();
+    void pickFirstUser();
+    void pickerChanged();
+
+    void login();
+    void cmd_Fax_Click();
+    void cmd_Min_Click();
+    void cmd_Exit_Click();
+    void restoreWindows();
+    void R_DataGrid_DblClick();
+    void S_DataGrid_DblClick();
+    void TFind_Change(const QString& text);
+    void setFindPlaceholder();
+    void setFindTyping();
+    void TOgat_Timer();
+    void TLock_Timer();
+    void TMessage_Timer();
+    void openByName(const QString& name);
+    template <class F>
+    void guarded(F&& handler);
+
+    QDate todayShown_;
+    int todayPosition_ = 0;
+    qint64 theme_ = 0;
+    double stabHeightTw_ = 0;
+    QString citySelectedFor_;
+    bool citySelected_ = false;
+    bool findResetting_ = false;
+    bool minimisedToTaskbar_ = false;
+    bool trayAdded_ = false;
+    AzanSchedule azanSchedule_;
+    plat::com::ComPtr<plat::com::IControl> trayControl_;
+    plat::com::ComPtr<plat::com::EventSink> traySink_;
 };

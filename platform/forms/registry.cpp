@@ -123,6 +123,17 @@ Form* instanceByName(const QString& name)
     return f;
 }
 
+Form* createNewByName(const QString& name)
+{
+    const auto it = registry().factories.constFind(name);
+    if (it == registry().factories.constEnd())
+        return nullptr;
+    Form* f = (*it)();
+    if (f)
+        detail::adoptMany(f);
+    return f;
+}
+
 bool showByName(const QString& name, ShowMode mode)
 {
     Form* f = instanceByName(name);

@@ -18,6 +18,7 @@
 //   RURAR_REGISTER_FORM(frm_Setting);                          // in frm_Setting.cpp
 //   plat::forms::registerForm<frm_Setting>("frm_Setting");    // the same, by hand
 //   plat::forms::showByName("frm_Setting");                   // does nothing without a factory
+//   if (auto* p = plat::forms::createNewByName("frm_Msg_View")) p->show();   // one more of many
 //
 // The lock unloads every other window in a given order and leaves the
 // many-instance windows of the names it keeps:
@@ -103,6 +104,10 @@ bool hasFactory(const QString& name);
 // The single instance by name, loading it hidden through its factory.
 // nullptr when no window of that name exists and none is registered.
 Form* instanceByName(const QString& name);
+
+// A new window of that name that exists many times (as createNew<T>()),
+// through its factory; not loaded yet. nullptr when no factory is registered.
+Form* createNewByName(const QString& name);
 
 enum class ShowMode { Modeless, Modal };
 // Shows the window of that name. Returns false (and does nothing) when there

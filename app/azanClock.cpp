@@ -1,0 +1,86 @@
+#include "app/azanClock.h"
+
+#include "app/mdDate.h"
+
+#include <QStringList>
+#include <QTime>
+
+namespace {
+
+// "hh:mm:ss" with any whole number of hours (also 24 and above): seconds.
+bool parseSeconds(const QString& text, qint64* seconds)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return false;
+    qint64 v[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toLongLong(&ok);
+        if (!ok)
+            return false;
+    }
+    *seconds = v[0] * 3600 + v[1] * 60 + v[2];
+    return true;
+}
+
+constexpr qint64 SummerOffset = 4 * 3600 + 1800; // months 1 to 6
+constexpr qint64 WinterOffset = 3 * 3600 + 1800;
+
+} // namespace
+
+QString AzanTimeOnLocalClock(const QString& libraryTime, int shamsiMonth, const QDate& date, const QTimeZone& zone)
+{
+    qint64 secs = 0;
+    if (!date.isValid() || !zone.isValid() || !parseSeconds(libraryTime, &secs))
+        return QString();
+    const qint64 assumed = shamsiMonth >= 1 && shamsiMonth <= 6 ? SummerOffset : WinterOffset;
+    const QDateTime instant = QDateTime(date, QTime(0, 0), QTimeZone::utc()).addSecs(secs - assumed);
+    return instant.toTimeZone(zone).time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QDate DateOfShamsi(int year, int month, int day)
+{
+    if (year < 1332 || month < 1 || month > 12 || day < 1)
+        return QDate();
+    const int monthLength = month <= 6 ? 31 : month <= 11 ? 30 : IsShamsiLeap(year) ? 30 : 29;
+    if (day > monthLength)
+        return QDate();
+    qint64 days = 0;
+    for (int y = 1332; y < year; ++y)
+        days += IsShamsiLeap(y) ? 366 : 365;
+    days += month <= 6 ? (month - 1) * 31 : 186 + (month - 7) * 30;
+    days += day - 1;
+    return QDate(1953, 3, 21).addDays(days);
+}
+
+QList<int> AzanSchedule::due(const QDateTime& now, const std::array<QString, 5>& times)
+{
+    if (now.date() != day_) {
+        day_ = now.date();
+        done_.clear();
+    }
+    const bool window = last_.isValid() && last_ < now && last_.msecsTo(now) < 60000;
+    const QString nowText = now.time().toString(QStringLiteral("HH:mm:ss"));
+    QList<int> out;
+    for (int i = 0; i < 5; ++i) {
+        if (done_.contains(i) || times[i].isEmpty())
+            continue;
+        bool hit = false;
+        if (window) {
+            const QTime t = QTime::fromString(times[i], QStringLiteral("HH:mm:ss"));
+            if (t.isValid()) {
+                const QDateTime at(now.date(), t, now.timeZone());
+                hit = last_ < at && at <= now;
+            }
+        } else {
+            hit = times[i] == nowText;
+        }
+        if (hit) {
+            out.append(i);
+            done_.insert(i);
+        }
+    }
+    last_ = now;
+    return out;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The five prayer times on the clock of this computer, and when to announce them.
+//
+// The prayer-time library gives its times on the clock of Iran as it was kept
+// when the library was written: UTC+4:30 in months 1 to 6 and UTC+3:30 in the
+// other months (noon may come unwrapped, "24:mm:ss"). The host moves them to
+// the offset that the computer's time-zone data give for that date.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTimeZone>
+
+#include <array>
+
+// A time of the library for Shamsi month `shamsiMonth` on the Gregorian date
+// `date`, as "hh:mm:ss" on the clock of `zone`, wrapped into the day. The
+// empty text when `libraryTime` is not a time.
+QString AzanTimeOnLocalClock(const QString& libraryTime, int shamsiMonth, const QDate& date,
+                             const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// The Gregorian date of a Shamsi date (the inverse of ToShamsi); invalid
+// before 1 Farvardin 1332 or for a month or day out of range.
+QDate DateOfShamsi(int year, int month, int day);
+
+// Which of the five moments a tick of the announcement timer announces. A
+// moment is announced once a day: at the tick whose second it is, or at the
+// first tick after it when the previous tick came less than a minute before
+// (a late tick misses nothing); after a longer gap (sleep, a clock jump) only
+// the exact second counts, so nothing stale is announced.
+class AzanSchedule {
+public:
+    // The indices (0 Sobh .. 4 Magreb) to announce now, in that order.
+    QList<int> due(const QDateTime& now, const std::array<QString, 5>& times);
+
+private:
+    QDateTime last_;
+    QDate day_;
+    QSet<int> done_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The about box: the program's name and version, the maker's web and mail
+// addresses, and the check for a newer version on the update server.
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+
+class QFrame;
+
+namespace plat::data {
+class DataControl;
+}
+namespace plat::forms {
+class Image;
+class Label;
+class XPButton;
+} // namespace plat::forms
+
+class frm_About : public plat::forms::Form {
+    Q_OBJECT
+
+public:
+    frm_About();
+
+    plat::forms::Frame frame;
+    QFrame* Frame2 = nullptr;
+    plat::forms::Label* LSoftware = nullptr;
+    plat::forms::Label* lbl_Version = nullptr;
+    QFrame* Line1 = nullptr;
+    plat::forms::Image* img_Company = nullptr;
+    plat::forms::Label* Label11 = nullptr;
+    plat::forms::Label* lbl_Website = nullptr;
+    plat::forms::Label* Label12 = nullptr;
+    plat::forms::Label* lbl_Email = nullptr;
+    QFrame* Frame1 = nullptr;
+    plat::forms::Label* Label9 = nullptr;
+    plat::forms::Label* Label10 = nullptr;
+    plat::forms::XPButton* cmd_Update = nullptr;
+    plat::forms::Label* lbl_Update = nullptr;
+    plat::data::DataControl* Setting = nullptr;
+
+    // The download address after a check that found a newer version; empty otherwise.
+    QString Update_Link;
+
+protected:
+    void onLoad() override;
+
+private:
+    void cmd_Update_Click();
+    void lbl_Update_Click();
+    void openWebSite();
+    void writeMail();
+    void showUpdateState(const QString& text, bool link);
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The update check: the program's version, the two files of the update server
+// and how their text is read.
+#include <QString>
+
+// The version of this program.
+inline constexpr double ProgramVersion = 4.3;
+// The two files under the update server's address.
+inline constexpr auto UpdateVersionPath = "/update-link/phone-update.txt";
+inline constexpr auto UpdateLinkPath = "/update-link/phone-link.txt";
+
+struct DownloadedText {
+    bool ok = false; // the whole file arrived
+    QString text;    // its bytes as Windows-1256 characters; empty on failure
+};
+
+// Fetches an http or https address (system proxy, time-out and size cap of the
+// shell) and waits for it; user input is held back meanwhile, timers run on.
+DownloadedText Download_Text(const QString& address);
+
+// The decimal number at the start of a text: blanks, tabs and line feeds are
+// skipped wherever they stand, "." is the decimal point, reading stops at the
+// first character that cannot continue the number; 0 without a leading number.
+double VersionNumber(const QString& text);

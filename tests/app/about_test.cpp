@@ -1,0 +1,153 @@
+// The about box: its addresses and the update check.
+#include "app/frm_About.h"
+#include "app/mainTexts.h"
+#include "app/modMain.h"
+#include "app/modUpdate.h"
+#include "fixture/program_folder.h"
+#include "platform/dialogs/script.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/xpbutton.h"
+#include "platform/shell/fake_shell.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+class About : public ::testing::Test {
+protected:
+    frm_About* open()
+    {
+        auto* w = forms::instance<frm_About>();
+        w->show();
+        return w;
+    }
+    QUrl versionUrl() const { return QUrl(folder.values().updateServerAddress + UpdateVersionPath); }
+    QUrl linkUrl() const { return QUrl(folder.values().updateServerAddress + UpdateLinkPath); }
+    void serve(const QByteArray& version, const QByteArray& link)
+    {
+        shell.answer(versionUrl(), version);
+        shell.answer(linkUrl(), link);
+    }
+
+    testsupport::ProgramFolder folder;
+    dialogs::Script script;
+    shell::FakeShell shell;
+};
+
+} // namespace
+
+TEST_F(About, ShowsTheProgramInTheThemeAndOpensTheMakersAddresses)
+{
+    frm_About* w = open();
+    const qint64 theme = folder.setting()->scalar("SELECT Color_Theme FROM tbl_Setting").toLongLong();
+    EXPECT_EQ(w->frame.S1->backColor(), theme);
+    EXPECT_EQ(w->frame.LCaption->text(), mainTexts::AboutCaption);
+    EXPECT_EQ(w->lbl_Version->text(), mainTexts::VersionText);
+    EXPECT_EQ(w->cmd_Update->backColor(), theme);
+    EXPECT_FALSE(w->lbl_Update->isVisible());
+    EXPECT_EQ(w->lbl_Website->text(), folder.values().webSiteAddress);
+
+    modMain.Idle_Count = 3;
+    QTest::mouseClick(w->lbl_Website, Qt::LeftButton);
+    QTest::mouseClick(w->img_Company, Qt::LeftButton);
+    QTest::mouseClick(w->lbl_Email, Qt::LeftButton);
+    EXPECT_EQ(modMain.Idle_Count, 0);
+    ASSERT_EQ(shell.opened.size(), 3);
+    EXPECT_EQ(shell.opened[0], shell::webUrl(folder.values().webSiteAddress));
+    EXPECT_EQ(shell.opened[1], shell.opened[0]);
+    EXPECT_EQ(shell.opened[2], shell::mailtoUrl(folder.values().supportMailAddress));
+
+    // Before a check the update label does nothing.
+    QTest::mouseClick(w->lbl_Update, Qt::LeftButton);
+    EXPECT_EQ(shell.opened.size(), 3);
+}
+
+TEST_F(About, UpdateCheckComparesTheServersVersionWithOurs)
+{
+    struct Case {
+        QByteArray version;
+        QString message;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"4.3", mainTexts::LatestVersion, false},
+        {"4.30", mainTexts::LatestVersion, false},
+        {"4.3.1", mainTexts::LatestVersion, false},
+        {"", mainTexts::LatestVersion, false},
+        {"new!", mainTexts::LatestVersion, false},
+        {"4.31", mainTexts::NewVersionReady, true},
+        {"5", mainTexts::NewVersionReady, true},
+        {"4.4\r\n4.3\r\n", mainTexts::NewVersionReady, true},
+    };
+    frm_About* w = open();
+    for (const Case& c : cases) {
+        serve(c.version, "  https://example.org/phone-setup.exe \r\n");
+        w->cmd_Update->click();
+        EXPECT_TRUE(w->lbl_Update->isVisible());
+        EXPECT_EQ(w->lbl_Update->text(), c.message) << c.version.toStdString();
+        EXPECT_EQ(w->Update_Link, c.offered ? "https://example.org/phone-setup.exe" : "") << c.version.toStdString();
+    }
+    EXPECT_EQ(shell.fetched.size(), 2 * int(std::size(cases))) << "both files every time";
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    // The trimmed link is the one opened.
+    QTest::mouseClick(w->lbl_Update, Qt::LeftButton);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened[0], QUrl("https://example.org/phone-setup.exe"));
+}
+
+TEST_F(About, OnlyWebLinksAreOpened)
+{
+    frm_About* w = open();
+    for (const char* link : {"file:///etc/passwd", "mailto:x@example.org", "javascript:alert(1)", "HTTP://example.org/a"}) {
+        serve("9", link);
+        w->cmd_Update->click();
+        EXPECT_EQ(w->lbl_Update->text(), mainTexts::NewVersionReady);
+        modMain.Idle_Count = 2;
+        QTest::mouseClick(w->lbl_Update, Qt::LeftButton);
+        EXPECT_EQ(modMain.Idle_Count, 2) << "the update label leaves the idle count";
+    }
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened[0], QUrl("http://example.org/a"));
+}
+
+TEST_F(About, AFailedDownloadSaysTheCheckCouldNotBeMade)
+{
+    frm_About* w = open();
+    shell.failFetch(versionUrl());
+    shell.answer(linkUrl(), "https://example.org/x");
+    w->cmd_Update->click();
+    EXPECT_EQ(w->lbl_Update->text(), mainTexts::UpdateCheckFailed);
+    EXPECT_TRUE(w->Update_Link.isEmpty());
+
+    shell.answer(versionUrl(), "", 404);
+    w->cmd_Update->click();
+    EXPECT_EQ(w->lbl_Update->text(), mainTexts::UpdateCheckFailed) << "a missing file is no answer";
+
+    // A newer version whose link cannot be read offers nothing.
+    shell.answer(versionUrl(), "5");
+    shell.failFetch(linkUrl());
+    w->cmd_Update->click();
+    EXPECT_EQ(w->lbl_Update->text(), mainTexts::UpdateCheckFailed);
+    QTest::mouseClick(w->lbl_Update, Qt::LeftButton);
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(About, NoNetworkShowsTheMessageAndFetchesNothing)
+{
+    frm_About* w = open();
+    shell.networkAlive = false;
+    script.answerBox(dialogs::texts::OkCaption);
+    w->cmd_Update->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].prompt, mainTexts::NoInternet);
+    EXPECT_EQ(script.shown()[0].title, dialogs::texts::ErrorTitle);
+    EXPECT_TRUE(shell.fetched.isEmpty());
+    EXPECT_FALSE(w->lbl_Update->isVisible());
+}

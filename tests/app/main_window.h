@@ -1,0 +1,156 @@
+#pragma once
+// What the main window's tests share: stand-ins for the windows of other
+// parts of the program, registered under their names, and a fixture with a
+// fresh program folder, scripted dialogs, a fake shell, a fake clock and a
+// fake fax service.
+#include "app/frm_Main.h"
+#include "app/modMain.h"
+#include "app/modSecurity.h"
+#include "fixture/program_folder.h"
+#include "platform/core/clock.h"
+#include "platform/data/data_combo.h"
+#include "platform/dialogs/script.h"
+#include "platform/fax/fake_fax.h"
+#include "platform/forms/registry.h"
+#include "platform/shell/fake_shell.h"
+
+#include <QHash>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace maintest {
+
+// A window of another part of the program, standing in under its name. It
+// records its load, activation and unload in log().
+class Stub : public plat::forms::Form {
+public:
+    explicit Stub(const QString& name) : Form(name) { setSizeTw(3000, 2000); }
+
+    static QStringList& log()
+    {
+        static QStringList l;
+        return l;
+    }
+    // What a window of that name does when it loads or activates.
+    static QHash<QString, std::function<void(Stub&)>>& onLoadOf()
+    {
+        static QHash<QString, std::function<void(Stub&)>> h;
+        return h;
+    }
+    static QHash<QString, std::function<void(Stub&)>>& onActivateOf()
+    {
+        static QHash<QString, std::function<void(Stub&)>> h;
+        return h;
+    }
+
+protected:
+    void onLoad() override
+    {
+        log() << objectName() + ":load";
+        if (auto f = onLoadOf().value(objectName()))
+            f(*this);
+    }
+    void onActivate() override
+    {
+        log() << objectName() + ":activate";
+        if (auto f = onActivateOf().value(objectName()))
+            f(*this);
+    }
+    void onUnload() override { log() << objectName() + ":unload"; }
+};
+
+inline void registerStub(const QString& name)
+{
+    plat::forms::registerForm(name, [name] { return new Stub(name); });
+}
+
+// The thirty rights of tbl_User.
+inline const QStringList& allRights()
+{
+    static const QStringList r = {"C_Add",    "C_Edit",   "C_Del",     "R_Add",    "R_Edit",      "R_Del",
+                                  "P_Tools",  "S_Email",  "C_Print",   "P_Detail", "P_Export",    "P_Group",
+                                  "F_Send",   "F_Recive", "F_View",    "M_Window", "M_Sent",      "M_Del",
+                                  "P_Backup", "P_Restore", "P_User",   "P_Need",   "S_Window",    "P_Skin",
+                                  "P_Lock",   "P_Column", "P_Monasebat", "P_Ogat", "P_Print",     "P_Network"};
+    return r;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    // Tuesday 15 Khordad 1403, ten in the morning.
+    MainWindowTest() : clock(QDateTime(QDate(2024, 6, 4), QTime(10, 0))) {}
+
+    void SetUp() override
+    {
+        SetEndProgramForTests([this] { ++ended; });
+        Stub::log().clear();
+    }
+    void TearDown() override
+    {
+        SetEndProgramForTests(nullptr);
+        frm_Main::reminderEngine() = nullptr;
+    }
+
+    frm_Main* open()
+    {
+        auto* w = plat::forms::instance<frm_Main>();
+        w->show();
+        return w;
+    }
+
+    // Makes the main window active again, as a return from another window does.
+    static void activate(frm_Main* w)
+    {
+        w->hide();
+        w->show();
+    }
+
+    void setSetting(const QString& field, const QVariant& value)
+    {
+        folder.setting()->execute(QStringLiteral("UPDATE tbl_Setting SET %1 = ?").arg(field), {value});
+    }
+
+    // A user with an older-form password and only the rights given.
+    int addUser(const QString& name, const QString& password, const QStringList& rights)
+    {
+        folder.phone()->execute("INSERT INTO tbl_User (U_Name, Password) VALUES (?, ?)", {name, Encode_Text(password)});
+        const int id = folder.phone()->scalar("SELECT max(ID) FROM tbl_User").toInt();
+        setRights(id, rights);
+        return id;
+    }
+    void setRights(int id, const QStringList& rights)
+    {
+        for (const QString& r : allRights())
+            folder.phone()->execute(QStringLiteral("UPDATE tbl_User SET %1 = ? WHERE ID = ?").arg(r),
+                                    {rights.contains(r), id});
+    }
+
+    static void pick(frm_Main* w, const QString& user)
+    {
+        const int i = w->DCombo->findText(user);
+        ASSERT_GE(i, 0) << user.toStdString();
+        w->DCombo->setCurrentIndex(i);
+        emit w->DCombo->activated(i);
+    }
+    void login(frm_Main* w, const QString& user, const QString& password)
+    {
+        pick(w, user);
+        w->txtPass->setText(password);
+        QTest::keyClick(w->txtPass, Qt::Key_Return);
+    }
+    // The first user of a new installation has the empty password.
+    void loginFirstUser(frm_Main* w) { login(w, folder.values().firstUserName, QString()); }
+
+    testsupport::ProgramFolder folder;
+    plat::dialogs::Script script;
+    plat::shell::FakeShell shell;
+    plat::FakeClock clock;
+    plat::fax::FakeFaxService fax;
+    int ended = 0;
+};
+
+} // namespace maintest
