@@ -139,27 +139,23 @@ void frm_Pause::cmd_Save_Click()
 {
     ResetIdle();
     const QString delay = T1->text();
-    reminders::SnoozeRefusal why;
-    // The delay alone first: a text that is no delay is refused before anything is read again.
-    if (!reminders::snooze(QStringLiteral("0"), QStringLiteral("0"), delay, &why)) {
-        dialogs::errorBox(this, texts::DelayInvalid);
-        return;
-    }
     auto* definition = Reminder->recordset();
     auto* state = Reminder_User->recordset();
     try {
-        // Both rows as they stand now, so that a firing since the dialog opened does not stop the write.
+        // Both rows as they stand now, so that a firing since the dialog opened
+        // does not stop the write; the delay stays as typed.
         Reminder->refresh();
         Reminder_User->refresh();
-        if (!definition->hasCurrentRow() || !state->hasCurrentRow()) {
+        if (T1->text() != delay)
             T1->setText(delay);
+        if (!definition->hasCurrentRow() || !state->hasCurrentRow()) {
             dialogs::errorBox(this, texts::ReminderGone);
             return;
         }
+        reminders::SnoozeRefusal why;
         const auto moved = reminders::snooze(definition->value(QStringLiteral("R_Hour")).toString(),
                                              definition->value(QStringLiteral("R_Min")).toString(), delay, &why);
         if (!moved) {
-            T1->setText(delay);
             dialogs::errorBox(this, why == reminders::SnoozeRefusal::Delay ? texts::DelayInvalid : texts::PauseFailed);
             return;
         }
@@ -176,7 +172,6 @@ void frm_Pause::cmd_Save_Click()
         return;
     }
     modMain.Pause_Done = true;
-    saved_ = true;
     emit saved();
     unload();
 }

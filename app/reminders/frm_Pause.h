@@ -38,9 +38,6 @@ public:
     void cmd_Save_Click();
     void cmd_Cancel_Click();
 
-    // True once a snooze has been written.
-    bool isSaved() const { return saved_; }
-
 signals:
     // The snooze was written to both rows; the dialog closes next.
     void saved();
@@ -52,5 +49,4 @@ protected:
 
 private:
     QString id_;
-    bool saved_ = false;
 };

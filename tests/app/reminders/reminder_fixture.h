@@ -24,6 +24,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+// Readable values in test failures.
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    *os << (v.isValid() ? '"' + v.toString().toStdString() + '"' : std::string("null"));
+}
 
 namespace reminder_tests {
 
