@@ -382,9 +382,14 @@ void ReminderEditor::cmd_Save_Click()
     auto* definition = Reminder->recordset();
     auto* state = Reminder_User->recordset();
     try {
-        if (!definition->hasCurrentRow() || !state->hasCurrentRow()) {
+        if (!definition->hasCurrentRow()) {
             dialogs::errorBox(this, texts::ReminderGone);
             return;
+        }
+        if (!state->hasCurrentRow()) {
+            // A definition whose state row is missing gets it back, so that it can fire.
+            state->addNew();
+            state->setValue(QStringLiteral("ID"), definition->value(QStringLiteral("ID")));
         }
         const QString today = ToShamsi(plat::today());
         auto set = [definition](const char* field, const QVariant& v) {

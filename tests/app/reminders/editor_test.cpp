@@ -323,6 +323,16 @@ TEST_F(Editor, EditingShowsTheStoredReminderAndSavingMakesItActiveAgain)
     EXPECT_EQ(main->Reminder->recordset()->value("ID").toLongLong(), id) << "the list moved to it";
 }
 
+TEST_F(Editor, SavingAReminderWhoseStateRowIsMissingGivesItOne)
+{
+    const qint64 id = add(Pair().NoState());
+    edit(id, [&](frm_Edit_Reminder* w) { w->cmd_Save->click(); });
+    EXPECT_EQ(state(id)["State"], "ON");
+    EXPECT_EQ(state(id)["R_Complete"], "0");
+    tick();
+    EXPECT_EQ(popups().size(), 1) << "it fires again";
+}
+
 TEST_F(Editor, DeleteAsksAndRemovesBothRowsOnlyOnYes)
 {
     const qint64 id = add(Pair());
