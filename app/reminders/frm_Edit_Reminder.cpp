@@ -1,0 +1,205 @@
+#include "app/reminders/frm_Edit_Reminder.h"
+
+#include "app/frm_Main.h"
+#include "app/modMain.h"
+#include "app/reminders/reminder_rules.h"
+#include "app/reminders/reminder_store.h"
+#include "app/reminders/reminder_texts.h"
+#include "platform/data/data_control.h"
+#include "platform/data/db_error.h"
+#include "platform/data/recordset.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/textboxes.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/updown.h"
+#include "platform/forms/xpbutton.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace plat;
+using namespace reminders;
+
+RURAR_REGISTER_FORM(frm_Edit_Reminder);
+
+namespace {
+
+// The fields the boxes show.
+const QStringList ShownFields = {QStringLiteral("Subject"), QStringLiteral("Matn"),    QStringLiteral("R_Type"),
+                                 QStringLiteral("R_Date"),  QStringLiteral("Weekday"), QStringLiteral("R_Month"),
+                                 QStringLiteral("R_Hour"),  QStringLiteral("R_Min"),   QStringLiteral("R_Time")};
+
+QVariantList shownValues(const data::Recordset& rs)
+{
+    QVariantList out;
+    for (const QString& f : ShownFields)
+        out << rs.value(f);
+    return out;
+}
+
+} // namespace
+
+frm_Edit_Reminder::frm_Edit_Reminder()
+    : ReminderEditor(QStringLiteral("frm_Edit_Reminder"), texts::EditCaption, false)
+{
+    cmd_Del = new forms::XPButton(texts::DeleteReminder, this);
+    cmd_Del->setObjectName(QStringLiteral("cmd_Del"));
+    cmd_Del->setFont(cmd_Save->font());
+    cmd_Del->setEnabled(false);
+    forms::place(cmd_Del, 2490, 5205, 2040, 480);
+    connect(cmd_Del, &forms::XPButton::clicked, this, &frm_Edit_Reminder::cmd_Del_Click);
+    setTabOrder(cmd_Save, cmd_Del);
+    setTabOrder(cmd_Del, cmd_Cancel);
+
+    Users = new data::DataControl(this);
+    Users->setObjectName(QStringLiteral("Users"));
+}
+
+void frm_Edit_Reminder::onActivate()
+{
+    try {
+        if (loadedId_ != modMain.Edit_Rem_ID || !Reminder->recordset()->isOpen() || storeChanged()) {
+            if (!loadRows()) {
+                if (!dialogs::errorBox(this, texts::ReminderGone).ownerGone)
+                    unload();
+                return;
+            }
+        } else {
+            takeUnderneath();
+        }
+    } catch (const data::DbError& e) {
+        loading_ = false;
+        qWarning("frm_Edit_Reminder: reading the reminder: %s", qPrintable(e.message()));
+    }
+    try {
+        openSetting();
+    } catch (const data::DbError& e) {
+        qWarning("frm_Edit_Reminder: reading the settings: %s", qPrintable(e.message()));
+    }
+    paintTheme();
+    applyRights();
+}
+
+bool frm_Edit_Reminder::loadRows()
+{
+    loading_ = true;
+    loadedId_ = modMain.Edit_Rem_ID;
+    shown_.clear();
+    Reminder->setConnectionString(modMain.Con_Local_Phone);
+    Reminder->setRecordSource(RowByIdSql, {loadedId_});
+    Reminder->refresh();
+    Reminder_User->setConnectionString(modMain.Con_Setting);
+    Reminder_User->setRecordSource(RowByIdSql, {loadedId_});
+    Reminder_User->refresh();
+    auto* rs = Reminder->recordset();
+    if (!rs->hasCurrentRow()) {
+        loading_ = false;
+        return false;
+    }
+    shown_ = shownValues(*rs);
+
+    const QString type = rs->value(QStringLiteral("R_Type")).toString();
+    if (type == texts::Once) {
+        applyKind(Kind::Once);
+    } else if (type == texts::EDay) {
+        applyKind(Kind::EDay);
+    } else if (type == texts::EWeek) {
+        applyKind(Kind::EWeek);
+        const int i = Cbo->findText(rs->value(QStringLiteral("Weekday")).toString(), Qt::MatchExactly);
+        if (i >= 0)
+            Cbo->setCurrentIndex(i);
+    } else if (type == texts::EMonth) {
+        applyKind(Kind::EMonth);
+        const int i = Cbo->findText(rs->value(QStringLiteral("R_Month")).toString(), Qt::MatchExactly);
+        if (i >= 0)
+            Cbo->setCurrentIndex(i);
+    }
+    T3->setText(rs->value(QStringLiteral("R_Date")).toString());
+    TMin->setText(rs->value(QStringLiteral("R_Min")).toString());
+    THour->setText(rs->value(QStringLiteral("R_Hour")).toString());
+    rebuildTime();
+    UD1->setValue(int(qBound(qint64(-1), leadingNumber(THour->text()), qint64(99))));
+    UD2->setValue(int(qBound(qint64(-1), leadingNumber(TMin->text()), qint64(99))));
+    loading_ = false;
+    updateSave();
+    return true;
+}
+
+bool frm_Edit_Reminder::storeChanged() const
+{
+    data::Recordset fresh;
+    fresh.open(modMain.Con_Local_Phone, RowByIdSql, {loadedId_});
+    return !fresh.hasCurrentRow() || shownValues(fresh) != shown_;
+}
+
+void frm_Edit_Reminder::takeUnderneath()
+{
+    loading_ = true;
+    const QString subject = T1->text(), text = T2->toPlainText(), time = T4->text();
+    Reminder->refresh();
+    Reminder_User->refresh();
+    if (T1->text() != subject)
+        T1->setText(subject);
+    if (T2->toPlainText() != text)
+        T2->setPlainText(text);
+    if (T4->text() != time)
+        T4->setText(time);
+    loading_ = false;
+}
+
+void frm_Edit_Reminder::applyRights()
+{
+    bool canDelete = false;
+    try {
+        Users->setConnectionString(modMain.Con_Phone);
+        Users->setRecordSource(QStringLiteral("SELECT * FROM tbl_User WHERE ID = ?"), {modMain.User_ID});
+        Users->refresh();
+        auto* u = Users->recordset();
+        canDelete = u->hasCurrentRow() && u->value(QStringLiteral("R_Del")).toBool();
+    } catch (const data::DbError& e) {
+        qWarning("frm_Edit_Reminder: reading the user's rights: %s", qPrintable(e.message()));
+    }
+    cmd_Del->setEnabled(canDelete);
+}
+
+void frm_Edit_Reminder::onUnload()
+{
+    Users->recordset()->close();
+    ReminderEditor::onUnload();
+}
+
+void frm_Edit_Reminder::cmd_Del_Click()
+{
+    ResetIdle();
+    setEnabled(false);
+    switch (dialogs::question(this, texts::DeleteQuestion)) {
+    case dialogs::Answer::OwnerGone:
+        return;
+    case dialogs::Answer::No:
+        setEnabled(true);
+        return;
+    case dialogs::Answer::Yes:
+        break;
+    }
+    try {
+        Reminder->refresh();
+        Reminder_User->refresh();
+        deletePair(*Reminder->recordset(), *Reminder_User->recordset());
+    } catch (const data::DbError& e) {
+        qWarning("frm_Edit_Reminder: deleting: %s", qPrintable(e.message()));
+        if (dialogs::errorBox(this, texts::DeleteFailed).ownerGone)
+            return;
+        setEnabled(true);
+        return;
+    }
+    unload();
+    if (auto* m = forms::find<frm_Main>()) {
+        try {
+            m->refreshReminders();
+        } catch (const data::DbError& e) {
+            qWarning("frm_Edit_Reminder: refreshing the reminder list: %s", qPrintable(e.message()));
+        }
+    }
+}

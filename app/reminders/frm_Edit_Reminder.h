@@ -1,0 +1,37 @@
+#pragma once
+// The editor of an existing reminder ("edit reminder"): modal, one instance,
+// opened by a double-click on the main window's reminder list after it set
+// Edit_Rem_ID. Every activation paints the theme and applies the user's
+// R_Del right to the delete button. The boxes are filled from the stored
+// rows at the first activation, and again only when a field they show has
+// changed in the store since (a snooze, say); otherwise what the user typed
+// stays, and the rows are read again underneath it, so that a firing in the
+// meantime does not make the save fail.
+#include "app/reminders/reminder_editor.h"
+
+#include <QVariantList>
+
+class frm_Edit_Reminder : public reminders::ReminderEditor {
+    Q_OBJECT
+
+public:
+    frm_Edit_Reminder();
+
+    plat::forms::XPButton* cmd_Del = nullptr;
+    plat::data::DataControl* Users = nullptr; // the logged-in user's row (Con_Phone)
+
+    void cmd_Del_Click();
+
+protected:
+    void onActivate() override;
+    void onUnload() override;
+
+private:
+    bool loadRows();
+    bool storeChanged() const;
+    void takeUnderneath();
+    void applyRights();
+
+    QString loadedId_;
+    QVariantList shown_; // the stored values of the fields the boxes show, as loaded
+};

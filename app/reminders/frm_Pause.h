@@ -1,0 +1,52 @@
+#pragma once
+// The snooze dialog of a fired reminder: created anew and shown modally by a
+// pop-up after it set Pause_Rem_ID. Save moves the reminder's stored time by
+// the delay in T1, counted from its scheduled time, and makes it due again in
+// both tables; Cancel (or Escape) writes nothing. The dialog tells its pop-up
+// through saved() whether the snooze was written.
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+
+class QFrame;
+
+namespace plat::data {
+class DataControl;
+}
+namespace plat::forms {
+class DigitEdit;
+class XPButton;
+} // namespace plat::forms
+
+class frm_Pause : public plat::forms::Form {
+    Q_OBJECT
+
+public:
+    frm_Pause();
+
+    plat::forms::Frame frame;
+    QFrame* Frame1 = nullptr;
+    plat::forms::Label* Label29 = nullptr;
+    plat::forms::Label* Label1 = nullptr;
+    plat::forms::DigitEdit* T1 = nullptr;
+    plat::forms::Label* Label2 = nullptr;
+    plat::forms::XPButton* cmd_Save = nullptr;
+    plat::forms::XPButton* cmd_Cancel = nullptr;
+    plat::data::DataControl* Reminder = nullptr;
+    plat::data::DataControl* Reminder_User = nullptr;
+    plat::data::DataControl* Setting = nullptr;
+
+    void cmd_Save_Click();
+    void cmd_Cancel_Click();
+
+signals:
+    // The snooze was written to both rows; the dialog closes next.
+    void saved();
+
+protected:
+    void onLoad() override;
+    void onUnload() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QString id_;
+};

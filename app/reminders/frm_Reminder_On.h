@@ -1,0 +1,46 @@
+#pragma once
+// The pop-up of a reminder that has come due: a new window for each firing
+// (the engine creates it with createNew<frm_Reminder_On>() after setting
+// Fire_Rem_ID), showing the reminder's kind, time, subject and text and
+// playing the reminder sound once. It stays until the user closes it or
+// snoozes it successfully; the lock leaves it open.
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+
+namespace plat::data {
+class DataControl;
+}
+
+class frm_Reminder_On : public plat::forms::Form {
+    Q_OBJECT
+
+public:
+    frm_Reminder_On();
+
+    plat::forms::Frame frame;
+    plat::forms::PictureBox* cmd_Pause = nullptr;
+    plat::forms::Label* LDay = nullptr;
+    plat::forms::Label* Label1 = nullptr;
+    plat::forms::Label* Label2 = nullptr;
+    plat::forms::Label* Subject = nullptr;
+    plat::forms::Label* Text = nullptr;
+    plat::forms::PictureBox* Picture1 = nullptr;
+    plat::data::DataControl* Reminder = nullptr;
+    plat::data::DataControl* Setting = nullptr;
+
+    // The reminder this pop-up shows (Fire_Rem_ID at its load).
+    QString reminderId() const { return id_; }
+
+    void cmd_Exit_Click();
+    void cmd_Pause_Click();
+
+protected:
+    void onLoad() override;
+    void onUnload() override;
+
+private:
+    void refreshMainList();
+
+    QString id_;
+    bool once_ = false;
+};

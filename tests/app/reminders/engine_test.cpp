@@ -1,0 +1,244 @@
+// The reminder engine on the main window's TReminder, driven tick by tick
+// with a stopped clock.
+#include "reminder_fixture.h"
+
+#include "app/reminders/reminder_engine.h"
+#include "app/reminders/reminder_rules.h"
+#include "platform/core/paths.h"
+
+#include <QPointer>
+
+using namespace reminder_tests;
+namespace texts = reminders::texts;
+
+namespace {
+
+class Engine : public ReminderTest {};
+
+// A window shown modally while the engine ticks.
+class frm_Probe : public plat::forms::Form {
+public:
+    frm_Probe() : Form(QStringLiteral("frm_Probe")) {}
+};
+
+} // namespace
+
+TEST_F(Engine, EachKindFiresOnItsDayInItsMinuteAndRecordsTheFiringInBothRows)
+{
+    const QString tuesday = texts::Weekdays.at(3);
+    const struct {
+        Pair pair;
+        bool due;
+    } cases[] = {
+        {Pair().Type("Once").Date("1402/05/17"), true},
+        {Pair().Type("Once").Date("1402/05/18"), false},
+        {Pair().Type("EDay"), true},
+        {Pair().Type("EDay").Time("10:31"), false},
+        {Pair().Type("EDay").Time("10:3"), false},
+        {Pair().Type("EWeek").Weekday(tuesday), true},
+        {Pair().Type("EWeek").Weekday(texts::Weekdays.at(0)), false},
+        {Pair().Type("EMonth").Month("17"), true},
+        {Pair().Type("EMonth").Month("7"), false},
+        {Pair().Type("EDay").Complete("1402/05/17"), false},
+        {Pair().Type("EDay").Complete("1402/05/16"), true},
+        {Pair().Type("EDay").State("OFF"), false},
+        {Pair().Type("EDay").NoState(), false},
+        {Pair().Type("EDAY"), false},
+    };
+    for (const auto& c : cases) {
+        const qint64 id = add(c.pair);
+        const auto before = definition(id);
+        const int sounds = soundsPlayed();
+        tick();
+        SCOPED_TRACE(qPrintable(c.pair.type + " " + c.pair.time + " " + c.pair.date + c.pair.weekday + c.pair.month
+                                + " " + c.pair.state + " " + c.pair.complete));
+        if (!c.due) {
+            EXPECT_TRUE(popups().isEmpty());
+            EXPECT_EQ(definition(id), before);
+            EXPECT_EQ(soundsPlayed(), sounds);
+        } else {
+            ASSERT_EQ(popups().size(), 1);
+            EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(id));
+            EXPECT_EQ(lastPopup()->reminderId(), QString::number(id));
+            EXPECT_TRUE(lastPopup()->isVisible());
+            EXPECT_FALSE(lastPopup()->isShownModal());
+            const QString stateAfter = c.pair.type == "Once" ? "OFF" : "ON";
+            EXPECT_EQ(definition(id)["State"], stateAfter);
+            EXPECT_EQ(definition(id)["R_Complete"], "1402/05/17");
+            EXPECT_EQ(state(id)["State"], stateAfter);
+            EXPECT_EQ(state(id)["R_Complete"], "1402/05/17");
+            EXPECT_EQ(soundsPlayed(), sounds + 1);
+            EXPECT_EQ(shell.playedSounds.last(), plat::programPath("\\Database\\Sound\\Reminder.wav"));
+            tick();
+            EXPECT_EQ(popups().size(), 1) << "once a day";
+            lastPopup()->cmd_Exit_Click();
+        }
+        folder.phone()->execute("DELETE FROM tbl_Reminder");
+        folder.setting()->execute("DELETE FROM tbl_Reminder");
+        settle();
+    }
+}
+
+TEST_F(Engine, OneFiringPerTickInIdOrderAndNothingCaughtUpLater)
+{
+    const qint64 a = add(Pair());
+    const qint64 b = add(Pair());
+    const qint64 later = add(Pair().Time("10:31"));
+    add(Pair().Type("EDay").Time("10:29")); // its minute has passed: never caught up
+
+    tick();
+    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(a));
+    EXPECT_EQ(state(b)["R_Complete"], "0") << "the second due row waits for the next tick";
+    clock.advanceSecs(10);
+    tick();
+    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(b));
+    clock.advanceSecs(10);
+    tick();
+    EXPECT_EQ(popups().size(), 2);
+    clock.set(tuesday(10, 31));
+    tick();
+    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(later));
+    clock.advanceSecs(10);
+    tick();
+    EXPECT_EQ(popups().size(), 3);
+}
+
+TEST_F(Engine, ADailyReminderFiresAgainTheNextDayAndAStateRowWithoutDefinitionIsSkipped)
+{
+    add(Pair().NoDefinition());
+    const qint64 id = add(Pair());
+    tick();
+    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(id));
+    lastPopup()->cmd_Exit_Click();
+    EXPECT_EQ(definition(id)["R_Complete"], "1402/05/17") << "closing the pop-up writes nothing";
+
+    clock.advanceDays(1);
+    tick();
+    ASSERT_EQ(popups().size(), 1);
+    EXPECT_EQ(state(id)["R_Complete"], "1402/05/18");
+}
+
+TEST_F(Engine, WeeklyAndMonthlyFollowTheTicksOwnDateInAProgramLeftRunningForDays)
+{
+    // The main window was loaded on Tuesday 1402/05/17; the program keeps running.
+    const qint64 weekly = add(Pair().Type("EWeek").Weekday(texts::Weekdays.at(4))); // Wednesday
+    const qint64 monthly = add(Pair().Type("EMonth").Month("18"));
+    tick();
+    EXPECT_TRUE(popups().isEmpty());
+
+    clock.advanceDays(1);
+    tick();
+    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(weekly));
+    clock.advanceSecs(10);
+    tick();
+    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(monthly));
+    EXPECT_EQ(state(monthly)["R_Complete"], "1402/05/18");
+}
+
+TEST_F(Engine, ThePopUpShowsTheReminderAndAOneTimeFiringRefreshesTheMainList)
+{
+    const qint64 id = add(Pair().Type("Once").Date("1402/05/17").Subject("تماس با دفتر").Text("پرونده شماره ۱۲"));
+    main->refreshReminders();
+    ASSERT_TRUE(main->Reminder->recordset()->find("ID", id));
+    EXPECT_EQ(main->Reminder->recordset()->value("State"), "ON");
+    tick();
+    frm_Reminder_On* p = lastPopup();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->LDay->text(), texts::ViewOnce);
+    EXPECT_EQ(p->Label2->text(), "10:30");
+    EXPECT_EQ(p->Subject->text(), "تماس با دفتر");
+    EXPECT_EQ(p->Text->text(), "پرونده شماره ۱۲");
+    EXPECT_EQ(p->frame.LCaption->text(), texts::PopupCaption);
+    EXPECT_EQ(p->cmd_Pause->toolTip(), texts::PauseToolTip);
+    auto* list = main->Reminder->recordset();
+    ASSERT_TRUE(list->find("ID", id));
+    EXPECT_EQ(list->value("State"), "OFF") << "the pop-up refreshed the main window's list";
+
+    // Closing refreshes it again: a change made meanwhile shows.
+    folder.phone()->execute("UPDATE tbl_Reminder SET Subject_V = ' x' WHERE ID = ?", {id});
+    p->cmd_Exit_Click();
+    list->moveFirst();
+    ASSERT_TRUE(list->find("ID", id));
+    EXPECT_EQ(list->value("Subject_V"), " x");
+}
+
+TEST_F(Engine, WhileAWindowIsModalThePopUpIsModalAndTheTickGoesOnAfterIt)
+{
+    const qint64 a = add(Pair());
+    const qint64 b = add(Pair());
+    QPointer<frm_Probe> modal = plat::forms::createNew<frm_Probe>();
+    QStringList seen;
+    // Each pop-up of this tick is modal; closing it lets the tick go on with the next due row.
+    std::function<void()> closeNext = [&] {
+        frm_Reminder_On* p = lastPopup();
+        if (p && p->isShownModal()) {
+            seen << p->reminderId();
+            p->cmd_Exit_Click();
+        }
+        if (seen.size() < 2)
+            soon(closeNext);
+    };
+    soon([&] {
+        EXPECT_TRUE(plat::forms::modalOpen());
+        soon(closeNext);
+        tick();
+        modal->unload();
+    });
+    modal->showModal();
+    EXPECT_EQ(seen, (QStringList{QString::number(a), QString::number(b)}));
+    EXPECT_EQ(state(a)["R_Complete"], today());
+    EXPECT_EQ(state(b)["R_Complete"], today());
+}
+
+TEST_F(Engine, AReminderFiredWhileATickWaitedIsNotFiredAgainByThatTick)
+{
+    const qint64 a = add(Pair());
+    const qint64 b = add(Pair());
+    QPointer<frm_Probe> modal = plat::forms::createNew<frm_Probe>();
+    soon([&] {
+        soon([&] {
+            // While a's pop-up waits, b fires elsewhere (as a second instance of the engine would).
+            folder.phone()->execute("UPDATE tbl_Reminder SET R_Complete = ? WHERE ID = ?", {today(), b});
+            folder.setting()->execute("UPDATE tbl_Reminder SET R_Complete = ? WHERE ID = ?", {today(), b});
+            lastPopup()->cmd_Exit_Click();
+        });
+        tick();
+        modal->unload();
+    });
+    modal->showModal();
+    settle();
+    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(a));
+    EXPECT_TRUE(popups().isEmpty()) << "b was fired meanwhile: the waiting tick leaves it";
+}
+
+TEST_F(Engine, AFiringTheDatabaseRefusesWritesNeitherRowAndShowsThePopUpModally)
+{
+    const qint64 id = add(Pair().Type("Once").Date("1402/05/17"));
+    refuseWrites(folder.setting());
+    bool modalPopup = false;
+    soon([&] {
+        frm_Reminder_On* p = lastPopup();
+        modalPopup = p && p->isShownModal();
+        if (p)
+            p->cmd_Exit_Click();
+    });
+    tick();
+    EXPECT_TRUE(modalPopup);
+    EXPECT_EQ(definition(id)["State"], "ON") << "the definition half was rolled back";
+    EXPECT_EQ(definition(id)["R_Complete"], "0");
+    EXPECT_EQ(state(id)["R_Complete"], "0");
+    EXPECT_TRUE(main->TReminder->isEnabled());
+}
+
+TEST_F(Engine, OneQueryOfTheDefinitionsFindsADueRowAmongMany)
+{
+    for (int i = 0; i < 300; ++i)
+        add(Pair().Time(reminders::clockText(QTime(i / 60 % 24, i % 60))));
+    add(Pair().Time("9:30").Complete("1402/05/16")); // never due at 10:30
+    const qint64 due = add(Pair().Time("10:30"));
+    tick();
+    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(due));
+    auto& engine = reminders::ReminderEngine::of(*main);
+    EXPECT_EQ(engine.Reminder1->connectionString(), modMain.Con_Local_Phone);
+    EXPECT_EQ(engine.Reminder_User->connectionString(), modMain.Con_Setting);
+}
