@@ -90,6 +90,15 @@ QComboBox* selectorList(QWidget* parent, const char* name, const std::vector<Fie
 
 } // namespace
 
+void rightToLeftText(QPlainTextEdit* e)
+{
+    e->setLayoutDirection(Qt::RightToLeft);
+    QTextOption o = e->document()->defaultTextOption();
+    o.setAlignment(Qt::AlignRight);
+    o.setTextDirection(Qt::RightToLeft);
+    e->document()->setDefaultTextOption(o);
+}
+
 ContactEditor::ContactEditor(const QString& name, const QString& caption, const QString& newCaption)
     : Form(name)
 {
@@ -177,8 +186,9 @@ ContactEditor::ContactEditor(const QString& name, const QString& caption, const 
     T13 = named(new QPlainTextEdit(shape), "T13");
     T13->setFrameShape(QFrame::NoFrame);
     T13->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    T13->setLayoutDirection(Qt::RightToLeft);
+    T13->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     T13->setGeometry(shape->rect().adjusted(1, 1, -1, -1));
+    rightToLeftText(T13);
 
     addSelector(Cbo1, T6, emailFields(), 0);
     addSelector(Cbo2, T7, webFields(), 0);
@@ -293,6 +303,12 @@ void ContactEditor::openSources(const QString& contactSql, const QVariantList& p
     Setting->setConnectionString(modMain.Con_Setting);
     Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
     Setting->refresh();
+    const bool was = quiet_;
+    quiet_ = true;
+    data::bind(T1, Contact, QStringLiteral("FName"));
+    data::bind(T2, Contact, QStringLiteral("LName"));
+    data::bind(T4, Contact, QStringLiteral("Company"));
+    quiet_ = was;
 }
 
 void ContactEditor::fillGroups()

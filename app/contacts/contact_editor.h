@@ -39,6 +39,9 @@ namespace contacts {
 
 class PictureCommand;
 
+// A several-line box laid out right to left, its lines right-aligned.
+void rightToLeftText(QPlainTextEdit* e);
+
 class ContactEditor : public plat::forms::Form {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "app/contacts/frm_Details.h"
 
 #include "app/contacts/contact_common.h"
+#include "app/contacts/contact_editor.h"
 #include "app/contacts/contact_pictures.h"
 #include "app/contacts/contact_record.h"
 #include "app/contacts/contact_texts.h"
@@ -53,7 +54,7 @@ QFrame* titledFrame(QWidget* parent, const QString& name, const QString& title)
     auto* f = named(new QFrame(parent), name);
     f->setFrameShape(QFrame::Box);
     f->setFrameShadow(QFrame::Sunken);
-    f->setGeometry(parent->rect());
+    forms::place(f, 0, 0, 7575, 3060);
     auto* l = named(new forms::Label(title, f), name + QStringLiteral("_Title"));
     l->setForeColor(0x00C00000);
     l->setBackColor(0x00E0E0E0);
@@ -206,13 +207,10 @@ frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
     T12 = named(new QPlainTextEdit(shape), QStringLiteral("T12"));
     T12->setReadOnly(true);
     T12->setFrameShape(QFrame::NoFrame);
-    T12->setLayoutDirection(Qt::RightToLeft);
     T12->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    T12->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     T12->setGeometry(shape->rect().adjusted(1, 1, -1, -1));
-    QTextOption o = T12->document()->defaultTextOption();
-    o.setAlignment(Qt::AlignRight);
-    o.setTextDirection(Qt::RightToLeft);
-    T12->document()->setDefaultTextOption(o);
+    rightToLeftText(T12);
 
     connect(Cbo, &QComboBox::currentIndexChanged, this, [this](int i) {
         ResetIdle();
