@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStringList>
+#include <QTest>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -36,6 +37,12 @@ inline void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, k, m);
     QApplication::sendEvent(w, &release);
+}
+
+// Clicks a picture or label with the mouse (nothing happens while it is disabled).
+inline void click(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }
 
 // Lets posted events (activations after a window closed, deferred deletes) run.
