@@ -125,8 +125,10 @@ TEST_F(Editors, NewContactSavesEveryDerivedColumnAndCloses)
 TEST_F(Editors, SaveIsEnabledByANameOrTheOrganisationAndF2RunsIt)
 {
     frm_Add* w = openAdd();
-    key(w->T1, Qt::Key_F2);
+    modMain.Idle_Count = 5;
+    key(w->T1, Qt::Key_F2); // Save is disabled: nothing happens, the idle count stays
     EXPECT_EQ(contactCount(), 0);
+    EXPECT_EQ(modMain.Idle_Count, 5);
     type(w->T4, " ");
     EXPECT_TRUE(w->cmd_Save->isEnabled()); // a blank counts as text
     w->T4->clear();

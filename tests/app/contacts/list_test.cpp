@@ -385,13 +385,21 @@ TEST_F(List, MailFaxProfilePrintAndTheCard)
     click(w->cmd_Print);
     EXPECT_EQ(FakeWindow::loads, (QStringList{"frm_Fax:", "frm_R_Profile:" + QString::number(zahra), "frm_N_Print:" + QString::number(zahra)}));
 
-    // The card opens on a double-click, for a user with the right.
+    // The card opens on a double-click, for a user with the right; the
+    // double-click and a column resize leave the idle count alone.
+    modMain.Idle_Count = 7;
+    w->DataGrid->horizontalHeader()->resizeSection(0, 90);
+    EXPECT_EQ(modMain.Idle_Count, 7);
     emit w->DataGrid->DblClick();
     auto* card = plat::forms::find<frm_Details>();
     ASSERT_TRUE(card);
     EXPECT_EQ(modMain.Detail_ID, QString::number(zahra));
     card->unload();
     setRight("P_Detail", false);
+    modMain.Idle_Count = 7;
     emit w->DataGrid->DblClick();
     EXPECT_FALSE(plat::forms::find<frm_Details>());
+    EXPECT_EQ(modMain.Idle_Count, 7);
+    type(w->TFind, "a");
+    EXPECT_EQ(modMain.Idle_Count, 0);
 }
