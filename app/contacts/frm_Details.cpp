@@ -164,6 +164,8 @@ frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
 
     // Tab 0: the numbers, two columns of five.
     Frame1 = titledFrame(XTab->page(0), QStringLiteral("Frame1"), texts::FrameNumbers);
+    QLineEdit** boxes[] = {&T1, &T2, &T3, &T4, &T5, &T6, &T7, &T8, &T9, &T10};
+    forms::Image** dials[] = {&C1, &C2, &C3, &C4, &C5, &C6, &C7, &C8, &C9, &C10};
     for (int i = 1; i <= 10; ++i) {
         const bool right = i % 2 == 1;
         const double y = 390 + ((i - 1) / 2) * 510;
@@ -173,7 +175,7 @@ frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         forms::place(t, base + 510, y, 2040, 330);
-        T[i] = t;
+        *boxes[i - 1] = numbers_[size_t(i - 1)] = t;
         auto* c = named(new forms::Image(Frame1), QStringLiteral("C%1").arg(i));
         c->setPicture(glyph(Glyph::Dial, twipsToPx(330) * 2));
         c->setStretch(true);
@@ -181,7 +183,7 @@ frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
         c->setHandCursor(true);
         c->hide();
         forms::place(c, base + 120, y, 330, 330);
-        C[i] = c;
+        *dials[i - 1] = icons_[size_t(i - 1)] = c;
         connect(c, &forms::PictureBox::clicked, this, [this, i] { dial(i); });
     }
 
@@ -250,7 +252,7 @@ void frm_Details::onLoad()
     // The boxes follow the contact's row whatever it is read again.
     data::bind(LName, Contact, QStringLiteral("Full_Name"));
     for (int i = 1; i <= 10; ++i)
-        data::bind(T[i], Contact, QString::fromLatin1(kNumbers[i - 1].field));
+        data::bind(numberBox(i), Contact, QString::fromLatin1(kNumbers[i - 1].field));
     Cbo->setCurrentIndex(0);
     Cbo1->setCurrentIndex(0);
     data::bind(T11, Contact, postCodeFields()[0].field);
@@ -277,7 +279,7 @@ void frm_Details::onActivate()
     cmd_Profile->setEnabled(row && right(Users, "C_Print"));
     cmd_Website->setEnabled(row && !field("Website").isEmpty());
     for (int i = 1; i <= 10; ++i)
-        C[i]->setVisible(row && !T[i]->text().isEmpty());
+        dialIcon(i)->setVisible(row && !numberBox(i)->text().isEmpty());
     showPortrait();
 }
 
@@ -311,7 +313,7 @@ void frm_Details::showPortrait()
 void frm_Details::dial(int i)
 {
     ResetIdle();
-    shell::dial(T[i]->text());
+    shell::dial(numberBox(i)->text());
 }
 
 void frm_Details::cmd_Edit_Click()

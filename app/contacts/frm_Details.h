@@ -6,6 +6,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
+#include <array>
+
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -56,8 +58,10 @@ public:
 
     // The numbers T1..T10 with their dial icons C1..C10; T11 (postal code) and
     // T12 (address) show the field their lists Cbo and Cbo1 choose.
-    QLineEdit* T[11] = {};           // T[1]..T[10]; T[0] unused
-    plat::forms::Image* C[11] = {};  // C[1]..C[10]; C[0] unused
+    QLineEdit *T1 = nullptr, *T2 = nullptr, *T3 = nullptr, *T4 = nullptr, *T5 = nullptr;
+    QLineEdit *T6 = nullptr, *T7 = nullptr, *T8 = nullptr, *T9 = nullptr, *T10 = nullptr;
+    plat::forms::Image *C1 = nullptr, *C2 = nullptr, *C3 = nullptr, *C4 = nullptr, *C5 = nullptr;
+    plat::forms::Image *C6 = nullptr, *C7 = nullptr, *C8 = nullptr, *C9 = nullptr, *C10 = nullptr;
     QLineEdit* T11 = nullptr;
     QPlainTextEdit* T12 = nullptr;
     QComboBox* Cbo = nullptr;
@@ -66,6 +70,10 @@ public:
     plat::data::DataControl* Contact = nullptr;
     plat::data::DataControl* Users = nullptr;
     plat::data::DataControl* Setting = nullptr;
+
+    // Number box Ti and its dial icon Ci, i = 1..10.
+    QLineEdit* numberBox(int i) const { return numbers_[size_t(i - 1)]; }
+    plat::forms::Image* dialIcon(int i) const { return icons_[size_t(i - 1)]; }
 
 protected:
     void onLoad() override;
@@ -81,4 +89,7 @@ private:
     void cmd_Profile_Click();
     void dial(int i);
     QString field(const char* name) const;
+
+    std::array<QLineEdit*, 10> numbers_{};
+    std::array<plat::forms::Image*, 10> icons_{};
 };

@@ -46,9 +46,9 @@ TEST_F(Card, ShowsTheContactWithItsCommandsAndDialIcons)
                                      {"W_P_Code", "12345"}, {"W_Address", "تهران"}});
     frm_Details* w = open(id);
     EXPECT_EQ(w->LName->text(), " " + t::TitleMan + "علی کریمی");
-    EXPECT_EQ(w->T[1]->text(), "021-88");
+    EXPECT_EQ(w->numberBox(1)->text(), "021-88");
     for (int i = 1; i <= 10; ++i)
-        EXPECT_EQ(w->C[i]->isVisible(), i == 1 || i == 8 || i == 9) << i; // blanks count as a number
+        EXPECT_EQ(w->dialIcon(i)->isVisible(), i == 1 || i == 8 || i == 9) << i; // blanks count as a number
     EXPECT_TRUE(w->cmd_Edit->isEnabled());
     EXPECT_TRUE(w->cmd_Email->isEnabled());
     EXPECT_TRUE(w->cmd_Website->isEnabled());
@@ -56,8 +56,8 @@ TEST_F(Card, ShowsTheContactWithItsCommandsAndDialIcons)
     EXPECT_TRUE(w->Male1->isVisible());
     EXPECT_EQ(w->XTab->currentPage(), 0);
 
-    click(w->C[1]);
-    click(w->C[9]);
+    click(w->dialIcon(1));
+    click(w->dialIcon(9));
     ASSERT_EQ(shell.opened.size(), 2);
     EXPECT_EQ(shell.opened[0].toString(), "tel:021-88");
     EXPECT_EQ(shell.opened[1].scheme(), "tel");
@@ -79,7 +79,7 @@ TEST_F(Card, ShowsTheContactWithItsCommandsAndDialIcons)
     EXPECT_FALSE(w->cmd_Website->isEnabled());
     EXPECT_EQ(w->XTab->currentPage(), 1);           // kept while loaded
     EXPECT_EQ(w->T12->toPlainText(), "قم");          // the chosen address of the new contact
-    EXPECT_FALSE(w->C[1]->isVisible());
+    EXPECT_FALSE(w->dialIcon(1)->isVisible());
     EXPECT_TRUE(w->Female1->isVisible());
     EXPECT_FALSE(w->Male1->isVisible());
 }
@@ -150,7 +150,7 @@ TEST_F(Card, AContactThatIsGoneShowsEmpty)
     EXPECT_FALSE(w->cmd_Edit->isEnabled() || w->cmd_Email->isEnabled() || w->cmd_Website->isEnabled()
                  || w->cmd_Profile->isEnabled());
     for (int i = 1; i <= 10; ++i)
-        EXPECT_FALSE(w->C[i]->isVisible());
+        EXPECT_FALSE(w->dialIcon(i)->isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -158,7 +158,7 @@ TEST_F(Card, EditingShowsTheSavedContactAfterwards)
 {
     const qlonglong id = addContact({{"FName", "علی"}, {"Mobile", "0912"}});
     frm_Details* w = open(id);
-    EXPECT_TRUE(w->C[7]->isVisible());
+    EXPECT_TRUE(w->dialIcon(7)->isVisible());
     QTimer::singleShot(0, [] {
         auto* e = plat::forms::find<frm_Edit>();
         ASSERT_TRUE(e);
@@ -171,5 +171,5 @@ TEST_F(Card, EditingShowsTheSavedContactAfterwards)
     EXPECT_TRUE(modMain.Add_From_List);
     EXPECT_EQ(modMain.Last_Contact_ID, QString::number(id));
     EXPECT_EQ(w->LName->text(), " " + t::TitleMan + "علی کریمی");
-    EXPECT_FALSE(w->C[7]->isVisible());
+    EXPECT_FALSE(w->dialIcon(7)->isVisible());
 }

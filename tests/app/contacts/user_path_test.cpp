@@ -86,7 +86,7 @@ TEST_F(ContactsTest, ANewUsersRoadThroughTheContacts)
     emit list->DataGrid->DblClick();
     auto* card = plat::forms::find<frm_Details>();
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->T[7]->text(), "0912555");
+    EXPECT_EQ(card->numberBox(7)->text(), "0912555");
     EXPECT_EQ(card->Male->picture().size(), QSize(30, 40));
 
     // Edit from the card.
