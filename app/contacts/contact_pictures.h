@@ -1,0 +1,47 @@
+#pragma once
+// The pictures of the contact windows, drawn here: the command pictures of the
+// list and the card, the dial icon, the picture-removal button and the
+// built-in portraits; and the portraits shown for a contact.
+//
+//     auto* cmd_Add = new contacts::PictureCommand(contacts::Glyph::Add, 360, this);
+//     Male1->setPicture(contacts::builtInPortrait(contacts::Sex::Man));
+//     QPixmap p = contacts::loadPicture(storedPath);      // null: not a picture
+#include "app/contacts/contact_record.h"
+#include "platform/forms/picture.h"
+
+#include <QPixmap>
+#include <QString>
+
+namespace contacts {
+
+enum class Glyph { Add, Edit, Delete, Profile, Print, Email, Fax, Refresh, Dial, Website, RemovePicture };
+
+// A command picture `sizePx` square; `disabled` gives its grey form.
+QPixmap glyph(Glyph g, int sizePx, bool disabled = false);
+
+// The portrait the program carries for a man (also for the other sex) or a woman.
+QPixmap builtInPortrait(Sex sex);
+// The default portrait file of the program folder ("\Database\Image\male.jpg"
+// or "female.jpg"); the built-in portrait when the file is missing or unreadable.
+QPixmap defaultPortraitFile(Sex sex);
+// A picture file, or a null pixmap when the path is empty or names no readable picture.
+QPixmap loadPicture(const QString& path);
+
+// A picture used as a command button: hand pointer, a grey picture while
+// disabled, clicked() as any picture.
+class PictureCommand : public plat::forms::Image {
+    Q_OBJECT
+public:
+    PictureCommand(Glyph g, double sizeTw, QWidget* parent);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void refresh();
+
+    Glyph glyph_;
+    int sizePx_;
+};
+
+} // namespace contacts

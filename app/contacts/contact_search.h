@@ -1,0 +1,49 @@
+#pragma once
+// The statements that find contacts: the six modes of the contact list and the
+// group choice of the export.
+//
+//     const auto s = contacts::searchStatement(SearchMode::LastName, TFind->text());
+//     Contact->setRecordSource(s.sql, s.params);
+//     Contact->refresh();
+//
+// Every statement selects every column of tbl_Contacts without an order; the
+// texts go in only as parameters. Both sides of every comparison are folded
+// (fold(): ی/ي, ک/ك, Persian digits, ZWNJ), so a text typed on today's keyboard
+// finds stored text of either form. A "contains" match is a LIKE between two %
+// (so % and _ typed by the user keep their meaning); a "starts with" match
+// compares the first characters of the column with the trimmed text, as many as
+// the trimmed text has, so a blank typed at either end changes nothing.
+// Letter case is ignored for ASCII letters in both kinds of match.
+#include <QString>
+#include <QVariantList>
+
+namespace contacts {
+
+enum class SearchMode {
+    Letter = 1,    // Full_Name or Company contains the text
+    FullName = 2,  // Full_Search starts with it
+    FirstName = 3, // FName starts with it
+    LastName = 4,  // LName starts with it
+    Group = 5,     // Group starts with the group's name, and Full_Name contains the text
+    Phone = 6,     // the chosen phone column starts with it
+};
+
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+// Every contact, in the order the table returns them.
+inline const QString AllContacts = QStringLiteral("SELECT * FROM tbl_Contacts");
+
+// The statement of a search. `text` is the search box as typed; `phoneIndex`
+// (0..9) picks the column of mode 6 from phoneFields(); `group` is the chosen
+// group's name for mode 5. An empty text lists every contact, in mode 5 every
+// contact of the group whose Full_Name holds a value.
+Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex = 0, const QString& group = {});
+
+// The contacts of one group (Group starts with the name, blanks at its ends
+// ignored); every contact when `allContacts` is true.
+Statement groupStatement(const QString& group, bool allContacts);
+
+} // namespace contacts

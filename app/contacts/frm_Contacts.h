@@ -1,0 +1,116 @@
+#pragma once
+// The contact list: every contact (or the result of the last search) in a grid
+// beside the main window, with the six search modes, the sort order, the
+// columns and widths of the settings row, and eight picture commands that add,
+// edit, delete, print, mail and fax contacts. One instance; the main window's
+// contacts command shows it.
+#include "app/contacts/contact_search.h"
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QRadioButton;
+
+namespace plat::data {
+class DataControl;
+class DataGrid;
+} // namespace plat::data
+namespace plat::forms {
+class Label;
+}
+namespace contacts {
+class PictureCommand;
+}
+
+class frm_Contacts : public plat::forms::Form {
+    Q_OBJECT
+
+public:
+    frm_Contacts();
+
+    plat::forms::Frame frame;
+
+    // Search and sort.
+    QFrame* Frame1 = nullptr;
+    plat::forms::Label* Label12 = nullptr;
+    QLineEdit* TFind = nullptr;
+    plat::forms::Label* LFind = nullptr;
+    QComboBox* Cbo = nullptr; // sort order; its index is Sort_ID
+    plat::forms::Label* Label10 = nullptr;
+    QRadioButton* Opt1 = nullptr;
+    QRadioButton* Opt2 = nullptr;
+    QRadioButton* Opt3 = nullptr;
+    QRadioButton* Opt4 = nullptr;
+    QRadioButton* Opt5 = nullptr;
+    QRadioButton* Opt6 = nullptr;
+    QComboBox* Cbo1 = nullptr; // the phone column of mode 6
+    QFrame* Line1 = nullptr;
+    QComboBox* Cbo2 = nullptr; // the group of mode 5
+
+    // Commands, left to right.
+    contacts::PictureCommand* cmd_Add = nullptr;
+    contacts::PictureCommand* cmd_Edit = nullptr;
+    contacts::PictureCommand* cmd_Del = nullptr;
+    contacts::PictureCommand* cmd_Profile = nullptr;
+    contacts::PictureCommand* cmd_Print = nullptr;
+    contacts::PictureCommand* cmd_Email = nullptr;
+    contacts::PictureCommand* cmd_Fax = nullptr;
+    contacts::PictureCommand* cmd_Ref = nullptr;
+
+    plat::data::DataGrid* DataGrid = nullptr;
+    plat::forms::Label* LC = nullptr;
+    plat::forms::Label* LCount = nullptr;
+
+    plat::data::DataControl* Contact = nullptr; // the list
+    plat::data::DataControl* Group = nullptr;
+    plat::data::DataControl* Users = nullptr;   // the logged-in user's rights
+    plat::data::DataControl* Setting = nullptr; // this window's copy of the settings row
+
+    contacts::SearchMode mode() const;
+
+    // Enables the pictures by the rows, the current row and the user's rights.
+    void Apply_Command_Rule();
+    // Reads the list with the search of the chosen mode and applies the sort.
+    void Search_Contacts();
+    // Orders the list by the sort choice (index 0: reads it again).
+    void Apply_Sort();
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Cbo_Click();
+    void Cbo1_Click();
+    void Cbo2_Click();
+    void modeChosen(int mode);
+    void cmd_Add_Click();
+    void cmd_Edit_Click();
+    void cmd_Del_Click();
+    void cmd_Profile_Click();
+    void cmd_Print_Click();
+    void cmd_Email_Click();
+    void cmd_Fax_Click();
+    void cmd_Ref_Click();
+    void cmd_Exit_Click();
+    void DataGrid_ColResize();
+    void DataGrid_DblClick();
+    void DataGrid_RowColChange();
+
+    // Gives the list a statement and reads it, in the order of the sort choice.
+    void readList(const contacts::Statement& s);
+    // Reads the list again with its query, in the order of the sort choice.
+    void rereadList();
+    void showCount();
+    void readRights();
+    bool hasRows() const;
+    bool currentHasEmail() const;
+    // The current row's ID as text; empty when there is no current row.
+    QString currentId() const;
+    void placeBesideMainWindow();
+    void saveSettingsCopy();
+};

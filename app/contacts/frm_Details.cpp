@@ -1,0 +1,368 @@
+#include "app/contacts/frm_Details.h"
+
+#include "app/contacts/contact_common.h"
+#include "app/contacts/contact_editor.h"
+#include "app/contacts/contact_pictures.h"
+#include "app/contacts/contact_record.h"
+#include "app/contacts/contact_texts.h"
+#include "app/contacts/frm_Edit.h"
+#include "app/modMain.h"
+#include "platform/core/units.h"
+#include "platform/data/binding.h"
+#include "platform/data/data_control.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/pages.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/twips.h"
+#include "platform/shell/shell.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace plat;
+using namespace contacts;
+
+RURAR_REGISTER_FORM(frm_Details);
+
+namespace {
+
+struct Number {
+    const char* field;
+    const QString* caption;
+};
+
+// T1..T10 in order: the right-hand column holds the odd ones, the left-hand the even.
+const Number kNumbers[] = {
+    {"H_Tel", &texts::CardHTel},   {"H_Tel1", &texts::CardHTel1},     {"H_Fax", &texts::CardHFax},
+    {"W_Tel", &texts::CardWTel},   {"W_Tel1", &texts::CardWTel1},     {"W_Fax", &texts::CardWFax},
+    {"Mobile", &texts::CardMobile}, {"Mobile1", &texts::CardMobile1}, {"Fax", &texts::CardFax},
+    {"Other_Tel", &texts::CardOtherTel},
+};
+
+template <class W>
+W* named(W* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QFrame* titledFrame(QWidget* parent, const QString& name, const QString& title)
+{
+    auto* f = named(new QFrame(parent), name);
+    f->setFrameShape(QFrame::Box);
+    f->setFrameShadow(QFrame::Sunken);
+    forms::place(f, 0, 0, 7575, 3060);
+    auto* l = named(new forms::Label(title, f), name + QStringLiteral("_Title"));
+    l->setForeColor(0x00C00000);
+    l->setBackColor(0x00E0E0E0);
+    l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
+    l->adjustSize();
+    l->move(f->width() - l->width() - 8, 0);
+    return f;
+}
+
+forms::Label* caption(QWidget* parent, const QString& text, double x, double y, double w)
+{
+    auto* l = new forms::Label(text, parent);
+    l->setReadingOrder(Qt::LeftToRight);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    forms::place(l, x, y, w, 330);
+    return l;
+}
+
+} // namespace
+
+frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
+{
+    setSizeTw(7980, 6330);
+    setShowInTaskbar(false);
+    setBackColor(0x00E0E0E0);
+    setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
+    frame = forms::buildFrame(this, texts::CardCaption);
+    connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
+        ResetIdle();
+        unload();
+    });
+
+    Contact = named(new data::DataControl(this), QStringLiteral("Contact"));
+    Users = named(new data::DataControl(this), QStringLiteral("Users"));
+    Setting = named(new data::DataControl(this), QStringLiteral("Setting"));
+
+    // Portraits: Male uppermost, then Female, Female1, Male1.
+    Male1 = named(new forms::Image(this), QStringLiteral("Male1"));
+    Female1 = named(new forms::Image(this), QStringLiteral("Female1"));
+    Female = named(new forms::Image(this), QStringLiteral("Female"));
+    Male = named(new forms::Image(this), QStringLiteral("Male"));
+    for (forms::Image* i : {Male1, Female1, Female, Male}) {
+        i->setStretch(true);
+        forms::place(i, 195, 585, 2460, 2490);
+    }
+    Male1->setPicture(builtInPortrait(Sex::Man));
+    Female1->setPicture(builtInPortrait(Sex::Woman));
+    Female1->hide();
+    Female->hide();
+    Male->hide();
+
+    LName = named(new forms::Label(this), QStringLiteral("LName"));
+    LName->setFont(forms::designFont(texts::CardNameFont, 20.25, true));
+    LName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    forms::place(LName, 2790, 570, 4980, 780);
+
+    struct Cmd {
+        contacts::PictureCommand** member;
+        Glyph glyph;
+        const char* name;
+        const QString* tip;
+        void (frm_Details::*click)();
+    };
+    const Cmd cmds[] = {
+        {&cmd_Edit, Glyph::Edit, "cmd_Edit", &texts::TipEdit, &frm_Details::cmd_Edit_Click},
+        {&cmd_Email, Glyph::Email, "cmd_Email", &texts::TipEmail, &frm_Details::cmd_Email_Click},
+        {&cmd_Website, Glyph::Website, "cmd_Website", &texts::TipWebsite, &frm_Details::cmd_Website_Click},
+        {&cmd_Profile, Glyph::Profile, "cmd_Profile", &texts::TipProfile, &frm_Details::cmd_Profile_Click},
+    };
+    double x = 7200;
+    for (const Cmd& c : cmds) {
+        auto* p = named(new PictureCommand(c.glyph, 540, this), QString::fromLatin1(c.name));
+        p->setToolTip(*c.tip);
+        forms::place(p, x, 1560, 540, 540);
+        connect(p, &forms::PictureBox::clicked, this, c.click);
+        *c.member = p;
+        x -= 780;
+    }
+
+    // Tab headers and pages.
+    Picture1 = named(new forms::PictureBox(this), QStringLiteral("Picture1"));
+    Picture1->setBackColor(0x00C0C0C0);
+    forms::place(Picture1, 2790, 2640, 4980, 435);
+    PT = named(new forms::PictureBox(Picture1), QStringLiteral("PT"));
+    forms::place(PT, 2505, 30, 2445, 375);
+    LT = named(new forms::Label(texts::TabNumbers, PT), QStringLiteral("LT"));
+    LT->setAlignment(Qt::AlignCenter);
+    LT->setGeometry(PT->rect());
+    PA = named(new forms::PictureBox(Picture1), QStringLiteral("PA"));
+    forms::place(PA, 30, 30, 2445, 375);
+    LA = named(new forms::Label(texts::TabAddresses, PA), QStringLiteral("LA"));
+    LA->setAlignment(Qt::AlignCenter);
+    LA->setGeometry(PA->rect());
+    for (QWidget* w : {static_cast<QWidget*>(PT), static_cast<QWidget*>(PA), static_cast<QWidget*>(LT),
+                       static_cast<QWidget*>(LA)})
+        w->setCursor(Qt::PointingHandCursor);
+    tabs = new forms::TabSelector(this);
+    tabs->addTab(PT, LT);
+    tabs->addTab(PA, LA);
+    connect(tabs, &forms::TabSelector::selected, this, [this](int i) {
+        ResetIdle();
+        showTab(i);
+    });
+
+    XTab = named(new forms::XTab(2, this), QStringLiteral("XTab"));
+    forms::place(XTab, 195, 3120, 7575, 3060);
+
+    // Tab 0: the numbers, two columns of five.
+    Frame1 = titledFrame(XTab->page(0), QStringLiteral("Frame1"), texts::FrameNumbers);
+    QLineEdit** boxes[] = {&T1, &T2, &T3, &T4, &T5, &T6, &T7, &T8, &T9, &T10};
+    forms::Image** dials[] = {&C1, &C2, &C3, &C4, &C5, &C6, &C7, &C8, &C9, &C10};
+    for (int i = 1; i <= 10; ++i) {
+        const bool right = i % 2 == 1;
+        const double y = 390 + ((i - 1) / 2) * 510;
+        const double base = right ? 3780 : 0;
+        caption(Frame1, *kNumbers[i - 1].caption, base + 2580, y, 1140);
+        auto* t = named(new QLineEdit(Frame1), QStringLiteral("T%1").arg(i));
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        forms::place(t, base + 510, y, 2040, 330);
+        *boxes[i - 1] = numbers_[size_t(i - 1)] = t;
+        auto* c = named(new forms::Image(Frame1), QStringLiteral("C%1").arg(i));
+        c->setPicture(glyph(Glyph::Dial, twipsToPx(330) * 2));
+        c->setStretch(true);
+        c->setToolTip(texts::TipDial);
+        c->setHandCursor(true);
+        c->hide();
+        forms::place(c, base + 120, y, 330, 330);
+        *dials[i - 1] = icons_[size_t(i - 1)] = c;
+        connect(c, &forms::PictureBox::clicked, this, [this, i] { dial(i); });
+    }
+
+    // Tab 1: postal codes and addresses.
+    Frame2 = titledFrame(XTab->page(1), QStringLiteral("Frame2"), texts::FrameAddressCodes);
+    Cbo = named(new QComboBox(Frame2), QStringLiteral("Cbo"));
+    for (const FieldItem& f : postCodeFields())
+        Cbo->addItem(f.caption);
+    forms::place(Cbo, 5370, 390, 2040, 330);
+    caption(Frame2, texts::Colon, 5160, 390, 180);
+    T11 = named(new QLineEdit(Frame2), QStringLiteral("T11"));
+    T11->setReadOnly(true);
+    T11->setLayoutDirection(Qt::LeftToRight);
+    forms::place(T11, 2520, 390, 2610, 330);
+    Cbo1 = named(new QComboBox(Frame2), QStringLiteral("Cbo1"));
+    for (const FieldItem& f : addressFields())
+        Cbo1->addItem(f.caption);
+    forms::place(Cbo1, 5370, 930, 2040, 330);
+    caption(Frame2, texts::Colon, 5160, 930, 180);
+    auto* shape = named(new QFrame(Frame2), QStringLiteral("Shape2"));
+    shape->setFrameShape(QFrame::Box);
+    forms::place(shape, 150, 930, 4980, 1950);
+    T12 = named(new QPlainTextEdit(shape), QStringLiteral("T12"));
+    T12->setReadOnly(true);
+    T12->setFrameShape(QFrame::NoFrame);
+    T12->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    T12->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    T12->setGeometry(shape->rect().adjusted(1, 1, -1, -1));
+    rightToLeftText(T12);
+
+    connect(Cbo, &QComboBox::currentIndexChanged, this, [this](int i) {
+        ResetIdle();
+        if (i >= 0)
+            data::bind(T11, Contact, postCodeFields()[size_t(i)].field);
+    });
+    connect(Cbo1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        ResetIdle();
+        if (i >= 0)
+            data::bind(T12, Contact, addressFields()[size_t(i)].field);
+    });
+    connect(T11, &QLineEdit::textChanged, this, [] { ResetIdle(); });
+    connect(T12, &QPlainTextEdit::textChanged, this, [] { ResetIdle(); });
+
+    tabs->select(0);
+    showTab(0);
+}
+
+void frm_Details::showTab(int i)
+{
+    tabs->select(i);
+    XTab->setCurrentPage(i);
+}
+
+void frm_Details::onLoad()
+{
+    Contact->setConnectionString(modMain.Con_Phone);
+    Users->setConnectionString(modMain.Con_Phone);
+    Setting->setConnectionString(modMain.Con_Setting);
+    Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
+    Setting->refresh();
+    if (Setting->recordset()->hasCurrentRow()) {
+        const qint64 theme = Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong();
+        forms::paintFrame(this, theme);
+        LName->setForeColor(theme);
+    }
+    // The boxes follow the contact's row whatever it is read again.
+    data::bind(LName, Contact, QStringLiteral("Full_Name"));
+    for (int i = 1; i <= 10; ++i)
+        data::bind(numberBox(i), Contact, QString::fromLatin1(kNumbers[i - 1].field));
+    Cbo->setCurrentIndex(0);
+    Cbo1->setCurrentIndex(0);
+    data::bind(T11, Contact, postCodeFields()[0].field);
+    data::bind(T12, Contact, addressFields()[0].field);
+}
+
+void frm_Details::onActivate()
+{
+    const bool read = guard(this, [this] {
+        bool ok = false;
+        const qlonglong user = modMain.User_ID.trimmed().toLongLong(&ok);
+        Users->setRecordSource(QStringLiteral("SELECT * FROM tbl_User WHERE ID = ?"), {ok ? user : qlonglong(-1)});
+        Users->refresh();
+        const qlonglong id = modMain.Detail_ID.trimmed().toLongLong(&ok);
+        Contact->setRecordSource(QStringLiteral("SELECT * FROM tbl_Contacts WHERE ID = ?"), {ok ? id : qlonglong(-1)});
+        Contact->refresh();
+    });
+    if (isUnloaded())
+        return;
+    // A contact that is gone (or could not be read) shows empty, with its commands off.
+    const bool row = read && Contact->recordset()->isOpen() && Contact->recordset()->hasCurrentRow();
+    cmd_Edit->setEnabled(row && right(Users, "C_Edit"));
+    cmd_Email->setEnabled(row && right(Users, "S_Email") && !field("Email").isEmpty());
+    cmd_Profile->setEnabled(row && right(Users, "C_Print"));
+    cmd_Website->setEnabled(row && !field("Website").isEmpty());
+    for (int i = 1; i <= 10; ++i)
+        dialIcon(i)->setVisible(row && !numberBox(i)->text().isEmpty());
+    showPortrait();
+}
+
+QString frm_Details::field(const char* name) const
+{
+    const data::Recordset* rs = Contact->recordset();
+    if (!rs->isOpen() || !rs->hasCurrentRow())
+        return {};
+    return rs->value(QString::fromLatin1(name)).toString();
+}
+
+void frm_Details::showPortrait()
+{
+    const QPixmap pm = loadPicture(field("Picture"));
+    if (!pm.isNull()) {
+        Male1->hide();
+        Female1->hide();
+        Male->setPicture(pm);
+        Female->setPicture(pm);
+        Male->show();
+        Female->show();
+        return;
+    }
+    Male->hide();
+    Female->hide();
+    const bool woman = sexOf(field("Sex")) == Sex::Woman;
+    Female1->setVisible(woman);
+    Male1->setVisible(!woman);
+}
+
+void frm_Details::dial(int i)
+{
+    ResetIdle();
+    shell::dial(numberBox(i)->text());
+}
+
+void frm_Details::cmd_Edit_Click()
+{
+    ResetIdle();
+    const QString id = field("ID");
+    if (id.isEmpty())
+        return;
+    modMain.Sel_ID = id;
+    modMain.Add_From_List = true;
+    modMain.Last_Contact_ID.clear();
+    guard(this, [] { forms::instance<frm_Edit>()->showModal(); });
+}
+
+void frm_Details::cmd_Email_Click()
+{
+    ResetIdle();
+    const QString mail = field("Email");
+    if (!mail.isEmpty())
+        shell::openMailAddress(mail);
+}
+
+void frm_Details::cmd_Website_Click()
+{
+    ResetIdle();
+    const QString site = field("Website");
+    if (site.isEmpty())
+        return;
+    // Only a web address is opened; anything else a record may hold is refused.
+    const QUrl url = shell::webUrl(site);
+    if (!url.isValid()) {
+        dialogs::errorBox(this, messages::BadWebAddress);
+        return;
+    }
+    shell::current().openUrl(url);
+}
+
+void frm_Details::cmd_Profile_Click()
+{
+    ResetIdle();
+    const QString id = field("ID");
+    if (id.isEmpty())
+        return;
+    modMain.Sel_ID = id;
+    guard(this, [] { forms::showByName(QStringLiteral("frm_R_Profile"), forms::ShowMode::Modal); });
+}
+
+void frm_Details::onUnload()
+{
+    for (data::DataControl* c : {Contact, Users, Setting})
+        c->recordset()->close();
+}

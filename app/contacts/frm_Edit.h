@@ -1,0 +1,30 @@
+#pragma once
+// The editor of an existing contact: the contact editor on the row whose ID is
+// Sel_ID, shown modally by the contact list and the contact card. Its save
+// writes the row and leaves its ID in Last_Contact_ID; "فرم جديد" only blanks
+// the boxes of the same row. When the row is gone, the editor says so and
+// closes.
+#include "app/contacts/contact_editor.h"
+
+class frm_Edit : public contacts::ContactEditor {
+    Q_OBJECT
+
+public:
+    frm_Edit();
+
+    plat::forms::Image* Female1 = nullptr;
+    plat::forms::Image* Male1 = nullptr;
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void save() override;
+    void cmd_New_Click() override;
+    void showChosenPicture(const QPixmap& picture) override;
+    void showSexPortrait(contacts::Sex sex) override;
+    void pictureRemoved() override;
+
+private:
+    void showStoredPortrait();
+    bool missing_ = false; // no row has the ID of Sel_ID
+};

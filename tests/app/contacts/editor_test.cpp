@@ -1,0 +1,381 @@
+// The two contact editors: what they show, what a save writes, save and new,
+// the picture, F2, and a save that fails.
+#include "app/contacts/contact_common.h"
+#include "app/contacts/contact_pictures.h"
+#include "app/contacts/contact_texts.h"
+#include "app/contacts/frm_Add.h"
+#include "app/contacts/frm_Contacts.h"
+#include "app/contacts/frm_Edit.h"
+#include "contacts_fixture.h"
+#include "platform/data/data_control.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/textboxes.h"
+#include "platform/forms/xpbutton.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace contactstest;
+namespace t = contacts::texts;
+using plat::forms::instance;
+
+namespace {
+
+class Editors : public ContactsTest {
+protected:
+    // A picture file of 37 x 41 pixels.
+    QString pictureFile(const QString& name = "photo.jpg")
+    {
+        QImage img(37, 41, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        const QString path = folder.file(name);
+        img.save(path, "JPG");
+        return path;
+    }
+
+    frm_Add* openAdd(bool fromList = false)
+    {
+        modMain.Add_From_List = fromList;
+        auto* w = instance<frm_Add>();
+        w->show();
+        return w;
+    }
+
+    frm_Edit* openEdit(qlonglong id)
+    {
+        modMain.Sel_ID = QString::number(id);
+        auto* w = instance<frm_Edit>();
+        w->show();
+        return w;
+    }
+};
+
+} // namespace
+
+TEST_F(Editors, NewContactSavesEveryDerivedColumnAndCloses)
+{
+    addGroup("دوستان");
+    addGroup("همکاران");
+    frm_Add* w = openAdd();
+    // As it opens.
+    EXPECT_TRUE(w->Opt1->isChecked());
+    EXPECT_EQ(w->T5->text(), t::EmptyDate);
+    EXPECT_EQ(w->T3->text(), " " + t::TitleMan + " ");
+    EXPECT_FALSE(w->cmd_Save->isEnabled());
+    EXPECT_EQ(w->Cbo->currentText(), "دوستان");
+    EXPECT_EQ(w->Cbo->itemText(0), t::NoGroup);
+    EXPECT_EQ(w->Cbo4->currentText(), t::ItemWTel);
+    EXPECT_EQ(w->Cbo6->currentText(), t::ItemFax);
+
+    type(w->T1, "زهرا");
+    type(w->T2, "احمدی");
+    w->Opt2->click();
+    EXPECT_EQ(w->T3->text(), " " + t::TitleWoman + "زهرا احمدی");
+    EXPECT_FALSE(w->Male->isVisible());
+    type(w->T8, "021-888");                 // H_Tel
+    w->Cbo3->setCurrentIndex(6);           // the same box now edits Mobile
+    EXPECT_EQ(w->T8->text(), "");
+    type(w->T8, QString::fromUtf8("\u06F0\u06F9\u06F1\u06F2")); // typed with Persian digits
+    type(w->T6, "z@example.ir");
+    type(w->T13, "تهران");
+    type(w->T5, "1370");
+    w->Cbo->setCurrentIndex(2);
+    script.answerOpen(pictureFile());
+    w->cmd_Pic->click();
+    EXPECT_EQ(w->Male->picture().size(), QSize(37, 41));
+    EXPECT_TRUE(w->cmd_Save->isEnabled());
+    w->cmd_Save->click();
+    EXPECT_FALSE(plat::forms::find<frm_Add>());
+
+    ASSERT_EQ(contactCount(), 1);
+    const qlonglong id = folder.phone()->scalar("SELECT ID FROM tbl_Contacts").toLongLong();
+    const std::pair<const char*, QVariant> expected[] = {
+        {"FName", "زهرا"},
+        {"LName", "احمدی"},
+        {"Full_Name", " " + t::TitleWoman + "زهرا احمدی"},
+        {"Full_Search", "زهرا احمدی"},
+        {"QFull_Name", " زهرا احمدی"},
+        {"H_Tel", "021-888"},
+        {"V_H_Tel", " 021-888"},
+        {"Mobile", "0912"},
+        {"V_Mobile", " 0912"},
+        {"V_W_Tel", QVariant()},
+        {"Email", "z@example.ir"},
+        {"H_Address", "تهران"},
+        {"T_Tavalod", "1370/__/__"},
+        {"Group", "همکاران"},
+        {"V_Group", " همکاران"},
+        {"Sex", t::SexWoman},
+        {"V_Sex", t::VSexWoman7},
+        {"V_Company", " "},
+        {"Picture", folder.file("photo.jpg")},
+    };
+    for (const auto& [field, value] : expected)
+        EXPECT_EQ(stored(id, field), value) << field;
+    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+}
+
+TEST_F(Editors, SaveIsEnabledByANameOrTheOrganisationAndF2RunsIt)
+{
+    frm_Add* w = openAdd();
+    modMain.Idle_Count = 5;
+    key(w->T1, Qt::Key_F2); // Save is disabled: nothing happens, the idle count stays
+    EXPECT_EQ(contactCount(), 0);
+    EXPECT_EQ(modMain.Idle_Count, 5);
+    type(w->T4, " ");
+    EXPECT_TRUE(w->cmd_Save->isEnabled()); // a blank counts as text
+    w->T4->clear();
+    EXPECT_FALSE(w->cmd_Save->isEnabled());
+    type(w->T2, "کریمی");
+    modMain.Idle_Count = 9;
+    key(w->Opt3, Qt::Key_F2, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(contactCount(), 1);
+    EXPECT_EQ(modMain.Idle_Count, 0);
+    EXPECT_FALSE(plat::forms::find<frm_Add>());
+    const qlonglong id = folder.phone()->scalar("SELECT ID FROM tbl_Contacts").toLongLong();
+    EXPECT_EQ(stored(id, "Full_Search"), QVariant(" کریمی"));
+    EXPECT_EQ(stored(id, "FName"), QVariant());
+    EXPECT_EQ(stored(id, "Picture"), QVariant());
+    EXPECT_EQ(stored(id, "Group"), QVariant("")); // no group to choose
+}
+
+TEST_F(Editors, SaveAndNewFromTheListHandsEachContactOver)
+{
+    addGroup("دوستان");
+    auto* list = instance<frm_Contacts>();
+    frm_Add* w = openAdd(true);
+    w->Opt3->click();
+    w->Cbo5->setCurrentIndex(7);
+    script.answerOpen(pictureFile());
+    w->cmd_Pic->click();
+    for (const char* name : {"اول", "دوم", "سوم"}) {
+        type(w->T1, name);
+        w->cmd_New->click();
+        EXPECT_EQ(list->Contact->recordset()->recordCount(), contactCount());
+        EXPECT_EQ(modMain.Last_Contact_ID, folder.phone()->scalar("SELECT MAX(ID) FROM tbl_Contacts").toString());
+        // The next contact starts empty; the choices stay.
+        EXPECT_EQ(w->T1->text(), "");
+        EXPECT_EQ(w->T5->text(), t::EmptyDate);
+        EXPECT_FALSE(w->cmd_Save->isEnabled());
+        EXPECT_TRUE(w->T1->hasFocus() || !w->isActiveWindow());
+        EXPECT_TRUE(w->Opt3->isChecked());
+        EXPECT_EQ(w->Cbo5->currentIndex(), 7);
+        EXPECT_EQ(w->chosenPicture(), folder.file("photo.jpg"));
+    }
+    type(w->T1, "چهارم");
+    w->cmd_Cancel->click();
+    settle();
+    EXPECT_EQ(contactCount(), 3);
+    EXPECT_EQ(folder.phone()->scalar("SELECT COUNT(*) FROM tbl_Contacts WHERE Picture = ? AND Sex = ?",
+                                     {folder.file("photo.jpg"), t::SexOther}),
+              3);
+    // "Save and new" with nothing typed still writes a row.
+    w = openAdd(false);
+    modMain.Last_Contact_ID.clear();
+    w->cmd_New->click();
+    EXPECT_EQ(contactCount(), 4);
+    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+    const qlonglong id = folder.phone()->scalar("SELECT MAX(ID) FROM tbl_Contacts").toLongLong();
+    EXPECT_EQ(stored(id, "Full_Name"), QVariant(" " + t::TitleMan + " "));
+    EXPECT_EQ(stored(id, "V_FName"), QVariant(" "));
+    EXPECT_EQ(stored(id, "Group"), QVariant("دوستان"));
+}
+
+TEST_F(Editors, PictureThatIsNoPictureAndRemovingThePicture)
+{
+    frm_Add* w = openAdd();
+    QFile bad(folder.file("bad.jpg"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("this is text, not a picture");
+    bad.close();
+    const QSize before = w->Male->picture().size();
+    script.answerOpen(folder.file("bad.jpg"));
+    w->cmd_Pic->click();
+    EXPECT_EQ(w->Male->picture().size(), before); // ignored, as a picture
+    EXPECT_EQ(w->chosenPicture(), folder.file("bad.jpg"));
+    script.cancel(plat::dialogs::Script::Kind::Open);
+    w->cmd_Pic->click();
+    EXPECT_EQ(w->chosenPicture(), folder.file("bad.jpg"));
+
+    script.answerOpen(pictureFile());
+    w->cmd_Pic->click();
+    click(w->cmd_Del);
+    EXPECT_TRUE(w->chosenPicture().isEmpty());
+    EXPECT_NE(w->Male->picture().size(), QSize(37, 41));
+    type(w->T1, "x");
+    w->cmd_Save->click();
+    EXPECT_EQ(folder.phone()->scalar("SELECT Picture FROM tbl_Contacts"), QVariant());
+}
+
+TEST_F(Editors, AFailedSaveKeepsWhatWasTypedAndHandsNothingOver)
+{
+    auto* list = instance<frm_Contacts>();
+    (void)list;
+    frm_Add* w = openAdd(true);
+    type(w->T1, "مریم");
+    type(w->T8, "021");
+    // Another PC holds the file locked.
+    folder.phone()->setBusyTimeout(50);
+    auto other = plat::data::Database::openSeparate(modMain.Con_Phone);
+    other->execute("BEGIN EXCLUSIVE");
+    script.answerBox(1);
+    w->cmd_Save->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().last().prompt, contacts::messages::SaveFailed);
+    EXPECT_TRUE(plat::forms::find<frm_Add>());
+    EXPECT_EQ(w->T1->text(), "مریم");
+    EXPECT_EQ(w->T8->text(), "021");
+    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+    other->execute("ROLLBACK");
+    other.reset();
+    w->cmd_Save->click();
+    EXPECT_EQ(contactCount(), 1);
+    EXPECT_FALSE(modMain.Last_Contact_ID.isEmpty());
+}
+
+TEST_F(Editors, VeryLongTextsAreStoredWhole)
+{
+    frm_Add* w = openAdd();
+    const QString longText = QString(20000, QChar(u'ک')) + "'\"%_";
+    for (QLineEdit* e : {w->T1, w->T2, w->T4, w->T6, w->T7, w->T8, w->T12})
+        e->setText(longText);
+    w->T13->setPlainText(longText);
+    w->cmd_Save->click();
+    const qlonglong id = folder.phone()->scalar("SELECT ID FROM tbl_Contacts").toLongLong();
+    for (const char* f : {"FName", "LName", "Company", "Email", "Website", "H_Tel", "H_P_Code", "H_Address"})
+        EXPECT_EQ(stored(id, f).toString(), longText) << f;
+}
+
+TEST_F(Editors, ExistingContactOpensAsStoredAndSavesWithSixWideSex)
+{
+    addGroup("دوستان");
+    const qlonglong id = addContact({{"FName", "زهرا"}, {"LName", "احمدی"}, {"Sex", t::SexWoman}, {"Group", "دوستان"},
+                                     {"T_Tavalod", "1365/02/__"}, {"W_Tel", "021-55"}, {"Other_Address", "قم"}});
+    frm_Edit* w = openEdit(id);
+    EXPECT_EQ(w->T1->text(), "زهرا");
+    EXPECT_TRUE(w->Opt2->isChecked());
+    EXPECT_EQ(w->T3->text(), " " + t::TitleWoman + "زهرا احمدی");
+    EXPECT_EQ(w->T5->text(), "1365/02/__");
+    EXPECT_EQ(w->Cbo->currentText(), "دوستان");
+    EXPECT_EQ(w->T9->text(), "021-55");
+    EXPECT_TRUE(w->cmd_Save->isEnabled());
+    // No picture: the built-in woman's portrait.
+    EXPECT_TRUE(w->Female1->isVisible());
+    EXPECT_FALSE(w->Male->isVisible() || w->Female->isVisible() || w->Male1->isVisible());
+    w->Cbo8->setCurrentIndex(2);
+    EXPECT_EQ(w->T13->toPlainText(), "قم");
+
+    w->cmd_Save->click();
+    settle();
+    EXPECT_FALSE(plat::forms::find<frm_Edit>());
+    EXPECT_EQ(stored(id, "V_Sex"), QVariant(t::VSexWoman6));
+    EXPECT_EQ(stored(id, "Sex"), QVariant(t::SexWoman));
+    EXPECT_EQ(modMain.Last_Contact_ID, QString::number(id));
+}
+
+TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
+{
+    addGroup("دوستان");
+    const QString photo = pictureFile();
+    const qlonglong id = addContact({{"FName", "رضا"}, {"Group", "قدیمی"}, {"T_Tavalod", "12/05/1370"},
+                                     {"Sex", "نامعلوم"}, {"Picture", photo}});
+    frm_Edit* w = openEdit(id);
+    EXPECT_EQ(w->Cbo->currentIndex(), 0);
+    EXPECT_EQ(w->T5->text(), t::EmptyDate);
+    EXPECT_TRUE(w->Opt1->isChecked());
+    // The stored picture shows although the group is not in the list.
+    EXPECT_TRUE(w->Male->isVisible());
+    EXPECT_EQ(w->Male->picture().size(), QSize(37, 41));
+
+    // Removing and cancelling leaves the stored picture.
+    click(w->cmd_Del);
+    EXPECT_NE(w->Male->picture().size(), QSize(37, 41));
+    w->cmd_Cancel->click();
+    EXPECT_EQ(stored(id, "Picture"), QVariant(photo));
+
+    // Removing and saving stores the empty text; the group becomes "no group".
+    w = openEdit(id);
+    click(w->cmd_Del);
+    w->cmd_Save->click();
+    EXPECT_EQ(stored(id, "Picture"), QVariant(""));
+    EXPECT_EQ(stored(id, "Group"), QVariant(t::NoGroup));
+    EXPECT_EQ(stored(id, "V_Group"), QVariant(" " + t::NoGroup));
+    EXPECT_EQ(stored(id, "Sex"), QVariant(t::SexMan));
+    EXPECT_EQ(stored(id, "T_Tavalod"), QVariant(t::EmptyDate));
+
+    // A stored picture that is gone: the default portrait by sex.
+    folder.phone()->execute("UPDATE tbl_Contacts SET Picture = ?, Sex = ? WHERE ID = ?",
+                            {folder.file("gone.jpg"), t::SexWoman, id});
+    w = openEdit(id);
+    EXPECT_TRUE(w->Female1->isVisible());
+    EXPECT_FALSE(w->Male->isVisible());
+    w->cmd_Cancel->click();
+}
+
+TEST_F(Editors, BlankFormKeepsTheContactAndTheFieldsNotShown)
+{
+    const qlonglong id = addContact({{"FName", "علی"}, {"LName", "کریمی"}, {"Company", "نفت"}, {"H_Tel", "021"},
+                                     {"Mobile1", "0912"}, {"Sex", t::SexOther}});
+    frm_Edit* w = openEdit(id);
+    w->cmd_New->click();
+    EXPECT_EQ(w->T1->text(), "");
+    EXPECT_EQ(w->T8->text(), "");
+    EXPECT_TRUE(w->Opt1->isChecked());
+    EXPECT_FALSE(w->cmd_Save->isEnabled());
+    type(w->T1, "حسن");
+    w->cmd_Save->click();
+    EXPECT_EQ(contactCount(), 1);
+    EXPECT_EQ(stored(id, "FName"), QVariant("حسن"));
+    EXPECT_EQ(stored(id, "LName"), QVariant(""));
+    EXPECT_EQ(stored(id, "H_Tel"), QVariant(""));
+    EXPECT_EQ(stored(id, "V_H_Tel"), QVariant(" "));
+    EXPECT_EQ(stored(id, "Mobile1"), QVariant("0912")); // no selector showed it
+    EXPECT_EQ(stored(id, "V_Mobile1"), QVariant(" 0912"));
+    EXPECT_EQ(stored(id, "Full_Search"), QVariant("حسن "));
+}
+
+TEST_F(Editors, EmptyNamesKeepTheSearchNames)
+{
+    const qlonglong id = addContact({{"FName", "علی"}, {"LName", "کریمی"}, {"Company", "نفت"}});
+    frm_Edit* w = openEdit(id);
+    w->T1->clear();
+    w->T2->clear();
+    w->cmd_Save->click();
+    EXPECT_EQ(stored(id, "Full_Search"), QVariant("علی کریمی"));
+    EXPECT_EQ(stored(id, "QFull_Name"), QVariant(" علی کریمی"));
+    EXPECT_EQ(stored(id, "Full_Name"), QVariant(" " + t::TitleMan + " "));
+}
+
+TEST_F(Editors, ContactChangedOrDeletedOnAnotherPC)
+{
+    const qlonglong id = addContact({{"FName", "علی"}});
+    frm_Edit* w = openEdit(id);
+    type(w->T2, "کریمی");
+    folder.phone()->execute("UPDATE tbl_Contacts SET V_Sex = 'x' WHERE ID = ?", {id});
+    script.answerBox(1);
+    w->cmd_Save->click();
+    EXPECT_EQ(script.shown().last().prompt, contacts::messages::RowChanged);
+    EXPECT_TRUE(plat::forms::find<frm_Edit>());
+    EXPECT_EQ(w->T2->text(), "کریمی");
+    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+    EXPECT_EQ(stored(id, "LName"), QVariant());
+    w->cmd_Cancel->click();
+
+    // Opening a contact that is gone says so and closes.
+    folder.phone()->execute("DELETE FROM tbl_Contacts WHERE ID = ?", {id});
+    script.answerBox(1);
+    modMain.Sel_ID = QString::number(id);
+    instance<frm_Edit>()->showModal();
+    settle();
+    EXPECT_EQ(script.shown().last().prompt, contacts::messages::RowChanged);
+    EXPECT_FALSE(plat::forms::find<frm_Edit>());
+    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+}

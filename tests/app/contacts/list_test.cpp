@@ -1,0 +1,405 @@
+// The contact list: columns and widths of the settings row, placement, the
+// command rule, the search modes and the sort, deleting, editing and adding
+// from the list, mail and fax.
+#include "app/contacts/contact_common.h"
+#include "app/contacts/contact_pictures.h"
+#include "app/contacts/contact_texts.h"
+#include "app/contacts/frm_Add.h"
+#include "app/contacts/frm_Contacts.h"
+#include "app/contacts/frm_Details.h"
+#include "app/contacts/frm_Edit.h"
+#include "app/frm_Main.h"
+#include "contacts_fixture.h"
+#include "platform/core/units.h"
+#include "platform/data/data_control.h"
+#include "platform/data/data_grid.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/xpbutton.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace contactstest;
+namespace t = contacts::texts;
+using plat::forms::instance;
+
+namespace {
+
+// Stands for the windows of other parts that the list opens by name.
+class FakeWindow : public plat::forms::Form {
+public:
+    explicit FakeWindow(const QString& name) : Form(name)
+    {
+        T1 = new QLineEdit(this);
+        T1->setObjectName("T1");
+        T2 = new QLineEdit(this);
+        T2->setObjectName("T2");
+    }
+    static inline QStringList loads; // name and Sel_ID at each load
+    QLineEdit* T1;
+    QLineEdit* T2;
+
+protected:
+    void onLoad() override { loads << objectName() + ":" + modMain.Sel_ID; }
+    // A report shown modally closes at once.
+    void onActivate() override
+    {
+        if (isShownModal())
+            QTimer::singleShot(0, this, [this] { unload(); });
+    }
+};
+
+class List : public ContactsTest {
+protected:
+    void SetUp() override
+    {
+        ContactsTest::SetUp();
+        for (const char* name : {"frm_Fax", "frm_N_Print", "frm_R_Profile"})
+            plat::forms::registerForm(name, [name] { return new FakeWindow(name); });
+        FakeWindow::loads.clear();
+        addGroup("دوستان");
+        addGroup("همکاران");
+        ali = addContact({{"FName", "علی"}, {"LName", "کریمی"}, {"Group", "دوستان"}, {"Email", "ali@x.ir"},
+                          {"Fax", "021-5"}, {"Mobile", "0912"}});
+        zahra = addContact({{"FName", "زهرا"}, {"LName", "احمدی"}, {"Sex", t::SexWoman}, {"Group", "همکاران"},
+                            {"Company", "بانک"}});
+        firm = addContact({{"Company", "آلفا"}, {"Group", "دوستان قدیم"}, {"H_Tel", "021-7"}});
+    }
+
+    frm_Contacts* open()
+    {
+        modMain.Last_Contact_ID.clear();
+        modMain.Contacts_Open = true;
+        auto* w = instance<frm_Contacts>();
+        w->show();
+        return w;
+    }
+
+    QList<qlonglong> ids(frm_Contacts* w)
+    {
+        QList<qlonglong> out;
+        const auto* rs = w->Contact->recordset();
+        for (int i = 0; i < rs->recordCount(); ++i)
+            out << rs->valueAt(i, rs->fieldIndex("ID")).toLongLong();
+        return out;
+    }
+
+    qlonglong current(frm_Contacts* w)
+    {
+        const auto* rs = w->Contact->recordset();
+        return rs->hasCurrentRow() ? rs->value("ID").toLongLong() : -1;
+    }
+
+    void moveTo(frm_Contacts* w, qlonglong id)
+    {
+        auto* rs = w->Contact->recordset();
+        rs->moveFirst();
+        ASSERT_TRUE(rs->find("ID", id));
+    }
+
+    qlonglong ali = 0, zahra = 0, firm = 0;
+};
+
+using Ids = QList<qlonglong>;
+
+} // namespace
+
+TEST_F(List, OpensBesideTheScreenEdgeWithTheFlaggedColumns)
+{
+    setSetting("C_LName", false);
+    setSetting("C_Full", false);
+    for (const char* c : {"C_Company", "C_Group", "C_Sex", "C_H_Tel", "C_H_Tel1", "C_W_Tel", "C_W_Tel1", "C_Mobile1"})
+        setSetting(c, false);
+    setSetting("C_LName_W", 2345.0);
+    setSetting("C_Mobile_W", 1995.0);
+    frm_Contacts* w = open();
+    EXPECT_EQ(w->LCount->text(), "3");
+    EXPECT_EQ(w->LFind->text(), t::FindLetter);
+    EXPECT_TRUE(w->Opt1->isChecked());
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(w->DataGrid->isColumnVisible(i), i == 0 || i == 10) << i;
+    EXPECT_EQ(w->DataGrid->columnWidthTwips(1), 2345.0); // hidden, keeps its width
+    EXPECT_EQ(w->DataGrid->columnWidthTwips(10), 1995.0);
+    EXPECT_EQ(w->DataGrid->columnCaption(5), t::ColSex);
+    EXPECT_EQ(w->Cbo2->count(), 2);
+    EXPECT_EQ(w->Cbo2->currentText(), "دوستان");
+    EXPECT_FALSE(w->Cbo2->isVisible());
+    // Placed beside the right edge of the screen, as if the main window stood there.
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRectF g = w->geometryTw();
+    EXPECT_NEAR(g.x(), plat::pxToTwips(avail.right() + 1) - 10300, 15);
+    EXPECT_NEAR(g.width(), 10140, 15);
+    EXPECT_NEAR(g.height(), plat::pxToTwips(avail.height()) - 430, 15);
+    EXPECT_NEAR(plat::forms::geometryTw(w->DataGrid).height(), g.height() - 3160, 15);
+}
+
+TEST_F(List, OpensBesideTheMainWindow)
+{
+    auto* main = instance<frm_Main>();
+    main->moveTw(9000, 0);
+    frm_Contacts* w = open();
+    EXPECT_NEAR(w->geometryTw().x(), main->geometryTw().x() - 10300, 15);
+}
+
+TEST_F(List, PicturesFollowTheRowsTheCurrentRowAndTheRights)
+{
+    frm_Contacts* w = open();
+    auto state = [w] {
+        QString s;
+        for (QWidget* p : {(QWidget*)w->cmd_Add, (QWidget*)w->cmd_Edit, (QWidget*)w->cmd_Del, (QWidget*)w->cmd_Profile,
+                           (QWidget*)w->cmd_Print, (QWidget*)w->cmd_Email, (QWidget*)w->cmd_Fax, (QWidget*)w->cmd_Ref})
+            s += p->isEnabled() ? '1' : '0';
+        return s;
+    };
+    EXPECT_EQ(current(w), ali);
+    EXPECT_EQ(state(), "11111111");
+    moveTo(w, zahra); // no e-mail address
+    EXPECT_EQ(state(), "11111011");
+    moveTo(w, ali);
+    EXPECT_EQ(state(), "11111111");
+
+    setRight("C_Print", false);
+    setRight("S_Email", false);
+    setRight("C_Del", false);
+    w->hide();
+    w->show(); // activation reads the rights again
+    EXPECT_EQ(state(), "11000011");
+    moveTo(w, zahra);
+    moveTo(w, ali);
+    EXPECT_EQ(w->cmd_Email->isEnabled(), false);
+
+    // No rows: only the add (by its right) and fax pictures.
+    setRight("C_Add", false);
+    type(w->TFind, "nobody");
+    EXPECT_EQ(w->LCount->text(), "0");
+    EXPECT_EQ(state(), "00000010");
+}
+
+TEST_F(List, SearchModesAndTheirControls)
+{
+    frm_Contacts* w = open();
+    type(w->TFind, "كريم"); // Arabic spelling finds the Persian one
+    EXPECT_EQ(ids(w), Ids{ali});
+    EXPECT_EQ(w->LCount->text(), "1");
+    EXPECT_EQ(modMain.Temp_SQL, w->Contact->recordSource());
+
+    w->Opt4->click();
+    EXPECT_EQ(w->LFind->text(), t::FindLName);
+    EXPECT_EQ(ids(w), Ids{ali}); // a mode applies from the next search
+    EXPECT_TRUE(w->TFind->hasFocus() || !w->isActiveWindow());
+    w->TFind->setText("احمد");
+    EXPECT_EQ(ids(w), Ids{zahra});
+
+    w->Opt5->click();
+    EXPECT_TRUE(w->Cbo2->isVisible());
+    EXPECT_FALSE(w->Cbo1->isEnabled());
+    EXPECT_NEAR(plat::forms::geometryTw(w->TFind).width(), 1455, 15);
+    EXPECT_NEAR(plat::forms::geometryTw(w->TFind).x(), 3660, 15);
+    w->TFind->clear();
+    EXPECT_EQ(ids(w), (Ids{ali, firm})); // "دوستان" begins "دوستان قدیم" too
+    w->Cbo2->setCurrentIndex(1);
+    emit w->Cbo2->activated(1);
+    EXPECT_EQ(ids(w), Ids{zahra});
+
+    w->Opt6->click();
+    EXPECT_FALSE(w->Cbo2->isVisible());
+    EXPECT_TRUE(w->Cbo1->isEnabled());
+    EXPECT_EQ(w->LFind->text(), t::FindHTel);
+    w->Cbo1->setCurrentIndex(6);
+    emit w->Cbo1->activated(6);
+    EXPECT_EQ(w->LFind->text(), t::FindMobile);
+    w->TFind->setText(QString::fromUtf8("\u06F0\u06F9 "));
+    EXPECT_EQ(ids(w), Ids{ali});
+    w->Opt1->click();
+    w->Opt6->click();
+    EXPECT_EQ(w->LFind->text(), t::FindMobile);
+
+    // Quotes, wildcards and a very long text: no error, no injection.
+    w->Opt1->click();
+    for (const QString& text : {QString("'"), QString("\"; DROP TABLE tbl_Contacts; --"), QString("%"),
+                                QString("_"), QString(5000, QChar(u'ی'))})
+        w->TFind->setText(text);
+    EXPECT_EQ(contactCount(), 3);
+    w->TFind->setText("%");
+    EXPECT_EQ(ids(w).size(), 3);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(List, SortIsKeptInTheSettingsByTheClosePicture)
+{
+    frm_Contacts* w = open();
+    EXPECT_EQ(w->Cbo->currentIndex(), 0);
+    w->Cbo->setCurrentIndex(2);
+    emit w->Cbo->activated(2);
+    EXPECT_EQ(ids(w), (Ids{firm, zahra, ali})); // by LName: none first, then احمدی, کریمی
+    w->Cbo->setCurrentIndex(4);
+    emit w->Cbo->activated(4);
+    EXPECT_EQ(ids(w), (Ids{ali, firm, zahra})); // by Company: none, آلفا, بانک
+    w->DataGrid->horizontalHeader()->resizeSection(0, 123);
+    click(w->frame.cmd_Exit);
+    EXPECT_FALSE(plat::forms::find<frm_Contacts>());
+    EXPECT_FALSE(modMain.Contacts_Open);
+    EXPECT_EQ(setting("Sort_ID").toInt(), 4);
+    EXPECT_NEAR(setting("C_FName_W").toDouble(), 123 * 15, 1);
+    EXPECT_EQ(setting("C_Sex_W").toDouble(), 900); // stored with the others, unchanged
+
+    // The next opening is sorted that way at once; closed by the lock, nothing is stored.
+    w = open();
+    EXPECT_EQ(w->Cbo->currentIndex(), 4);
+    EXPECT_EQ(ids(w), (Ids{ali, firm, zahra}));
+    w->Cbo->setCurrentIndex(1);
+    emit w->Cbo->activated(1);
+    testsupport::unloadAllWindows();
+    EXPECT_EQ(setting("Sort_ID").toInt(), 4);
+
+    // The settings window changed the row meanwhile: both changes are kept.
+    w = open();
+    w->Cbo->setCurrentIndex(3);
+    emit w->Cbo->activated(3);
+    setSetting("Color_Theme", 255);
+    click(w->frame.cmd_Exit);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(setting("Sort_ID").toInt(), 3);
+    EXPECT_EQ(setting("Color_Theme").toInt(), 255);
+}
+
+TEST_F(List, DeleteAsksFirstAndAFailureIsShown)
+{
+    frm_Contacts* w = open();
+    moveTo(w, zahra);
+    script.answerBox(plat::dialogs::texts::NoCaption);
+    click(w->cmd_Del);
+    EXPECT_EQ(script.shown().last().prompt, t::DeletePrompt);
+    EXPECT_EQ(script.shown().last().title, t::DeleteTitle);
+    EXPECT_EQ(contactCount(), 3);
+    EXPECT_TRUE(w->isEnabled());
+
+    script.answerBox(plat::dialogs::texts::YesCaption);
+    click(w->cmd_Del);
+    EXPECT_EQ(contactCount(), 2);
+    EXPECT_EQ(w->LCount->text(), "2");
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(current(w), -1);
+    EXPECT_FALSE(w->cmd_Email->isEnabled());
+    click(w->cmd_Del); // no current row: nothing is asked or deleted
+    EXPECT_EQ(contactCount(), 2);
+
+    // Deleted on another PC meanwhile.
+    moveTo(w, firm);
+    folder.phone()->execute("DELETE FROM tbl_Contacts WHERE ID = ?", {firm});
+    script.answerBox(plat::dialogs::texts::YesCaption);
+    script.answerBox(1);
+    click(w->cmd_Del);
+    EXPECT_EQ(script.shown().last().prompt, contacts::messages::RowChanged);
+    EXPECT_EQ(ids(w), Ids{ali});
+    EXPECT_EQ(w->LCount->text(), "1");
+    EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(List, EditFromTheListMovesToTheSavedContact)
+{
+    frm_Contacts* w = open();
+    w->Cbo->setCurrentIndex(3);
+    emit w->Cbo->activated(3);
+    moveTo(w, zahra);
+    QTimer::singleShot(0, [] {
+        auto* e = plat::forms::find<frm_Edit>();
+        ASSERT_TRUE(e);
+        e->T1->setText("آذر");
+        e->cmd_Save->click();
+    });
+    click(w->cmd_Edit);
+    settle();
+    EXPECT_EQ(FakeWindow::loads.size(), 0);
+    EXPECT_EQ(stored(zahra, "FName"), QVariant("آذر"));
+    EXPECT_EQ(ids(w), (Ids{firm, zahra, ali})); // read again and sorted by Full_Search
+    EXPECT_EQ(current(w), zahra);
+    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+
+    // A cancelled editor moves nothing.
+    moveTo(w, ali);
+    QTimer::singleShot(0, [] { plat::forms::find<frm_Edit>()->cmd_Cancel->click(); });
+    click(w->cmd_Edit);
+    settle();
+    EXPECT_EQ(current(w), ali);
+}
+
+TEST_F(List, AddFromTheListMovesToTheNewContactUnlessTheSearchLeavesItOut)
+{
+    frm_Contacts* w = open();
+    click(w->cmd_Add);
+    auto* add = plat::forms::find<frm_Add>();
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(modMain.Add_From_List);
+    add->T1->setText("بهرام");
+    add->cmd_Save->click();
+    settle();
+    w->hide();
+    w->show();
+    EXPECT_EQ(w->LCount->text(), "4");
+    EXPECT_EQ(stored(current(w), "FName"), QVariant("بهرام"));
+    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+
+    type(w->TFind, "زهرا");
+    click(w->cmd_Add);
+    add = plat::forms::find<frm_Add>();
+    add->T1->setText("کاوه");
+    add->cmd_Save->click();
+    w->hide();
+    w->show();
+    EXPECT_EQ(ids(w), Ids{zahra});
+    EXPECT_EQ(current(w), -1);
+    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+}
+
+TEST_F(List, MailFaxProfilePrintAndTheCard)
+{
+    frm_Contacts* w = open();
+    folder.phone()->execute("UPDATE tbl_Contacts SET Email = ? WHERE ID = ?", {"a@x.ir?cc=evil@y.ir", ali});
+    click(w->cmd_Ref);
+    moveTo(w, ali);
+    click(w->cmd_Email);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened[0].scheme(), "mailto");
+    EXPECT_FALSE(shell.opened[0].hasQuery()); // the address cannot add a header
+
+    click(w->cmd_Fax);
+    auto* fax = static_cast<FakeWindow*>(plat::forms::findByName("frm_Fax"));
+    ASSERT_TRUE(fax);
+    EXPECT_TRUE(fax->isVisible());
+    EXPECT_EQ(fax->T1->text(), "علی کریمی");
+    EXPECT_EQ(fax->T2->text(), "021-5");
+    moveTo(w, zahra); // no fax number: the box is emptied
+    click(w->cmd_Fax);
+    EXPECT_EQ(fax->T1->text(), "زهرا احمدی");
+    EXPECT_EQ(fax->T2->text(), "");
+
+    click(w->cmd_Profile);
+    click(w->cmd_Print);
+    EXPECT_EQ(FakeWindow::loads, (QStringList{"frm_Fax:", "frm_R_Profile:" + QString::number(zahra), "frm_N_Print:" + QString::number(zahra)}));
+
+    // The card opens on a double-click, for a user with the right; the
+    // double-click and a column resize leave the idle count alone.
+    modMain.Idle_Count = 7;
+    w->DataGrid->horizontalHeader()->resizeSection(0, 90);
+    EXPECT_EQ(modMain.Idle_Count, 7);
+    emit w->DataGrid->DblClick();
+    auto* card = plat::forms::find<frm_Details>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(modMain.Detail_ID, QString::number(zahra));
+    card->unload();
+    setRight("P_Detail", false);
+    modMain.Idle_Count = 7;
+    emit w->DataGrid->DblClick();
+    EXPECT_FALSE(plat::forms::find<frm_Details>());
+    EXPECT_EQ(modMain.Idle_Count, 7);
+    type(w->TFind, "a");
+    EXPECT_EQ(modMain.Idle_Count, 0);
+}
