@@ -1,5 +1,7 @@
 #include "app/frm_Main.h"
 
+#include "app/contacts/contact_search.h"
+
 #include "app/frm_Azan.h"
 #include "app/mainPictures.h"
 #include "app/mainTexts.h"
@@ -452,15 +454,6 @@ const QStringList& frm_Main::LockOrder()
     return order;
 }
 
-const QString& frm_Main::QuickSearchSql()
-{
-    // Both sides folded, so the spellings of today's keyboards find older text;
-    // LIKE keeps % and _ as wildcards.
-    static const QString sql = QStringLiteral(
-        "SELECT * FROM tbl_Contacts WHERE fold(Full_Name) LIKE '%' || fold(?) || '%' "
-        "OR fold(Company) LIKE '%' || fold(?) || '%'");
-    return sql;
-}
 
 // ---- Load and activation ----------------------------------------------------------
 
@@ -955,10 +948,12 @@ void frm_Main::TFind_Change(const QString& text)
     ResetIdle();
     if (!text.isEmpty() && text != mt::FindPlaceholder) {
         STab->setCurrentPage(1);
-        modMain.Main_Find_SQL = QuickSearchSql();
-        const QString t = text.trimmed();
+        // Full_Name or Company contains the text, both sides folded: the
+        // contact list's letter search.
+        const contacts::Statement st = contacts::searchStatement(contacts::SearchMode::Letter, text);
+        modMain.Main_Find_SQL = st.sql;
         guarded([&] {
-            Contact->setRecordSource(modMain.Main_Find_SQL, {t, t});
+            Contact->setRecordSource(modMain.Main_Find_SQL, st.params);
             Contact->refresh();
         });
     } else {

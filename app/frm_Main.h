@@ -159,8 +159,6 @@ public:
     static const std::vector<RightRule>& RightsTable();
     // The windows the lock unloads, in its order.
     static const QStringList& LockOrder();
-    // The quick search's statement (two parameters: the trimmed text twice).
-    static const QString& QuickSearchSql();
 
     // Handlers that are not a control's own signal.
     void lockProgram();       // cmd_Lock, and the automatic lock
