@@ -244,23 +244,23 @@ void frm_Main::buildWeekStrip()
 
 void frm_Main::buildToolbar()
 {
-    struct Spec {
+    struct ButtonDef {
         forms::XPButton** button;
         const char* name;
         const QString& caption;
     };
-    const Spec row1[5] = {{&cmd_Add, "cmd_Add", mt::CapAdd},
+    const ButtonDef row1[5] = {{&cmd_Add, "cmd_Add", mt::CapAdd},
                           {&cmd_Contact, "cmd_Contact", mt::CapContact},
                           {&cmd_Export, "cmd_Export", mt::CapExport},
                           {&cmd_Fax, "cmd_Fax", mt::CapFax},
                           {&cmd_Setting, "cmd_Setting", mt::CapSetting}};
-    const Spec row2[5] = {{&cmd_Reminder, "cmd_Reminder", mt::CapReminder},
+    const ButtonDef row2[5] = {{&cmd_Reminder, "cmd_Reminder", mt::CapReminder},
                           {&cmd_Message, "cmd_Message", mt::CapMessage},
                           {&cmd_Tools, "cmd_Tools", mt::CapTools},
                           {&cmd_Need, "cmd_Need", mt::CapNeed},
                           {&cmd_About, "cmd_About", mt::CapAbout}};
     constexpr double step = (PageWidthTw - 840) / 4;
-    auto build = [this](const Spec (&row)[5], double top) {
+    auto build = [this](const ButtonDef (&row)[5], double top) {
         for (int i = 0; i < 5; ++i) {
             auto* b = new forms::XPButton(row[i].caption, this);
             b->setObjectName(row[i].name);
