@@ -79,8 +79,12 @@ void FieldBinding::reload()
     QVariant v;
     if (rs_ && rs_->hasCurrentRow() && rs_->fieldIndex(field_) >= 0)
         v = rs_->value(field_);
+    // A widget that already shows the value is left alone, so a change of
+    // another field of the row does not reset a text box's cursor and undo.
+    const QVariant target = forProperty(v, prop_);
     loading_ = true;
-    prop_.write(widget(), forProperty(v, prop_));
+    if (prop_.read(widget()) != target)
+        prop_.write(widget(), target);
     shown_ = prop_.read(widget());
     loading_ = false;
 }

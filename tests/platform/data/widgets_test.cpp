@@ -150,6 +150,24 @@ TEST_F(Widgets, BoundControlsFollowTheRowAndWriteOnlyRealEdits)
     EXPECT_EQ(bindingOf(&name), nullptr);
 }
 
+TEST_F(Widgets, AnEditOfAnotherFieldLeavesATextBoxAsItIs)
+{
+    QLineEdit name;
+    QPlainTextEdit note;
+    bind(&name, &control, "U_Name");
+    bind(&note, &control, "Note");
+    note.setFocus();
+    QTest::keyClicks(&note, "abc");
+    QTextCursor c = note.textCursor();
+    c.setPosition(1);
+    note.setTextCursor(c);
+    name.setText("x"); // another field of the same row
+    EXPECT_EQ(note.toPlainText(), "abc");
+    EXPECT_EQ(note.textCursor().position(), 1) << "the box was not written again";
+    EXPECT_TRUE(note.document()->isUndoAvailable());
+    EXPECT_EQ(rs->value("Note").toString(), "abc");
+}
+
 TEST_F(Widgets, TheGridFollowsTheRecordSetBothWays)
 {
     DataGrid grid;
