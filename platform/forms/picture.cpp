@@ -10,6 +10,31 @@
 
 namespace plat::forms {
 
+void ClickRule::press(const QMouseEvent* e)
+{
+    pressed_ = e->button() == Qt::LeftButton;
+}
+
+bool ClickRule::release(const QWidget* w, const QMouseEvent* e)
+{
+    const bool was = pressed_;
+    pressed_ = false;
+    if (swallowRelease_) {
+        swallowRelease_ = false;
+        return false;
+    }
+    return was && e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
+}
+
+bool ClickRule::doubleClick(const QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return false;
+    pressed_ = false;
+    swallowRelease_ = true;
+    return true;
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -56,7 +81,7 @@ void PictureBox::paintEvent(QPaintEvent*)
 
 void PictureBox::mousePressEvent(QMouseEvent* e)
 {
-    pressed_ = e->button() == Qt::LeftButton;
+    clicks_.press(e);
     e->accept();
 }
 
@@ -68,24 +93,15 @@ void PictureBox::mouseMoveEvent(QMouseEvent* e)
 void PictureBox::mouseReleaseEvent(QMouseEvent* e)
 {
     e->accept();
-    const bool was = pressed_;
-    pressed_ = false;
-    if (swallowRelease_) {
-        swallowRelease_ = false;
-        return;
-    }
-    if (was && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (clicks_.release(this, e))
         emit clicked();
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
     e->accept();
-    if (e->button() != Qt::LeftButton)
-        return;
-    pressed_ = false;
-    swallowRelease_ = true;
-    emit doubleClicked();
+    if (clicks_.doubleClick(e))
+        emit doubleClicked();
 }
 
 Image::Image(QWidget* parent) : PictureBox(parent)
@@ -139,7 +155,7 @@ void Label::paintEvent(QPaintEvent* e)
 void Label::mousePressEvent(QMouseEvent* e)
 {
     QLabel::mousePressEvent(e);
-    pressed_ = e->button() == Qt::LeftButton;
+    clicks_.press(e);
     e->accept();
 }
 
@@ -153,24 +169,15 @@ void Label::mouseReleaseEvent(QMouseEvent* e)
 {
     QLabel::mouseReleaseEvent(e);
     e->accept();
-    const bool was = pressed_;
-    pressed_ = false;
-    if (swallowRelease_) {
-        swallowRelease_ = false;
-        return;
-    }
-    if (was && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (clicks_.release(this, e))
         emit clicked();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* e)
 {
     e->accept();
-    if (e->button() != Qt::LeftButton)
-        return;
-    pressed_ = false;
-    swallowRelease_ = true;
-    emit doubleClicked();
+    if (clicks_.doubleClick(e))
+        emit doubleClicked();
 }
 
 } // namespace plat::forms

@@ -23,10 +23,27 @@
 // the left end, after the Persian words; the words themselves still run right
 // to left. The default (Qt::LayoutDirectionAuto) takes the base from the text.
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
 
 namespace plat::forms {
+
+// The click rule of pictures and labels: a left-button release over the
+// control after a press on it is a click; a double click is not followed by a
+// second click.
+class ClickRule {
+public:
+    void press(const QMouseEvent* e);
+    // True when the release makes a click.
+    bool release(const QWidget* w, const QMouseEvent* e);
+    // True when the event is a left double click.
+    bool doubleClick(const QMouseEvent* e);
+
+private:
+    bool pressed_ = false;
+    bool swallowRelease_ = false;
+};
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -60,8 +77,7 @@ private:
     qint64 backColor_ = 0x8000000F;
     QPixmap picture_;
     bool stretch_ = false;
-    bool pressed_ = false;
-    bool swallowRelease_ = false;
+    ClickRule clicks_;
 };
 
 class Image : public PictureBox {
@@ -96,8 +112,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    bool pressed_ = false;
-    bool swallowRelease_ = false;
+    ClickRule clicks_;
     Qt::LayoutDirection readingOrder_ = Qt::LayoutDirectionAuto;
 };
 
