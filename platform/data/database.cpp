@@ -3,6 +3,7 @@
 #include "platform/data/connection_text.h"
 #include "platform/data/db_error.h"
 #include "platform/data/internal.h"
+#include "platform/data/keyset.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -314,6 +315,7 @@ int Database::execute(const QString& sql, const QVariantList& params)
         throw DbError(ErrorKind::Usage,
                       QStringLiteral("%1 is written through its record sets while a transaction holds it")
                           .arg(QFileInfo(path_).fileName()));
+    detail::interruptReads(db_);
     Stmt s(db_, sql, Ctx::Write);
     s.bindAll(params);
     while (s.step()) {
@@ -344,6 +346,7 @@ void Database::executeScript(const QString& sql)
 {
     if (tx_ && routeDb_ != db_)
         throw DbError(ErrorKind::Usage, QStringLiteral("a transaction holds this file"));
+    detail::interruptReads(db_);
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, detail::quoteLeftCalls(sql).toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
@@ -410,6 +413,7 @@ void Database::restoreFrom(const QString& file)
         detail::throwEngine(h.db, rc, Ctx::Open, what);
     applyKey(h.db, password_);
     verifyReadable(h.db, src.absoluteFilePath());
+    detail::interruptReads(db_);
     copyPages(db_, h.db, kDefaultBusyMs, what);
 }
 

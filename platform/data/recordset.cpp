@@ -2,14 +2,17 @@
 
 #include "platform/data/database.h"
 #include "platform/data/internal.h"
+#include "platform/data/keyset.h"
+#include "platform/data/sort_order.h"
 #include "platform/data/transaction.h"
 
-#include <QCollator>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -25,6 +28,15 @@ using detail::Stmt;
 namespace {
 
 enum RowFlag : quint32 { RowNew = 1, RowDeleted = 2, RowDiscarded = 4 };
+
+// A keyset reads this many keys at open, so the first screen of a grid is there at once,
+constexpr size_t kFirstKeys = 200;
+constexpr int kFirstKeysMs = 30;
+// the rest in slices of this many milliseconds while the program is idle,
+constexpr int kKeySliceMs = 10;
+// and the fields of rows in blocks of this many, keeping at most so many rows' fields.
+constexpr int kRowBlock = 64;
+constexpr size_t kMaxHeldRows = 50000;
 
 quint32 nextGeneration()
 {
@@ -80,11 +92,6 @@ bool isNumber(const QVariant& v)
     default:
         return false;
     }
-}
-
-bool isIntegral(const QVariant& v)
-{
-    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
 }
 
 // Equality for find(): numbers by value, text as text, null only with null.
@@ -149,8 +156,17 @@ bool simpleSelect(const QString& sql, QString* rest)
 
 struct RowRec {
     const char* data = nullptr; // encoded cells of every field; null for a new row not yet written
+                                // and, in a keyset, for a row whose fields are not held
     qint64 rowid = 0;
     quint32 flags = 0;
+};
+
+// What a keyset adds to the rows: the reading of further keys and of rows' fields.
+struct KeysetPart {
+    std::unique_ptr<detail::KeyReader> reader; // null once every key is read
+    std::unique_ptr<detail::Stmt> row;         // the fields of one row by its rowid
+    QTimer idle;                               // reads more keys while the program is idle
+    size_t held = 0;                           // rows whose fields are held
 };
 
 struct Snapshot {
@@ -160,6 +176,9 @@ struct Snapshot {
     std::shared_ptr<Database> db;
     QString conn, sql, sort;
     QVariantList params;
+    KeySource keySource;
+    CursorType cursorType = CursorType::Static;
+    std::unique_ptr<KeysetPart> keyset; // null for a snapshot
 
     std::vector<Field> fields;
     QHash<QString, int> byName; // lower-case name -> first field of that name
@@ -187,7 +206,7 @@ struct Snapshot {
         return it == order.end() ? -1 : int(it - order.begin());
     }
 
-    QVariant cellValue(quint32 idx, int f) const
+    QVariant cellValue(quint32 idx, int f)
     {
         auto p = pending.find(idx);
         if (p != pending.end()) {
@@ -198,12 +217,175 @@ struct Snapshot {
                 return v->second;
             }
         }
-        const RowRec& r = rows[idx];
-        if (!r.data)
+        const char* data = rowData(idx);
+        if (!data)
             return QVariant();
-        return toVariant(detail::cellAt(r.data, f), fields[size_t(f)].type);
+        return toVariant(detail::cellAt(data, f), fields[size_t(f)].type);
+    }
+
+    // --- keysets ---
+
+    bool unread(quint32 idx) const { return keyset && !rows[idx].data && !(rows[idx].flags & RowNew); }
+
+    // The fields of a row, read first when a keyset does not hold them.
+    const char* rowData(quint32 idx)
+    {
+        if (unread(idx))
+            readRows({idx});
+        return rows[idx].data;
+    }
+
+    // Reads the fields of rows of a keyset; a row gone meanwhile reads as nulls.
+    void readRows(const std::vector<quint32>& idxs)
+    {
+        if (keyset->held + idxs.size() > kMaxHeldRows)
+            dropHeldRows();
+        detail::Stmt& s = *keyset->row;
+        RowBuilder b;
+        for (quint32 idx : idxs) {
+            RowRec& r = rows[idx];
+            if (r.data)
+                continue;
+            s.reset();
+            s.bind(1, r.rowid);
+            b.clear();
+            if (s.step()) {
+                for (int i = 0; i < int(fields.size()); ++i)
+                    b.column(s.get(), i);
+            } else {
+                for (size_t i = 0; i < fields.size(); ++i)
+                    b.null();
+            }
+            r.data = arena.store(b.bytes());
+            ++keyset->held;
+        }
+        s.reset();
+    }
+
+    // Reads the block of rows around a position, as a grid shows them.
+    void readAround(int position)
+    {
+        const int first = position / kRowBlock * kRowBlock;
+        const int last = qMin(first + kRowBlock, int(order.size()));
+        std::vector<quint32> idxs;
+        for (int p = first; p < last; ++p)
+            if (unread(order[size_t(p)]))
+                idxs.push_back(order[size_t(p)]);
+        if (!idxs.empty())
+            readRows(idxs);
+    }
+
+    // Lets go of the fields held, but for rows with changes not yet written
+    // (their values as read are what a write compares with). Not while a
+    // transaction could still need the old values to undo a write.
+    void dropHeldRows()
+    {
+        if (db->transaction())
+            return;
+        detail::Arena kept;
+        size_t held = 0;
+        for (quint32 idx = 0; idx < rows.size(); ++idx) {
+            RowRec& r = rows[idx];
+            if (!r.data)
+                continue;
+            if (pending.count(idx) || (r.flags & RowNew)) {
+                Cell c;
+                const char* p = r.data;
+                RowBuilder b;
+                for (size_t i = 0; i < fields.size(); ++i) {
+                    p = detail::decodeCell(p, c);
+                    b.cell(c);
+                }
+                r.data = kept.store(b.bytes());
+                ++held;
+            } else {
+                r.data = nullptr;
+            }
+        }
+        arena = std::move(kept);
+        keyset->held = held;
+    }
+
+    // Appends keys read as rows at the end. Returns the number appended.
+    size_t appendKeys(size_t count, int budgetMs)
+    {
+        if (!keyset || !keyset->reader)
+            return 0;
+        std::vector<qint64> keys;
+        const bool done = keyset->reader->read(keys, count, budgetMs);
+        rows.reserve(rows.size() + keys.size());
+        order.reserve(order.size() + keys.size());
+        for (qint64 k : keys) {
+            RowRec r;
+            r.rowid = k;
+            rows.push_back(r);
+            order.push_back(quint32(rows.size() - 1));
+        }
+        if (done) {
+            keyset->reader.reset();
+            keyset->idle.stop();
+        }
+        return keys.size();
+    }
+
+    // Reads more keys and tells the owner.
+    void fetchKeys(size_t count, int budgetMs)
+    {
+        const int first = int(order.size());
+        const bool wasReading = keyset && keyset->reader;
+        const size_t got = appendKeys(count, budgetMs);
+        if (got > 0)
+            emit owner->rowsFetched(first, int(order.size()) - 1);
+        if (wasReading && !keyset->reader)
+            emit owner->fetchFinished();
+    }
+
+    bool fetching() const { return keyset && keyset->reader; }
+
+    // Until at least n rows are in order, or every key is read.
+    void fetchUntil(size_t n)
+    {
+        while (fetching() && order.size() < n)
+            fetchKeys(n - order.size(), -1);
+    }
+
+    void fetchAll()
+    {
+        while (fetching())
+            fetchKeys(std::numeric_limits<size_t>::max(), -1);
     }
 };
+
+namespace {
+
+// The keyset of a statement, or nothing when the statement cannot give one.
+std::unique_ptr<KeysetPart> openKeyset(sqlite3* h, const QString& sql, const QVariantList& params, const KeySource& keys,
+                                       const QString& table, const std::vector<QString>& columns)
+{
+    auto statements = detail::keysetStatements(sql, table, columns);
+    if (!statements)
+        return nullptr;
+    QVariantList keyParams = params;
+    if (!keys.sql.isEmpty()) {
+        statements->keys = keys.sql;
+        statements->keyOrder = true;
+        keyParams = keys.params;
+    }
+    auto part = std::make_unique<KeysetPart>();
+    try {
+        part->row = std::make_unique<detail::Stmt>(h, statements->row, Ctx::Read);
+        // Proves the key statement now (a table without rowids has none).
+        detail::Stmt(h, statements->keys, Ctx::Read);
+    } catch (const DbError&) {
+        if (!keys.sql.isEmpty())
+            throw;
+        return nullptr;
+    }
+    part->reader = std::make_unique<detail::KeyReader>(h, *statements, keyParams);
+    return part;
+}
+
+} // namespace
 
 Recordset::Recordset(QObject* parent) : QObject(parent), d_(std::make_shared<Snapshot>())
 {
@@ -219,7 +401,8 @@ Snapshot& Recordset::live() const
     return *d_;
 }
 
-void Recordset::open(const QString& connectionText, const QString& sql, const QVariantList& params)
+void Recordset::open(const QString& connectionText, const QString& sql, const QVariantList& params,
+                     const KeySource& keys)
 {
     std::shared_ptr<Database> db;
     try {
@@ -228,20 +411,21 @@ void Recordset::open(const QString& connectionText, const QString& sql, const QV
         close();
         throw;
     }
-    load(std::move(db), connectionText, sql, params);
+    load(std::move(db), connectionText, sql, params, keys, cursorType_);
 }
 
-void Recordset::open(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params)
+void Recordset::open(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params,
+                     const KeySource& keys)
 {
     if (!db)
         throw DbError(ErrorKind::Usage, QStringLiteral("no database"));
-    load(std::move(db), QString(), sql, params);
+    load(std::move(db), QString(), sql, params, keys, cursorType_);
 }
 
 void Recordset::requery()
 {
     Snapshot& d = live();
-    load(d.db, d.conn, d.sql, d.params);
+    load(d.db, d.conn, d.sql, d.params, d.keySource, d.cursorType);
 }
 
 void Recordset::close()
@@ -252,7 +436,8 @@ void Recordset::close()
     emit currentChanged();
 }
 
-void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QString& sql, const QVariantList& params)
+void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QString& sql, const QVariantList& params,
+                     const KeySource& keys, CursorType type)
 {
     auto d = std::make_shared<Snapshot>();
     d->owner = this;
@@ -260,6 +445,8 @@ void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QS
     d->conn = conn;
     d->sql = sql;
     d->params = params;
+    d->keySource = keys;
+    d->cursorType = type;
     d->generation = nextGeneration();
     sqlite3* h = db->handle();
     try {
@@ -334,28 +521,41 @@ void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QS
                     d->fields[size_t(i)].updatable = !d->origin[size_t(i)].isEmpty();
             }
         }
-        const int off = stmt ? 1 : 0;
-        if (!stmt)
-            stmt = std::move(probe);
-        else
-            probe.reset();
-        stmt->bindAll(params);
-
-        RowBuilder b;
-        sqlite3_stmt* s = stmt->get();
-        while (stmt->step()) {
-            b.clear();
-            for (int i = 0; i < n; ++i)
-                b.column(s, i + off);
-            RowRec r;
-            r.data = d->arena.store(b.bytes());
-            r.rowid = off ? sqlite3_column_int64(s, 0) : keyField >= 0 ? sqlite3_column_int64(s, keyField) : 0;
-            d->rows.push_back(r);
+        if (type == CursorType::Keyset && !d->table.isEmpty()
+            && std::none_of(d->origin.begin(), d->origin.end(), [](const QString& o) { return o.isEmpty(); })) {
+            d->keyset = openKeyset(h, sql, params, keys, d->table, d->origin);
+            if (d->keyset) {
+                stmt.reset();
+                probe.reset();
+                d->appendKeys(kFirstKeys, kFirstKeysMs);
+                if (!d->order.empty())
+                    d->readAround(0);
+            }
         }
-        d->rows.shrink_to_fit();
-        d->order.resize(d->rows.size());
-        for (quint32 i = 0; i < d->order.size(); ++i)
-            d->order[i] = i;
+        if (!d->keyset) {
+            const int off = stmt ? 1 : 0;
+            if (!stmt)
+                stmt = std::move(probe);
+            else
+                probe.reset();
+            stmt->bindAll(params);
+
+            RowBuilder b;
+            sqlite3_stmt* s = stmt->get();
+            while (stmt->step()) {
+                b.clear();
+                for (int i = 0; i < n; ++i)
+                    b.column(s, i + off);
+                RowRec r;
+                r.data = d->arena.store(b.bytes());
+                r.rowid = off ? sqlite3_column_int64(s, 0) : keyField >= 0 ? sqlite3_column_int64(s, keyField) : 0;
+                d->rows.push_back(r);
+            }
+            d->rows.shrink_to_fit();
+            d->order.resize(d->rows.size());
+            for (quint32 i = 0; i < d->order.size(); ++i)
+                d->order[i] = i;
+        }
         d->cur = d->order.empty() ? -1 : 0;
         d->open = true;
     } catch (...) {
@@ -366,11 +566,31 @@ void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QS
         throw;
     }
     d_ = std::move(d);
+    if (d_->fetching()) {
+        std::weak_ptr<Snapshot> weak = d_;
+        connect(&d_->keyset->idle, &QTimer::timeout, this, [weak] {
+            auto snap = weak.lock();
+            if (!snap || !snap->fetching())
+                return;
+            try {
+                snap->fetchKeys(std::numeric_limits<size_t>::max(), kKeySliceMs);
+            } catch (const DbError& e) {
+                // Tried again when the keys are next needed, where the error reaches the caller.
+                qWarning("reading the keys of a record set failed: %s", e.what());
+                snap->keyset->reader->pause();
+                snap->keyset->idle.stop();
+            }
+        });
+        d_->keyset->idle.start(0);
+    }
     emit rowsReset();
     emit currentChanged();
 }
 
 bool Recordset::isOpen() const { return d_->open; }
+bool Recordset::isKeyset() const { return d_->open && d_->keyset != nullptr; }
+bool Recordset::isFetching() const { return d_->open && d_->fetching(); }
+int Recordset::fetchedCount() const { return int(d_->order.size()); }
 QString Recordset::connectionText() const { return d_->conn; }
 QString Recordset::source() const { return d_->sql; }
 QVariantList Recordset::parameters() const { return d_->params; }
@@ -400,8 +620,17 @@ int requireField(const Recordset& rs, const QString& name)
 }
 } // namespace
 
-bool Recordset::bof() const { return d_->order.empty() || (!d_->curDeleted && d_->cur < 0); }
-bool Recordset::eof() const { return d_->order.empty() || (!d_->curDeleted && d_->cur >= int(d_->order.size())); }
+bool Recordset::bof() const
+{
+    d_->fetchUntil(1);
+    return d_->order.empty() || (!d_->curDeleted && d_->cur < 0);
+}
+
+bool Recordset::eof() const
+{
+    d_->fetchUntil(size_t(qMax(d_->cur, 0)) + 1);
+    return d_->order.empty() || (!d_->curDeleted && d_->cur >= int(d_->order.size()));
+}
 
 bool Recordset::hasCurrentRow() const
 {
@@ -426,9 +655,13 @@ QVariant Recordset::value(int field) const
 
 QVariant Recordset::valueAt(int position, int field) const
 {
-    const Snapshot& d = live();
+    Snapshot& d = live();
+    if (position >= 0)
+        d.fetchUntil(size_t(position) + 1);
     if (position < 0 || position >= int(d.order.size()) || field < 0 || field >= int(d.fields.size()))
         throw DbError(ErrorKind::Usage, QStringLiteral("no such row or field"));
+    if (d.unread(d.order[size_t(position)]))
+        d.readAround(position);
     return d.cellValue(d.order[size_t(position)], field);
 }
 
@@ -449,6 +682,7 @@ void Recordset::setValue(int field, const QVariant& value)
         throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("there is no current row"));
     // A value set is written, even when it equals the one read: the caller means it,
     // and the write checks that nobody changed the field meanwhile.
+    d.rowData(d.order[size_t(d.cur)]);
     d.pending[d.order[size_t(d.cur)]][field] = value;
     emit rowChanged(d.cur);
 }
@@ -471,6 +705,8 @@ void Recordset::revertValue(const QString& field)
 Bookmark Recordset::bookmarkAt(int position) const
 {
     const Snapshot& d = live();
+    if (position >= 0)
+        d_->fetchUntil(size_t(position) + 1);
     if (position < 0 || position >= int(d.order.size()))
         throw DbError(ErrorKind::Usage, QStringLiteral("no row at position %1").arg(position));
     return Bookmark((quint64(d.generation) << 32) | d.order[size_t(position)]);
@@ -492,18 +728,22 @@ void Recordset::setCurrent(int position)
 {
     d_->curDeleted = false;
     d_->cur = position;
+    // A keyset reads the rows it moves to (and their neighbours) now: their
+    // values as of now are those a later write compares with.
+    if (d_->keyset && position >= 0 && position < int(d_->order.size()))
+        d_->readAround(position);
     emit currentChanged();
 }
 
 void Recordset::moveFirst()
 {
-    live();
+    live().fetchUntil(1);
     setCurrent(d_->order.empty() ? -1 : 0);
 }
 
 void Recordset::moveLast()
 {
-    live();
+    live().fetchAll();
     setCurrent(int(d_->order.size()) - 1);
 }
 
@@ -516,6 +756,8 @@ void Recordset::moveNext()
     }
     if (eof())
         throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("moving past the last row"));
+    // The row after is read first, so that the end is known to be the end.
+    d.fetchUntil(size_t(d.cur) + 2);
     setCurrent(d.cur + 1);
 }
 
@@ -533,6 +775,7 @@ void Recordset::movePrevious()
 
 int Recordset::recordCount() const
 {
+    d_->fetchAll();
     return int(d_->order.size());
 }
 
@@ -550,6 +793,8 @@ int Recordset::absolutePosition() const
 void Recordset::setAbsolutePosition(int position)
 {
     Snapshot& d = live();
+    if (position > 0)
+        d.fetchUntil(size_t(position));
     if (position < 1 || position > int(d.order.size()))
         throw DbError(ErrorKind::Usage, QStringLiteral("there is no row %1").arg(position));
     setCurrent(position - 1);
@@ -577,8 +822,22 @@ bool Recordset::find(const QString& field, const QVariant& value, int skipRows)
     const int f = requireField(*this, field);
     int start = d.curDeleted ? d.cur : qMax(d.cur, 0);
     start += qMax(skipRows, 0);
-    for (int pos = start; pos < int(d.order.size()); ++pos) {
-        if (findMatch(d.cellValue(d.order[size_t(pos)], f), value)) {
+    // In a keyset the rowid of a row is known without reading its fields.
+    const bool byKey = d.keyset && d.keyed && d.origin[size_t(f)].compare(d.keyColumn, Qt::CaseInsensitive) == 0;
+    for (int pos = start;; ++pos) {
+        d.fetchUntil(size_t(pos) + 1);
+        if (pos >= int(d.order.size()))
+            break;
+        const quint32 idx = d.order[size_t(pos)];
+        bool match;
+        if (byKey && !d.pending.count(idx) && !(d.rows[idx].flags & RowNew)) {
+            match = findMatch(QVariant(qlonglong(d.rows[idx].rowid)), value);
+        } else {
+            if (d.unread(idx))
+                d.readAround(pos);
+            match = findMatch(d.cellValue(idx, f), value);
+        }
+        if (match) {
             setCurrent(pos);
             return true;
         }
@@ -586,6 +845,80 @@ bool Recordset::find(const QString& field, const QVariant& value, int skipRows)
     setCurrent(int(d.order.size()));
     return false;
 }
+
+namespace {
+
+// The sort ranks of one field for the rows given. A keyset with many rows reads
+// the field of the whole table in one pass (an index on the field serves it)
+// instead of reading the rows one by one.
+std::vector<int> sortRanks(Snapshot& d, const std::vector<quint32>& rows, int field)
+{
+    const size_t n = rows.size();
+    detail::SortColumn column(n);
+    std::vector<char> done(n, 0);
+    if (d.keyset && n >= 256) {
+        const QString table = quoteIdent(d.table);
+        const qint64 top = d.db->scalar(QStringLiteral("SELECT max(_rowid_) FROM main.%1").arg(table)).toLongLong();
+        if (qint64(n) * 8 > top) {
+            qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
+            for (quint32 idx : rows) {
+                lo = qMin(lo, d.rows[idx].rowid);
+                hi = qMax(hi, d.rows[idx].rowid);
+            }
+            std::vector<qint32> dense;
+            std::unordered_map<qint64, quint32> sparse;
+            const bool isDense = hi - lo <= qint64(4 * n + 1024);
+            if (isDense)
+                dense.assign(size_t(hi - lo + 1), -1);
+            for (size_t i = 0; i < n; ++i) {
+                const RowRec& r = d.rows[rows[i]];
+                if ((r.flags & RowNew) || d.pending.count(rows[i]))
+                    continue;
+                if (isDense)
+                    dense[size_t(r.rowid - lo)] = qint32(i);
+                else
+                    sparse.emplace(r.rowid, quint32(i));
+            }
+            Stmt s(d.db->handle(),
+                   QStringLiteral("SELECT _rowid_, %1 FROM main.%2").arg(quoteIdent(d.origin[size_t(field)]), table),
+                   Ctx::Read);
+            while (s.step()) {
+                const qint64 rowid = sqlite3_column_int64(s.get(), 0);
+                qint64 i = -1;
+                if (isDense) {
+                    if (rowid >= lo && rowid <= hi)
+                        i = dense[size_t(rowid - lo)];
+                } else if (auto it = sparse.find(rowid); it != sparse.end()) {
+                    i = it->second;
+                }
+                if (i < 0)
+                    continue;
+                if (d.fields[size_t(field)].type == FieldType::Boolean && sqlite3_column_type(s.get(), 1) == SQLITE_FLOAT)
+                    column.setInteger(size_t(i), sqlite3_column_double(s.get(), 1) != 0);
+                else
+                    column.setColumn(size_t(i), s.get(), 1);
+                done[size_t(i)] = 1;
+            }
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (done[i])
+            continue;
+        const quint32 idx = rows[i];
+        if (d.pending.count(idx) && d.pending[idx].count(field)) {
+            column.setVariant(i, d.cellValue(idx, field));
+        } else if (const char* data = d.rows[idx].flags & RowNew ? d.rows[idx].data : d.rowData(idx)) {
+            const Cell c = detail::cellAt(data, field);
+            if (d.fields[size_t(field)].type == FieldType::Boolean && c.tag == detail::TReal)
+                column.setInteger(i, c.d != 0);
+            else
+                column.setCell(i, c);
+        }
+    }
+    return column.ranks();
+}
+
+} // namespace
 
 void Recordset::setSort(const QString& sort)
 {
@@ -613,70 +946,20 @@ void Recordset::setSort(const QString& sort)
         keys.push_back({requireField(*this, name), desc});
     }
 
+    d.fetchAll();
     std::vector<quint32> rows(d.order);
     if (keys.empty()) {
         std::sort(rows.begin(), rows.end());
     } else {
-        // One sort key per row and field, made once: class (null, number, text,
-        // blob), then the number, the collation key of the text, or the bytes.
-        QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
-        struct Item {
-            int cls = 0;
-            double num = 0;
-            qint64 inum = 0;
-            bool isInt = false;
-            int text = -1;
-        };
-        const size_t n = rows.size();
-        std::vector<std::vector<Item>> items(keys.size(), std::vector<Item>(n));
-        std::vector<QCollatorSortKey> texts;
-        std::vector<QByteArray> blobs;
-        for (size_t k = 0; k < keys.size(); ++k) {
-            for (size_t i = 0; i < n; ++i) {
-                const QVariant v = d.cellValue(rows[i], keys[k].field);
-                Item& it = items[k][i];
-                if (!v.isValid()) {
-                    it.cls = 0;
-                } else if (isNumber(v)) {
-                    it.cls = 1;
-                    it.isInt = isIntegral(v);
-                    it.inum = v.toLongLong();
-                    it.num = v.toDouble();
-                } else if (v.typeId() == QMetaType::QByteArray) {
-                    it.cls = 3;
-                    it.text = int(blobs.size());
-                    blobs.push_back(v.toByteArray());
-                } else {
-                    it.cls = 2;
-                    it.text = int(texts.size());
-                    texts.push_back(collator.sortKey(v.toString()));
-                }
-            }
+        std::vector<std::vector<int>> ranks;
+        std::vector<bool> descending;
+        for (const Key& k : keys) {
+            ranks.push_back(sortRanks(d, rows, k.field));
+            descending.push_back(k.desc);
         }
-        std::vector<quint32> pos(n);
-        for (quint32 i = 0; i < n; ++i)
-            pos[i] = i;
-        std::stable_sort(pos.begin(), pos.end(), [&](quint32 a, quint32 b) {
-            for (size_t k = 0; k < keys.size(); ++k) {
-                const Item& x = items[k][a];
-                const Item& y = items[k][b];
-                int c = 0;
-                if (x.cls != y.cls)
-                    c = x.cls < y.cls ? -1 : 1;
-                else if (x.cls == 1)
-                    c = (x.isInt && y.isInt) ? (x.inum < y.inum ? -1 : x.inum > y.inum)
-                                             : (x.num < y.num ? -1 : x.num > y.num);
-                else if (x.cls == 2)
-                    c = texts[size_t(x.text)].compare(texts[size_t(y.text)]);
-                else if (x.cls == 3)
-                    c = blobs[size_t(x.text)] < blobs[size_t(y.text)] ? -1 : blobs[size_t(x.text)] > blobs[size_t(y.text)];
-                if (c != 0)
-                    return keys[k].desc ? c > 0 : c < 0;
-            }
-            return false;
-        });
-        std::vector<quint32> sorted(n);
-        for (size_t i = 0; i < n; ++i)
+        const std::vector<quint32> pos = detail::orderByRanks(ranks, descending);
+        std::vector<quint32> sorted(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
             sorted[i] = rows[pos[i]];
         rows.swap(sorted);
     }
@@ -693,6 +976,7 @@ QString Recordset::sort() const { return d_->sort; }
 void Recordset::addNew()
 {
     Snapshot& d = live();
+    d.fetchAll(); // the new row comes after every row
     if (d.table.isEmpty())
         throw DbError(ErrorKind::Usage, QStringLiteral("this record set cannot be changed"));
     if (hasCurrentRow())
@@ -910,6 +1194,8 @@ void Recordset::writeRows(const std::vector<quint32>& todo)
         return d.arena.store(b.bytes());
     };
 
+    detail::interruptReads(route.db);
+    detail::interruptReads(d.db->handle());
     execSql(route.db, QStringLiteral("SAVEPOINT rs_write"));
     try {
         for (quint32 idx : todo) {
@@ -1031,6 +1317,7 @@ void Recordset::deleteRow()
         throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("there is no current row"));
     const int pos = d.cur;
     const quint32 idx = d.order[size_t(pos)];
+    d.rowData(idx);
     RowRec& r = d.rows[idx];
     if (r.flags & RowNew) {
         dropNewRow(idx);
@@ -1040,6 +1327,8 @@ void Recordset::deleteRow()
         return;
     }
     const detail::Route route = d.db->writeRoute();
+    detail::interruptReads(route.db);
+    detail::interruptReads(d.db->handle());
     const QString target = d.target(route.schema);
     QStringList checks;
     std::vector<int> compared;

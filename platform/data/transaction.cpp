@@ -2,6 +2,7 @@
 
 #include "platform/data/database.h"
 #include "platform/data/internal.h"
+#include "platform/data/keyset.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -40,6 +41,8 @@ Transaction::Transaction(const QStringList& connectionTexts)
         dbs_.push_back(std::move(db));
     }
     handle_ = dbs_.front()->handle();
+    for (const auto& db : dbs_)
+        detail::interruptReads(db->handle());
     try {
         for (size_t i = 1; i < dbs_.size(); ++i) {
             const QString alias = QStringLiteral("tx_file%1").arg(i);
@@ -98,6 +101,7 @@ void Transaction::finish(bool commit)
 {
     int rc = SQLITE_OK;
     QString error;
+    detail::interruptReads(handle_);
     if (commit) {
         rc = sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)

@@ -10,8 +10,12 @@ using datatest::errorOf;
 
 namespace {
 
-class Recordset_ : public datatest::DataTest {
+// Every test runs on both kinds of record set: a snapshot and a keyset behave alike.
+class Recordset_ : public datatest::DataTest, public ::testing::WithParamInterface<CursorType> {
 protected:
+    struct Rs : Recordset {
+        Rs() { setCursorType(GetParam()); }
+    };
     void SetUp() override
     {
         db = make("p.mdb",
@@ -39,9 +43,9 @@ protected:
 
 } // namespace
 
-TEST_F(Recordset_, NullIsKeptApartFromEmptyAndTypesComeBack)
+TEST_P(Recordset_, NullIsKeptApartFromEmptyAndTypesComeBack)
 {
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Contacts");
     EXPECT_EQ(rs.field(rs.fieldIndex("active")).type, FieldType::Boolean);
     rs.addNew();
@@ -57,7 +61,7 @@ TEST_F(Recordset_, NullIsKeptApartFromEmptyAndTypesComeBack)
     EXPECT_EQ(id, 4) << "the new row's ID is in the record set after update()";
     EXPECT_EQ(rs.editMode(), EditMode::None);
 
-    Recordset back;
+    Rs back;
     back.open(c, "SELECT * FROM tbl_Contacts WHERE ID = ?", {id});
     ASSERT_EQ(back.recordCount(), 1);
     EXPECT_TRUE(back.value("FName").isValid());
@@ -79,10 +83,10 @@ TEST_F(Recordset_, NullIsKeptApartFromEmptyAndTypesComeBack)
     EXPECT_EQ(rs.value("ID").toLongLong(), 5);
 }
 
-TEST_F(Recordset_, AnUpdateWritesOnlyTheFieldsItChangedAndChecksThem)
+TEST_P(Recordset_, AnUpdateWritesOnlyTheFieldsItChangedAndChecksThem)
 {
     // Two windows hold the settings row; each writes its own field.
-    Recordset a, b;
+    Rs a, b;
     a.open(c, "SELECT * FROM tbl_Setting");
     b.open(c, "SELECT * FROM tbl_Setting");
     a.setValue("Sort_ID", 3);
@@ -113,11 +117,11 @@ TEST_F(Recordset_, AnUpdateWritesOnlyTheFieldsItChangedAndChecksThem)
     EXPECT_EQ(errorOf([&] { b.update(); }), ErrorKind::RowChanged);
 }
 
-TEST_F(Recordset_, AnotherConnectionsChangesAndDeletionsAreNotOverwritten)
+TEST_P(Recordset_, AnotherConnectionsChangesAndDeletionsAreNotOverwritten)
 {
     // Another PC: its own connection to the same file.
     auto other = Database::openSeparate(c);
-    Recordset mine, theirs;
+    Rs mine, theirs;
     mine.open(c, "SELECT * FROM tbl_Contacts ORDER BY ID");
     theirs.open(other, "SELECT * FROM tbl_Contacts ORDER BY ID");
     theirs.setValue("FName", "Aly");
@@ -141,9 +145,9 @@ TEST_F(Recordset_, AnotherConnectionsChangesAndDeletionsAreNotOverwritten)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 2);
 }
 
-TEST_F(Recordset_, AddNewCancelAndDeleteKeepTheCurrentRowSensible)
+TEST_P(Recordset_, AddNewCancelAndDeleteKeepTheCurrentRowSensible)
 {
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Contacts ORDER BY ID");
     rs.moveNext(); // Reza
     rs.addNew();
@@ -174,7 +178,7 @@ TEST_F(Recordset_, AddNewCancelAndDeleteKeepTheCurrentRowSensible)
     EXPECT_TRUE(rs.bof());
     EXPECT_EQ(errorOf([&] { rs.movePrevious(); }), ErrorKind::NoCurrentRow);
 
-    Recordset none;
+    Rs none;
     none.open(c, "SELECT * FROM tbl_Contacts WHERE ID = ?", {999});
     EXPECT_TRUE(none.bof());
     EXPECT_TRUE(none.eof());
@@ -183,9 +187,9 @@ TEST_F(Recordset_, AddNewCancelAndDeleteKeepTheCurrentRowSensible)
     EXPECT_TRUE(none.eof());
 }
 
-TEST_F(Recordset_, UpdateBatchWritesAllOrNothing)
+TEST_P(Recordset_, UpdateBatchWritesAllOrNothing)
 {
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Contacts ORDER BY ID");
     rs.setValue("Age", 31);
     rs.moveNext();
@@ -216,9 +220,9 @@ TEST_F(Recordset_, UpdateBatchWritesAllOrNothing)
               "Ali31,Reza45,Sara25");
 }
 
-TEST_F(Recordset_, FindBookmarkAndPositionMoveTheCurrentRow)
+TEST_P(Recordset_, FindBookmarkAndPositionMoveTheCurrentRow)
 {
-    Recordset rs;
+    Rs rs;
     QSignalSpy moved(&rs, &Recordset::currentChanged);
     rs.open(c, "SELECT * FROM tbl_Contacts ORDER BY ID");
     rs.moveNext();
@@ -249,7 +253,7 @@ TEST_F(Recordset_, FindBookmarkAndPositionMoveTheCurrentRow)
     EXPECT_EQ(rs.sort(), "");
 }
 
-TEST_F(Recordset_, SortsPersianNamesInTheirAlphabetOrder)
+TEST_P(Recordset_, SortsPersianNamesInTheirAlphabetOrder)
 {
     const QStringList names = {"گلاب", "کاوه", "ژاله", "زهرا", "چنگیز", "جواد", "پروین", "بابک",
                                "یاسر", "وحيد", "آرش", "حسن", "سارا", "لیلا"};
@@ -257,7 +261,7 @@ TEST_F(Recordset_, SortsPersianNamesInTheirAlphabetOrder)
     for (const QString& n : names)
         db->execute("INSERT INTO tbl_Contacts(FName, LName) VALUES(?, ?)", {n, n.size() % 2 ? "b" : "a"});
     db->execute("INSERT INTO tbl_Contacts(FName) VALUES(NULL)");
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Contacts");
     rs.setSort("FName");
     EXPECT_EQ(column(rs, "FName"),
@@ -275,9 +279,9 @@ TEST_F(Recordset_, SortsPersianNamesInTheirAlphabetOrder)
     EXPECT_EQ(errorOf([&] { rs.setSort("NoSuchField"); }), ErrorKind::Usage);
 }
 
-TEST_F(Recordset_, KeylessTablesAreWrittenThroughTheHiddenRowid)
+TEST_P(Recordset_, KeylessTablesAreWrittenThroughTheHiddenRowid)
 {
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Group");
     ASSERT_TRUE(rs.isUpdatable());
     EXPECT_EQ(rs.fieldCount(), 2) << "the rowid is not a field";
@@ -301,7 +305,7 @@ TEST_F(Recordset_, KeylessTablesAreWrittenThroughTheHiddenRowid)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Group WHERE G_Name = 'Friends'").toInt(), 1);
 }
 
-TEST_F(Recordset_, OnlySimpleSelectsCanBeChangedAndValuesAreParameters)
+TEST_P(Recordset_, OnlySimpleSelectsCanBeChangedAndValuesAreParameters)
 {
     const QStringList readOnly = {
         "SELECT G_Name, count(*) AS n FROM tbl_Group GROUP BY G_Name",
@@ -310,7 +314,7 @@ TEST_F(Recordset_, OnlySimpleSelectsCanBeChangedAndValuesAreParameters)
         "SELECT FName FROM tbl_Contacts UNION SELECT G_Name FROM tbl_Group",
     };
     for (const QString& sql : readOnly) {
-        Recordset rs;
+        Rs rs;
         rs.open(c, sql);
         EXPECT_FALSE(rs.isUpdatable()) << sql.toStdString();
         if (rs.recordCount() > 0) {
@@ -319,14 +323,14 @@ TEST_F(Recordset_, OnlySimpleSelectsCanBeChangedAndValuesAreParameters)
         EXPECT_EQ(errorOf([&] { rs.addNew(); }), ErrorKind::Usage) << sql.toStdString();
     }
     // An expression column is shown but not written; the table's own fields are.
-    Recordset mixed;
+    Rs mixed;
     mixed.open(c, "SELECT *, Left(FName, 2) AS Short FROM tbl_Contacts WHERE FName LIKE ?", {"%'%"});
     EXPECT_EQ(mixed.recordCount(), 0);
     mixed.open(c, "SELECT ID, FName, Left(FName, 2) AS Short FROM tbl_Contacts WHERE FName = ?", {"Ali"});
     EXPECT_FALSE(mixed.isUpdatable()) << "a column from no table";
 
     // A record source must be a query: a statement that writes is refused and not run.
-    Recordset rs;
+    Rs rs;
     EXPECT_EQ(errorOf([&] { rs.open(c, "DELETE FROM tbl_Contacts"); }), ErrorKind::Usage);
     EXPECT_EQ(errorOf([&] { rs.open(c, "SELECT * FROM tbl_Contacts; DELETE FROM tbl_Contacts"); }), ErrorKind::Sql);
     EXPECT_EQ(errorOf([&] { rs.open(c, "SELECT * FROM tbl_Contacts WHERE ID = ?", {}); }), ErrorKind::Usage);
@@ -334,3 +338,8 @@ TEST_F(Recordset_, OnlySimpleSelectsCanBeChangedAndValuesAreParameters)
     EXPECT_FALSE(rs.isOpen());
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Recordset_, ::testing::Values(CursorType::Static, CursorType::Keyset),
+                         [](const auto& info) {
+                             return std::string(info.param == CursorType::Static ? "Snapshot" : "Keyset");
+                         });

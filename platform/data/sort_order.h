@@ -1,0 +1,57 @@
+#pragma once
+// The order of a record set's Sort (recordset.h), for this folder's sources:
+// each sort field's values are ranked once (null, then numbers, then texts in
+// Persian collation, then bytes; values that compare equal share a rank), and the
+// rows are ordered by their ranks, keeping the order they had where all are equal.
+#include "platform/data/internal.h"
+
+#include <QVariant>
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace plat::data::detail {
+
+class SortColumn {
+public:
+    explicit SortColumn(size_t rows); // every row starts as null
+
+    void setNull(size_t row);
+    void setInteger(size_t row, qint64 v);
+    void setReal(size_t row, double v);
+    void setText(size_t row, const char* p, size_t n);
+    void setBlob(size_t row, const char* p, size_t n);
+    void setCell(size_t row, const Cell& c);
+    void setVariant(size_t row, const QVariant& v);
+    void setColumn(size_t row, sqlite3_stmt* s, int column);
+
+    // One rank per row; a lower rank sorts first.
+    std::vector<int> ranks() const;
+
+private:
+    struct Value {
+        int cls = 0;      // 0 null, 1 number, 2 text, 3 bytes
+        bool isInt = false;
+        qint64 i = 0;
+        double d = 0;
+        std::string_view bytes; // held by store_
+    };
+    int internBytes(int cls, const char* p, size_t n);
+    int internNumber(bool isInt, qint64 i, double d);
+
+    std::vector<int> ids_; // the distinct value of each row
+    std::vector<Value> values_;
+    std::deque<std::string> store_;
+    std::unordered_map<std::string_view, int> texts_, blobs_;
+    std::unordered_map<qint64, int> ints_;
+    std::unordered_map<double, int> reals_;
+};
+
+// Positions 0..n-1 ordered by the ranks of the sort fields in turn (`descending`
+// per field), stable.
+std::vector<quint32> orderByRanks(const std::vector<std::vector<int>>& ranks, const std::vector<bool>& descending);
+
+} // namespace plat::data::detail
