@@ -1,5 +1,6 @@
 #include "app/frm_Main.h"
 
+#include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
 
 #include "app/frm_Azan.h"
@@ -469,6 +470,7 @@ void frm_Main::onLoad()
 
     // 2-9. Data controls.
     Contact->setConnectionString(modMain.Con_Phone);
+    Contact->recordset()->setCursorType(data::CursorType::Keyset);
     Users->setConnectionString(modMain.Con_Phone);
     Users->setRecordSource(kAllUsers);
     Users->refresh();
@@ -949,11 +951,12 @@ void frm_Main::TFind_Change(const QString& text)
     if (!text.isEmpty() && text != mt::FindPlaceholder) {
         STab->setCurrentPage(1);
         // Full_Name or Company contains the text, both sides folded: the
-        // contact list's letter search.
-        const contacts::Statement st = contacts::searchStatement(contacts::SearchMode::Letter, text);
-        modMain.Main_Find_SQL = st.sql;
+        // contact list's letter search, through the search index when the file has it.
         guarded([&] {
-            Contact->setRecordSource(modMain.Main_Find_SQL, st.params);
+            const contacts::Statement st = contacts::searchStatement(contacts::SearchMode::Letter, text, 0, {},
+                                                                     contacts::searchIndexReady(modMain.Con_Phone));
+            modMain.Main_Find_SQL = st.sql;
+            Contact->setRecordSource(modMain.Main_Find_SQL, st.params, st.keys);
             Contact->refresh();
         });
     } else {

@@ -1,11 +1,13 @@
 #include "app/frm_Splash.h"
 
+#include "app/contacts/contact_index.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "app/singleInstance.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
+#include "platform/data/database.h"
 #include "platform/data/db_error.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/fonts.h"
@@ -16,6 +18,7 @@
 #include "platform/core/units.h"
 #include "platform/forms/twips.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -66,6 +69,12 @@ frm_Splash::frm_Splash() : Form(QStringLiteral("frm_Splash"))
     PB->setColor(49152);
     PB->setValue(0);
     forms::place(PB, 300, 4020, 6870, 270);
+    PBIndex = new forms::XPProgressBar(this);
+    PBIndex->setObjectName(QStringLiteral("PBIndex"));
+    PBIndex->setColor(0x00C00000);
+    PBIndex->setValue(0);
+    forms::place(PBIndex, 300, 4320, 6870, 120);
+    PBIndex->hide();
 
     Timer = new forms::Timer(this, 30, true);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -171,6 +180,34 @@ void frm_Splash::chooseContactsDatabase()
         showNoNetworkDatabase(this);
         setEnabled(true);
         useLocalContacts();
+    }
+    buildSearchIndex();
+}
+
+void frm_Splash::buildSearchIndex()
+{
+    // A file without the search index gets it now, once; the searches scan the
+    // table until it has it, so a failure here costs only speed.
+    try {
+        auto db = data::Database::open(modMain.Con_Phone);
+        if (contacts::searchIndexReady(*db))
+            return;
+        const bool running = Timer1->isEnabled();
+        Timer1->setEnabled(false);
+        PBIndex->setValue(0);
+        PBIndex->show();
+        try {
+            contacts::ensureSearchIndex(*db, [this](int percent) {
+                PBIndex->setValue(percent);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        } catch (const std::exception& e) {
+            qWarning("building the search index of the contacts file failed: %s", e.what());
+        }
+        PBIndex->hide();
+        Timer1->setEnabled(running);
+    } catch (const std::exception& e) {
+        qWarning("the contacts file could not be checked for its search index: %s", e.what());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/contacts/frm_Contacts.h"
 
 #include "app/contacts/contact_common.h"
+#include "app/contacts/contact_index.h"
 #include "app/contacts/contact_pictures.h"
 #include "app/contacts/contact_record.h"
 #include "app/contacts/contact_texts.h"
@@ -240,6 +241,7 @@ SearchMode frm_Contacts::mode() const
 void frm_Contacts::onLoad()
 {
     Contact->setConnectionString(modMain.Con_Phone);
+    Contact->recordset()->setCursorType(data::CursorType::Keyset);
     Contact->setRecordSource(AllContacts);
     Contact->refresh();
     Group->setConnectionString(modMain.Con_Phone);
@@ -383,7 +385,7 @@ void frm_Contacts::showCount()
 void frm_Contacts::readList(const Statement& s)
 {
     modMain.Temp_SQL = s.sql;
-    Contact->setRecordSource(s.sql, s.params);
+    Contact->setRecordSource(s.sql, s.params, s.keys);
     rereadList();
 }
 
@@ -409,7 +411,8 @@ void frm_Contacts::Search_Contacts()
     ResetIdle();
     const QString s = TFind->text();
     guard(this, [&] {
-        readList(searchStatement(mode(), s, Cbo1->currentIndex(), Cbo2->currentText()));
+        readList(searchStatement(mode(), s, Cbo1->currentIndex(), Cbo2->currentText(),
+                                 searchIndexReady(modMain.Con_Phone)));
         if (!s.isEmpty())
             readRights();
     });
@@ -442,7 +445,8 @@ void frm_Contacts::Cbo2_Click()
     if (!Opt5->isChecked())
         return;
     guard(this, [this] {
-        readList(searchStatement(SearchMode::Group, TFind->text(), 0, Cbo2->currentText()));
+        readList(searchStatement(SearchMode::Group, TFind->text(), 0, Cbo2->currentText(),
+                                 searchIndexReady(modMain.Con_Phone)));
         readRights();
     });
     showCount();

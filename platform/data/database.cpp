@@ -4,6 +4,7 @@
 #include "platform/data/db_error.h"
 #include "platform/data/internal.h"
 #include "platform/data/keyset.h"
+#include "platform/data/search_index.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -111,6 +112,7 @@ void registerFunctions(sqlite3* db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "Left", 2, flags, nullptr, leftFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "fold", 1, flags, nullptr, foldFunction, nullptr, nullptr, nullptr);
+    detail::registerSearchTokenizer(db);
 }
 
 // Looks at the first bytes of a file the key does not open: plain text, an empty
