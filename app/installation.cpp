@@ -92,6 +92,9 @@ bool createDatabase(const QString& path, const QString& key, const QStringList& 
              && sqlite3_key(h.db_, k.constData(), int(k.size())) == SQLITE_OK;
         if (!ok)
             fail(error, lastError(h.db_));
+        ok = ok
+             && exec(h.db_, QByteArray("PRAGMA cipher_page_size = ") + QByteArray::number(plat::data::Database::NewPageSize),
+                     error);
         ok = ok && exec(h.db_, "BEGIN", error) && exec(h.db_, sqlText, error);
         if (ok && firstUser) {
             sqlite3_stmt* st = nullptr;

@@ -27,6 +27,10 @@ QString scalar(const QString& file, const QString& key, const char* sql, bool* o
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         const QByteArray k = key.toUtf8();
         sqlite3_key(db, k.constData(), int(k.size()));
+        sqlite3_exec(db,
+                     QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(plat::data::Database::NewPageSize))
+                         .constData(),
+                     nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
             const int rc = sqlite3_step(st);
