@@ -12,7 +12,6 @@ namespace contacts {
 namespace {
 
 using plat::data::IndexKind;
-using plat::data::indexDocument;
 
 // Raised when the index changes its form: a file with another version is built again.
 constexpr int kIndexVersion = 1;
@@ -24,36 +23,6 @@ QString quoted(const QString& name)
     return u'"' + name + u'"';
 }
 
-QStringList findColumns()
-{
-    return {QStringLiteral("Full_Name"), QStringLiteral("Company")};
-}
-
-QStringList startsColumns()
-{
-    QStringList c = {QStringLiteral("Full_Search"), QStringLiteral("FName"), QStringLiteral("LName")};
-    for (const FieldItem& f : phoneFields())
-        c << f.field;
-    return c;
-}
-
-// "docid, c1, c2" and the values of a row ("ID, char(4) || Full_Name, ...").
-struct Insert {
-    QString columns;
-    QString values;
-};
-
-Insert insertOf(const QStringList& columns, IndexKind kind, const QString& row)
-{
-    QStringList names{QStringLiteral("docid")};
-    QStringList values{row + QStringLiteral("ID")};
-    for (const QString& c : columns) {
-        names << quoted(c);
-        values << indexDocument(row + quoted(c), kind);
-    }
-    return {names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))};
-}
-
 struct Part {
     QString table;
     QStringList columns;
@@ -62,9 +31,25 @@ struct Part {
 
 std::vector<Part> parts()
 {
-    return {{QString::fromLatin1(FindTable), findColumns(), IndexKind::Contains},
-            {QString::fromLatin1(StartsTable), startsColumns(), IndexKind::StartsWith}};
+    QStringList starts = {QStringLiteral("Full_Search"), QStringLiteral("FName"), QStringLiteral("LName")};
+    for (const FieldItem& f : phoneFields())
+        starts << f.field;
+    return {{QString::fromLatin1(FindTable), {QStringLiteral("Full_Name"), QStringLiteral("Company")}, IndexKind::Contains},
+            {QString::fromLatin1(StartsTable), starts, IndexKind::StartsWith}};
 }
+
+QString columnList(const Part& p, const QString& row)
+{
+    QStringList c;
+    for (const QString& name : p.columns)
+        c << row + quoted(name);
+    return c.join(QStringLiteral(", "));
+}
+
+// The index reads the values from tbl_Contacts itself (external content): a
+// row's old values leave the index before the row changes, its new ones enter after.
+const char* const kEvents[][2] = {
+    {"Add", "AFTER INSERT"}, {"Leave", "BEFORE UPDATE OF %1"}, {"Enter", "AFTER UPDATE OF %1"}, {"Remove", "BEFORE DELETE"}};
 
 QString triggerName(const Part& p, const char* event)
 {
@@ -75,8 +60,8 @@ QString dropScript()
 {
     QString sql;
     for (const Part& p : parts()) {
-        for (const char* e : {"Add", "Change", "Remove"})
-            sql += QStringLiteral("DROP TRIGGER IF EXISTS %1;\n").arg(triggerName(p, e));
+        for (const auto& e : kEvents)
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS %1;\n").arg(triggerName(p, e[0]));
         sql += QStringLiteral("DROP TABLE IF EXISTS %1;\n").arg(p.table);
     }
     return sql;
@@ -85,13 +70,9 @@ QString dropScript()
 QString tablesScript()
 {
     QString sql;
-    for (const Part& p : parts()) {
-        QStringList cols;
-        for (const QString& c : p.columns)
-            cols << quoted(c);
-        sql += QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(%2, tokenize=%3);\n")
-                   .arg(p.table, cols.join(QStringLiteral(", ")), QString::fromLatin1(plat::data::kSearchTokenizer));
-    }
+    for (const Part& p : parts())
+        sql += QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"tbl_Contacts\", %2, %3);\n")
+                   .arg(p.table, columnList(p, QString()), plat::data::tokenizeOption(p.kind));
     return sql;
 }
 
@@ -99,18 +80,18 @@ QString triggersScript()
 {
     QString sql;
     for (const Part& p : parts()) {
-        const Insert ins = insertOf(p.columns, p.kind, QStringLiteral("new."));
-        const QString add = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);").arg(p.table, ins.columns, ins.values);
-        const QString remove = QStringLiteral("DELETE FROM %1 WHERE docid = old.ID;").arg(p.table);
-        QStringList watched{QStringLiteral("ID")};
-        for (const QString& c : p.columns)
-            watched << quoted(c);
-        sql += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tbl_Contacts BEGIN %2 END;\n")
-                   .arg(triggerName(p, "Add"), add);
-        sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON tbl_Contacts BEGIN %3 %4 END;\n")
-                   .arg(triggerName(p, "Change"), watched.join(QStringLiteral(", ")), remove, add);
-        sql += QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON tbl_Contacts BEGIN %2 END;\n")
-                   .arg(triggerName(p, "Remove"), remove);
+        const QString enter = QStringLiteral("INSERT INTO %1 (docid, %2) VALUES (new.ID, %3);")
+                                  .arg(p.table, columnList(p, QString()), columnList(p, QStringLiteral("new.")));
+        const QString leave = QStringLiteral("DELETE FROM %1 WHERE docid = old.ID;").arg(p.table);
+        const QString watched = QStringLiteral("ID, ") + columnList(p, QString());
+        for (const auto& e : kEvents) {
+            QString when = QString::fromLatin1(e[1]);
+            if (when.contains(QStringLiteral("%1")))
+                when = when.arg(watched);
+            const bool leaving = QByteArray(e[0]) == "Leave" || QByteArray(e[0]) == "Remove";
+            sql += QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END;\n")
+                       .arg(triggerName(p, e[0]), when, leaving ? leave : enter);
+        }
     }
     return sql;
 }
@@ -158,9 +139,9 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(int)>&
         const qint64 span = qMax<qint64>(1, hi - lo + 1);
         for (qint64 from = lo; from <= hi; from += kBuildStep) {
             for (const Part& p : parts()) {
-                const Insert ins = insertOf(p.columns, p.kind, QString());
-                db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM tbl_Contacts WHERE ID BETWEEN ? AND ?")
-                               .arg(p.table, ins.columns, ins.values),
+                const QString columns = columnList(p, QString());
+                db.execute(QStringLiteral("INSERT INTO %1 (docid, %2) SELECT ID, %2 FROM tbl_Contacts WHERE ID BETWEEN ? AND ?")
+                               .arg(p.table, columns),
                            {from, from + kBuildStep - 1});
             }
             report(int(80 * qMin(span, from + kBuildStep - lo) / span));

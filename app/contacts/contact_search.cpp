@@ -49,7 +49,7 @@ QString indexKeys(const char* table, const QString& column)
 }
 
 // The rows of the index search, as a statement over the whole row and its keys.
-Statement throughIndex(const char* table, const QString& column, const QString& phrase, const QString& also = {},
+Statement throughIndex(const char* table, const QString& column, const QByteArray& phrase, const QString& also = {},
                        const QVariantList& alsoParams = {})
 {
     const QString keys = indexKeys(table, column);
@@ -67,8 +67,8 @@ Statement throughIndex(const char* table, const QString& column, const QString& 
 Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, const QString& group, bool indexed)
 {
     const QString t = text.trimmed();
-    const QString containsPhrase = indexed ? plat::data::indexPhrase(t, TextMatch::Contains) : QString();
-    const QString startsPhrase = indexed ? plat::data::indexPhrase(t, TextMatch::StartsWith) : QString();
+    const QByteArray containsPhrase = indexed ? plat::data::indexPhrase(t, TextMatch::Contains) : QByteArray();
+    const QByteArray startsPhrase = indexed ? plat::data::indexPhrase(t, TextMatch::StartsWith) : QByteArray();
     if (mode == SearchMode::Group) {
         QVariantList params = prefix(group.trimmed());
         const QString inGroup = startsWith(kGroupColumn);

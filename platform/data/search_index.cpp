@@ -30,16 +30,19 @@ namespace plat::data {
 
 namespace {
 
-// The first character of every text the tokenizer is given says what it is:
-// a value to keep, of one of the two kinds of column, or one of the two kinds of
-// search. Values reach the index only through indexDocument(), so their first
-// character is always such a mark.
-constexpr char kContainsMark = '\x01';
-constexpr char kStartsMark = '\x02';
-constexpr char kStartsValueMark = '\x03';
-constexpr char kContainsValueMark = '\x04';
+// A search reaches the tokenizer behind two bytes that no UTF-8 text begins
+// with: 0xFF and the kind of search. Anything else is a value to keep, cut as
+// the table's kind of column says.
+constexpr char kSearchMark = '\xFF';
+constexpr char kContainsSearch = 'c';
+constexpr char kStartsSearch = 's';
 // Starts the tokens of a value's first characters; no UTF-8 text begins with it.
 constexpr char kFirstMark = '\xFF';
+
+struct IndexToken {
+    QByteArray bytes;
+    int position;
+};
 
 // One character of the input, folded as fold() folds and lower-cased when it
 // is an ASCII letter (the engine's LIKE and NOCASE ignore ASCII case only).
@@ -114,67 +117,70 @@ QByteArray run(const std::vector<char32_t>& cs, size_t from, size_t count, bool 
 }
 
 // The tokens of one input, each at the position of its first character:
-//   a Contains value:   every run of one, two and three characters;
-//   a StartsWith value: its first one, two and three characters (marked) and
-//                       every run of three;
+//   a value of a Contains column:   every run of one, two and three characters;
+//   a value of a StartsWith column: its first one, two and three characters
+//                                   (marked) and every run of three;
 //   a contains-search:  its one or two characters, or its runs of three;
 //   a starts-with search: its first characters (marked, up to three) and its
 //                       later runs of three.
-std::vector<detail::IndexToken> tokensOf(const char* input, int nBytes)
+std::vector<IndexToken> tokensOf(IndexKind kind, const char* input, int nBytes)
 {
-    std::vector<detail::IndexToken> out;
+    std::vector<IndexToken> out;
     if (nBytes <= 0 || !input)
         return out;
     const auto* p = reinterpret_cast<const unsigned char*>(input);
-    char mark = kContainsValueMark;
-    if (p[0] >= 1 && p[0] <= 4) {
-        mark = char(p[0]);
-        ++p;
-        --nBytes;
+    char search = 0;
+    if (nBytes >= 2 && p[0] == static_cast<unsigned char>(kSearchMark)
+        && (p[1] == kContainsSearch || p[1] == kStartsSearch)) {
+        search = char(p[1]);
+        p += 2;
+        nBytes -= 2;
     }
     const std::vector<char32_t> cs = foldedCharacters(p, nBytes);
     const size_t n = cs.size();
-    switch (mark) {
-    case kContainsValueMark:
-        for (size_t i = 0; i < n; ++i)
-            for (size_t len = 1; len <= 3 && i + len <= n; ++len)
-                out.push_back({run(cs, i, len, false), int(i)});
-        break;
-    case kStartsValueMark:
-        for (size_t len = 1; len <= 3 && len <= n; ++len)
-            out.push_back({run(cs, 0, len, true), 0});
-        for (size_t i = 0; i + 3 <= n; ++i)
-            out.push_back({run(cs, i, 3, false), int(i)});
-        break;
-    case kContainsMark:
+    if (search == kContainsSearch) {
         if (n > 0 && n < 3)
             out.push_back({run(cs, 0, n, false), 0});
         for (size_t i = 0; i + 3 <= n; ++i)
             out.push_back({run(cs, i, 3, false), int(i)});
-        break;
-    default:
+    } else if (search == kStartsSearch) {
         if (n > 0)
             out.push_back({run(cs, 0, qMin<size_t>(n, 3), true), 0});
         for (size_t i = 1; i + 3 <= n; ++i)
             out.push_back({run(cs, i, 3, false), int(i)});
-        break;
+    } else if (kind == IndexKind::Contains) {
+        for (size_t i = 0; i < n; ++i)
+            for (size_t len = 1; len <= 3 && i + len <= n; ++len)
+                out.push_back({run(cs, i, len, false), int(i)});
+    } else {
+        for (size_t len = 1; len <= 3 && len <= n; ++len)
+            out.push_back({run(cs, 0, len, true), 0});
+        for (size_t i = 0; i + 3 <= n; ++i)
+            out.push_back({run(cs, i, 3, false), int(i)});
     }
     return out;
 }
 
 struct Cursor {
     sqlite3_tokenizer_cursor base;
-    std::vector<detail::IndexToken> tokens;
+    std::vector<IndexToken> tokens;
     size_t next = 0;
     int inputBytes = 0;
 };
 
-int xCreate(int, const char* const*, sqlite3_tokenizer** pp)
+// One tokenizer per full-text table: its kind of column, from "tokenize=rurar_grams starts".
+struct Tokenizer {
+    sqlite3_tokenizer base;
+    IndexKind kind;
+};
+
+int xCreate(int argc, const char* const* argv, sqlite3_tokenizer** pp)
 {
-    auto* t = static_cast<sqlite3_tokenizer*>(std::calloc(1, sizeof(sqlite3_tokenizer)));
+    auto* t = static_cast<Tokenizer*>(std::calloc(1, sizeof(Tokenizer)));
     if (!t)
         return SQLITE_NOMEM;
-    *pp = t;
+    t->kind = argc > 0 && std::strcmp(argv[0], "starts") == 0 ? IndexKind::StartsWith : IndexKind::Contains;
+    *pp = &t->base;
     return SQLITE_OK;
 }
 
@@ -184,7 +190,7 @@ int xDestroy(sqlite3_tokenizer* t)
     return SQLITE_OK;
 }
 
-int xOpen(sqlite3_tokenizer*, const char* input, int nBytes, sqlite3_tokenizer_cursor** pp)
+int xOpen(sqlite3_tokenizer* tokenizer, const char* input, int nBytes, sqlite3_tokenizer_cursor** pp)
 {
     if (input && nBytes < 0)
         nBytes = int(std::strlen(input));
@@ -192,7 +198,7 @@ int xOpen(sqlite3_tokenizer*, const char* input, int nBytes, sqlite3_tokenizer_c
     if (!c)
         return SQLITE_NOMEM;
     try {
-        c->tokens = tokensOf(input, nBytes);
+        c->tokens = tokensOf(reinterpret_cast<Tokenizer*>(tokenizer)->kind, input, nBytes);
     } catch (const std::bad_alloc&) {
         delete c;
         return SQLITE_NOMEM;
@@ -213,7 +219,7 @@ int xNext(sqlite3_tokenizer_cursor* cursor, const char** token, int* nBytes, int
     auto* c = reinterpret_cast<Cursor*>(cursor);
     if (c->next >= c->tokens.size())
         return SQLITE_DONE;
-    const detail::IndexToken& t = c->tokens[c->next++];
+    const IndexToken& t = c->tokens[c->next++];
     *token = t.bytes.constData();
     *nBytes = int(t.bytes.size());
     // The offsets span the whole input: no token of a search reads as a prefix
@@ -228,14 +234,14 @@ const sqlite3_tokenizer_module kModule = {0, xCreate, xDestroy, xOpen, xClose, x
 
 } // namespace
 
-QString indexDocument(const QString& columnExpression, IndexKind kind)
+QString tokenizeOption(IndexKind kind)
 {
-    return QStringLiteral("char(%1) || %2")
-        .arg(int(kind == IndexKind::Contains ? kContainsValueMark : kStartsValueMark))
-        .arg(columnExpression);
+    return QStringLiteral("tokenize=%1 %2")
+        .arg(QString::fromLatin1(kSearchTokenizer), kind == IndexKind::Contains ? QStringLiteral("contains")
+                                                                                : QStringLiteral("starts"));
 }
 
-QString indexPhrase(const QString& text, TextMatch how)
+QByteArray indexPhrase(const QString& text, TextMatch how)
 {
     if (text.contains(u'"') || text.contains(QChar(0)))
         return {};
@@ -244,8 +250,8 @@ QString indexPhrase(const QString& text, TextMatch how)
     const QByteArray utf8 = text.toUtf8();
     if (foldedCharacters(reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size())).empty())
         return {};
-    const QChar mark = how == TextMatch::Contains ? QChar(kContainsMark) : QChar(kStartsMark);
-    return u'"' + mark + text + u'"';
+    return '"' + QByteArray(1, kSearchMark) + (how == TextMatch::Contains ? kContainsSearch : kStartsSearch) + utf8
+           + '"';
 }
 
 namespace detail {
@@ -270,10 +276,6 @@ void registerSearchTokenizer(sqlite3* db)
         throwEngine(db, rc, Ctx::Open, QStringLiteral("registering the search tokenizer"));
 }
 
-std::vector<IndexToken> indexTokens(const QByteArray& input)
-{
-    return tokensOf(input.constData(), int(input.size()));
-}
 
 } // namespace detail
 
