@@ -130,6 +130,12 @@ void frm_Splash::Timer1_Timer()
         openSetting();
     } else if (PB->value() == 80) {
         chooseContactsDatabase();
+    } else if (PB->value() == 90) {
+        // While the splash waits anyway: the fonts of the windows read, and the
+        // main window built (it loads at 100, as always).
+        forms::warmFonts();
+    } else if (PB->value() == 97) {
+        forms::prepare<frm_Main>();
     } else if (PB->value() == 100) {
         handOver();
     }

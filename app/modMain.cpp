@@ -5,6 +5,7 @@
 #include "platform/core/config.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
+#include "platform/data/database.h"
 #include "platform/forms/registry.h"
 
 #include <cstdlib>
@@ -72,6 +73,10 @@ void Main()
         plat::programPath(QString::fromLatin1(installation::PhoneDbPath)), ContactsDbPassword());
     modMain.App_Title = kAppTitle;
     modMain.Program_Code = v ? v->programCode : QString();
+    // The keys of both files are derived on worker threads while the splash counts,
+    // so that its steps open the files without waiting.
+    plat::data::Database::prepareKey(modMain.Con_Setting);
+    plat::data::Database::prepareKey(modMain.Con_Local_Phone);
     plat::forms::instance<frm_Splash>()->show();
 }
 

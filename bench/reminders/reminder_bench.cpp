@@ -18,12 +18,15 @@
 #include "platform/shell/fake_shell.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -124,6 +127,19 @@ void BM_FiringTick(benchmark::State& state)
 }
 BENCHMARK(BM_FiringTick)->Unit(benchmark::kMillisecond);
 
+// Keeps each benchmark's mean time, in milliseconds.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,8 +172,16 @@ int main(int argc, char** argv)
     gMain->TReminder->setEnabled(false); // ticks come from the benchmark only
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     plat::forms::unloadOthers(nullptr, {});
+
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    loadavg.open(QIODevice::ReadOnly);
+    const double firing = reporter.ms["BM_FiringTick"];
+    std::printf("\n%d reminders, %d cores, load %s\n", kReminders, QThread::idealThreadCount(),
+                loadavg.readAll().split(' ').mid(0, 3).join(' ').constData());
+    std::printf("A reminder firing: %.2f ms (limit 10 ms)%s\n", firing, firing <= 10 ? "" : "  OVER THE LIMIT");
     return 0;
 }

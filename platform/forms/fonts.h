@@ -21,6 +21,10 @@ QFont designFont(const QString& designName, double pointSize, bool bold = false,
 // The families tried for a design name, in order.
 QStringList fontFamilies(const QString& designName);
 
+// Reads and prepares every design family once (plain and bold), so that the first
+// window to use them shows without that wait; the start-up calls it while idle.
+void warmFonts();
+
 // Registers the design names as font substitutions, so that QFont("B Nazanin")
 // resolves too. Called by designFont(); safe to call again.
 void installFontSubstitutes();
