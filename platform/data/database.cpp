@@ -232,6 +232,9 @@ void copyPages(sqlite3* dst, sqlite3* src, int busyMs, const QString& what)
 // process's memory only, like the passwords they come from.
 
 constexpr int kOldPageSize = 1024;
+// The shared connections are used on the program's one thread: the engine need
+// not lock each call (a large list makes millions of them).
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
 constexpr int kSaltBytes = 16;
 constexpr int kKdfIterations = 64000;
 constexpr int kKeyBytes = 32;
@@ -476,7 +479,8 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
     int pageSize = 0;
     if (create) {
         const QByteArray native = QFile::encodeName(path);
-        const int rc = sqlite3_open_v2(native.constData(), &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc = sqlite3_open_v2(native.constData(), &h.db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThread, nullptr);
         if (rc != SQLITE_OK)
             detail::throwEngine(h.db, rc, Ctx::Write, QStringLiteral("opening %1").arg(name));
         sqlite3_extended_result_codes(h.db, 0);
@@ -488,7 +492,8 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
         // Writes the first page, so the new file carries its key from now on.
         execOrThrow(h.db, "PRAGMA user_version = 0", Ctx::Write);
     } else {
-        h.db = openKeyed(path, info.password, SQLITE_OPEN_READWRITE, &pageSize, QStringLiteral("opening %1").arg(name));
+        h.db = openKeyed(path, info.password, SQLITE_OPEN_READWRITE | kOneThread, &pageSize,
+                         QStringLiteral("opening %1").arg(name));
     }
     registerFunctions(h.db);
     sqlite3_busy_timeout(h.db, kDefaultBusyMs);

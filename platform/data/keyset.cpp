@@ -118,7 +118,7 @@ KeyReader::~KeyReader()
     pause();
 }
 
-bool KeyReader::read(std::vector<qint64>& out, size_t count, int budgetMs)
+bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int budgetMs)
 {
     if (done_)
         return true;
@@ -149,7 +149,7 @@ bool KeyReader::read(std::vector<qint64>& out, size_t count, int budgetMs)
                 break;
             }
             const qint64 k = sqlite3_column_int64(stmt_->get(), 0);
-            out.push_back(k);
+            take(k);
             last_ = k;
             ++got;
         }

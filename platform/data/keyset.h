@@ -43,8 +43,9 @@ public:
 
     // Appends keys until `count` more are read, `budgetMs` have passed (-1: no
     // limit) or the statement ends. Returns true when every key has been read.
-    bool read(std::vector<qint64>& out, size_t count, int budgetMs);
+    bool read(const std::function<void(qint64)>& take, size_t count, int budgetMs);
     bool done() const { return done_; }
+    bool inKeyOrder() const { return keyOrder_; }
     // Closes the statement; the next read() starts again after the last key.
     void pause();
 

@@ -311,21 +311,20 @@ struct Snapshot {
     {
         if (!keyset || !keyset->reader)
             return 0;
-        std::vector<qint64> keys;
-        const bool done = keyset->reader->read(keys, count, budgetMs);
-        rows.reserve(rows.size() + keys.size());
-        order.reserve(order.size() + keys.size());
-        for (qint64 k : keys) {
-            RowRec r;
-            r.rowid = k;
-            rows.push_back(r);
-            order.push_back(quint32(rows.size() - 1));
-        }
+        const size_t before = rows.size();
+        const bool done = keyset->reader->read(
+            [this](qint64 key) {
+                RowRec r;
+                r.rowid = key;
+                rows.push_back(r);
+                order.push_back(quint32(rows.size() - 1));
+            },
+            count, budgetMs);
         if (done) {
             keyset->reader.reset();
             keyset->idle.stop();
         }
-        return keys.size();
+        return rows.size() - before;
     }
 
     // Reads more keys and tells the owner.
@@ -351,6 +350,17 @@ struct Snapshot {
 
     void fetchAll()
     {
+        if (fetching() && keyset->reader->inKeyOrder() && !rows.empty()) {
+            // The keys still to come lie between the last one read and the table's
+            // highest: room for them at once, instead of growing a step at a time.
+            const qint64 top =
+                db->scalar(QStringLiteral("SELECT max(_rowid_) FROM main.%1").arg(quoteIdent(table))).toLongLong();
+            const qint64 more = top - rows.back().rowid;
+            if (more > 0 && more < qint64(std::numeric_limits<quint32>::max()) - qint64(rows.size())) {
+                rows.reserve(rows.size() + size_t(more));
+                order.reserve(order.size() + size_t(more));
+            }
+        }
         while (fetching())
             fetchKeys(std::numeric_limits<size_t>::max(), -1);
     }
@@ -860,44 +870,44 @@ std::vector<int> sortRanks(Snapshot& d, const std::vector<quint32>& rows, int fi
         const QString table = quoteIdent(d.table);
         const qint64 top = d.db->scalar(QStringLiteral("SELECT max(_rowid_) FROM main.%1").arg(table)).toLongLong();
         if (qint64(n) * 8 > top) {
+            // The field of every row of the table, in one pass (in the order of an
+            // index on the field when there is one), then handed to the rows by rowid.
             qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
             for (quint32 idx : rows) {
                 lo = qMin(lo, d.rows[idx].rowid);
                 hi = qMax(hi, d.rows[idx].rowid);
             }
-            std::vector<qint32> dense;
-            std::unordered_map<qint64, quint32> sparse;
-            const bool isDense = hi - lo <= qint64(4 * n + 1024);
-            if (isDense)
-                dense.assign(size_t(hi - lo + 1), -1);
+            const bool dense = hi - lo <= qint64(4 * n + 1024);
+            std::vector<qint32> byRowid(dense ? size_t(hi - lo + 1) : 0, -1);
+            std::unordered_map<qint64, qint32> sparse;
+            Stmt s(d.db->handle(),
+                   QStringLiteral("SELECT _rowid_, %1 FROM main.%2").arg(quoteIdent(d.origin[size_t(field)]), table),
+                   Ctx::Read);
+            const bool asBool = d.fields[size_t(field)].type == FieldType::Boolean;
+            while (s.step()) {
+                const qint64 rowid = sqlite3_column_int64(s.get(), 0);
+                if (rowid < lo || rowid > hi)
+                    continue;
+                const int id = column.idOfColumn(s.get(), 1, asBool);
+                if (dense)
+                    byRowid[size_t(rowid - lo)] = id;
+                else
+                    sparse[rowid] = id;
+            }
             for (size_t i = 0; i < n; ++i) {
                 const RowRec& r = d.rows[rows[i]];
                 if ((r.flags & RowNew) || d.pending.count(rows[i]))
                     continue;
-                if (isDense)
-                    dense[size_t(r.rowid - lo)] = qint32(i);
-                else
-                    sparse.emplace(r.rowid, quint32(i));
-            }
-            Stmt s(d.db->handle(),
-                   QStringLiteral("SELECT _rowid_, %1 FROM main.%2").arg(quoteIdent(d.origin[size_t(field)]), table),
-                   Ctx::Read);
-            while (s.step()) {
-                const qint64 rowid = sqlite3_column_int64(s.get(), 0);
-                qint64 i = -1;
-                if (isDense) {
-                    if (rowid >= lo && rowid <= hi)
-                        i = dense[size_t(rowid - lo)];
-                } else if (auto it = sparse.find(rowid); it != sparse.end()) {
-                    i = it->second;
+                qint32 id = -1;
+                if (dense) {
+                    id = byRowid[size_t(r.rowid - lo)];
+                } else if (auto it = sparse.find(r.rowid); it != sparse.end()) {
+                    id = it->second;
                 }
-                if (i < 0)
-                    continue;
-                if (d.fields[size_t(field)].type == FieldType::Boolean && sqlite3_column_type(s.get(), 1) == SQLITE_FLOAT)
-                    column.setInteger(size_t(i), sqlite3_column_double(s.get(), 1) != 0);
-                else
-                    column.setColumn(size_t(i), s.get(), 1);
-                done[size_t(i)] = 1;
+                if (id >= 0) {
+                    column.setId(i, id);
+                    done[i] = 1;
+                }
             }
         }
     }
@@ -949,7 +959,14 @@ void Recordset::setSort(const QString& sort)
     d.fetchAll();
     std::vector<quint32> rows(d.order);
     if (keys.empty()) {
-        std::sort(rows.begin(), rows.end());
+        // Back to the order read: the rows by their index.
+        std::vector<char> present(d.rows.size(), 0);
+        for (quint32 idx : rows)
+            present[idx] = 1;
+        size_t k = 0;
+        for (quint32 idx = 0; idx < present.size(); ++idx)
+            if (present[idx])
+                rows[k++] = idx;
     } else {
         std::vector<std::vector<int>> ranks;
         std::vector<bool> descending;

@@ -44,8 +44,8 @@ int SortColumn::internNumber(bool isInt, qint64 i, double d)
     Value v;
     v.cls = 1;
     v.isInt = isInt;
-    v.i = i;
-    v.d = d;
+    v.i = isInt ? i : qint64(d);
+    v.d = isInt ? double(i) : d;
     values_.push_back(v);
     const int id = int(values_.size()) - 1;
     if (isInt)
@@ -56,8 +56,8 @@ int SortColumn::internNumber(bool isInt, qint64 i, double d)
 }
 
 void SortColumn::setNull(size_t row) { ids_[row] = kNull; }
-void SortColumn::setInteger(size_t row, qint64 v) { ids_[row] = internNumber(true, v, double(v)); }
-void SortColumn::setReal(size_t row, double v) { ids_[row] = internNumber(false, qint64(v), v); }
+void SortColumn::setInteger(size_t row, qint64 v) { ids_[row] = internNumber(true, v, 0); }
+void SortColumn::setReal(size_t row, double v) { ids_[row] = internNumber(false, 0, v); }
 void SortColumn::setText(size_t row, const char* p, size_t n) { ids_[row] = internBytes(2, p, n); }
 void SortColumn::setBlob(size_t row, const char* p, size_t n) { ids_[row] = internBytes(3, p, n); }
 
@@ -120,6 +120,28 @@ void SortColumn::setColumn(size_t row, sqlite3_stmt* s, int column)
         setBlob(row, static_cast<const char*>(sqlite3_column_blob(s, column)), size_t(sqlite3_column_bytes(s, column)));
         break;
     default: setNull(row); break;
+    }
+}
+
+int SortColumn::idOfColumn(sqlite3_stmt* s, int column, bool asBool)
+{
+    const int type = sqlite3_column_type(s, column);
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        const int cls = type == SQLITE_TEXT ? 2 : 3;
+        const char* p = type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(s, column))
+                                            : static_cast<const char*>(sqlite3_column_blob(s, column));
+        const size_t n = size_t(sqlite3_column_bytes(s, column));
+        if (last_ >= 0 && values_[size_t(last_)].cls == cls && values_[size_t(last_)].bytes == std::string_view(p ? p : "", n))
+            return last_;
+        return last_ = internBytes(cls, p, n);
+    }
+    switch (type) {
+    case SQLITE_INTEGER: return last_ = internNumber(true, sqlite3_column_int64(s, column), 0);
+    case SQLITE_FLOAT:
+        if (asBool)
+            return last_ = internNumber(true, sqlite3_column_double(s, column) != 0, 0);
+        return last_ = internNumber(false, 0, sqlite3_column_double(s, column));
+    default: return last_ = kNull;
     }
 }
 

@@ -27,6 +27,11 @@ public:
     void setCell(size_t row, const Cell& c);
     void setVariant(size_t row, const QVariant& v);
     void setColumn(size_t row, sqlite3_stmt* s, int column);
+    // The same in two steps, for values read apart from their rows: the value's
+    // id (a run of equal values, as an index gives them, costs one comparison
+    // each), then the id of a row. `asBool`: a real number counts as 1 or 0.
+    int idOfColumn(sqlite3_stmt* s, int column, bool asBool);
+    void setId(size_t row, int id) { ids_[row] = id; }
 
     // One rank per row; a lower rank sorts first.
     std::vector<int> ranks() const;
@@ -41,6 +46,7 @@ private:
     };
     int internBytes(int cls, const char* p, size_t n);
     int internNumber(bool isInt, qint64 i, double d);
+    int last_ = -1; // the id idOfColumn() gave last
 
     std::vector<int> ids_; // the distinct value of each row
     std::vector<Value> values_;
