@@ -22,6 +22,7 @@
 #include "app/modMain.h"
 #include "contact_generator.h"
 #include "platform/core/config.h"
+#include "platform/core/memory.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
@@ -232,6 +233,8 @@ std::map<std::string, qint64> g_count;
 
 void searchBench(benchmark::State& state, const Search& s)
 {
+    // Warm: the same search was made once before.
+    s.where == Where::Quick ? quickKeystroke(s.text) : listSearch(s);
     double total = 0;
     for (auto _ : state) {
         const double ms = s.where == Where::Quick ? quickKeystroke(s.text) : listSearch(s);
@@ -272,6 +275,9 @@ double openList(int sort)
 void openListBench(benchmark::State& state)
 {
     const int sort = int(state.range(0));
+    // Warm: the list was opened in this order once before.
+    openList(sort);
+    unloadList();
     double total = 0;
     for (auto _ : state) {
         const double ms = openList(sort);
@@ -356,6 +362,7 @@ QString load()
 
 int main(int argc, char** argv)
 {
+    plat::keepFreedMemory(); // as the program's main() does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("RURAR_COM_REGISTRY"))
@@ -385,11 +392,16 @@ int main(int argc, char** argv)
                 QThread::idealThreadCount(), qPrintable(load()));
 
     // In fresh processes first, before this one has read anything.
+    // (RURAR_BENCH_FRESH=0 leaves them out, for a quicker look at the rest.)
+    const bool freshRuns = qEnvironmentVariable("RURAR_BENCH_FRESH") != u"0";
     std::map<int, Fresh> coldList;
-    for (int sort = 0; sort <= 4; ++sort)
-        coldList[sort] = fresh(QStringLiteral("list"), QString::number(sort));
-    const Fresh coldFirstLetter = fresh(QStringLiteral("quick"), QStringLiteral("م"));
-    const Fresh coldWord = fresh(QStringLiteral("quick"), QStringLiteral("کریمی"));
+    Fresh coldFirstLetter, coldWord;
+    if (freshRuns) {
+        for (int sort = 0; sort <= 4; ++sort)
+            coldList[sort] = fresh(QStringLiteral("list"), QString::number(sort));
+        coldFirstLetter = fresh(QStringLiteral("quick"), QStringLiteral("م"));
+        coldWord = fresh(QStringLiteral("quick"), QStringLiteral("کریمی"));
+    }
 
     startLikeTheProgram();
     g_main = plat::forms::instance<frm_Main>();
@@ -453,7 +465,7 @@ int main(int argc, char** argv)
         const double grown = c.grownMiB * 1024 * 1024 / double(g_fileBytes);
         std::printf("  sort %d: %8.1f / %8.1f   grew %.0f MiB = %.2f times the file (rss %.0f MiB)%s%s%s\n", sort, warm,
                     c.ms, c.grownMiB, grown, c.rssMiB, large ? verdict(warm <= 500) : "",
-                    large ? verdict(c.ms <= 1500) : "", large ? verdict(grown <= 1.5) : "");
+                    large && freshRuns ? verdict(c.ms <= 1500) : "", large && freshRuns ? verdict(grown <= 1.5) : "");
     }
     std::printf("The first quick search in a fresh process (ms): first letter %.1f, a word %.1f\n", coldFirstLetter.ms,
                 coldWord.ms);

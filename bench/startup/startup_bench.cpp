@@ -11,6 +11,7 @@
 #include "app/installation.h"
 #include "app/modMain.h"
 #include "platform/core/config.h"
+#include "platform/core/memory.h"
 #include "platform/core/paths.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ public:
 int child(int argc, char** argv)
 {
     const double entered = now();
+    plat::keepFreedMemory();
     QApplication app(argc, argv);
     const double applicationMade = now();
     QApplication::setApplicationName(QStringLiteral("rurar-phone"));

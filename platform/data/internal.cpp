@@ -373,13 +373,12 @@ void RowBuilder::variant(const QVariant& v)
     }
 }
 
-const char* Arena::store(const std::string& bytes)
+const char* Arena::store(const char* bytes, size_t n)
 {
-    const size_t n = bytes.size();
     if (n > kBlock / 4) {
         blocks_.push_back(std::unique_ptr<char[]>(new char[n]));
         reserved_ += n;
-        std::memcpy(blocks_.back().get(), bytes.data(), n);
+        std::memcpy(blocks_.back().get(), bytes, n);
         return blocks_.back().get();
     }
     if (n > left_) {
@@ -389,7 +388,7 @@ const char* Arena::store(const std::string& bytes)
         left_ = kBlock;
     }
     char* out = cur_;
-    std::memcpy(out, bytes.data(), n);
+    std::memcpy(out, bytes, n);
     cur_ += n;
     left_ -= n;
     return out;

@@ -102,7 +102,8 @@ private:
 // Memory for encoded rows, handed out in blocks that never move.
 class Arena {
 public:
-    const char* store(const std::string& bytes);
+    const char* store(const std::string& bytes) { return store(bytes.data(), bytes.size()); }
+    const char* store(const char* p, size_t n);
     size_t bytesReserved() const { return reserved_; }
 
 private:

@@ -23,13 +23,13 @@ int SortColumn::internBytes(int cls, const char* p, size_t n)
     const std::string_view key(n ? p : "", n);
     if (auto it = map.find(key); it != map.end())
         return it->second;
-    const std::string& kept = store_.emplace_back(key);
+    const std::string_view kept(n ? store_.store(key.data(), n) : "", n);
     Value v;
     v.cls = cls;
     v.bytes = kept;
     values_.push_back(v);
     const int id = int(values_.size()) - 1;
-    map.emplace(std::string_view(kept), id);
+    map.emplace(kept, id);
     return id;
 }
 

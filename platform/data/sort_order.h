@@ -7,7 +7,6 @@
 
 #include <QVariant>
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,7 +49,7 @@ private:
 
     std::vector<int> ids_; // the distinct value of each row
     std::vector<Value> values_;
-    std::deque<std::string> store_;
+    Arena store_;          // the bytes of the distinct texts and blobs
     std::unordered_map<std::string_view, int> texts_, blobs_;
     std::unordered_map<qint64, int> ints_;
     std::unordered_map<double, int> reals_;
