@@ -100,6 +100,11 @@ std::optional<KeysetStatements> keysetStatements(const QString& sql, const QStri
     KeysetStatements s;
     const QString qualified = quoteIdent(table);
     s.keys = QStringLiteral("SELECT %1._rowid_ AS rs_key ").arg(qualified) + rest;
+    const std::vector<Word> restWords = topLevelWords(rest);
+    s.wholeTable = !ordered && restWords.size() == 2
+                   && QString(rest).remove(u'"').simplified().compare(QStringLiteral("FROM ") + table,
+                                                                     Qt::CaseInsensitive)
+                          == 0;
     s.keyOrder = !ordered;
     QStringList names;
     for (const QString& c : columns)

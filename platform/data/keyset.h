@@ -20,6 +20,7 @@ struct KeysetStatements {
     bool keyOrder; // the rows come in ascending order of their keys (the reader orders them),
                    // so reading can pause and go on; else in the statement's own order
     QString row;   // the fields of one row, by "_rowid_ = ?"
+    bool wholeTable = false; // every row of the table, in the order of the keys
 };
 
 // The two statements of a keyset over `sql`, a SELECT of plain columns of one

@@ -167,6 +167,7 @@ struct KeysetPart {
     std::unique_ptr<detail::Stmt> row;         // the fields of one row by its rowid
     QTimer idle;                               // reads more keys while the program is idle
     size_t held = 0;                           // rows whose fields are held
+    bool wholeTable = false;                   // the keys are those of every row of the table
 };
 
 struct Snapshot {
@@ -392,6 +393,7 @@ std::unique_ptr<KeysetPart> openKeyset(sqlite3* h, const QString& sql, const QVa
         return nullptr;
     }
     part->reader = std::make_unique<detail::KeyReader>(h, *statements, keyParams);
+    part->wholeTable = statements->wholeTable && keys.sql.isEmpty();
     return part;
 }
 
@@ -861,53 +863,113 @@ namespace {
 // The sort ranks of one field for the rows given. A keyset with many rows reads
 // the field of the whole table in one pass (an index on the field serves it)
 // instead of reading the rows one by one.
-std::vector<int> sortRanks(Snapshot& d, const std::vector<quint32>& rows, int field)
+// A field of every row of the table, read in one pass (in the order of an index
+// on the field when there is one): the id of each rowid's value, for rowids from
+// lo to hi.
+struct FieldScan {
+    qint64 lo = 0;
+    bool dense = true;
+    std::vector<qint32> byRowid; // dense: the id of rowid lo + k, -1 for none
+    std::unordered_map<qint64, qint32> sparse;
+
+    qint32 idOf(qint64 rowid) const
+    {
+        if (dense)
+            return rowid >= lo && rowid - lo < qint64(byRowid.size()) ? byRowid[size_t(rowid - lo)] : -1;
+        const auto it = sparse.find(rowid);
+        return it == sparse.end() ? -1 : it->second;
+    }
+};
+
+void scanField(Snapshot& d, int field, qint64 lo, qint64 hi, bool dense, detail::SortColumn& column, FieldScan& out)
+{
+    out.lo = lo;
+    out.dense = dense;
+    if (dense)
+        out.byRowid.assign(size_t(hi - lo + 1), -1);
+    Stmt s(d.db->handle(),
+           QStringLiteral("SELECT _rowid_, %1 FROM main.%2").arg(quoteIdent(d.origin[size_t(field)]), quoteIdent(d.table)),
+           Ctx::Read);
+    const bool asBool = d.fields[size_t(field)].type == FieldType::Boolean;
+    while (s.step()) {
+        const qint64 rowid = sqlite3_column_int64(s.get(), 0);
+        if (rowid < lo || rowid > hi)
+            continue;
+        const int id = column.idOfColumn(s.get(), 1, asBool);
+        if (dense)
+            out.byRowid[size_t(rowid - lo)] = id;
+        else
+            out.sparse[rowid] = id;
+    }
+}
+
+qint64 tableRowid(Snapshot& d, const char* which)
+{
+    return d.db->scalar(QStringLiteral("SELECT %1(_rowid_) FROM main.%2").arg(QString::fromLatin1(which), quoteIdent(d.table)))
+        .toLongLong();
+}
+
+// A keyset of every row of its table that is still reading its keys: the sort's
+// pass over the field gives every key, so the rest of the keys come from it
+// instead of a reading of their own. False when that does not apply.
+bool completeBySortPass(Snapshot& d, int field, detail::SortColumn& column, FieldScan& scan)
+{
+    if (!d.fetching() || !d.keyset->wholeTable || !d.keyset->reader->inKeyOrder())
+        return false;
+    const qint64 top = tableRowid(d, "max");
+    qint64 lo = tableRowid(d, "min");
+    for (quint32 idx : d.order)
+        lo = qMin(lo, d.rows[idx].rowid);
+    if (top < lo || top - lo > (qint64(1) << 24))
+        return false;
+    scanField(d, field, lo, top, true, column, scan);
+    // The keys after the last one read, in their order, as a reading would have given them.
+    d.keyset->reader.reset();
+    d.keyset->idle.stop();
+    const qint64 last = d.rows.empty() ? lo - 1 : d.rows.back().rowid;
+    const int first = int(d.order.size());
+    for (qint64 rowid = last + 1; rowid <= top; ++rowid) {
+        if (scan.byRowid[size_t(rowid - lo)] < 0)
+            continue;
+        RowRec r;
+        r.rowid = rowid;
+        d.rows.push_back(r);
+        d.order.push_back(quint32(d.rows.size() - 1));
+    }
+    if (int(d.order.size()) > first)
+        emit d.owner->rowsFetched(first, int(d.order.size()) - 1);
+    emit d.owner->fetchFinished();
+    return true;
+}
+
+// The sort ranks of one field for the rows given. A keyset with many rows takes
+// the field of the whole table in one pass (`scanned`, or a pass of its own)
+// instead of reading the rows one by one.
+std::vector<int> sortRanks(Snapshot& d, const std::vector<quint32>& rows, int field, detail::SortColumn& column,
+                           const FieldScan* scanned)
 {
     const size_t n = rows.size();
-    detail::SortColumn column(n);
+    column.resize(n);
     std::vector<char> done(n, 0);
-    if (d.keyset && n >= 256) {
-        const QString table = quoteIdent(d.table);
-        const qint64 top = d.db->scalar(QStringLiteral("SELECT max(_rowid_) FROM main.%1").arg(table)).toLongLong();
-        if (qint64(n) * 8 > top) {
-            // The field of every row of the table, in one pass (in the order of an
-            // index on the field when there is one), then handed to the rows by rowid.
-            qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
-            for (quint32 idx : rows) {
-                lo = qMin(lo, d.rows[idx].rowid);
-                hi = qMax(hi, d.rows[idx].rowid);
-            }
-            const bool dense = hi - lo <= qint64(4 * n + 1024);
-            std::vector<qint32> byRowid(dense ? size_t(hi - lo + 1) : 0, -1);
-            std::unordered_map<qint64, qint32> sparse;
-            Stmt s(d.db->handle(),
-                   QStringLiteral("SELECT _rowid_, %1 FROM main.%2").arg(quoteIdent(d.origin[size_t(field)]), table),
-                   Ctx::Read);
-            const bool asBool = d.fields[size_t(field)].type == FieldType::Boolean;
-            while (s.step()) {
-                const qint64 rowid = sqlite3_column_int64(s.get(), 0);
-                if (rowid < lo || rowid > hi)
-                    continue;
-                const int id = column.idOfColumn(s.get(), 1, asBool);
-                if (dense)
-                    byRowid[size_t(rowid - lo)] = id;
-                else
-                    sparse[rowid] = id;
-            }
-            for (size_t i = 0; i < n; ++i) {
-                const RowRec& r = d.rows[rows[i]];
-                if ((r.flags & RowNew) || d.pending.count(rows[i]))
-                    continue;
-                qint32 id = -1;
-                if (dense) {
-                    id = byRowid[size_t(r.rowid - lo)];
-                } else if (auto it = sparse.find(r.rowid); it != sparse.end()) {
-                    id = it->second;
-                }
-                if (id >= 0) {
-                    column.setId(i, id);
-                    done[i] = 1;
-                }
+    FieldScan own;
+    if (!scanned && d.keyset && n >= 256 && qint64(n) * 8 > tableRowid(d, "max")) {
+        qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
+        for (quint32 idx : rows) {
+            lo = qMin(lo, d.rows[idx].rowid);
+            hi = qMax(hi, d.rows[idx].rowid);
+        }
+        scanField(d, field, lo, hi, hi - lo <= qint64(4 * n + 1024), column, own);
+        scanned = &own;
+    }
+    if (scanned) {
+        for (size_t i = 0; i < n; ++i) {
+            const RowRec& r = d.rows[rows[i]];
+            if ((r.flags & RowNew) || d.pending.count(rows[i]))
+                continue;
+            const qint32 id = scanned->idOf(r.rowid);
+            if (id >= 0) {
+                column.setId(i, id);
+                done[i] = 1;
             }
         }
     }
@@ -956,6 +1018,9 @@ void Recordset::setSort(const QString& sort)
         keys.push_back({requireField(*this, name), desc});
     }
 
+    std::vector<detail::SortColumn> columns(keys.size());
+    FieldScan firstScan;
+    const bool scannedFirst = !keys.empty() && completeBySortPass(d, keys.front().field, columns.front(), firstScan);
     d.fetchAll();
     std::vector<quint32> rows(d.order);
     if (keys.empty()) {
@@ -970,9 +1035,9 @@ void Recordset::setSort(const QString& sort)
     } else {
         std::vector<std::vector<int>> ranks;
         std::vector<bool> descending;
-        for (const Key& k : keys) {
-            ranks.push_back(sortRanks(d, rows, k.field));
-            descending.push_back(k.desc);
+        for (size_t k = 0; k < keys.size(); ++k) {
+            ranks.push_back(sortRanks(d, rows, keys[k].field, columns[k], k == 0 && scannedFirst ? &firstScan : nullptr));
+            descending.push_back(keys[k].desc);
         }
         const std::vector<quint32> pos = detail::orderByRanks(ranks, descending);
         std::vector<quint32> sorted(rows.size());

@@ -16,7 +16,8 @@ namespace plat::data::detail {
 
 class SortColumn {
 public:
-    explicit SortColumn(size_t rows); // every row starts as null
+    explicit SortColumn(size_t rows = 0); // every row starts as null
+    void resize(size_t rows) { ids_.assign(rows, 0); } // every row null again; the values read stay
 
     void setNull(size_t row);
     void setInteger(size_t row, qint64 v);

@@ -132,6 +132,24 @@ TEST_F(Keyset_, AWriteMeanwhileLetsTheReadingGoOnAfterTheLastKey)
     EXPECT_EQ(rs.recordCount(), kRows);
 }
 
+TEST_F(Keyset_, ASortOfTheWholeTableTakesTheRestOfTheKeysFromItsOwnPass)
+{
+    rs.open(c, "SELECT * FROM tbl_Contacts");
+    ASSERT_TRUE(rs.isFetching());
+    db->execute("DELETE FROM tbl_Contacts WHERE ID IN (700, 701)");
+    db->execute("INSERT INTO tbl_Contacts(FName, Age) VALUES ('late', -1)");
+    QSignalSpy finished(&rs, &Recordset::fetchFinished);
+    rs.setSort("Age, FName DESC");
+    EXPECT_FALSE(rs.isFetching());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(rs.value("FName").toString(), "late");
+    rs.setSort("");
+    QList<qlonglong> expected = range(1, kRows + 1);
+    expected.removeOne(700);
+    expected.removeOne(701);
+    EXPECT_EQ(ids(), expected) << "the keys a reading would have given, in their order";
+}
+
 TEST_F(Keyset_, KeysFromTheCallersStatementAndRowsGoneMeanwhile)
 {
     // The keys of the even rows, from a statement of the caller's.
