@@ -928,6 +928,11 @@ bool completeBySortPass(Snapshot& d, int field, detail::SortColumn& column, Fiel
     d.keyset->idle.stop();
     const qint64 last = d.rows.empty() ? lo - 1 : d.rows.back().rowid;
     const int first = int(d.order.size());
+    size_t more = 0;
+    for (qint64 rowid = last + 1; rowid <= top; ++rowid)
+        more += scan.byRowid[size_t(rowid - lo)] >= 0;
+    d.rows.reserve(d.rows.size() + more);
+    d.order.reserve(d.order.size() + more);
     for (qint64 rowid = last + 1; rowid <= top; ++rowid) {
         if (scan.byRowid[size_t(rowid - lo)] < 0)
             continue;
