@@ -15,6 +15,7 @@
 // The generated file is kept in RURAR_BENCH_DIR (default /tmp/rurar-bench-<rows>)
 // and used again by later runs ("--prepare" only makes it). After Google Benchmark's table the figures are
 // printed against their limits, with the machine's core count and load.
+#include "../bench_environment.h"
 #include "app/contacts/contact_search.h"
 #include "app/contacts/frm_Contacts.h"
 #include "app/frm_Main.h"
@@ -363,16 +364,7 @@ QString load()
 int main(int argc, char** argv)
 {
     plat::keepFreedMemory(); // as the program's main() does
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("RURAR_COM_REGISTRY"))
-        qputenv("RURAR_COM_REGISTRY", QByteArray(RURAR_BINARY_DIR "/bin/com-classes.tsv"));
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = QDir::tempPath() + "/rurar-bench-runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    }
+    benchEnvironment(RURAR_BINARY_DIR);
     // The offscreen platform cannot raise windows and says so at every showing.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
         if (!msg.contains(QLatin1String("does not support raise()")))

@@ -4,6 +4,7 @@
 //   quiet tick:     no reminder has the tick's minute (the ordinary tick)
 //   due minute:     twelve reminders have the minute but fired today already
 //   firing tick:    one reminder fires: both rows written, the pop-up opened
+#include "../bench_environment.h"
 #include "app/frm_Main.h"
 #include "app/installation.h"
 #include "app/mdDate.h"
@@ -144,10 +145,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("RURAR_COM_REGISTRY"))
-        qputenv("RURAR_COM_REGISTRY", QByteArray(RURAR_BINARY_DIR "/bin/com-classes.tsv"));
+    benchEnvironment(RURAR_BINARY_DIR);
     QApplication app(argc, argv);
 
     QTemporaryDir dir;

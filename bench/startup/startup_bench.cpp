@@ -8,6 +8,7 @@
 //
 // Prints each part and the total beside the limit (100 ms), with the machine's
 // core count and load.
+#include "../bench_environment.h"
 #include "app/installation.h"
 #include "app/modMain.h"
 #include "platform/core/config.h"
@@ -106,10 +107,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("RURAR_COM_REGISTRY"))
-        qputenv("RURAR_COM_REGISTRY", QByteArray(RURAR_BINARY_DIR "/bin/com-classes.tsv"));
+    benchEnvironment(RURAR_BINARY_DIR);
     if (argc >= 2 && QByteArray(argv[1]) == "--child")
         return child(argc, argv);
 

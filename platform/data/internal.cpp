@@ -46,6 +46,58 @@ QString quoteIdent(const QString& name)
     return out + u'"';
 }
 
+QString withoutLiterals(const QString& sql)
+{
+    QString out = sql;
+    const qsizetype n = sql.size();
+    auto blank = [&out](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to && k < out.size(); ++k)
+            out[k] = u' ';
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        const qsizetype start = i;
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            ++i;
+            while (i < n && sql[i] != close)
+                ++i;
+            blank(start, i + 1);
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+            blank(start, i);
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            i += 2;
+            while (i + 1 < n && !(sql[i] == u'*' && sql[i + 1] == u'/'))
+                ++i;
+            ++i;
+            blank(start, i + 1);
+        }
+    }
+    return out;
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString quoteLeftCalls(const QString& sql)
 {
     // The engine reads LEFT as the join word, so a call Left(x, n) is spelled

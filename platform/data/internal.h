@@ -35,6 +35,11 @@ struct Route {
 };
 
 QString quoteIdent(const QString& name);
+// The statement with its literals, quoted names and comments blanked out, the
+// same length, so that its words and brackets are found where they stand.
+QString withoutLiterals(const QString& sql);
+// Numbers and booleans (compared and sorted as numbers).
+bool isNumber(const QVariant& v);
 // Spells calls of Left(x, n) so the engine takes them for a function call.
 QString quoteLeftCalls(const QString& sql);
 

@@ -12,7 +12,7 @@ bool isWordChar(QChar c)
 }
 
 // The words of a statement outside literals, quoted names, comments and
-// parentheses, with where each starts.
+// brackets, with where each starts.
 struct Word {
     QString text; // upper case
     qsizetype at;
@@ -21,26 +21,13 @@ struct Word {
 std::vector<Word> topLevelWords(const QString& sql)
 {
     std::vector<Word> out;
-    const qsizetype n = sql.size();
+    const QString text = withoutLiterals(sql);
+    const qsizetype n = text.size();
     int depth = 0;
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            ++i;
-            while (i < n && sql[i] != close)
-                ++i;
-            ++i;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            i += 2;
-            while (i + 1 < n && !(sql[i] == u'*' && sql[i + 1] == u'/'))
-                ++i;
-            i += 2;
-        } else if (c == u'(') {
+        const QChar c = text[i];
+        if (c == u'(') {
             ++depth;
             ++i;
         } else if (c == u')') {
@@ -48,10 +35,10 @@ std::vector<Word> topLevelWords(const QString& sql)
             ++i;
         } else if (isWordChar(c)) {
             const qsizetype start = i;
-            while (i < n && isWordChar(sql[i]))
+            while (i < n && isWordChar(text[i]))
                 ++i;
             if (depth == 0)
-                out.push_back({sql.mid(start, i - start).toUpper(), start});
+                out.push_back({text.mid(start, i - start).toUpper(), start});
         } else {
             ++i;
         }
@@ -100,11 +87,9 @@ std::optional<KeysetStatements> keysetStatements(const QString& sql, const QStri
     KeysetStatements s;
     const QString qualified = quoteIdent(table);
     s.keys = QStringLiteral("SELECT %1._rowid_ AS rs_key ").arg(qualified) + rest;
-    const std::vector<Word> restWords = topLevelWords(rest);
-    s.wholeTable = !ordered && restWords.size() == 2
-                   && QString(rest).remove(u'"').simplified().compare(QStringLiteral("FROM ") + table,
-                                                                     Qt::CaseInsensitive)
-                          == 0;
+    s.wholeTable = !ordered && QString(rest).remove(u'"').simplified().compare(QStringLiteral("FROM ") + table,
+                                                                              Qt::CaseInsensitive)
+                                   == 0;
     s.keyOrder = !ordered;
     QStringList names;
     for (const QString& c : columns)

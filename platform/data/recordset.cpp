@@ -20,6 +20,7 @@
 namespace plat::data {
 
 using detail::Cell;
+using detail::isNumber;
 using detail::Ctx;
 using detail::quoteIdent;
 using detail::RowBuilder;
@@ -74,26 +75,6 @@ QVariant toVariant(const Cell& c, FieldType type)
     return QVariant();
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Equality for find(): numbers by value, text as text, null only with null.
 bool findMatch(const QVariant& cell, const QVariant& wanted)
 {
@@ -109,36 +90,6 @@ bool findMatch(const QVariant& cell, const QVariant& wanted)
     return cell.toString() == wanted.toString();
 }
 
-// Removes literals and comments, so that keywords are looked for in the statement only.
-QString statementWords(const QString& sql)
-{
-    QString out;
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            ++i;
-            while (i < n && sql[i] != close)
-                ++i;
-            out += u' ';
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-            out += u' ';
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            i += 2;
-            while (i + 1 < n && !(sql[i] == u'*' && sql[i + 1] == u'/'))
-                ++i;
-            ++i;
-            out += u' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool simpleSelect(const QString& sql, QString* rest)
 {
     static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
@@ -146,7 +97,7 @@ bool simpleSelect(const QString& sql, QString* rest)
         QStringLiteral("\\b(GROUP|UNION|INTERSECT|EXCEPT|DISTINCT|HAVING|JOIN|WITH|VALUES)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = head.match(sql);
-    if (!m.hasMatch() || banned.match(statementWords(sql)).hasMatch())
+    if (!m.hasMatch() || banned.match(detail::withoutLiterals(sql)).hasMatch())
         return false;
     *rest = sql.mid(m.capturedEnd() - 1);
     return true;

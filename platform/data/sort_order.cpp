@@ -78,33 +78,21 @@ void SortColumn::setVariant(size_t row, const QVariant& v)
         setNull(row);
         return;
     }
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
         setReal(row, v.toDouble());
         return;
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    }
+    if (isNumber(v)) {
         setInteger(row, v.toLongLong());
         return;
-    case QMetaType::QByteArray: {
+    }
+    if (v.typeId() == QMetaType::QByteArray) {
         const QByteArray b = v.toByteArray();
         setBlob(row, b.constData(), size_t(b.size()));
         return;
     }
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        setText(row, t.constData(), size_t(t.size()));
-        return;
-    }
-    }
+    const QByteArray t = v.toString().toUtf8();
+    setText(row, t.constData(), size_t(t.size()));
 }
 
 void SortColumn::setColumn(size_t row, sqlite3_stmt* s, int column)
