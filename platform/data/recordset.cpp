@@ -714,6 +714,7 @@ void Recordset::moveNext()
 {
     Snapshot& d = live();
     if (d.curDeleted) {
+        d.fetchUntil(size_t(d.cur) + 1);
         setCurrent(d.cur);
         return;
     }

@@ -87,7 +87,8 @@ void Transaction::finish(bool commit)
 {
     int rc = SQLITE_OK;
     QString error;
-    detail::interruptReads(handle_);
+    for (const auto& db : dbs_)
+        detail::interruptReads(db->handle());
     if (commit) {
         rc = sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)

@@ -102,12 +102,20 @@ TEST_F(Keyset_, WhatNeedsEveryRowReadsTheRestAtOnce)
     EXPECT_FALSE(rs.find("ID", 1)) << "row 1 lies behind the current row";
     EXPECT_TRUE(rs.eof());
     EXPECT_EQ(rs.fetchedCount(), kRows);
+    // Deleting the last row read so far: the next move goes on to the keys after it.
+    rs.open(c, "SELECT * FROM tbl_Contacts");
+    const int read = rs.fetchedCount();
+    rs.setAbsolutePosition(read);
+    ASSERT_LT(rs.fetchedCount(), kRows);
+    rs.deleteRow();
+    rs.moveNext();
+    EXPECT_EQ(rs.value("ID").toInt(), read + 1);
     // Moving on row by row reads keys as it goes, and ends where the rows end.
     rs.open(c, "SELECT * FROM tbl_Contacts");
     int n = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         ++n;
-    EXPECT_EQ(n, kRows);
+    EXPECT_EQ(n, kRows - 1);
 }
 
 TEST_F(Keyset_, AWriteMeanwhileLetsTheReadingGoOnAfterTheLastKey)
