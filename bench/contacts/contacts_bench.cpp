@@ -47,6 +47,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -337,7 +338,7 @@ struct Fresh {
     double ms = -1, grownMiB = 0, rssMiB = 0;
 };
 
-Fresh fresh(const QString& what, const QString& arg)
+Fresh freshOnce(const QString& what, const QString& arg)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -350,6 +351,16 @@ Fresh fresh(const QString& what, const QString& arg)
     f.grownMiB = out.value(3).toDouble();
     f.rssMiB = out.value(5).toDouble();
     return f;
+}
+
+// The median of three fresh processes (the machine is shared: one run may be unlucky).
+Fresh fresh(const QString& what, const QString& arg)
+{
+    std::vector<Fresh> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(freshOnce(what, arg));
+    std::sort(runs.begin(), runs.end(), [](const Fresh& a, const Fresh& b) { return a.ms < b.ms; });
+    return runs[1];
 }
 
 QString load()
