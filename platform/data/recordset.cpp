@@ -20,8 +20,8 @@
 namespace plat::data {
 
 using detail::Cell;
-using detail::isNumber;
 using detail::Ctx;
+using detail::isNumber;
 using detail::quoteIdent;
 using detail::RowBuilder;
 using detail::Stmt;
