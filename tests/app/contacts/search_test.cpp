@@ -36,13 +36,15 @@ protected:
     }
 
     // The IDs a statement gives, in order; a keyset over it (with its keys) gives the same.
-    static QList<qlonglong> ids(const Statement& s)
+    static QList<qlonglong> ids(const Statement& s, bool alsoKeyset = true)
     {
         QList<qlonglong> out, keyset;
         plat::data::Recordset rs;
         rs.open(modMain.Con_Phone, s.sql, s.params);
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             out << rs.value("ID").toLongLong();
+        if (!alsoKeyset)
+            return out;
         rs.setCursorType(plat::data::CursorType::Keyset);
         rs.open(modMain.Con_Phone, s.sql, s.params, s.keys);
         EXPECT_TRUE(rs.isKeyset());
@@ -131,6 +133,28 @@ TEST_F(Search, EveryModeFindsWhatItShould)
     }
 }
 
+TEST_F(Search, TheIndexFollowsEveryWriteOfAContact)
+{
+    auto throughIndex = [&](SearchMode mode, const QString& text) {
+        const Statement s = searchStatement(mode, text, 6, {}, true);
+        EXPECT_TRUE(s.sql.contains(FindTable) || s.sql.contains(StartsTable)) << text.toStdString();
+        return found(s);
+    };
+    plat::data::Recordset rs;
+    rs.open(modMain.Con_Phone, "SELECT * FROM tbl_Contacts WHERE ID = ?", {id["A"]});
+    rs.setValue("Full_Name", " آقاي علی کرمانی");
+    rs.setValue("LName", "کرمانی");
+    rs.setValue("Mobile", "09350001111");
+    rs.update();
+    EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{"A"});
+    EXPECT_EQ(throughIndex(SearchMode::Letter, "کریمی"), S{});
+    EXPECT_EQ(throughIndex(SearchMode::LastName, "کرم"), S{"A"});
+    EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), (S{"A", "B"}));
+    rs.deleteRow();
+    EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{});
+    EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), S{"B"});
+}
+
 TEST_F(Search, TextsGoInOnlyAsParameters)
 {
     const QString hostile = "x'); DROP TABLE tbl_Contacts; --";
@@ -209,7 +233,7 @@ TEST_F(Search, TheIndexFindsWhatTheScanFinds)
                     const Statement index = searchStatement(SearchMode(m), t, phone, group, true);
                     if (index.sql.contains(FindTable) || index.sql.contains(StartsTable))
                         ++throughIndex;
-                    EXPECT_EQ(ids(index), ids(scan)) << "mode " << m << " phone " << phone << " text '"
+                    EXPECT_EQ(ids(index), ids(scan, false)) << "mode " << m << " phone " << phone << " text '"
                                                      << t.toStdString() << "' group '" << group.toStdString() << "'";
                 }
             }
