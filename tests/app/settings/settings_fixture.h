@@ -2,6 +2,8 @@
 // What the settings tests share: a program folder whose first user is logged
 // in, scripted dialogs and a fake desktop shell.
 #include "app/modMain.h"
+#include "app/modSecurity.h"
+#include "app/settings/frm_Access.h"
 #include "app/settings/frm_Setting.h"
 #include "fixture/program_folder.h"
 #include "platform/dialogs/script.h"
@@ -9,6 +11,7 @@
 #include "platform/shell/fake_shell.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,6 +23,17 @@ inline void settle()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+// Types text into a widget one key at a time, as a keyboard would.
+inline void type(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
 }
 
 // Clicks a picture or label with the mouse (nothing happens while it is disabled).
@@ -47,6 +61,40 @@ protected:
     void setSetting(const QString& field, const QVariant& value)
     {
         folder.setting()->execute(QStringLiteral("UPDATE tbl_Setting SET %1 = ?").arg(field), {value});
+    }
+
+    qint64 firstUser() { return folder.phone()->scalar("SELECT min(ID) FROM tbl_User").toLongLong(); }
+
+    // A user with the empty password and only the rights given.
+    qint64 addUser(const QString& name, const QStringList& rights = allRights())
+    {
+        folder.phone()->execute("INSERT INTO tbl_User (U_Name, Password) VALUES (?, '')", {name});
+        const qint64 id = folder.phone()->scalar("SELECT max(ID) FROM tbl_User").toLongLong();
+        setRights(id, rights);
+        return id;
+    }
+    void setRights(qint64 id, const QStringList& rights)
+    {
+        QStringList sets;
+        QVariantList values;
+        for (const settings::AccessRight& r : settings::accessRights()) {
+            sets << QStringLiteral("%1 = ?").arg(r.field);
+            values << rights.contains(QString::fromLatin1(r.field));
+        }
+        folder.phone()->execute("UPDATE tbl_User SET " + sets.join(", ") + " WHERE ID = ?", values << id);
+    }
+    static QStringList allRights()
+    {
+        QStringList all;
+        for (const settings::AccessRight& r : settings::accessRights())
+            all << QString::fromLatin1(r.field);
+        return all;
+    }
+    // Logs the user in as the login does.
+    void loginAs(qint64 id)
+    {
+        modMain.User_ID = QString::number(id);
+        modMain.User_Name = folder.phone()->scalar("SELECT U_Name FROM tbl_User WHERE ID = ?", {id}).toString();
     }
 
     testsupport::ProgramFolder folder;
