@@ -95,12 +95,20 @@ QList<Form*> allForms()
 
 void registerForm(const QString& name, Factory factory)
 {
-    registry().factories.insert(name, std::move(factory));
+    if (factory)
+        registry().factories.insert(name, std::move(factory));
+    else
+        registry().factories.remove(name);
 }
 
 bool hasFactory(const QString& name)
 {
     return registry().factories.contains(name);
+}
+
+Factory factoryOf(const QString& name)
+{
+    return registry().factories.value(name);
 }
 
 Form* instanceByName(const QString& name)

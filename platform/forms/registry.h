@@ -93,6 +93,7 @@ QList<Form*> instances(const QString& name);
 QList<Form*> allForms();
 
 using Factory = std::function<Form*()>;
+// Registers (or replaces) the factory of a name; an empty factory removes it.
 void registerForm(const QString& name, Factory factory);
 template <class T>
 void registerForm(const QString& name)
@@ -100,6 +101,8 @@ void registerForm(const QString& name)
     registerForm(name, [] { return new T(); });
 }
 bool hasFactory(const QString& name);
+// The factory registered under the name; empty when there is none.
+Factory factoryOf(const QString& name);
 
 // The single instance by name, loading it hidden through its factory.
 // nullptr when no window of that name exists and none is registered.

@@ -73,7 +73,7 @@ TEST_F(MainCommands, ToolbarOpensEachWindowByItsName)
     frm_Main* w = openLoggedIn();
     // Before the windows exist the buttons do nothing visible (a factory that
     // makes nothing stands for a window not built yet).
-    forms::registerForm(QStringLiteral("frm_Add"), [] { return static_cast<forms::Form*>(nullptr); });
+    replaceFactory(QStringLiteral("frm_Add"), [] { return static_cast<forms::Form*>(nullptr); });
     w->cmd_Add->click();
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_FALSE(forms::findByName("frm_Add"));

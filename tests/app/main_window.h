@@ -7,6 +7,7 @@
 #include "app/modMain.h"
 #include "app/modSecurity.h"
 #include "fixture/program_folder.h"
+#include "fixture/stand_ins.h"
 #include "platform/core/clock.h"
 #include "platform/data/data_combo.h"
 #include "platform/dialogs/script.h"
@@ -63,11 +64,6 @@ protected:
     void onUnload() override { log() << objectName() + ":unload"; }
 };
 
-inline void registerStub(const QString& name)
-{
-    plat::forms::registerForm(name, [name] { return new Stub(name); });
-}
-
 // The thirty rights of tbl_User.
 inline const QStringList& allRights()
 {
@@ -91,6 +87,8 @@ protected:
     }
     void TearDown() override
     {
+        Stub::onLoadOf().clear();
+        Stub::onActivateOf().clear();
         SetEndProgramForTests(nullptr);
         frm_Main::reminderEngine() = nullptr;
     }
@@ -145,7 +143,18 @@ protected:
     // The first user of a new installation has the empty password.
     void loginFirstUser(frm_Main* w) { login(w, folder.values().firstUserName, QString()); }
 
+    // Stands a stub in for the window of that name until the test ends.
+    void registerStub(const QString& name)
+    {
+        standIns.replace(name, [name] { return new Stub(name); });
+    }
+    void replaceFactory(const QString& name, plat::forms::Factory factory)
+    {
+        standIns.replace(name, std::move(factory));
+    }
+
     testsupport::ProgramFolder folder;
+    testsupport::StandIns standIns;
     plat::dialogs::Script script;
     plat::shell::FakeShell shell;
     plat::FakeClock clock;

@@ -7,50 +7,19 @@
 #include "fixture/program_folder.h"
 #include "platform/dialogs/script.h"
 #include "platform/shell/fake_shell.h"
+#include "support/ui.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QStringList>
-#include <QTest>
 #include <QVariantMap>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace contactstest {
 
-// Types text into a widget one key at a time, as a keyboard would.
-inline void type(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-// Presses and releases one key on a widget.
-inline void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, k, m);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, m);
-    QApplication::sendEvent(w, &release);
-}
-
-// Clicks a picture or label with the mouse (nothing happens while it is disabled).
-inline void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-}
-
-// Lets posted events (activations after a window closed, deferred deletes) run.
-inline void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
+using testsupport::click;
+using testsupport::key;
+using testsupport::settle;
+using testsupport::type;
 
 class ContactsTest : public ::testing::Test {
 protected:

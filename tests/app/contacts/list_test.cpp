@@ -10,6 +10,7 @@
 #include "app/contacts/frm_Edit.h"
 #include "app/frm_Main.h"
 #include "contacts_fixture.h"
+#include "fixture/stand_ins.h"
 #include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
@@ -62,7 +63,7 @@ protected:
     {
         ContactsTest::SetUp();
         for (const char* name : {"frm_Fax", "frm_N_Print", "frm_R_Profile"})
-            plat::forms::registerForm(name, [name] { return new FakeWindow(name); });
+            standIns.replace(name, [name] { return new FakeWindow(name); });
         FakeWindow::loads.clear();
         addGroup("دوستان");
         addGroup("همکاران");
@@ -105,6 +106,7 @@ protected:
     }
 
     qlonglong ali = 0, zahra = 0, firm = 0;
+    testsupport::StandIns standIns;
 };
 
 using Ids = QList<qlonglong>;

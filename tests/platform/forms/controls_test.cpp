@@ -8,6 +8,7 @@
 #include "platform/forms/textboxes.h"
 #include "platform/forms/updown.h"
 #include "platform/forms/xpbutton.h"
+#include "support/ui.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,17 +24,7 @@ using namespace plat::forms;
 
 namespace {
 
-// Types text as a keyboard would, one key event per character (QTest's
-// helpers take ASCII only).
-void type(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
+using testsupport::type;
 
 } // namespace
 
