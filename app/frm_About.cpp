@@ -9,6 +9,7 @@
 #include "platform/data/data_control.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/twips.h"
@@ -142,7 +143,7 @@ void frm_About::onLoad()
     Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
     Setting->refresh();
     const qint64 theme = Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong();
-    forms::paintFrame(this, theme);
+    forms::paintTheme(this, theme);
     LSoftware->setForeColor(theme);
     cmd_Update->setThemeColor(theme);
 }

@@ -18,6 +18,7 @@
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
@@ -141,6 +142,7 @@ frm_Main::frm_Main() : Form(QStringLiteral("frm_Main"), Border::None)
     cmd_Min->setToolTip(mt::MinToolTip);
     cmd_Min->setHandCursor(true);
     forms::place(cmd_Min, 3960, 100, 240, 240);
+    forms::declareThemed(this, {{QStringLiteral("cmd_Min"), forms::ThemePart::Back}});
     connect(cmd_Min, &forms::PictureBox::clicked, this, &frm_Main::cmd_Min_Click);
 
     cmd_Lock = new forms::Image(frame.S1);
@@ -491,7 +493,7 @@ void frm_Main::onLoad()
 
     // 12. Colour theme (before the week strip, which marks today with it).
     theme_ = Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong();
-    forms::paintFrame(this, theme_);
+    forms::paintTheme(this, theme_);
 
     // 11, 14, 16, 17. Today: the week strip, T1, T2, LDate, TShamsi, the occasion.
     applyToday(plat::today());

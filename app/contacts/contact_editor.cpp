@@ -8,6 +8,7 @@
 #include "platform/data/data_control.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/twips.h"
@@ -325,7 +326,7 @@ void ContactEditor::paintWithTheme()
 {
     const data::Recordset* rs = Setting->recordset();
     if (rs->hasCurrentRow())
-        forms::paintFrame(this, rs->value(QStringLiteral("Color_Theme")).toLongLong());
+        forms::paintTheme(this, rs->value(QStringLiteral("Color_Theme")).toLongLong());
 }
 
 void ContactEditor::startSelectors()

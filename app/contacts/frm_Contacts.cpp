@@ -15,6 +15,7 @@
 #include "platform/data/db_error.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/twips.h"
@@ -252,7 +253,7 @@ void frm_Contacts::onLoad()
     Setting->refresh();
     data::Recordset* set = Setting->recordset();
     if (set->hasCurrentRow())
-        forms::paintFrame(this, set->value(QStringLiteral("Color_Theme")).toLongLong());
+        forms::paintTheme(this, set->value(QStringLiteral("Color_Theme")).toLongLong());
 
     const data::Recordset* groups = Group->recordset();
     const int g = groups->fieldIndex(QStringLiteral("G_Name"));

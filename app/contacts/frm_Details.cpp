@@ -11,7 +11,9 @@
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
@@ -24,6 +26,7 @@
 
 using namespace plat;
 using namespace contacts;
+using plat::forms::named;
 
 RURAR_REGISTER_FORM(frm_Details);
 
@@ -41,13 +44,6 @@ const Number kNumbers[] = {
     {"Mobile", &texts::CardMobile}, {"Mobile1", &texts::CardMobile1}, {"Fax", &texts::CardFax},
     {"Other_Tel", &texts::CardOtherTel},
 };
-
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 QFrame* titledFrame(QWidget* parent, const QString& name, const QString& title)
 {
@@ -135,32 +131,18 @@ frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
     }
 
     // Tab headers and pages.
-    Picture1 = named(new forms::PictureBox(this), QStringLiteral("Picture1"));
-    Picture1->setBackColor(0x00C0C0C0);
-    forms::place(Picture1, 2790, 2640, 4980, 435);
-    PT = named(new forms::PictureBox(Picture1), QStringLiteral("PT"));
-    forms::place(PT, 2505, 30, 2445, 375);
-    LT = named(new forms::Label(texts::TabNumbers, PT), QStringLiteral("LT"));
-    LT->setAlignment(Qt::AlignCenter);
-    LT->setGeometry(PT->rect());
-    PA = named(new forms::PictureBox(Picture1), QStringLiteral("PA"));
-    forms::place(PA, 30, 30, 2445, 375);
-    LA = named(new forms::Label(texts::TabAddresses, PA), QStringLiteral("LA"));
-    LA->setAlignment(Qt::AlignCenter);
-    LA->setGeometry(PA->rect());
-    for (QWidget* w : {static_cast<QWidget*>(PT), static_cast<QWidget*>(PA), static_cast<QWidget*>(LT),
-                       static_cast<QWidget*>(LA)})
-        w->setCursor(Qt::PointingHandCursor);
-    tabs = new forms::TabSelector(this);
-    tabs->addTab(PT, LT);
-    tabs->addTab(PA, LA);
-    connect(tabs, &forms::TabSelector::selected, this, [this](int i) {
-        ResetIdle();
-        showTab(i);
-    });
+    Picture1 = forms::make<forms::TabStrip>(this, QStringLiteral("Picture1"), {2790, 2640, 4980, 435});
+    Picture1->addTab(QStringLiteral("PT"), QStringLiteral("LT"), texts::TabNumbers, {2505, 30, 2445, 375});
+    Picture1->addTab(QStringLiteral("PA"), QStringLiteral("LA"), texts::TabAddresses, {30, 30, 2445, 375});
+    PT = Picture1->picture(0);
+    LT = Picture1->label(0);
+    PA = Picture1->picture(1);
+    LA = Picture1->label(1);
+    connect(Picture1, &forms::TabStrip::chosen, this, [] { ResetIdle(); });
 
     XTab = named(new forms::XTab(2, this), QStringLiteral("XTab"));
     forms::place(XTab, 195, 3120, 7575, 3060);
+    Picture1->setPages(XTab);
 
     // Tab 0: the numbers, two columns of five.
     Frame1 = titledFrame(XTab->page(0), QStringLiteral("Frame1"), texts::FrameNumbers);
@@ -227,14 +209,7 @@ frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
     connect(T11, &QLineEdit::textChanged, this, [] { ResetIdle(); });
     connect(T12, &QPlainTextEdit::textChanged, this, [] { ResetIdle(); });
 
-    tabs->select(0);
-    showTab(0);
-}
-
-void frm_Details::showTab(int i)
-{
-    tabs->select(i);
-    XTab->setCurrentPage(i);
+    Picture1->select(0);
 }
 
 void frm_Details::onLoad()
@@ -246,7 +221,7 @@ void frm_Details::onLoad()
     Setting->refresh();
     if (Setting->recordset()->hasCurrentRow()) {
         const qint64 theme = Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong();
-        forms::paintFrame(this, theme);
+        forms::paintTheme(this, theme);
         LName->setForeColor(theme);
     }
     // The boxes follow the contact's row whatever it is read again.

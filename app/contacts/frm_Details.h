@@ -20,7 +20,7 @@ namespace plat::forms {
 class Image;
 class Label;
 class PictureBox;
-class TabSelector;
+class TabStrip;
 class XTab;
 } // namespace plat::forms
 namespace contacts {
@@ -46,12 +46,11 @@ public:
     contacts::PictureCommand* cmd_Website = nullptr;
     contacts::PictureCommand* cmd_Profile = nullptr;
 
-    plat::forms::PictureBox* Picture1 = nullptr;
+    plat::forms::TabStrip* Picture1 = nullptr; // the tabs PT/LT (numbers) and PA/LA (addresses)
     plat::forms::PictureBox* PT = nullptr;
     plat::forms::Label* LT = nullptr;
     plat::forms::PictureBox* PA = nullptr;
     plat::forms::Label* LA = nullptr;
-    plat::forms::TabSelector* tabs = nullptr;
     plat::forms::XTab* XTab = nullptr;
     QFrame* Frame1 = nullptr;
     QFrame* Frame2 = nullptr;
@@ -81,7 +80,6 @@ protected:
     void onUnload() override;
 
 private:
-    void showTab(int i);
     void showPortrait();
     void cmd_Edit_Click();
     void cmd_Email_Click();

@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/twips.h"
@@ -149,7 +150,7 @@ void frm_Export::onLoad()
     Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
     Setting->refresh();
     if (Setting->recordset()->hasCurrentRow())
-        forms::paintFrame(this, Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong());
+        forms::paintTheme(this, Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong());
 
     const data::Recordset* groups = Group->recordset();
     const int g = groups->fieldIndex(QStringLiteral("G_Name"));

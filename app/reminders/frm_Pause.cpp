@@ -10,6 +10,7 @@
 #include "platform/data/db_error.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/twips.h"
@@ -106,7 +107,7 @@ void frm_Pause::onLoad()
         Setting->setConnectionString(modMain.Con_Setting);
         Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
         Setting->refresh();
-        forms::paintFrame(this, reminders::themeColor(Setting));
+        forms::paintTheme(this, reminders::themeColor(Setting));
     } catch (const data::DbError& e) {
         qWarning("snooze dialog: %s", qPrintable(e.message()));
     }

@@ -12,6 +12,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/db_error.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/twips.h"
 #include "platform/shell/shell.h"
@@ -60,6 +61,7 @@ frm_Reminder_On::frm_Reminder_On() : Form(QStringLiteral("frm_Reminder_On"))
     cmd_Pause->setGeometry(exitRect.x() - exitRect.width() - twipsToPx(90), exitRect.y(), exitRect.width(),
                            exitRect.height());
     connect(cmd_Pause, &forms::PictureBox::clicked, this, &frm_Reminder_On::cmd_Pause_Click);
+    forms::declareThemed(this, {{QStringLiteral("cmd_Pause"), forms::ThemePart::Back}});
 
     const QFont plain = forms::designFont(QStringLiteral("B Nazanin"), 11);
     const QFont bold = forms::designFont(QStringLiteral("B Nazanin"), 12, true);
@@ -130,7 +132,7 @@ void frm_Reminder_On::onLoad()
     } catch (const data::DbError& e) {
         qWarning("reminder pop-up: %s", qPrintable(e.message()));
     }
-    forms::paintFrame(this, reminders::themeColor(Setting));
+    forms::paintTheme(this, reminders::themeColor(Setting));
     shell::playSound(programPath(QStringLiteral("\\Database\\Sound\\Reminder.wav")));
     if (once_)
         refreshMainList();

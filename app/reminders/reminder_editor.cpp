@@ -13,6 +13,7 @@
 #include "platform/data/db_error.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/twips.h"
@@ -342,7 +343,7 @@ bool ReminderEditor::eventFilter(QObject* o, QEvent* e)
 
 void ReminderEditor::paintTheme()
 {
-    forms::paintFrame(this, themeColor(Setting));
+    forms::paintTheme(this, themeColor(Setting));
 }
 
 void ReminderEditor::openSetting()

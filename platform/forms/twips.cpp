@@ -44,6 +44,13 @@ QRectF geometryTw(const QWidget* w)
     return QRectF(pxToTwips(g.x()), pxToTwips(g.y()), pxToTwips(g.width()), pxToTwips(g.height()));
 }
 
+QRectF desktopAreaTw()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QRect r = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    return QRectF(pxToTwips(r.x()), pxToTwips(r.y()), pxToTwips(r.width()), pxToTwips(r.height()));
+}
+
 QSizeF screenSizeTw()
 {
     const QScreen* s = QGuiApplication::primaryScreen();

@@ -25,5 +25,7 @@ QRectF geometryTw(const QWidget* w);
 
 // The primary screen's size in twips.
 QSizeF screenSizeTw();
+// The desktop's area for windows: the primary screen without its panels, in twips.
+QRectF desktopAreaTw();
 
 } // namespace plat::forms

@@ -3,6 +3,7 @@
 // parts of the program, registered under their names, and a fixture with a
 // fresh program folder, scripted dialogs, a fake shell, a fake clock and a
 // fake fax service.
+#include "app/common/rights.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "app/modSecurity.h"
@@ -67,11 +68,12 @@ protected:
 // The thirty rights of tbl_User.
 inline const QStringList& allRights()
 {
-    static const QStringList r = {"C_Add",    "C_Edit",   "C_Del",     "R_Add",    "R_Edit",      "R_Del",
-                                  "P_Tools",  "S_Email",  "C_Print",   "P_Detail", "P_Export",    "P_Group",
-                                  "F_Send",   "F_Recive", "F_View",    "M_Window", "M_Sent",      "M_Del",
-                                  "P_Backup", "P_Restore", "P_User",   "P_Need",   "S_Window",    "P_Skin",
-                                  "P_Lock",   "P_Column", "P_Monasebat", "P_Ogat", "P_Print",     "P_Network"};
+    static const QStringList r = [] {
+        QStringList names;
+        for (const common::RightInfo& right : common::allRights())
+            names << right.field;
+        return names;
+    }();
     return r;
 }
 
