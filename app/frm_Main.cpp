@@ -101,13 +101,6 @@ MainPlacement MainPlacementFor(const QRectF& a)
     return p;
 }
 
-QRectF AvailableAreaTw()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const QRect r = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-    return QRectF(pxToTwips(r.x()), pxToTwips(r.y()), pxToTwips(r.width()), pxToTwips(r.height()));
-}
-
 template <class F>
 void frm_Main::guarded(F&& handler)
 {
@@ -499,7 +492,7 @@ void frm_Main::onLoad()
     applyToday(plat::today());
 
     // 13. Size and place on the desktop's free area.
-    const MainPlacement placement = MainPlacementFor(AvailableAreaTw());
+    const MainPlacement placement = MainPlacementFor(forms::desktopAreaTw());
     setSizeTw(placement.window.width(), placement.window.height());
     moveTw(placement.window.x(), placement.window.y());
     stabHeightTw_ = placement.stabHeight;

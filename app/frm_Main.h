@@ -57,8 +57,6 @@ struct MainPlacement {
 };
 MainPlacement MainPlacementFor(const QRectF& availableTw);
 
-// The desktop's area for windows (without its panels), in twips.
-QRectF AvailableAreaTw();
 
 class frm_Main : public plat::forms::Form {
     Q_OBJECT

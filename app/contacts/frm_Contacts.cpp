@@ -276,14 +276,13 @@ void frm_Contacts::onLoad()
 
 void frm_Contacts::placeBesideMainWindow()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    double mainLeft = pxToTwips(avail.x() + avail.width());
+    const QRectF desktop = forms::desktopAreaTw();
+    double mainLeft = desktop.x() + desktop.width();
     if (const auto* main = forms::find<frm_Main>())
         mainLeft = main->geometryTw().x();
-    const double height = pxToTwips(avail.height()) - 430;
+    const double height = desktop.height() - 430;
     setSizeTw(10140, height);
-    moveTw(mainLeft - 10300, pxToTwips(avail.y()));
+    moveTw(mainLeft - 10300, desktop.y());
     forms::resizeTw(DataGrid, 9900, height - 3160);
     const double s3 = forms::geometryTw(frame.S3).y();
     forms::place(LC, 7890, s3 - 325, 2100, 255);

@@ -61,7 +61,7 @@ TEST_F(MainLoad, StartsOnThePasswordPageWithTodaysValues)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->STab->currentPage(), 0);
 
-    const QRectF area = AvailableAreaTw();
+    const QRectF area = plat::forms::desktopAreaTw();
     const QRectF g = forms::geometryTw(w);
     EXPECT_NEAR(g.right(), area.right() - 5, 15);
     EXPECT_NEAR(g.top(), area.top(), 15);
@@ -189,7 +189,7 @@ TEST_F(MainLoad, PrayerPopupOpensAtTheComputedSecondAndClosesAfterFortySeconds)
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(modMain.Azan_Event, "zohr");
     EXPECT_EQ(a->LAzan->text(), mainTexts::AzanZohr + Tehran);
-    const QRectF area = AvailableAreaTw();
+    const QRectF area = plat::forms::desktopAreaTw();
     EXPECT_NEAR(forms::geometryTw(a).left(), area.right() - 4560, 15);
     EXPECT_NEAR(forms::geometryTw(a).top(), area.bottom() - 1350, 15);
     EXPECT_TRUE(a->TExit->isEnabled());
