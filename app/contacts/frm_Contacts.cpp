@@ -382,7 +382,6 @@ void frm_Contacts::showCount()
 
 void frm_Contacts::readList(const Statement& s)
 {
-    modMain.Temp_SQL = s.sql;
     Contact->setRecordSource(s.sql, s.params);
     rereadList();
 }

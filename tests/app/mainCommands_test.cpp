@@ -168,7 +168,8 @@ TEST_F(MainCommands, QuickSearchFindsFoldedTextAndReturnsToTheReminders)
         e.sort();
         EXPECT_EQ(found(w), e) << text.toStdString();
     }
-    EXPECT_TRUE(modMain.Main_Find_SQL.startsWith("SELECT * FROM tbl_Contacts WHERE "));
+    EXPECT_TRUE(w->Contact->recordSource().startsWith("SELECT * FROM tbl_Contacts WHERE "));
+    EXPECT_FALSE(w->Contact->recordSource().contains("OR 1=1")) << "the text goes in as a parameter";
     EXPECT_TRUE(script.shown().isEmpty());
 
     w->TFind->clear();

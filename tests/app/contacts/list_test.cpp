@@ -190,12 +190,12 @@ TEST_F(List, SearchModesAndTheirControls)
     type(w->TFind, "كريم"); // Arabic spelling finds the Persian one
     EXPECT_EQ(ids(w), Ids{ali});
     EXPECT_EQ(w->LCount->text(), "1");
-    EXPECT_EQ(modMain.Temp_SQL, w->Contact->recordSource());
+    EXPECT_FALSE(w->Contact->recordSource().contains(QStringLiteral("كريم"))) << "the text goes in as a parameter";
 
     w->Opt4->click();
     EXPECT_EQ(w->LFind->text(), t::FindLName);
     EXPECT_EQ(ids(w), Ids{ali}); // a mode applies from the next search
-    EXPECT_TRUE(w->TFind->hasFocus() || !w->isActiveWindow());
+    EXPECT_EQ(w->focusWidget(), w->TFind);
     w->TFind->setText("احمد");
     EXPECT_EQ(ids(w), Ids{zahra});
 
