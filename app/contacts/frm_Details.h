@@ -21,6 +21,7 @@ class Image;
 class Label;
 class PictureBox;
 class TabStrip;
+class TitledFrame;
 class XTab;
 } // namespace plat::forms
 namespace contacts {
@@ -52,8 +53,8 @@ public:
     plat::forms::PictureBox* PA = nullptr;
     plat::forms::Label* LA = nullptr;
     plat::forms::XTab* XTab = nullptr;
-    QFrame* Frame1 = nullptr;
-    QFrame* Frame2 = nullptr;
+    plat::forms::TitledFrame* Frame1 = nullptr;
+    plat::forms::TitledFrame* Frame2 = nullptr;
 
     // The numbers T1..T10 with their dial icons C1..C10; T11 (postal code) and
     // T12 (address) show the field their lists Cbo and Cbo1 choose.
@@ -67,8 +68,6 @@ public:
     QComboBox* Cbo1 = nullptr;
 
     plat::data::DataControl* Contact = nullptr;
-    plat::data::DataControl* Users = nullptr;
-    plat::data::DataControl* Setting = nullptr;
 
     // Number box Ti and its dial icon Ci, i = 1..10.
     QLineEdit* numberBox(int i) const { return numbers_[size_t(i - 1)]; }
@@ -80,6 +79,10 @@ protected:
     void onUnload() override;
 
 private:
+    void buildHeading();
+    void buildTabs();
+    void buildNumbers();
+    void buildAddresses();
     void showPortrait();
     void cmd_Edit_Click();
     void cmd_Email_Click();
