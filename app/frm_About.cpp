@@ -1,8 +1,8 @@
 #include "app/frm_About.h"
 
 #include "app/common/theme.h"
-#include "app/mainPictures.h"
-#include "app/mainTexts.h"
+#include "app/main_pictures.h"
+#include "app/main_texts.h"
 #include "app/modMain.h"
 #include "app/modUpdate.h"
 #include "platform/core/config.h"

@@ -1,7 +1,7 @@
 #include "app/frm_Azan.h"
 
-#include "app/mainPictures.h"
-#include "app/mainTexts.h"
+#include "app/main_pictures.h"
+#include "app/main_texts.h"
 #include "app/modMain.h"
 #include "platform/core/units.h"
 #include "platform/forms/builders.h"

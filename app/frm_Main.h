@@ -16,7 +16,7 @@
 // Today's values (the week strip, T1, T2, TShamsi, the occasion, the prayer
 // times' month and day) follow plat::today(): the first tick of TOgat or
 // TReminder after midnight, or the next activation, moves them to the new day.
-#include "app/azanClock.h"
+#include "app/azan_clock.h"
 #include "app/common/rights.h"
 #include "libs/prayer/Revoduzu.h"
 #include "libs/tray/Rerizez.h"

@@ -3,7 +3,7 @@
 #include "app/common/theme.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
-#include "app/singleInstance.h"
+#include "app/single_instance.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"

@@ -68,11 +68,6 @@ void ClearHandOverOnLogin();
 // Puts every field back to its start value (tests, and nothing else).
 void ResetModMainForTests();
 
-// The program's entry: builds the connection texts of the two local database
-// files, sets the report title and shows the splash, whose timers run the rest
-// of the start-up.
-void Main();
-
 // Ends the program at once: no window's unload or closing steps run and nothing
 // is saved.
 void EndProgram();

@@ -1,6 +1,6 @@
 // The about box: its addresses and the update check.
 #include "app/frm_About.h"
-#include "app/mainTexts.h"
+#include "app/main_texts.h"
 #include "app/modMain.h"
 #include "app/modUpdate.h"
 #include "fixture/program_folder.h"

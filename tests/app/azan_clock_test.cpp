@@ -1,5 +1,5 @@
 // The prayer times on this computer's clock, and when a tick announces them.
-#include "app/azanClock.h"
+#include "app/azan_clock.h"
 #include "app/mdDate.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "main_window.h"
 
 #include "app/frm_Azan.h"
-#include "app/mainTexts.h"
+#include "app/main_texts.h"
 #include "app/mdDate.h"
-#include "app/weekStrip.h"
+#include "app/week_strip.h"
 #include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"

@@ -3,7 +3,7 @@
 // and the close picture.
 #include "main_window.h"
 
-#include "app/mainTexts.h"
+#include "app/main_texts.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/texts.h"

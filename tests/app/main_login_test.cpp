@@ -2,7 +2,7 @@
 #include "main_window.h"
 
 #include "app/frm_Azan.h"
-#include "app/mainTexts.h"
+#include "app/main_texts.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/texts.h"

@@ -1,4 +1,4 @@
-#include "app/azanClock.h"
+#include "app/azan_clock.h"
 
 #include "app/mdDate.h"
 
