@@ -1,5 +1,4 @@
 // Today's texts of the main window's week strip and hidden boxes.
-#include "app/azan_clock.h"
 #include "app/mdDate.h"
 #include "app/week_strip.h"
 
