@@ -160,32 +160,16 @@ void frm_Contacts::buildSearch()
 
 void frm_Contacts::buildCommands()
 {
-    // Left to right.
-    struct Cmd {
-        contacts::PictureCommand** member;
-        Glyph glyph;
-        const char* name;
-        const QString* tip;
-        void (frm_Contacts::*click)();
-    };
-    const Cmd cmds[] = {
-        {&cmd_Add, Glyph::Add, "cmd_Add", &texts::TipAdd, &frm_Contacts::cmd_Add_Click},
-        {&cmd_Edit, Glyph::Edit, "cmd_Edit", &texts::TipEdit, &frm_Contacts::cmd_Edit_Click},
-        {&cmd_Del, Glyph::Delete, "cmd_Del", &texts::TipDelete, &frm_Contacts::cmd_Del_Click},
-        {&cmd_Profile, Glyph::Profile, "cmd_Profile", &texts::TipProfile, &frm_Contacts::cmd_Profile_Click},
-        {&cmd_Print, Glyph::Print, "cmd_Print", &texts::TipPrint, &frm_Contacts::cmd_Print_Click},
-        {&cmd_Email, Glyph::Email, "cmd_Email", &texts::TipEmail, &frm_Contacts::cmd_Email_Click},
-        {&cmd_Fax, Glyph::Fax, "cmd_Fax", &texts::TipFax, &frm_Contacts::cmd_Fax_Click},
-        {&cmd_Ref, Glyph::Refresh, "cmd_Ref", &texts::TipRefresh, &frm_Contacts::cmd_Ref_Click},
-    };
-    double x = 240;
-    for (const Cmd& c : cmds) {
-        auto* p = forms::make<PictureCommand>(this, QString::fromLatin1(c.name), {x, 2130, 360, 360}, c.glyph, 360);
-        p->setToolTip(*c.tip);
-        connect(p, &forms::PictureBox::clicked, this, c.click);
-        *c.member = p;
-        x += 480;
-    }
+    placeCommandRow(this,
+                    {{&cmd_Add, Glyph::Add, "cmd_Add", &texts::TipAdd, [this] { cmd_Add_Click(); }},
+                     {&cmd_Edit, Glyph::Edit, "cmd_Edit", &texts::TipEdit, [this] { cmd_Edit_Click(); }},
+                     {&cmd_Del, Glyph::Delete, "cmd_Del", &texts::TipDelete, [this] { cmd_Del_Click(); }},
+                     {&cmd_Profile, Glyph::Profile, "cmd_Profile", &texts::TipProfile, [this] { cmd_Profile_Click(); }},
+                     {&cmd_Print, Glyph::Print, "cmd_Print", &texts::TipPrint, [this] { cmd_Print_Click(); }},
+                     {&cmd_Email, Glyph::Email, "cmd_Email", &texts::TipEmail, [this] { cmd_Email_Click(); }},
+                     {&cmd_Fax, Glyph::Fax, "cmd_Fax", &texts::TipFax, [this] { cmd_Fax_Click(); }},
+                     {&cmd_Ref, Glyph::Refresh, "cmd_Ref", &texts::TipRefresh, [this] { cmd_Ref_Click(); }}},
+                    {240, 2130}, 360, 480);
 }
 
 void frm_Contacts::buildGrid()

@@ -88,27 +88,13 @@ void frm_Details::buildHeading()
     LName = forms::label(this, QStringLiteral("LName"), QString(), {2790, 570, 4980, 780});
     LName->setFont(forms::designFont(texts::CardNameFont, 20.25, true));
 
-    struct Cmd {
-        contacts::PictureCommand** member;
-        Glyph glyph;
-        const char* name;
-        const QString* tip;
-        void (frm_Details::*click)();
-    };
-    const Cmd cmds[] = {
-        {&cmd_Edit, Glyph::Edit, "cmd_Edit", &texts::TipEdit, &frm_Details::cmd_Edit_Click},
-        {&cmd_Email, Glyph::Email, "cmd_Email", &texts::TipEmail, &frm_Details::cmd_Email_Click},
-        {&cmd_Website, Glyph::Website, "cmd_Website", &texts::TipWebsite, &frm_Details::cmd_Website_Click},
-        {&cmd_Profile, Glyph::Profile, "cmd_Profile", &texts::TipProfile, &frm_Details::cmd_Profile_Click},
-    };
-    double x = 7200;
-    for (const Cmd& c : cmds) {
-        auto* p = forms::make<PictureCommand>(this, QString::fromLatin1(c.name), {x, 1560, 540, 540}, c.glyph, 540);
-        p->setToolTip(*c.tip);
-        connect(p, &forms::PictureBox::clicked, this, c.click);
-        *c.member = p;
-        x -= 780;
-    }
+    // Right to left.
+    placeCommandRow(this,
+                    {{&cmd_Edit, Glyph::Edit, "cmd_Edit", &texts::TipEdit, [this] { cmd_Edit_Click(); }},
+                     {&cmd_Email, Glyph::Email, "cmd_Email", &texts::TipEmail, [this] { cmd_Email_Click(); }},
+                     {&cmd_Website, Glyph::Website, "cmd_Website", &texts::TipWebsite, [this] { cmd_Website_Click(); }},
+                     {&cmd_Profile, Glyph::Profile, "cmd_Profile", &texts::TipProfile, [this] { cmd_Profile_Click(); }}},
+                    {7200, 1560}, 540, -780);
 }
 
 void frm_Details::buildTabs()

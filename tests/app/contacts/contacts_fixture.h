@@ -21,6 +21,38 @@ using testsupport::key;
 using testsupport::settle;
 using testsupport::type;
 
+// Stores a contact as an editor would: the typed columns as given (a "Sex"
+// of "زن" or "ديگر" picks that sex) and the derived columns from them.
+// Returns its ID.
+inline qlonglong storeContact(plat::data::Database& phone, const QVariantMap& typed, int sexWidth = 7)
+{
+    contacts::EditorValues v;
+    v.first = typed.value("FName").toString();
+    v.last = typed.value("LName").toString();
+    v.company = typed.value("Company").toString();
+    v.group = typed.value("Group").toString();
+    v.birthDate = typed.value("T_Tavalod", QStringLiteral("____/__/__")).toString();
+    v.sex = contacts::sexOf(typed.value("Sex"));
+    v.picture = typed.value("Picture").toString();
+    v.sexWidth = sexWidth;
+    QVariantMap row = typed;
+    for (const auto& [f, value] : contacts::derivedFields(v, [&](const QString& c) { return typed.value(c); }))
+        row.insert(f, value);
+    for (const char* name : {"FName", "LName", "Company"})
+        if (!typed.contains(name))
+            row.insert(name, QVariant());
+    QStringList cols, marks;
+    QVariantList values;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        cols << QStringLiteral("\"%1\"").arg(it.key());
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    phone.execute(QStringLiteral("INSERT INTO tbl_Contacts (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')),
+                  values);
+    return phone.scalar("SELECT MAX(ID) FROM tbl_Contacts").toLongLong();
+}
+
 class ContactsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -29,36 +61,10 @@ protected:
         modMain.User_Name = folder.values().firstUserName;
     }
 
-    // Stores a contact as an editor would: the typed columns as given (a
-    // "Sex" of "زن" or "ديگر" picks that sex) and the derived columns from
-    // them. Returns its ID.
+    // Stores a contact as an editor would (storeContact); returns its ID.
     qlonglong addContact(const QVariantMap& typed, int sexWidth = 7)
     {
-        contacts::EditorValues v;
-        v.first = typed.value("FName").toString();
-        v.last = typed.value("LName").toString();
-        v.company = typed.value("Company").toString();
-        v.group = typed.value("Group").toString();
-        v.birthDate = typed.value("T_Tavalod", QStringLiteral("____/__/__")).toString();
-        v.sex = contacts::sexOf(typed.value("Sex"));
-        v.picture = typed.value("Picture").toString();
-        v.sexWidth = sexWidth;
-        QVariantMap row = typed;
-        for (const auto& [f, value] : contacts::derivedFields(v, [&](const QString& c) { return typed.value(c); }))
-            row.insert(f, value);
-        for (const char* name : {"FName", "LName", "Company"})
-            if (!typed.contains(name))
-                row.insert(name, QVariant());
-        QStringList cols, marks;
-        QVariantList values;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            cols << QStringLiteral("\"%1\"").arg(it.key());
-            marks << QStringLiteral("?");
-            values << it.value();
-        }
-        folder.phone()->execute(
-            QStringLiteral("INSERT INTO tbl_Contacts (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')), values);
-        return folder.phone()->scalar("SELECT MAX(ID) FROM tbl_Contacts").toLongLong();
+        return storeContact(*folder.phone(), typed, sexWidth);
     }
 
     void addGroup(const QString& name)

@@ -3,7 +3,6 @@
 //
 // Each window is shown over a fresh program folder on the offscreen
 // platform and written as OUT_DIR/<window>.png.
-#include "app/contacts/contact_record.h"
 #include "app/contacts/frm_Add.h"
 #include "app/contacts/frm_Contacts.h"
 #include "app/contacts/frm_Details.h"
@@ -18,6 +17,7 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/reminders/frm_Pause.h"
 #include "app/reminders/frm_Reminder_On.h"
+#include "contacts/contacts_fixture.h"
 #include "fixture/program_folder.h"
 #include "platform/data/data_combo.h"
 #include "platform/forms/registry.h"
@@ -35,26 +35,7 @@ namespace {
 
 void addContact(testsupport::ProgramFolder& folder, const QVariantMap& typed)
 {
-    contacts::EditorValues v;
-    v.first = typed.value("FName").toString();
-    v.last = typed.value("LName").toString();
-    v.company = typed.value("Company").toString();
-    v.group = typed.value("Group").toString();
-    v.birthDate = QStringLiteral("____/__/__");
-    v.sex = contacts::sexOf(typed.value("Sex"));
-    v.sexWidth = 7;
-    QVariantMap row = typed;
-    for (const auto& [f, value] : contacts::derivedFields(v, [&](const QString& c) { return typed.value(c); }))
-        row.insert(f, value);
-    QStringList cols, marks;
-    QVariantList values;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        cols << QStringLiteral("\"%1\"").arg(it.key());
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    folder.phone()->execute(
-        QStringLiteral("INSERT INTO tbl_Contacts (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')), values);
+    contactstest::storeContact(*folder.phone(), typed);
 }
 
 void fill(testsupport::ProgramFolder& folder)
