@@ -95,6 +95,7 @@ frm_Main::frm_Main() : Form(QStringLiteral("frm_Main"), Border::None)
     buildCaptionStrip();
     buildWeekStrip();
     buildToolbar();
+    buildQuickSearch();
     buildPasswordPage();
     buildListPages();
     buildHidden();
@@ -262,7 +263,10 @@ void frm_Main::buildToolbar()
             openByName(name);
         });
     }
+}
 
+void frm_Main::buildQuickSearch()
+{
     TFind = forms::make<QLineEdit>(this, QStringLiteral("TFind"), {150, 3690, PageWidthTw, 360});
     forms::rightToLeftText(TFind);
     setFindPlaceholder();

@@ -176,6 +176,7 @@ private:
     void buildCaptionStrip();
     void buildWeekStrip();
     void buildToolbar();
+    void buildQuickSearch();
     void buildPasswordPage();
     void buildListPages();
     void buildHidden();

@@ -56,7 +56,16 @@ frm_Reminder_On::frm_Reminder_On() : Form(QStringLiteral("frm_Reminder_On"))
                            exitRect.height());
     connect(cmd_Pause, &forms::PictureBox::clicked, this, &frm_Reminder_On::cmd_Pause_Click);
     forms::declareThemed(this, {{QStringLiteral("cmd_Pause"), forms::ThemePart::Back}});
+    buildTexts();
 
+    Reminder = forms::named(new data::DataControl(this), QStringLiteral("Reminder"));
+    data::bind(Label2, Reminder, QStringLiteral("R_Time"));
+    data::bind(Subject, Reminder, QStringLiteral("Subject"));
+    data::bind(Text, Reminder, QStringLiteral("Matn"));
+}
+
+void frm_Reminder_On::buildTexts()
+{
     const QFont plain = forms::designFont(QStringLiteral("B Nazanin"), 11);
     const QFont bold = forms::designFont(QStringLiteral("B Nazanin"), 12, true);
     LDay = forms::label(this, QStringLiteral("LDay"), QString(), {3700, 560, 1850, 330});
@@ -77,11 +86,6 @@ frm_Reminder_On::frm_Reminder_On() : Form(QStringLiteral("frm_Reminder_On"))
     Picture1 = forms::make<forms::PictureBox>(this, QStringLiteral("Picture1"), {210, 720, 1080, 1080});
     Picture1->setBackColor(0x00FFFFFF);
     Picture1->setPicture(reminders::bellPicture(twipsToPx(1080)));
-
-    Reminder = forms::named(new data::DataControl(this), QStringLiteral("Reminder"));
-    data::bind(Label2, Reminder, QStringLiteral("R_Time"));
-    data::bind(Subject, Reminder, QStringLiteral("Subject"));
-    data::bind(Text, Reminder, QStringLiteral("Matn"));
 }
 
 void frm_Reminder_On::onLoad()

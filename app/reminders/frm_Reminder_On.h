@@ -38,6 +38,7 @@ protected:
     void onUnload() override;
 
 private:
+    void buildTexts();
     void refreshMainList();
 
     QString id_;
