@@ -774,22 +774,18 @@ void frm_Main::Tray_LeftMouseUp()
 
 void frm_Main::restoreWindows()
 {
-    try {
+    common::logged(this, "showing the main window", [this] {
         if (isMinimized())
             showNormal();
         show();
-    } catch (const std::exception& e) {
-        qWarning("showing the main window: %s", e.what());
-    }
-    try {
+    });
+    common::logged(this, "showing the contact list", [] {
         if (modMain.Contacts_Open) {
             forms::showByName(QStringLiteral("frm_Contacts"));
         } else if (Form* contacts = forms::findByName(QStringLiteral("frm_Contacts"))) {
             contacts->hide();
         }
-    } catch (const std::exception& e) {
-        qWarning("showing the contact list: %s", e.what());
-    }
+    });
 }
 
 void frm_Main::changeEvent(QEvent* event)

@@ -64,10 +64,7 @@ bool frm_Add::saveRow()
         if (auto* list = forms::find<frm_Contacts>()) {
             // The contact is stored; a list that cannot be read now is read
             // again when it is next activated.
-            try {
-                list->Contact->refresh();
-            } catch (const std::exception&) {
-            }
+            common::logged(this, "refreshing the contact list", [list] { list->Contact->refresh(); });
         }
         modMain.Last_Contact_ID = rs->value(QStringLiteral("ID")).toString();
     }
