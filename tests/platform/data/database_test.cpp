@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <thread>
+
 using namespace plat::data;
 using datatest::errorOf;
 
@@ -95,6 +98,25 @@ TEST_F(Database_, ALockHeldTooLongIsReportedAsBusy)
     other->executeScript("COMMIT");
     rs.update();
     EXPECT_EQ(db->scalar("SELECT Name FROM tbl_People").toString(), "Ali2");
+}
+
+TEST_F(Database_, TheFirstOpenWaitsForALockHeldElsewhere)
+{
+    // Another PC writes the file while this one starts: its first read waits for
+    // the write lock instead of failing, and sees what was committed.
+    make("busy.mdb", kPeople);
+    auto other = Database::openSeparate(conn("busy.mdb"));
+    Database::closeAll();
+    other->executeScript("BEGIN EXCLUSIVE; UPDATE tbl_People SET Name = 'Reza';");
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        other->executeScript("COMMIT");
+    });
+    std::shared_ptr<Database> db;
+    EXPECT_NO_THROW(db = Database::open(conn("busy.mdb")));
+    writer.join();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->scalar("SELECT Name FROM tbl_People").toString(), "Reza");
 }
 
 TEST_F(Database_, FoldMakesTheSpellingsOneInCppAndSql)
