@@ -158,7 +158,7 @@ void frm_Splash::chooseContactsDatabase()
         data::Recordset* row = Setting->recordset();
         if (row->value(QStringLiteral("R_Network")).toBool()) {
             const QString serverPath = row->value(QStringLiteral("Server_Path")).toString();
-            modMain.Con_Phone = data::connectionText(serverPath, ContactsDbPassword());
+            modMain.Con_Phone = data::connectionText(serverPath, ServerDbPassword());
             modMain.Phone_Path = serverPath;
         } else {
             useLocalContacts();
