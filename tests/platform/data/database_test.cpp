@@ -3,6 +3,7 @@
 #include "platform/data/db_error.h"
 #include "platform/data/fold.h"
 #include "platform/data/recordset.h"
+#include "platform/data/search_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,6 +166,11 @@ TEST_F(Database_, LeftAndLikeBehaveAsTheOldEngine)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE x LIKE ?", {"Q_m"}).toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE Left(x, 4) = ?", {"Tehr"}).toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE x LIKE ?", {"%'%"}).toInt(), 0);
+    // The longest search text, in the widest characters, makes a pattern the engine takes.
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE fold(x) LIKE '%' || fold(?) || '%'",
+                         {QString(MaxSearchLength, QChar(0x4E00))})
+                  .toInt(),
+              0);
 }
 
 TEST_F(Database_, BackupWhileInUseCarriesTheKeyAndRestores)
