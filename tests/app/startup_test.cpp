@@ -78,6 +78,22 @@ TEST_F(StartUp, LocalModeHandsOverToTheMainWindow)
     EXPECT_FALSE(forms::find<frm_Splash>());
 }
 
+TEST_F(StartUp, ASuperJournalLeftByAKilledPairedWriteIsRemoved)
+{
+    // Its journals are gone: the commit that wrote it had ended.
+    const QString left = folder.phonePath() + "-mj5E0A419C2";
+    QFile f(left);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QFile::encodeName(folder.phonePath() + "-journal") + '\0' + QFile::encodeName(folder.settingPath() + "-journal")
+            + '\0');
+    f.close();
+    data::Database::closeAll();
+    start();
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(forms::find<frm_Main>());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
 TEST_F(StartUp, NetworkModeUsesTheServerFileAndKeepsRemindersLocal)
 {
     const QString server = folder.file("share/rurar-phone.mdb");
