@@ -17,6 +17,7 @@
 #include "platform/data/data_combo.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
+#include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
 #include "platform/forms/builders.h"
@@ -269,6 +270,7 @@ void frm_Main::buildQuickSearch()
 {
     TFind = forms::make<QLineEdit>(this, QStringLiteral("TFind"), {150, 3690, PageWidthTw, 360});
     forms::rightToLeftText(TFind);
+    TFind->setMaxLength(data::MaxSearchLength);
     setFindPlaceholder();
     TFind->setEnabled(false);
     TFind->installEventFilter(this);

@@ -56,6 +56,12 @@ QString ContactsDbPassword()
     return v ? v->contactsDbPassword : QString();
 }
 
+QString ServerDbPassword()
+{
+    const auto* v = plat::installation();
+    return v && !v->serverDbPassword.isEmpty() ? v->serverDbPassword : ContactsDbPassword();
+}
+
 void EndProgram()
 {
     if (endProgramHook()) {

@@ -14,6 +14,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/db_error.h"
+#include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -121,7 +122,7 @@ void frm_Contacts::buildSearch()
 
     TFind = forms::make<QLineEdit>(Frame1, QStringLiteral("TFind"), {kFindLeft, kRowTop, 3015, 315});
     forms::rightToLeftText(TFind);
-    TFind->setMaxLength(1000);
+    TFind->setMaxLength(data::MaxSearchLength);
     TFind->installEventFilter(this);
     LFind = forms::caption(Frame1, QStringLiteral("LFind"), texts::FindLetter, {6735, kRowTop, 3000, 315});
     Cbo2 = forms::make<QComboBox>(Frame1, QStringLiteral("Cbo2"), {kFindLeft + 1455 + 60, kRowTop, 1500, 330});

@@ -89,10 +89,11 @@ protected:
     }
     void TearDown() override
     {
-        Stub::onLoadOf().clear();
-        Stub::onActivateOf().clear();
         SetEndProgramForTests(nullptr);
         frm_Main::reminderEngine() = nullptr;
+        // A test's stand-in behaviour refers to its own locals: it ends with it.
+        Stub::onLoadOf().clear();
+        Stub::onActivateOf().clear();
     }
 
     frm_Main* open()
