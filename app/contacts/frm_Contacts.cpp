@@ -25,11 +25,9 @@
 #include "platform/shell/shell.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 
 using namespace plat;

@@ -9,7 +9,6 @@
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
 #include "platform/data/data_control.h"
-#include "platform/data/db_error.h"
 #include "platform/data/recordset.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"

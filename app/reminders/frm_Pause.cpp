@@ -8,7 +8,6 @@
 #include "app/reminders/reminder_texts.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
-#include "platform/data/db_error.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -18,7 +17,6 @@
 #include "platform/forms/twips.h"
 #include "platform/forms/xpbutton.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 
 using namespace plat;

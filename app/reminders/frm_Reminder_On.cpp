@@ -12,7 +12,6 @@
 #include "platform/core/units.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
-#include "platform/data/db_error.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/theme.h"

@@ -24,7 +24,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
