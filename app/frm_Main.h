@@ -58,7 +58,6 @@ struct MainPlacement {
 };
 MainPlacement MainPlacementFor(const QRectF& availableTw);
 
-
 class frm_Main : public plat::forms::Form {
     Q_OBJECT
 
