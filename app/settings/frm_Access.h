@@ -4,24 +4,14 @@
 // modally from the settings window's users frame.
 #include "app/settings/user_form.h"
 
-#include <QString>
-
 #include <array>
 
 class QCheckBox;
 
 namespace plat::forms {
 class Label;
-}
-
-namespace settings {
-// The thirty rights in the order of the check boxes, with their captions.
-struct AccessRight {
-    const char* field;
-    QString caption;
-};
-const std::array<AccessRight, 30>& accessRights();
-} // namespace settings
+class TitledFrame;
+} // namespace plat::forms
 
 class frm_Access : public settings::UserForm {
     Q_OBJECT
@@ -30,7 +20,7 @@ public:
     frm_Access();
 
     plat::forms::Label* lbl_User = nullptr;
-    QFrame* Frame2 = nullptr;
+    plat::forms::TitledFrame* Frame2 = nullptr;
     std::array<QCheckBox*, 30> Chk{}; // Chk1 .. Chk30
 
 protected:

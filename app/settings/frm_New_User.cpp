@@ -1,8 +1,9 @@
 #include "app/settings/frm_New_User.h"
 
+#include "app/common/theme.h"
 #include "app/modMain.h"
 #include "app/modSecurity.h"
-#include "app/settings/frm_Access.h"
+#include "app/common/rights.h"
 #include "app/settings/settings_texts.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
@@ -27,7 +28,7 @@ void frm_New_User::onLoad()
     Users->setConnectionString(modMain.Con_Phone);
     Users->setRecordSource(QStringLiteral("SELECT * FROM tbl_User WHERE 0 = 1"));
     Users->refresh();
-    paintWithTheme();
+    common::paintTheme(this);
     Users->recordset()->addNew();
 }
 
@@ -37,8 +38,8 @@ void frm_New_User::cmd_Save_Click()
         return;
     data::Recordset* rs = Users->recordset();
     // Every right of a new user is true.
-    for (const settings::AccessRight& r : settings::accessRights())
-        rs->setValue(QString::fromLatin1(r.field), true);
+    for (const common::RightInfo& r : common::allRights())
+        rs->setValue(r.field, true);
     rs->setValue(QStringLiteral("Password"), Make_Password_Hash(T2->text()));
     rs->setValue(QStringLiteral("U_Name"), T1->text());
     if (writeUser())

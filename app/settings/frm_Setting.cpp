@@ -1,6 +1,8 @@
 #include "app/settings/frm_Setting.h"
 
-#include "app/frm_Main.h"
+#include "app/common/guard.h"
+#include "app/common/theme.h"
+#include "app/contacts/contact_common.h"
 #include "app/modMain.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
@@ -13,11 +15,13 @@
 #include "platform/data/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/xpbutton.h"
 #include "platform/shell/shell.h"
@@ -29,6 +33,7 @@
 
 using namespace plat;
 namespace tx = settings::texts;
+using common::Right;
 
 RURAR_REGISTER_FORM(frm_Setting);
 
@@ -36,71 +41,26 @@ namespace {
 
 constexpr double PageWidthTw = 8820;
 constexpr double PageHeightTw = 6180;
-constexpr qint64 TitleBlue = 0x00C00000;
 
-template <class W>
-W* named(W* w, const char* name)
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, const QRectF& at)
 {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-// A frame with its blue title at the top right.
-QFrame* titledFrame(QWidget* parent, const char* name, const QString& title, double x, double y, double w, double h)
-{
-    auto* f = named(new QFrame(parent), name);
-    f->setFrameShape(QFrame::Box);
-    f->setFrameShadow(QFrame::Sunken);
-    forms::place(f, x, y, w, h);
-    auto* l = new forms::Label(title, f);
-    l->setObjectName(QString::fromLatin1(name) + QStringLiteral("_Title"));
-    l->setForeColor(TitleBlue);
-    l->setBackColor(0x00E0E0E0);
-    l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    l->adjustSize();
-    l->move(f->width() - l->width() - 8, 0);
-    return f;
-}
-
-forms::Label* label(QWidget* parent, const QString& text, double x, double y, double w, double h)
-{
-    auto* l = new forms::Label(text, parent);
-    l->setReadingOrder(Qt::LeftToRight);
-    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    forms::place(l, x, y, w, h);
-    return l;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, double x, double y, double w)
-{
-    auto* c = named(new QCheckBox(caption, parent), name);
+    auto* c = forms::make<QCheckBox>(parent, name, at, caption);
     c->setLayoutDirection(Qt::RightToLeft);
-    forms::place(c, x, y, w, 300);
     return c;
 }
 
-QLineEdit* lineBox(QWidget* parent, const char* name, double x, double y, double w, double h = 315)
+QLineEdit* lineBox(QWidget* parent, const QString& name, const QRectF& at)
 {
-    auto* e = named(new QLineEdit(parent), name);
-    e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    forms::place(e, x, y, w, h);
+    auto* e = forms::make<QLineEdit>(parent, name, at);
+    forms::rightToLeftText(e);
     return e;
 }
 
-forms::XPButton* button(QWidget* parent, const char* name, const QString& caption, double x, double y, double w,
-                        double h = 420)
+forms::XPButton* button(QWidget* parent, const QString& name, const QString& caption, const QRectF& at)
 {
-    auto* b = named(new forms::XPButton(caption, parent), name);
+    auto* b = forms::make<forms::XPButton>(parent, name, at, caption);
     b->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
-    forms::place(b, x, y, w, h);
     return b;
-}
-
-// Shows a database failure of the window's own commands.
-void showFailure(QWidget* owner, const QString& message, const std::exception& e)
-{
-    qWarning("settings: %s", e.what());
-    dialogs::errorBox(owner, message);
 }
 
 } // namespace
@@ -114,20 +74,21 @@ frm_Setting::frm_Setting() : Form(QStringLiteral("frm_Setting"))
     frame = forms::buildFrame(this, tx::SettingCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Setting::cmd_Exit_Click);
 
-    Group = named(new data::DataControl(this), "Group");
-    Users = named(new data::DataControl(this), "Users");
-    Users1 = named(new data::DataControl(this), "Users1");
-    Setting = named(new data::DataControl(this), "Setting");
-    Monasebat = named(new data::DataControl(this), "Monasebat");
-    Monasebat1 = named(new data::DataControl(this), "Monasebat1");
-    Ogat = named(new data::DataControl(this), "Ogat");
-    Ogat1 = named(new data::DataControl(this), "Ogat1");
+    Group = forms::named(new data::DataControl(this), QStringLiteral("Group"));
+    Users = forms::named(new data::DataControl(this), QStringLiteral("Users"));
+    Users1 = forms::named(new data::DataControl(this), QStringLiteral("Users1"));
+    Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
+    Monasebat = forms::named(new data::DataControl(this), QStringLiteral("Monasebat"));
+    Monasebat1 = forms::named(new data::DataControl(this), QStringLiteral("Monasebat1"));
+    Ogat = forms::named(new data::DataControl(this), QStringLiteral("Ogat"));
+    Ogat1 = forms::named(new data::DataControl(this), QStringLiteral("Ogat1"));
 
     buildSelectors();
     buildGeneralPage();
     buildDisplayPage();
     buildOtherPages();
     bindOptions();
+    forms::declareThemed(this, {{QStringLiteral("cmd_Color"), forms::ThemePart::Button}});
 
     buildOccasions();
     buildCities();
@@ -141,67 +102,50 @@ frm_Setting::~frm_Setting() = default;
 
 void frm_Setting::buildSelectors()
 {
-    Picture1 = named(new forms::PictureBox(this), "Picture1");
-    Picture1->setBackColor(0x00C0C0C0);
-    forms::place(Picture1, 45, 435, 8910, 600);
-    XTab = named(new forms::XTab(5, this), "XTab");
-    forms::place(XTab, 90, 1110, PageWidthTw, PageHeightTw);
-
-    selector = new forms::TabSelector(this);
-    struct Entry {
+    XTab = forms::make<forms::XTab>(this, QStringLiteral("XTab"), {90, 1110, PageWidthTw, PageHeightTw}, 5);
+    Picture1 = forms::make<forms::TabStrip>(this, QStringLiteral("Picture1"), {45, 435, 8910, 600});
+    // Page 0 stands at the right end of the strip.
+    const struct {
         forms::PictureBox** picture;
         forms::Label** label;
         const char* pictureName;
         const char* labelName;
         const QString* caption;
-    };
-    const Entry entries[] = {{&PK, &LK, "PK", "LK", &tx::PageGeneral},
-                             {&PN, &LN, "PN", "LN", &tx::PageDisplay},
-                             {&PM, &LM, "PM", "LM", &tx::PageOccasions},
-                             {&PO, &LO, "PO", "LO", &tx::PagePrayer},
-                             {&PP, &LP, "PP", "LP", &tx::PageNetwork}};
-    // Page 0 stands at the right end of the strip.
-    constexpr double W = 1620, Gap = 90;
-    for (int i = 0; i < 5; ++i) {
-        auto* p = named(new forms::PictureBox(Picture1), entries[i].pictureName);
-        p->setHandCursor(true);
-        forms::place(p, 8910 - (i + 1) * (W + Gap), 60, W, 480);
-        auto* l = named(new forms::Label(*entries[i].caption, p), entries[i].labelName);
-        l->setAlignment(Qt::AlignCenter);
-        l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
-        l->setCursor(Qt::PointingHandCursor);
-        forms::place(l, 0, 0, W, 480);
-        *entries[i].picture = p;
-        *entries[i].label = l;
-        selector->addTab(p, l);
+    } tabs[] = {{&PK, &LK, "PK", "LK", &tx::PageGeneral},
+                {&PN, &LN, "PN", "LN", &tx::PageDisplay},
+                {&PM, &LM, "PM", "LM", &tx::PageOccasions},
+                {&PO, &LO, "PO", "LO", &tx::PagePrayer},
+                {&PP, &LP, "PP", "LP", &tx::PageNetwork}};
+    for (const auto& t : tabs) {
+        const int i = Picture1->addTab(QString::fromLatin1(t.pictureName), QString::fromLatin1(t.labelName), *t.caption);
+        *t.picture = Picture1->picture(i);
+        *t.label = Picture1->label(i);
     }
-    connect(selector, &forms::TabSelector::selected, this, &frm_Setting::selectPage);
+    Picture1->setPages(XTab);
+    connect(Picture1, &forms::TabStrip::chosen, this, &frm_Setting::pageChosen);
 }
 
 void frm_Setting::buildGeneralPage()
 {
     QWidget* page = XTab->page(0);
 
-    fram_User = titledFrame(page, "fram_User", tx::UsersFrame, 4500, 0, 4320, 3780);
-    label(fram_User, tx::UserNameLabel, 3000, 450, 1200, 330);
-    DCombo = named(new data::DataCombo(fram_User), "DCombo");
+    fram_User = forms::titledFrame(page, QStringLiteral("fram_User"), tx::UsersFrame, {4500, 0, 4320, 3780});
+    forms::caption(fram_User, QStringLiteral("Label1"), tx::UserNameLabel, {3000, 450, 1200, 330});
+    DCombo = forms::make<data::DataCombo>(fram_User, QStringLiteral("DCombo"), {180, 450, 2760, 345});
     DCombo->setEditable(false);
     DCombo->setRowSource(Users);
     DCombo->setListField(QStringLiteral("U_Name"));
     DCombo->setFont(forms::designFont(QStringLiteral("B Yekan"), 9));
-    forms::place(DCombo, 180, 450, 2760, 345);
-    label(fram_User, tx::PasswordLabel, 3000, 900, 1200, 330);
-    txtPass = lineBox(fram_User, "txtPass", 180, 900, 2760);
+    forms::caption(fram_User, QStringLiteral("Label2"), tx::PasswordLabel, {3000, 900, 1200, 330});
+    txtPass = lineBox(fram_User, QStringLiteral("txtPass"), {180, 900, 2760, 315});
     txtPass->setEchoMode(QLineEdit::Password);
     txtPass->setReadOnly(true);
-    Label6 = label(fram_User, tx::PasswordKept, 180, 1320, 4020, 300);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label5 = label(fram_User, tx::PasswordCare, 180, 1620, 4020, 300);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    Label6 = forms::caption(fram_User, QStringLiteral("Label6"), tx::PasswordKept, {180, 1320, 4020, 300});
+    Label5 = forms::caption(fram_User, QStringLiteral("Label5"), tx::PasswordCare, {180, 1620, 4020, 300});
     Label5->setForeColor(0x000000C0);
-    cmd_U_Edit = button(fram_User, "cmd_U_Edit", tx::EditUser, 180, 2070, 3960, 450);
-    cmd_U_Add = button(fram_User, "cmd_U_Add", tx::AddUser, 180, 2610, 3960, 450);
-    cmd_Access = button(fram_User, "cmd_Access", tx::SetRights, 180, 3150, 3960, 450);
+    cmd_U_Edit = button(fram_User, QStringLiteral("cmd_U_Edit"), tx::EditUser, {180, 2070, 3960, 450});
+    cmd_U_Add = button(fram_User, QStringLiteral("cmd_U_Add"), tx::AddUser, {180, 2610, 3960, 450});
+    cmd_Access = button(fram_User, QStringLiteral("cmd_Access"), tx::SetRights, {180, 3150, 3960, 450});
     connect(DCombo, &data::DataCombo::Click, this, [this] {
         ResetIdle();
         pickerChanged();
@@ -210,105 +154,106 @@ void frm_Setting::buildGeneralPage()
     connect(cmd_U_Add, &forms::XPButton::clicked, this, &frm_Setting::cmd_U_Add_Click);
     connect(cmd_Access, &forms::XPButton::clicked, this, &frm_Setting::cmd_Access_Click);
 
-    fram_Group = titledFrame(page, "fram_Group", tx::GroupsFrame, 0, 0, 4380, 3780);
-    label(fram_Group, tx::GroupNameLabel, 3180, 450, 1020, 330);
-    txtGroup = lineBox(fram_Group, "txtGroup", 180, 450, 2940);
-    ListBox = named(new QListWidget(fram_Group), "ListBox");
+    fram_Group = forms::titledFrame(page, QStringLiteral("fram_Group"), tx::GroupsFrame, {0, 0, 4380, 3780});
+    forms::caption(fram_Group, QStringLiteral("Label3"), tx::GroupNameLabel, {3180, 450, 1020, 330});
+    txtGroup = lineBox(fram_Group, QStringLiteral("txtGroup"), {180, 450, 2940, 315});
+    ListBox = forms::make<QListWidget>(fram_Group, QStringLiteral("ListBox"), {180, 900, 4020, 2160});
     ListBox->setLayoutDirection(Qt::RightToLeft);
-    forms::place(ListBox, 180, 900, 4020, 2160);
-    cmd_Add = button(fram_Group, "cmd_Add", tx::Create, 2880, 3180, 1320);
-    cmd_Edit = button(fram_Group, "cmd_Edit", tx::Edit, 1530, 3180, 1320);
-    cmd_Del = button(fram_Group, "cmd_Del", tx::Delete, 180, 3180, 1320);
+    cmd_Add = button(fram_Group, QStringLiteral("cmd_Add"), tx::Create, {2880, 3180, 1320, 420});
+    cmd_Edit = button(fram_Group, QStringLiteral("cmd_Edit"), tx::Edit, {1530, 3180, 1320, 420});
+    cmd_Del = button(fram_Group, QStringLiteral("cmd_Del"), tx::Delete, {180, 3180, 1320, 420});
     connect(txtGroup, &QLineEdit::textEdited, this, [] { ResetIdle(); });
     connect(ListBox, &QListWidget::itemClicked, this, &frm_Setting::ListBox_Click);
     connect(cmd_Add, &forms::XPButton::clicked, this, &frm_Setting::cmd_Add_Click);
     connect(cmd_Edit, &forms::XPButton::clicked, this, &frm_Setting::cmd_Edit_Click);
     connect(cmd_Del, &forms::XPButton::clicked, this, &frm_Setting::cmd_Del_Click);
 
-    Frame2 = titledFrame(page, "Frame2", tx::BackupFrame, 0, 3900, PageWidthTw, 2280);
-    cmd_Backup = button(Frame2, "cmd_Backup", tx::Backup, 6420, 480, 2220, 480);
-    cmd_Restore = button(Frame2, "cmd_Restore", tx::Restore, 6420, 1260, 2220, 480);
+    Frame2 = forms::titledFrame(page, QStringLiteral("Frame2"), tx::BackupFrame, {0, 3900, PageWidthTw, 2280});
+    cmd_Backup = button(Frame2, QStringLiteral("cmd_Backup"), tx::Backup, {6420, 480, 2220, 480});
+    cmd_Restore = button(Frame2, QStringLiteral("cmd_Restore"), tx::Restore, {6420, 1260, 2220, 480});
 }
 
 void frm_Setting::buildDisplayPage()
 {
     QWidget* page = XTab->page(1);
 
-    fram_Skin = titledFrame(page, "fram_Skin", tx::SkinFrame, 0, 0, PageWidthTw, 1680);
-    Select_Color = named(new forms::PictureBox(fram_Skin), "Select_Color");
+    fram_Skin = forms::titledFrame(page, QStringLiteral("fram_Skin"), tx::SkinFrame, {0, 0, PageWidthTw, 1680});
+    Select_Color = forms::make<forms::PictureBox>(fram_Skin, QStringLiteral("Select_Color"), {});
     Select_Color->setBackColor(0x00FFFFFF);
     Select_Color->hide();
     for (int i = 0; i < settings::SwatchCount; ++i) {
-        const settings::Swatch& s = settings::swatches()[i];
-        auto* c = new forms::PictureBox(fram_Skin);
-        c->setObjectName(QStringLiteral("C%1").arg(i + 1));
+        const settings::Swatch& s = settings::swatches()[size_t(i)];
+        auto* c = forms::make<forms::PictureBox>(fram_Skin, QStringLiteral("C%1").arg(i + 1),
+                                                 {s.leftTw, settings::SwatchTopTw, settings::SwatchSizeTw,
+                                                  settings::SwatchSizeTw});
         c->setBackColor(s.color);
         c->setHandCursor(true);
-        forms::place(c, s.leftTw, settings::SwatchTopTw, settings::SwatchSizeTw, settings::SwatchSizeTw);
         connect(c, &forms::PictureBox::clicked, this, [this, i] { swatchClick(i); });
         C[size_t(i)] = c;
     }
-    cmd_Color = button(fram_Skin, "cmd_Color", tx::OtherColor, PageWidthTw - 150 - 3600, 960, 3600, 480);
+    cmd_Color = button(fram_Skin, QStringLiteral("cmd_Color"), tx::OtherColor, {PageWidthTw - 150 - 3600, 960, 3600, 480});
     cmd_Color->setForeColor(0x00FFFFFF);
     connect(cmd_Color, &forms::XPButton::clicked, this, &frm_Setting::cmd_Color_Click);
 
-    fram_Lock = titledFrame(page, "fram_Lock", tx::LockFrame, 0, 1800, PageWidthTw, 1560);
-    Auto_Lock = checkBox(fram_Lock, "Auto_Lock", tx::AutoLock, 5700, 420, 2940);
-    txtTime = named(new forms::DigitEdit(fram_Lock), "txtTime");
+    fram_Lock = forms::titledFrame(page, QStringLiteral("fram_Lock"), tx::LockFrame, {0, 1800, PageWidthTw, 1560});
+    Auto_Lock = checkBox(fram_Lock, QStringLiteral("Auto_Lock"), tx::AutoLock, {5700, 420, 2940, 300});
+    txtTime = forms::make<forms::DigitEdit>(fram_Lock, QStringLiteral("txtTime"), {4920, 420, 720, 315});
     txtTime->setAlignment(Qt::AlignCenter);
     txtTime->setText(QStringLiteral("1"));
-    forms::place(txtTime, 4920, 420, 720, 315);
-    label(fram_Lock, tx::Minutes, 4020, 420, 840, 315)->setAlignment(Qt::AlignCenter);
-    Startup = checkBox(fram_Lock, "Startup", tx::Startup, 4020, 900, 4620);
+    forms::label(fram_Lock, QStringLiteral("Label4"), tx::Minutes, {4020, 420, 840, 315});
+    Startup = checkBox(fram_Lock, QStringLiteral("Startup"), tx::Startup, {4020, 900, 4620, 300});
 
-    fram_Col = titledFrame(page, "fram_Col", tx::ColumnsFrame, 0, 3480, PageWidthTw, 2700);
+    fram_Col = forms::titledFrame(page, QStringLiteral("fram_Col"), tx::ColumnsFrame, {0, 3480, PageWidthTw, 2700});
     // Three columns of four, read from the right, in the order of the grid's columns.
-    struct Col {
+    const struct {
         QCheckBox** box;
         const char* name;
         const QString* caption;
-    };
-    const Col cols[] = {{&Check3, "Check3", &tx::ColFName},   {&Check1, "Check1", &tx::ColLName},
-                        {&Check4, "Check4", &tx::ColFull},    {&Check6, "Check6", &tx::ColCompany},
-                        {&Check7, "Check7", &tx::ColGroup},   {&Check5, "Check5", &tx::ColSex},
-                        {&Check8, "Check8", &tx::ColHTel},    {&Check9, "Check9", &tx::ColHTel1},
-                        {&Check10, "Check10", &tx::ColWTel},  {&Check11, "Check11", &tx::ColWTel1},
-                        {&Check12, "Check12", &tx::ColMobile}, {&Check13, "Check13", &tx::ColMobile1}};
+    } cols[] = {{&Check3, "Check3", &tx::ColFName},    {&Check1, "Check1", &tx::ColLName},
+                {&Check4, "Check4", &tx::ColFull},     {&Check6, "Check6", &tx::ColCompany},
+                {&Check7, "Check7", &tx::ColGroup},    {&Check5, "Check5", &tx::ColSex},
+                {&Check8, "Check8", &tx::ColHTel},     {&Check9, "Check9", &tx::ColHTel1},
+                {&Check10, "Check10", &tx::ColWTel},   {&Check11, "Check11", &tx::ColWTel1},
+                {&Check12, "Check12", &tx::ColMobile}, {&Check13, "Check13", &tx::ColMobile1}};
     for (int i = 0; i < 12; ++i) {
         const int column = i / 4, row = i % 4;
-        *cols[i].box = checkBox(fram_Col, cols[i].name, *cols[i].caption, PageWidthTw - 180 - (column + 1) * 2820,
-                                420 + row * 540, 2760);
+        *cols[i].box = checkBox(fram_Col, QString::fromLatin1(cols[i].name), *cols[i].caption,
+                                {PageWidthTw - 180 - (column + 1) * 2820.0, 420.0 + row * 540, 2760, 300});
     }
 }
 
 void frm_Setting::buildOtherPages()
 {
-    Frame6 = titledFrame(XTab->page(2), "Frame6", tx::OccasionsFrame, 0, 0, PageWidthTw, PageHeightTw);
-    Check14 = checkBox(Frame6, "Check14", tx::ShowOccasions, 180, PageHeightTw - 480, PageWidthTw - 360);
+    Frame6 = forms::titledFrame(XTab->page(2), QStringLiteral("Frame6"), tx::OccasionsFrame,
+                                {0, 0, PageWidthTw, PageHeightTw});
+    Check14 = checkBox(Frame6, QStringLiteral("Check14"), tx::ShowOccasions,
+                       {180, PageHeightTw - 480, PageWidthTw - 360, 300});
 
-    Frame8 = titledFrame(XTab->page(3), "Frame8", tx::CoordinatesFrame, 4500, 0, 4320, PageHeightTw);
-    Frame7 = titledFrame(XTab->page(3), "Frame7", tx::CityFrame, 0, 0, 4380, PageHeightTw);
-    LAzan = label(Frame7, tx::AnnounceAt, 180, PageHeightTw - 480, 3660, 300);
-    LAzan->setObjectName(QStringLiteral("LAzan"));
-    LAzan->setReadingOrder(Qt::RightToLeft);
-    Azan = checkBox(Frame7, "Azan", QString(), 3900, PageHeightTw - 480, 300);
+    Frame8 = forms::titledFrame(XTab->page(3), QStringLiteral("Frame8"), tx::CoordinatesFrame,
+                                {4500, 0, 4320, PageHeightTw});
+    Frame7 = forms::titledFrame(XTab->page(3), QStringLiteral("Frame7"), tx::CityFrame, {0, 0, 4380, PageHeightTw});
+    LAzan = forms::label(Frame7, QStringLiteral("LAzan"), tx::AnnounceAt, {180, PageHeightTw - 480, 3660, 300});
+    Azan = checkBox(Frame7, QStringLiteral("Azan"), QString(), {3900, PageHeightTw - 480, 300, 300});
 
-    fram_Network = titledFrame(XTab->page(4), "fram_Network", tx::NetworkFrame, 0, 0, PageWidthTw, 3300);
-    label(fram_Network, tx::CurrentUser, 6960, 2760, 1680, 360);
-    T9 = label(fram_Network, QString(), 3000, 2700, 3900, 480);
-    T9->setObjectName(QStringLiteral("T9"));
-    T9->setReadingOrder(Qt::RightToLeft);
+    fram_Network = forms::titledFrame(XTab->page(4), QStringLiteral("fram_Network"), tx::NetworkFrame,
+                                      {0, 0, PageWidthTw, 3300});
+    forms::caption(fram_Network, QStringLiteral("Label7"), tx::CurrentUser, {6960, 2760, 1680, 360});
+    T9 = forms::label(fram_Network, QStringLiteral("T9"), QString(), {3000, 2700, 3900, 480});
     T9->setFont(forms::designFont(QStringLiteral("B Yekan"), 14, true));
     T9->setForeColor(0x00FF0000);
 
-    fram_Print = titledFrame(XTab->page(4), "fram_Print", tx::PrintFrame, 0, 3420, PageWidthTw, 2760);
-    label(fram_Print, tx::HeaderTitle, 180, 360, 8460, 300)->setForeColor(TitleBlue);
-    label(fram_Print, tx::HeaderLabel, 6960, 720, 1680, 315);
-    T10 = lineBox(fram_Print, "T10", 180, 720, 6720);
-    label(fram_Print, tx::FooterTitle, 180, 1200, 8460, 300)->setForeColor(TitleBlue);
-    label(fram_Print, tx::FooterLabel, 6960, 1560, 1680, 315);
-    T11 = lineBox(fram_Print, "T11", 180, 1560, 6720);
-    label(fram_Print, tx::PrintNote, 180, 2100, 8460, 300)->setForeColor(0x000000C0);
+    fram_Print = forms::titledFrame(XTab->page(4), QStringLiteral("fram_Print"), tx::PrintFrame,
+                                    {0, 3420, PageWidthTw, 2760});
+    forms::label(fram_Print, QStringLiteral("Label8"), tx::HeaderTitle, {180, 360, 8460, 300})
+        ->setForeColor(forms::TitledFrame::TitleBlue);
+    forms::caption(fram_Print, QStringLiteral("Label9"), tx::HeaderLabel, {6960, 720, 1680, 315});
+    T10 = lineBox(fram_Print, QStringLiteral("T10"), {180, 720, 6720, 315});
+    forms::label(fram_Print, QStringLiteral("Label10"), tx::FooterTitle, {180, 1200, 8460, 300})
+        ->setForeColor(forms::TitledFrame::TitleBlue);
+    forms::caption(fram_Print, QStringLiteral("Label11"), tx::FooterLabel, {6960, 1560, 1680, 315});
+    T11 = lineBox(fram_Print, QStringLiteral("T11"), {180, 1560, 6720, 315});
+    forms::caption(fram_Print, QStringLiteral("Label12"), tx::PrintNote, {180, 2100, 8460, 300})
+        ->setForeColor(0x000000C0);
 }
 
 void frm_Setting::bindOptions()
@@ -326,6 +271,7 @@ void frm_Setting::bindOptions()
         else if (auto* e = qobject_cast<QLineEdit*>(w))
             connect(e, &QLineEdit::textEdited, this, [] { ResetIdle(); });
     }
+    // The minutes are checked at the close before they go into the row.
     connect(txtTime, &QLineEdit::textEdited, this, [] { ResetIdle(); });
 }
 
@@ -347,33 +293,32 @@ void frm_Setting::onLoad()
     loadCities();
     loadBackup();
     T9->setText(modMain.User_Name);
-
-    XTab->setCurrentPage(0);
-    selector->select(0);
+    Picture1->select(0);
 }
 
 void frm_Setting::openDataControls()
 {
-    const auto open = [](data::DataControl* c, const QString& connection, const QString& sql,
-                         const QVariantList& params = {}) {
-        c->setConnectionString(connection);
+    const auto open = [](data::DataControl* c, const QString& sql, const QVariantList& params = {}) {
+        c->setConnectionString(modMain.Con_Phone);
         c->setRecordSource(sql, params);
         c->refresh();
     };
-    open(Group, modMain.Con_Phone, QStringLiteral("SELECT * FROM tbl_Group"));
-    open(Users, modMain.Con_Phone, QStringLiteral("SELECT * FROM tbl_User"));
-    open(Users1, modMain.Con_Phone, QStringLiteral("SELECT * FROM tbl_User WHERE ID = ?"), {modMain.User_ID});
-    open(Setting, modMain.Con_Setting, QStringLiteral("SELECT * FROM tbl_Setting"));
-    open(Monasebat, modMain.Con_Phone, QStringLiteral("SELECT * FROM tbl_Shamsi"));
-    open(Monasebat1, modMain.Con_Phone, QStringLiteral("SELECT * FROM tbl_Shamsi"));
-    open(Ogat, modMain.Con_Phone, QStringLiteral("SELECT * FROM tbl_City_Oghat"));
+    open(Group, QStringLiteral("SELECT * FROM tbl_Group"));
+    open(Users, QStringLiteral("SELECT * FROM tbl_User"));
+    common::selectLoggedInUser(Users1);
+    Users1->refresh();
+    common::openSettingRow(Setting);
+    open(Monasebat, QStringLiteral("SELECT * FROM tbl_Shamsi"));
+    open(Monasebat1, QStringLiteral("SELECT * FROM tbl_Shamsi"));
+    open(Ogat, QStringLiteral("SELECT * FROM tbl_City_Oghat"));
     Ogat->recordset()->setSort(QStringLiteral("City"));
     // The saved city's rows: the first n characters of City against the trimmed name.
-    const QString city = Setting->recordset()->value(QStringLiteral("Ogat_City")).toString();
-    open(Ogat1, modMain.Con_Phone,
-         QStringLiteral("SELECT * FROM tbl_City_Oghat WHERE Left(City, %1) = ?").arg(city.size()), {city.trimmed()});
+    const data::Recordset* row = Setting->recordset();
+    const QString city = row->hasCurrentRow() ? row->value(QStringLiteral("Ogat_City")).toString() : QString();
+    open(Ogat1, QStringLiteral("SELECT * FROM tbl_City_Oghat WHERE Left(City, %1) = ?").arg(city.size()),
+         {city.trimmed()});
 
-    const QVariant minutes = Setting->recordset()->value(QStringLiteral("Time_Lock"));
+    const QVariant minutes = row->hasCurrentRow() ? row->value(QStringLiteral("Time_Lock")) : QVariant();
     txtTime->setText(minutes.isValid() ? minutes.toString() : QString());
     lockTimeShown_ = txtTime->text();
     snapshot_ = rowValues();
@@ -381,14 +326,12 @@ void frm_Setting::openDataControls()
 
 void frm_Setting::onActivate()
 {
-    try {
+    common::logged(this, "reading the users", [this] {
         Users->refresh();
         pickFirstUser();
-        Users1->refresh();
-    } catch (const std::exception& e) {
-        qWarning("settings: reading the users failed: %s", e.what());
-    }
-    applyRights();
+    });
+    common::logged(this, "reading the user's rights", [this] { Users1->refresh(); });
+    common::applyGates(this, RightsTable(), common::rightsOf(*Users1->recordset()));
 }
 
 void frm_Setting::onUnload()
@@ -396,30 +339,29 @@ void frm_Setting::onUnload()
     Prayer_Calc.reset();
 }
 
-QList<frm_Setting::RightRule> frm_Setting::rightsTable() const
+const QList<common::Gate>& frm_Setting::RightsTable()
 {
-    return {{"P_Group", {fram_Group}},   {"P_User", {fram_User}},     {"P_Backup", {cmd_Backup}},
-            {"P_Restore", {cmd_Restore}}, {"P_Skin", {fram_Skin}},     {"P_Lock", {fram_Lock}},
-            {"P_Column", {fram_Col}},    {"P_Monasebat", {LM, PM}},   {"P_Ogat", {LO, PO}},
-            {"P_Network", {fram_Network}}, {"P_Print", {fram_Print}}};
-}
-
-void frm_Setting::applyRights()
-{
-    const data::Recordset* rs = Users1->recordset();
-    for (const RightRule& rule : rightsTable()) {
-        const QString field = QString::fromLatin1(rule.right);
-        const bool on = rs->isOpen() && rs->hasCurrentRow() && rs->value(field).toBool();
-        for (QWidget* w : rule.controls)
-            w->setEnabled(on);
-    }
+    // The selectors' labels lie inside their pictures and follow them.
+    static const QList<common::Gate> table = {
+        {QStringLiteral("fram_Group"), {Right::P_Group}},     {QStringLiteral("fram_User"), {Right::P_User}},
+        {QStringLiteral("cmd_Backup"), {Right::P_Backup}},    {QStringLiteral("cmd_Restore"), {Right::P_Restore}},
+        {QStringLiteral("fram_Skin"), {Right::P_Skin}},       {QStringLiteral("fram_Lock"), {Right::P_Lock}},
+        {QStringLiteral("fram_Col"), {Right::P_Column}},      {QStringLiteral("PM"), {Right::P_Monasebat}},
+        {QStringLiteral("PO"), {Right::P_Ogat}},              {QStringLiteral("fram_Network"), {Right::P_Network}},
+        {QStringLiteral("fram_Print"), {Right::P_Print}},
+    };
+    return table;
 }
 
 void frm_Setting::selectPage(int page)
 {
+    Picture1->select(page);
+    pageChosen(page);
+}
+
+void frm_Setting::pageChosen(int page)
+{
     ResetIdle();
-    XTab->setCurrentPage(page);
-    selector->select(page);
     if (page == 2)
         occasionsPageShown();
     else if (page == 4)
@@ -440,11 +382,7 @@ void frm_Setting::pickerChanged()
     const auto b = DCombo->selectedItem();
     if (!b)
         return;
-    try {
-        Users->recordset()->setBookmark(*b);
-    } catch (const std::exception&) {
-        // a bookmark of an older reading: the list is being rebuilt with the rows
-    }
+    common::logged(this, "moving to the picked user", [&] { Users->recordset()->setBookmark(*b); });
 }
 
 // ---- Close and the settings row --------------------------------------------------------
@@ -474,7 +412,7 @@ bool frm_Setting::stageLockMinutes()
 bool frm_Setting::writeRow()
 {
     data::Recordset* rs = Setting->recordset();
-    try {
+    const bool written = common::guard(this, [&] {
         try {
             rs->update();
         } catch (const data::DbError& e) {
@@ -493,10 +431,9 @@ bool frm_Setting::writeRow()
                 rs->setValue(it.key(), it.value());
             rs->update();
         }
-    } catch (const std::exception& e) {
-        showFailure(this, tx::SettingsNotSaved, e);
+    }, tx::SettingsNotSaved);
+    if (!written)
         return false;
-    }
     snapshot_ = rowValues();
     lockTimeShown_ = txtTime->text();
     return true;
@@ -534,29 +471,18 @@ const QStringList& frm_Setting::ThemedWindows()
 
 void frm_Setting::Apply_Theme(qint64 k)
 {
-    for (const QString& name : ThemedWindows()) {
-        forms::Form* w = forms::findByName(name);
-        if (!w)
-            continue;
-        forms::paintFrame(w, k);
-        for (const char* label : {"LSoftware", "LName"})
-            if (auto* l = w->findChild<forms::Label*>(QString::fromLatin1(label)))
-                l->setForeColor(k);
-        for (const char* b : {"cmd_Update", "cmd_Calander", "cmd_Start", "cmd_Color"})
-            if (auto* x = w->findChild<forms::XPButton*>(QString::fromLatin1(b)))
-                x->setThemeColor(k);
-    }
-    if (auto* main = forms::find<frm_Main>())
-        main->paintWeekStrip(k);
+    // Windows that are not loaded take the stored colour when they load; the
+    // main window repaints its week strip with its own theme painter.
+    for (const QString& name : ThemedWindows())
+        if (forms::Form* w = forms::findByName(name))
+            forms::paintTheme(w, k);
 }
 
 void frm_Setting::paintTheme()
 {
-    const QVariant stored = Setting->recordset()->value(QStringLiteral("Color_Theme"));
-    theme_ = stored.isValid() ? stored.toLongLong() : forms::DesignStripColor;
-    forms::paintFrame(this, theme_);
-    cmd_Color->setThemeColor(theme_);
-    placeMarker(settings::swatchOf(theme_));
+    const qint64 k = common::themeColor();
+    forms::paintTheme(this, k);
+    placeMarker(settings::swatchOf(k));
 }
 
 void frm_Setting::placeMarker(int swatch)
@@ -593,9 +519,9 @@ void frm_Setting::cmd_Color_Click()
     storeColor(k);
 }
 
+// Stores the colour at once, with the option changes the row holds so far.
 void frm_Setting::storeColor(qint64 k)
 {
-    theme_ = k;
     Setting->recordset()->setValue(QStringLiteral("Color_Theme"), k);
     stageLockMinutes();
     writeRow();
@@ -612,11 +538,7 @@ void frm_Setting::showUserWindow(const QString& name, bool withSelection)
             return;
         modMain.Sel_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
     }
-    try {
-        forms::showByName(name, forms::ShowMode::Modal);
-    } catch (const std::exception& e) {
-        showFailure(this, tx::NotSaved, e);
-    }
+    common::guard(this, [&] { forms::showByName(name, forms::ShowMode::Modal); });
 }
 
 void frm_Setting::cmd_U_Edit_Click()
@@ -636,18 +558,16 @@ void frm_Setting::cmd_Access_Click()
 
 // ---- Groups ------------------------------------------------------------------------------------
 
-void frm_Setting::refillGroups()
+// Reads the groups again and lists them; no group is picked afterwards.
+bool frm_Setting::refillGroups()
 {
     ListBox->clear();
-    Group->refresh();
-    const data::Recordset* rs = Group->recordset();
-    const int f = rs->fieldIndex(QStringLiteral("G_Name"));
-    for (int i = 0; i < rs->recordCount(); ++i)
-        ListBox->addItem(rs->valueAt(i, f).toString());
-    ListBox->setCurrentRow(-1);
-    ListBox->clearSelection();
     cmd_Edit->setEnabled(false);
     cmd_Del->setEnabled(false);
+    return common::guard(this, [this] {
+        Group->refresh();
+        ListBox->addItems(contacts::groupNames(Group));
+    });
 }
 
 void frm_Setting::ListBox_Click()
@@ -669,26 +589,38 @@ bool frm_Setting::groupNameTaken(const QString& name) const
     return db->scalar(QStringLiteral("SELECT count(*) FROM tbl_Group WHERE G_Name = ?"), {name}).toLongLong() > 0;
 }
 
+// Shows why a group name cannot be stored; true when it can.
+bool frm_Setting::groupNameAccepted(const QString& name, bool ownName)
+{
+    bool taken = false;
+    if (!common::guard(this, [&] { taken = !name.isEmpty() && !ownName && groupNameTaken(name); }))
+        return false;
+    switch (settings::checkGroupName(name, taken)) {
+    case settings::GroupNameCheck::Empty: dialogs::errorBox(this, tx::GroupNameRequired); return false;
+    case settings::GroupNameCheck::Taken: dialogs::errorBox(this, tx::GroupNameTaken); return false;
+    case settings::GroupNameCheck::Ok: break;
+    }
+    return true;
+}
+
 void frm_Setting::cmd_Add_Click()
 {
     ResetIdle();
     const QString name = txtGroup->text().trimmed();
-    try {
-        switch (settings::checkGroupName(name, !name.isEmpty() && groupNameTaken(name))) {
-        case settings::GroupNameCheck::Empty: dialogs::errorBox(this, tx::GroupNameRequired); return;
-        case settings::GroupNameCheck::Taken: dialogs::errorBox(this, tx::GroupNameTaken); return;
-        case settings::GroupNameCheck::Ok: break;
-        }
-        data::Recordset* rs = Group->recordset();
+    if (!groupNameAccepted(name, false))
+        return;
+    data::Recordset* rs = Group->recordset();
+    const bool added = common::guard(this, [&] {
         rs->addNew();
         rs->setValue(QStringLiteral("G_Name"), name);
         rs->update();
-        refillGroups();
-    } catch (const std::exception& e) {
-        Group->recordset()->cancelUpdate();
-        showFailure(this, tx::NotSaved, e);
+    }, tx::NotSaved);
+    if (!added) {
+        rs->cancelUpdate();
         return;
     }
+    if (!refillGroups())
+        return;
     txtGroup->clear();
     ListBox->setFocus();
 }
@@ -700,28 +632,15 @@ void frm_Setting::cmd_Edit_Click()
     if (!rs->hasCurrentRow())
         return;
     const QString name = txtGroup->text().trimmed();
-    try {
-        const bool mine = name == rs->value(QStringLiteral("G_Name")).toString();
-        switch (settings::checkGroupName(name, !name.isEmpty() && !mine && groupNameTaken(name))) {
-        case settings::GroupNameCheck::Empty: dialogs::errorBox(this, tx::GroupNameRequired); return;
-        case settings::GroupNameCheck::Taken: dialogs::errorBox(this, tx::GroupNameTaken); return;
-        case settings::GroupNameCheck::Ok: break;
-        }
+    if (!groupNameAccepted(name, name == rs->value(QStringLiteral("G_Name")).toString()))
+        return;
+    const bool renamed = common::guard(this, [&] {
         rs->setValue(QStringLiteral("G_Name"), name);
         rs->update();
-    } catch (const data::DbError& e) {
+    }, {tx::NotSaved, tx::GroupChanged});
+    if (!renamed)
         rs->cancelUpdate();
-        const bool changed = e.kind() == data::ErrorKind::RowChanged || e.kind() == data::ErrorKind::RowGone;
-        showFailure(this, changed ? tx::GroupChanged : tx::NotSaved, e);
-    } catch (const std::exception& e) {
-        rs->cancelUpdate();
-        showFailure(this, tx::NotSaved, e);
-    }
-    try {
-        refillGroups();
-    } catch (const std::exception& e) {
-        showFailure(this, tx::NotSaved, e);
-    }
+    refillGroups();
     ListBox->setFocus();
 }
 
@@ -730,18 +649,8 @@ void frm_Setting::cmd_Del_Click()
     ResetIdle();
     if (!Group->recordset()->hasCurrentRow())
         return;
-    const dialogs::Answer a = dialogs::question(this, tx::DeleteQuestion, dialogs::texts::QuestionTitle);
-    if (a != dialogs::Answer::Yes)
+    if (dialogs::question(this, tx::DeleteQuestion, dialogs::texts::QuestionTitle) != dialogs::Answer::Yes)
         return;
-    try {
-        Group->recordset()->deleteRow();
-    } catch (const data::DbError& e) {
-        const bool changed = e.kind() == data::ErrorKind::RowChanged || e.kind() == data::ErrorKind::RowGone;
-        showFailure(this, changed ? tx::GroupChanged : tx::NotSaved, e);
-    }
-    try {
-        refillGroups();
-    } catch (const std::exception& e) {
-        showFailure(this, tx::NotSaved, e);
-    }
+    common::guard(this, [this] { Group->recordset()->deleteRow(); }, {tx::NotSaved, tx::GroupChanged});
+    refillGroups();
 }

@@ -16,6 +16,7 @@
 // settings_network.cpp, settings_backup.cpp): each builds its controls into
 // the frame this window gives it and takes part in the load, the page
 // selection and the close through the members declared under "Sections".
+#include "app/common/rights.h"
 #include "libs/prayer/Revoduzu.h"
 #include "platform/com/dispatch.h"
 #include "platform/forms/form.h"
@@ -38,7 +39,8 @@ class DataCombo;
 namespace plat::forms {
 class Label;
 class PictureBox;
-class TabSelector;
+class TabStrip;
+class TitledFrame;
 class XPButton;
 class XTab;
 } // namespace plat::forms
@@ -53,7 +55,7 @@ public:
     plat::forms::Frame frame;
 
     // The selector strip and the pages.
-    plat::forms::PictureBox* Picture1 = nullptr;
+    plat::forms::TabStrip* Picture1 = nullptr;
     plat::forms::PictureBox* PK = nullptr;
     plat::forms::Label* LK = nullptr;
     plat::forms::PictureBox* PN = nullptr;
@@ -65,10 +67,9 @@ public:
     plat::forms::PictureBox* PP = nullptr;
     plat::forms::Label* LP = nullptr;
     plat::forms::XTab* XTab = nullptr;
-    plat::forms::TabSelector* selector = nullptr;
 
     // Page 0: users.
-    QFrame* fram_User = nullptr;
+    plat::forms::TitledFrame* fram_User = nullptr;
     plat::data::DataCombo* DCombo = nullptr;
     QLineEdit* txtPass = nullptr;
     plat::forms::Label* Label6 = nullptr;
@@ -77,29 +78,29 @@ public:
     plat::forms::XPButton* cmd_U_Add = nullptr;
     plat::forms::XPButton* cmd_Access = nullptr;
     // Page 0: groups.
-    QFrame* fram_Group = nullptr;
+    plat::forms::TitledFrame* fram_Group = nullptr;
     QLineEdit* txtGroup = nullptr;
     QListWidget* ListBox = nullptr;
     plat::forms::XPButton* cmd_Add = nullptr;
     plat::forms::XPButton* cmd_Edit = nullptr;
     plat::forms::XPButton* cmd_Del = nullptr;
     // Page 0: backup and restore.
-    QFrame* Frame2 = nullptr;
+    plat::forms::TitledFrame* Frame2 = nullptr;
     plat::forms::XPButton* cmd_Backup = nullptr;
     plat::forms::XPButton* cmd_Restore = nullptr;
 
     // Page 1: colour theme.
-    QFrame* fram_Skin = nullptr;
+    plat::forms::TitledFrame* fram_Skin = nullptr;
     std::array<plat::forms::PictureBox*, 16> C{}; // C1 .. C16
     plat::forms::PictureBox* Select_Color = nullptr;
     plat::forms::XPButton* cmd_Color = nullptr;
     // Page 1: automatic lock and start with the desktop session.
-    QFrame* fram_Lock = nullptr;
+    plat::forms::TitledFrame* fram_Lock = nullptr;
     QCheckBox* Auto_Lock = nullptr;
     QLineEdit* txtTime = nullptr;
     QCheckBox* Startup = nullptr;
     // Page 1: the contact grid's columns.
-    QFrame* fram_Col = nullptr;
+    plat::forms::TitledFrame* fram_Col = nullptr;
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check3 = nullptr;
     QCheckBox* Check4 = nullptr;
@@ -114,17 +115,17 @@ public:
     QCheckBox* Check13 = nullptr;
 
     // Page 2: occasions.
-    QFrame* Frame6 = nullptr;
+    plat::forms::TitledFrame* Frame6 = nullptr;
     QCheckBox* Check14 = nullptr;
     // Page 3: prayer-time cities.
-    QFrame* Frame8 = nullptr;
-    QFrame* Frame7 = nullptr;
+    plat::forms::TitledFrame* Frame8 = nullptr;
+    plat::forms::TitledFrame* Frame7 = nullptr;
     QCheckBox* Azan = nullptr;
     plat::forms::Label* LAzan = nullptr;
     // Page 4: server database, report header and footer.
-    QFrame* fram_Network = nullptr;
+    plat::forms::TitledFrame* fram_Network = nullptr;
     plat::forms::Label* T9 = nullptr;
-    QFrame* fram_Print = nullptr;
+    plat::forms::TitledFrame* fram_Print = nullptr;
     QLineEdit* T10 = nullptr;
     QLineEdit* T11 = nullptr;
 
@@ -148,15 +149,11 @@ public:
     // strip comes after them).
     static const QStringList& ThemedWindows();
 
-    // Selects a page as a click on its selector does (disabled selectors too:
+    // Shows a page as a click on its selector does (a disabled one too:
     // callers check).
     void selectPage(int page);
-    // The settings rights: each right and the controls it enables.
-    struct RightRule {
-        const char* right;
-        QList<QWidget*> controls;
-    };
-    QList<RightRule> rightsTable() const;
+    // The controls that the user's rights enable, set at every activation.
+    static const QList<common::Gate>& RightsTable();
 
 protected:
     void onLoad() override;
@@ -173,9 +170,9 @@ private:
     void openDataControls();
     void paintTheme();
     void placeMarker(int swatch);
-    void applyRights();
     void pickFirstUser();
     void pickerChanged();
+    void pageChosen(int page);
 
     void cmd_Exit_Click();
     QVariantMap rowValues() const;
@@ -190,12 +187,13 @@ private:
     void cmd_Access_Click();
     void showUserWindow(const QString& name, bool withSelection);
 
-    void refillGroups();
+    bool refillGroups();
     void ListBox_Click();
     void cmd_Add_Click();
     void cmd_Edit_Click();
     void cmd_Del_Click();
     bool groupNameTaken(const QString& name) const;
+    bool groupNameAccepted(const QString& name, bool ownName);
 
     // Sections, each in its own file.
     void buildOccasions();         // into Frame6, beside Check14
@@ -210,7 +208,6 @@ private:
     void buildBackup();            // into Frame2, around cmd_Backup and cmd_Restore
     void loadBackup();             // the backup names of this opening
 
-    qint64 theme_ = 0;
     QString lockTimeShown_;  // the lock box's text as last read or written
     QVariantMap snapshot_;   // the settings row as last read or written
 };

@@ -1,5 +1,6 @@
 #include "app/settings/frm_User.h"
 
+#include "app/common/theme.h"
 #include "app/modMain.h"
 #include "app/modSecurity.h"
 #include "app/settings/settings_texts.h"
@@ -36,7 +37,7 @@ frm_User::frm_User() : UserForm(QStringLiteral("frm_User"), tx::UserCaption, 540
 void frm_User::onLoad()
 {
     openSelectedUser();
-    paintWithTheme();
+    common::paintTheme(this);
     T2->clear();
 }
 

@@ -2,7 +2,7 @@
 // the frame stands disabled with its two buttons, which the rights still set.
 #include "app/settings/frm_Setting.h"
 
-#include <QFrame>
+#include "platform/forms/builders.h"
 
 void frm_Setting::buildBackup()
 {

@@ -5,7 +5,7 @@
 // announcement option Azan, and the close keeps the saved city.
 #include "app/settings/frm_Setting.h"
 
-#include <QFrame>
+#include "platform/forms/builders.h"
 
 void frm_Setting::buildCities()
 {

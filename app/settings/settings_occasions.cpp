@@ -3,7 +3,6 @@
 // the frame holds only its option Check14.
 #include "app/settings/frm_Setting.h"
 
-#include <QFrame>
 
 void frm_Setting::buildOccasions()
 {

@@ -1,12 +1,12 @@
 #include "app/settings/settings_rules.h"
 
-#include "platform/forms/textboxes.h"
+#include "platform/core/persian_text.h"
 
 namespace settings {
 
 std::optional<int> lockMinutes(const QString& text)
 {
-    const QString s = plat::forms::foldDigits(text).trimmed();
+    const QString s = plat::asciiDigits(text).trimmed();
     if (s.isEmpty() || s.size() > 9)
         return std::nullopt;
     int value = 0;

@@ -1,18 +1,18 @@
 #include "app/settings/user_form.h"
 
+#include "app/common/guard.h"
+#include "app/common/theme.h"
 #include "app/modMain.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/data/data_control.h"
-#include "platform/data/db_error.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/xpbutton.h"
 
-#include <QEvent>
-#include <QFrame>
 #include <QLineEdit>
 
 using namespace plat;
@@ -35,15 +35,9 @@ UserForm::UserForm(const QString& name, const QString& caption, double widthTw, 
     setSizeTw(widthTw, heightTw);
     frame = forms::buildFrame(this, caption, {.closePicture = false});
 
-    Users = new data::DataControl(this);
-    Users->setObjectName(QStringLiteral("Users"));
-    Setting = new data::DataControl(this);
-    Setting->setObjectName(QStringLiteral("Setting"));
-
-    cmd_Save = new forms::XPButton(tx::Ok, this);
-    cmd_Save->setObjectName(QStringLiteral("cmd_Save"));
-    cmd_Cancel = new forms::XPButton(tx::Cancel, this);
-    cmd_Cancel->setObjectName(QStringLiteral("cmd_Cancel"));
+    Users = forms::named(new data::DataControl(this), QStringLiteral("Users"));
+    cmd_Save = forms::make<forms::XPButton>(this, QStringLiteral("cmd_Save"), {}, tx::Ok);
+    cmd_Cancel = forms::make<forms::XPButton>(this, QStringLiteral("cmd_Cancel"), {}, tx::Cancel);
     connect(cmd_Save, &forms::XPButton::clicked, this, [this] {
         ResetIdle();
         cmd_Save_Click();
@@ -56,36 +50,17 @@ UserForm::UserForm(const QString& name, const QString& caption, double widthTw, 
 
 void UserForm::buildEntryFrame()
 {
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setFrameShadow(QFrame::Sunken);
-    forms::place(Frame1, 150, 555, geometryTw().width() - 330, 1380);
-    auto* title = new forms::Label(tx::UserFrame, Frame1);
-    title->setForeColor(0x00C00000);
-    title->setBackColor(0x00E0E0E0);
-    title->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    title->adjustSize();
-    title->move(Frame1->width() - title->width() - 8, 0);
-
     const double w = geometryTw().width() - 330;
-    const auto row = [&](const char* box, const QString& caption, double y) {
-        auto* l = new forms::Label(caption, Frame1);
-        l->setReadingOrder(Qt::LeftToRight);
-        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-        forms::place(l, w - 1380, y, 1200, 315);
-        auto* e = new QLineEdit(Frame1);
-        e->setObjectName(QString::fromLatin1(box));
-        e->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-        forms::place(e, 180, y, w - 1620, 315);
-        connect(e, &QLineEdit::textEdited, this, [] { ResetIdle(); });
-        return e;
-    };
-    T1 = row("T1", tx::UserNameLabel, 420);
-    T1->setLayoutDirection(Qt::RightToLeft);
-    T2 = row("T2", tx::PasswordLabel, 840);
+    Frame1 = forms::titledFrame(this, QStringLiteral("Frame1"), tx::UserFrame, {150, 555, w, 1380});
+    forms::caption(Frame1, QStringLiteral("Label1"), tx::UserNameLabel, {w - 1380, 420, 1200, 315});
+    T1 = forms::make<QLineEdit>(Frame1, QStringLiteral("T1"), {180, 420, w - 1620, 315});
+    forms::rightToLeftText(T1);
+    forms::caption(Frame1, QStringLiteral("Label2"), tx::PasswordLabel, {w - 1380, 840, 1200, 315});
+    T2 = forms::make<QLineEdit>(Frame1, QStringLiteral("T2"), {180, 840, w - 1620, 315});
     // A password is never shown as typed.
     T2->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* e : {T1, T2})
+        connect(e, &QLineEdit::textEdited, this, [] { ResetIdle(); });
 }
 
 void UserForm::placeButtons(double topTw, std::initializer_list<forms::XPButton*> middle)
@@ -100,16 +75,6 @@ void UserForm::placeButtons(double topTw, std::initializer_list<forms::XPButton*
     for (forms::XPButton* b : middle)
         put(b);
     put(cmd_Cancel);
-}
-
-void UserForm::paintWithTheme()
-{
-    Setting->setConnectionString(modMain.Con_Setting);
-    Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
-    Setting->refresh();
-    const data::Recordset* rs = Setting->recordset();
-    const QVariant k = rs->hasCurrentRow() ? rs->value(QStringLiteral("Color_Theme")) : QVariant();
-    forms::paintFrame(this, k.isValid() ? k.toLongLong() : forms::DesignStripColor);
 }
 
 void UserForm::openSelectedUser()
@@ -132,19 +97,7 @@ bool UserForm::entryAccepted()
 
 bool UserForm::writeUser()
 {
-    try {
-        Users->recordset()->update();
-        return true;
-    } catch (const data::DbError& e) {
-        qWarning("users: %s", e.what());
-        const bool changed = e.kind() == data::ErrorKind::RowChanged || e.kind() == data::ErrorKind::RowGone ||
-                             e.kind() == data::ErrorKind::NoCurrentRow;
-        dialogs::errorBox(this, changed ? tx::UserChanged : tx::NotSaved);
-    } catch (const std::exception& e) {
-        qWarning("users: %s", e.what());
-        dialogs::errorBox(this, tx::NotSaved);
-    }
-    return false;
+    return common::guard(this, [this] { Users->recordset()->update(); }, {tx::NotSaved, tx::UserChanged});
 }
 
 void UserForm::cmd_Cancel_Click()

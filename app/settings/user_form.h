@@ -7,15 +7,15 @@
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
-class QFrame;
 class QLineEdit;
 
 namespace plat::data {
 class DataControl;
 }
 namespace plat::forms {
+class TitledFrame;
 class XPButton;
-}
+} // namespace plat::forms
 
 namespace settings {
 
@@ -25,8 +25,7 @@ class UserForm : public plat::forms::Form {
 public:
     plat::forms::Frame frame;
     plat::data::DataControl* Users = nullptr;
-    plat::data::DataControl* Setting = nullptr;
-    QFrame* Frame1 = nullptr;
+    plat::forms::TitledFrame* Frame1 = nullptr;
     QLineEdit* T1 = nullptr; // the user's name, bound to U_Name
     QLineEdit* T2 = nullptr; // a new password; never shows a stored one
     plat::forms::XPButton* cmd_Save = nullptr;
@@ -40,8 +39,6 @@ protected:
     // Places cmd_Save and cmd_Cancel (and the buttons given between them) in
     // one row from the right, at `topTw`.
     void placeButtons(double topTw, std::initializer_list<plat::forms::XPButton*> middle = {});
-    // Opens Setting and paints the strips with the theme.
-    void paintWithTheme();
     // Opens Users on the row of tbl_User whose ID is Sel_ID.
     void openSelectedUser();
     // True when T1 and T2 may be stored; otherwise shows why, puts the focus

@@ -9,7 +9,7 @@
 #include <QListWidget>
 
 using settingstest::SettingsTest;
-using settingstest::type;
+using testsupport::type;
 namespace tx = settings::texts;
 
 namespace {

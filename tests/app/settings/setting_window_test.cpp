@@ -13,8 +13,8 @@
 #include <QLineEdit>
 
 using settingstest::SettingsTest;
-using settingstest::click;
-using settingstest::type;
+using testsupport::click;
+using testsupport::type;
 namespace tx = settings::texts;
 
 namespace {
@@ -92,33 +92,32 @@ TEST_F(SettingsTest, SelectorsChooseThePages)
 }
 
 // Each right of the settings window and what it enables; a user with every
-// right but one finds exactly that one's controls disabled.
+// right but one finds exactly that one's control disabled.
 TEST_F(SettingsTest, RightsGateTheirControls)
 {
-    auto* w0 = open();
-    const QList<frm_Setting::RightRule> table = w0->rightsTable();
-    w0->unload();
-    settingstest::settle();
-    const QStringList expected = {"P_Group",     "P_User", "P_Backup",  "P_Restore", "P_Skin", "P_Lock",
-                                  "P_Column",    "P_Monasebat", "P_Ogat", "P_Network", "P_Print"};
-    QStringList rights;
-    for (const auto& r : table)
-        rights << QString::fromLatin1(r.right);
-    EXPECT_EQ(rights, expected);
-
+    using common::Right;
+    const std::pair<Right, const char*> expected[] = {
+        {Right::P_Group, "fram_Group"},   {Right::P_User, "fram_User"},     {Right::P_Backup, "cmd_Backup"},
+        {Right::P_Restore, "cmd_Restore"}, {Right::P_Skin, "fram_Skin"},    {Right::P_Lock, "fram_Lock"},
+        {Right::P_Column, "fram_Col"},    {Right::P_Monasebat, "PM"},       {Right::P_Ogat, "PO"},
+        {Right::P_Network, "fram_Network"}, {Right::P_Print, "fram_Print"},
+    };
+    ASSERT_EQ(frm_Setting::RightsTable().size(), std::size(expected));
     const qint64 id = addUser("رضا");
     loginAs(id);
-    for (const QString& withheld : expected) {
+    for (const auto& [withheld, control] : expected) {
+        const QString right = common::fieldOf(withheld);
         QStringList granted = allRights();
-        granted.removeAll(withheld);
+        granted.removeAll(right);
         setRights(id, granted);
         auto* w = open();
-        for (const frm_Setting::RightRule& rule : w->rightsTable())
-            for (QWidget* c : rule.controls)
-                EXPECT_EQ(c->isEnabledTo(c->parentWidget()), rule.right != withheld)
-                    << withheld.toStdString() << " / " << c->objectName().toStdString();
+        for (const auto& [r, name] : expected) {
+            auto* c = w->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(c, nullptr) << name;
+            EXPECT_EQ(c->isEnabledTo(c->parentWidget()), r != withheld) << right.toStdString() << " / " << name;
+        }
         w->unload();
-        settingstest::settle();
+        testsupport::settle();
     }
 }
 
@@ -196,7 +195,7 @@ TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
         EXPECT_EQ(script.shown().last().prompt, tx::BadLockMinutes);
         EXPECT_EQ(setting("Time_Lock").toInt(), 1) << text;
         w->unload();
-        settingstest::settle();
+        testsupport::settle();
     }
     // 0 keeps meaning "never", 546 is the largest.
     for (const char* text : {"0", "546"}) {

@@ -1,46 +1,20 @@
 #pragma once
 // What the settings tests share: a program folder whose first user is logged
 // in, scripted dialogs and a fake desktop shell.
+#include "app/common/rights.h"
 #include "app/modMain.h"
 #include "app/modSecurity.h"
-#include "app/settings/frm_Access.h"
 #include "app/settings/frm_Setting.h"
 #include "fixture/program_folder.h"
 #include "platform/dialogs/script.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/registry.h"
 #include "platform/shell/fake_shell.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QTest>
+#include "support/ui.h"
 
 #include <gtest/gtest.h>
 
 namespace settingstest {
-
-// Lets posted events (activations after a window closed, deferred deletes) run.
-inline void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
-// Types text into a widget one key at a time, as a keyboard would.
-inline void type(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-// Clicks a picture or label with the mouse (nothing happens while it is disabled).
-inline void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-}
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -77,17 +51,17 @@ protected:
     {
         QStringList sets;
         QVariantList values;
-        for (const settings::AccessRight& r : settings::accessRights()) {
-            sets << QStringLiteral("%1 = ?").arg(r.field);
-            values << rights.contains(QString::fromLatin1(r.field));
+        for (const common::RightInfo& r : common::allRights()) {
+            sets << r.field + QStringLiteral(" = ?");
+            values << rights.contains(r.field);
         }
         folder.phone()->execute("UPDATE tbl_User SET " + sets.join(", ") + " WHERE ID = ?", values << id);
     }
     static QStringList allRights()
     {
         QStringList all;
-        for (const settings::AccessRight& r : settings::accessRights())
-            all << QString::fromLatin1(r.field);
+        for (const common::RightInfo& r : common::allRights())
+            all << r.field;
         return all;
     }
     // Logs the user in as the login does.

@@ -11,7 +11,7 @@
 #include "settings_fixture.h"
 
 using settingstest::SettingsTest;
-using settingstest::click;
+using testsupport::click;
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST_F(ThemeTest, TheColourDialog)
 
     // The next opening marks that swatch.
     w->unload();
-    settingstest::settle();
+    testsupport::settle();
     auto* again = open();
     EXPECT_FALSE(again->Select_Color->isHidden());
     EXPECT_EQ(again->Select_Color->x(), again->C[12]->x() - 2);

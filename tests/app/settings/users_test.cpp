@@ -1,5 +1,6 @@
 // The users frame of the settings window and the three user windows.
 #include "app/frm_Main.h"
+#include "app/settings/frm_Access.h"
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_User.h"
 #include "app/settings/settings_texts.h"
@@ -10,12 +11,11 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <functional>
 
 using settingstest::SettingsTest;
-using settingstest::type;
+using testsupport::type;
 namespace tx = settings::texts;
 namespace dt = plat::dialogs::texts;
 
@@ -41,7 +41,7 @@ protected:
     void whileOpen(plat::forms::XPButton* button, std::function<void(T*)> inside)
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
+        testsupport::soon([&] {
             T* u = plat::forms::find<T>();
             ASSERT_NE(u, nullptr);
             EXPECT_TRUE(u->isShownModal());
@@ -49,7 +49,7 @@ protected:
             inside(u);
         });
         button->click();
-        settingstest::settle();
+        testsupport::settle();
         EXPECT_TRUE(ran);
     }
 };
@@ -266,13 +266,13 @@ TEST_F(UsersTest, TheLockUnloadsEveryWindowOfTheSettings)
         auto* w = open();
         plat::forms::XPButton* b = button(w);
         bool ran = false;
-        QTimer::singleShot(0, [&] {
+        testsupport::soon([&] {
             EXPECT_NE(plat::forms::findByName(QString::fromLatin1(name)), nullptr) << name;
             ran = true;
             main->lockProgram();
         });
         b->click();
-        settingstest::settle();
+        testsupport::settle();
         EXPECT_TRUE(ran) << name;
         EXPECT_EQ(plat::forms::findByName(QString::fromLatin1(name)), nullptr) << name;
         EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>()) << name;
