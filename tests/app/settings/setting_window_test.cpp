@@ -1,4 +1,5 @@
 // The settings window: its load, pages, rights, options and close.
+#include "app/frm_Main.h"
 #include "app/settings/settings_texts.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_combo.h"
@@ -260,4 +261,35 @@ TEST_F(SettingsTest, ColumnWidthsWrittenMeanwhileByTheContactListStay)
     EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
     EXPECT_EQ(setting("C_LName").toInt(), 0);
     EXPECT_EQ(setting("C_FName_W").toInt(), 2345);
+}
+
+// The lock unloads the settings window and each user window open over it.
+TEST_F(SettingsTest, TheLockUnloadsEveryWindowOfTheSettings)
+{
+    auto* main = plat::forms::instance<frm_Main>();
+    const auto lockWhileOpen = [&](plat::forms::XPButton* (*button)(frm_Setting*), const char* name) {
+        auto* w = open();
+        plat::forms::XPButton* b = button(w);
+        bool ran = false;
+        testsupport::soon([&] {
+            EXPECT_NE(plat::forms::findByName(QString::fromLatin1(name)), nullptr) << name;
+            ran = true;
+            main->lockProgram();
+        });
+        b->click();
+        testsupport::settle();
+        EXPECT_TRUE(ran) << name;
+        EXPECT_EQ(plat::forms::findByName(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>()) << name;
+    };
+    lockWhileOpen([](frm_Setting* w) { return w->cmd_Access; }, "frm_Access");
+    lockWhileOpen([](frm_Setting* w) { return w->cmd_U_Edit; }, "frm_User");
+    lockWhileOpen([](frm_Setting* w) { return w->cmd_U_Add; }, "frm_New_User");
+
+    // Pending options are dropped by the lock.
+    auto* w = open();
+    w->Check1->click();
+    main->lockProgram();
+    EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(setting("C_LName").toInt(), 1);
 }

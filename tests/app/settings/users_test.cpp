@@ -1,11 +1,9 @@
 // The users frame of the settings window and the three user windows.
-#include "app/frm_Main.h"
 #include "app/settings/frm_Access.h"
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_User.h"
 #include "app/settings/settings_texts.h"
 #include "platform/data/data_combo.h"
-#include "platform/forms/picture.h"
 #include "platform/forms/xpbutton.h"
 #include "settings_fixture.h"
 
@@ -256,29 +254,4 @@ TEST_F(UsersTest, ThePickerAndTheCurrentUserAgree)
         EXPECT_EQ(modMain.Sel_ID, QString::number(firstUser()));
         a->cmd_Cancel->click();
     });
-}
-
-// The lock unloads the settings window and each user window open over it.
-TEST_F(UsersTest, TheLockUnloadsEveryWindowOfTheSettings)
-{
-    auto* main = plat::forms::instance<frm_Main>();
-    const auto lockWhileOpen = [&](plat::forms::XPButton* (*button)(frm_Setting*), const char* name) {
-        auto* w = open();
-        plat::forms::XPButton* b = button(w);
-        bool ran = false;
-        testsupport::soon([&] {
-            EXPECT_NE(plat::forms::findByName(QString::fromLatin1(name)), nullptr) << name;
-            ran = true;
-            main->lockProgram();
-        });
-        b->click();
-        testsupport::settle();
-        EXPECT_TRUE(ran) << name;
-        EXPECT_EQ(plat::forms::findByName(QString::fromLatin1(name)), nullptr) << name;
-        EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>()) << name;
-    };
-    lockWhileOpen([](frm_Setting* w) { return w->cmd_Access; }, "frm_Access");
-    lockWhileOpen([](frm_Setting* w) { return w->cmd_U_Edit; }, "frm_User");
-    lockWhileOpen([](frm_Setting* w) { return w->cmd_U_Add; }, "frm_New_User");
-    EXPECT_TRUE(frm_Main::LockOrder().contains("frm_Setting"));
 }
