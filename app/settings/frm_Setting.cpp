@@ -1,12 +1,12 @@
 #include "app/settings/frm_Setting.h"
 
+#include "app/azan_clock.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/contacts/contact_common.h"
 #include "app/modMain.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
-#include "platform/com/client.h"
 #include "platform/core/units.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_combo.h"
@@ -279,11 +279,7 @@ void frm_Setting::bindOptions()
 
 void frm_Setting::onLoad()
 {
-    com::HRESULT hr = com::S_OK;
-    Prayer_Calc = com::createInstance<revoduzu::_Rozudo_Revoduzu>(revoduzu::CLSID_Rozudo_Revoduzu,
-                                                                  revoduzu::IID__Rozudo_Revoduzu, &hr);
-    if (!Prayer_Calc)
-        qWarning("prayer-time class not available (0x%08x)", unsigned(hr));
+    Prayer_Calc = NewPrayerCalc();
 
     openDataControls();
     paintTheme();
