@@ -431,7 +431,9 @@ bool frm_Setting::writeRow()
     if (!written)
         return false;
     snapshot_ = rowValues();
-    lockTimeShown_ = txtTime->text();
+    // Minutes the row could not take are still refused at the close.
+    if (settings::lockMinutes(txtTime->text()))
+        lockTimeShown_ = txtTime->text();
     return true;
 }
 

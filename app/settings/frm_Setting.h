@@ -28,7 +28,6 @@
 #include <array>
 
 class QCheckBox;
-class QFrame;
 class QLineEdit;
 class QListWidget;
 
@@ -142,11 +141,10 @@ public:
     // The window's own prayer-time object, for the preview of a city's times.
     plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> Prayer_Calc;
 
-    // Repaints the loaded windows that carry the theme, and the main window's
-    // week strip, with colour k (stored form).
+    // Repaints with colour k (stored form) the windows of ThemedWindows() that
+    // are loaded; the main window repaints its week strip with them.
     static void Apply_Theme(qint64 k);
-    // The windows Apply_Theme repaints, in its order (the main window's week
-    // strip comes after them).
+    // The windows the colour choice repaints, in its order.
     static const QStringList& ThemedWindows();
 
     // Shows a page as a click on its selector does (a disabled one too:

@@ -198,6 +198,19 @@ TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
         w->unload();
         testsupport::settle();
     }
+    // A colour stored meanwhile does not let them through.
+    auto* w = open();
+    w->txtTime->setText("abc");
+    click(w->LN);
+    click(w->C[0]);
+    script.answerBox(plat::dialogs::texts::OkCaption);
+    click(w->frame.cmd_Exit);
+    EXPECT_TRUE(plat::forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(setting("Time_Lock").toInt(), 1);
+    EXPECT_EQ(setting("Color_Theme").toLongLong(), 0x00404040);
+    w->unload();
+    testsupport::settle();
+
     // 0 keeps meaning "never", 546 is the largest.
     for (const char* text : {"0", "546"}) {
         auto* w = open();
