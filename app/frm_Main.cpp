@@ -16,6 +16,7 @@
 #include "platform/data/binding.h"
 #include "platform/data/data_combo.h"
 #include "platform/data/data_control.h"
+#include "platform/data/database.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
@@ -696,6 +697,26 @@ void frm_Main::lockProgram()
         pickFirstUser();
     });
     modMain.Contacts_Open = false;
+}
+
+void frm_Main::reopenAfterRestore()
+{
+    lockProgram();
+    for (data::DataControl* c : {Setting, Users, Contact, Message, Reminder, Ogat, Monasebat})
+        c->recordset()->close();
+    data::Database::closeAll();
+    common::guard(this, [this] {
+        openData();
+        selectCity();
+        theme_ = common::themeColor();
+        forms::paintTheme(this, theme_);
+        applyToday(plat::today());
+        T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
+        showOccasionPanel();
+        computePrayerTimes();
+        modMain.Azan_City = T3->text();
+        pickFirstUser();
+    });
 }
 
 void frm_Main::TLock_Timer()
