@@ -401,7 +401,7 @@ void Database::backupTo(const QString& file) const
 {
     const QFileInfo target(file);
     const QString what = QStringLiteral("backing up to %1").arg(target.fileName());
-    if (isOpenDatabase(target))
+    if (isOpenDatabase(target) || target.canonicalFilePath() == path_)
         throw DbError(ErrorKind::Usage, what + QStringLiteral(": the file is a database in use"));
     if (!target.absoluteDir().exists())
         throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder does not exist"));

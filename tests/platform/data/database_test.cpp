@@ -307,6 +307,8 @@ TEST_F(Database_, RestoreChecksTheFileAndBackupSparesOpenDatabases)
     const qint64 before = QFileInfo(path("other.mdb")).size();
     for (const char* target : {"live.mdb", "other.mdb"})
         EXPECT_EQ(errorOf([&] { live->backupTo(path(target)); }), ErrorKind::Usage) << target;
+    auto separate = Database::openSeparate(conn("good.CDB"));
+    EXPECT_EQ(errorOf([&] { separate->backupTo(path("good.CDB")); }), ErrorKind::Usage) << "its own file";
     EXPECT_EQ(Database::open(conn("other.mdb"))->scalar("SELECT count(*) FROM sqlite_master").toInt(), 1);
     EXPECT_EQ(QFileInfo(path("other.mdb")).size(), before);
 }
