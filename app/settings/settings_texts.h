@@ -190,23 +190,19 @@ inline const QString UserChanged = QStringLiteral(".اين کاربر در اي�
 // Any other failed write of the user windows.
 inline const QString NotSaved = QStringLiteral(".ذخيره اطلاعات انجام نشد");
 // A restore file that is not a whole backup of that file of this installation.
-inline const QString NotABackup =
-    QStringLiteral(".فايل انتخاب شده پشتيبان سالمي از اين بخش نيست؛ اطلاعات فعلي تغييري نکرد");
+inline const QString NotABackup = QStringLiteral(".اين فايل پشتيبان سالمي از اين بخش نيست؛ اطلاعات فعلي تغيير نکرد");
 // A backup aimed at a database file of the program.
 inline const QString BackupOverDatabase = QStringLiteral(".پشتيبان را نمي توان روي فايل پايگاه داده برنامه ذخيره کرد");
 // A city without a name, with a name too long or taken, or with bad coordinates.
 inline const QString CityNameRequired = QStringLiteral(".نام شهر را وارد نماييد");
 inline const QString CityNameTooLong = QStringLiteral(".نام شهر حداکثر 50 حرف مي تواند باشد");
 inline const QString CityNameTaken = QStringLiteral(".شهري با اين نام قبلا ثبت شده است");
-inline const QString BadLongitude =
-    QStringLiteral(".طول جغرافيايي را به صورت عدد (مانند 51.39) و حداکثر 180 درجه شرقي يا غربي وارد نماييد");
-inline const QString BadLatitude =
-    QStringLiteral(".عرض جغرافيايي را به صورت عدد (مانند 35.69) و حداکثر 90 درجه شمالي يا جنوبي وارد نماييد");
+inline const QString BadLongitude = QStringLiteral(".طول جغرافيايي بايد عددي (مانند 51.39) بين منفي 180 و 180 باشد");
+inline const QString BadLatitude = QStringLiteral(".عرض جغرافيايي بايد عددي (مانند 35.69) بين منفي 90 و 90 باشد");
 // A city changed or deleted on another PC meanwhile.
 inline const QString CityChanged = QStringLiteral(".اين شهر در اين فاصله در رايانه ديگري تغيير کرده يا حذف شده است");
 // An occasion date that no year has.
-inline const QString BadOccasionDate =
-    QStringLiteral(".تاريخ مناسبت معتبر نيست: ماه از 01 تا 12 و روز از 01 تا 31 در شش ماه اول و تا 30 در شش ماه دوم");
+inline const QString BadOccasionDate = QStringLiteral(".تاريخ مناسبت معتبر نيست؛ ماه از 01 تا 12 و روز حداکثر 31 (از مهر 30)");
 // An occasion changed or deleted on another PC meanwhile.
 inline const QString OccasionChanged =
     QStringLiteral(".اين مناسبت در اين فاصله در رايانه ديگري تغيير کرده يا حذف شده است");
