@@ -255,6 +255,7 @@ private:
 
     // Occasions (settings_occasions.cpp).
     void refillOccasions();
+    void readOccasions();
     void LstMonasebat_Click();
     void pickOccasion(int entry);
     void showOccasion(bool firstRow);
@@ -278,6 +279,7 @@ private:
     void dateChanged();
     void previewCity(const QString& name);
     void showTimes(const QString& longitude, const QString& latitude);
+    bool findCity(const QString& name);
     void cmd_Add_O_Click();
     void cmd_Edit_O_Click();
     void cmd_Del_O_Click();

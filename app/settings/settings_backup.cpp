@@ -42,6 +42,17 @@ QString backupFolder()
     return programPath(QStringLiteral("\\DataBase\\Backup\\"));
 }
 
+// The dialog of a copy step of the contacts or the settings file.
+dialogs::FileDialog copyDialog(const QString& filter, const QString& fileName, const QString& title)
+{
+    dialogs::FileDialog d;
+    d.filter = filter;
+    d.initDir = backupFolder();
+    d.fileName = fileName;
+    d.title = title;
+    return d;
+}
+
 // The file a connection text names, or the empty text.
 QString fileOf(const QString& connectionText)
 {
@@ -114,11 +125,7 @@ bool frm_Setting::backupStep(const dialogs::FileDialog& d, const QString& extens
 void frm_Setting::cmd_Backup_Click()
 {
     ResetIdle();
-    dialogs::FileDialog d;
-    d.filter = tx::ContactsBackupFilter;
-    d.initDir = backupFolder();
-    d.fileName = tx::ContactPrefix + TBackup->text();
-    d.title = tx::ContactsBackupTitle;
+    const auto d = copyDialog(tx::ContactsBackupFilter, tx::ContactPrefix + TBackup->text(), tx::ContactsBackupTitle);
     // The contacts backup is always of this PC's own file, also in network mode.
     if (backupStep(d, settings::ContactsBackupExtension, modMain.Con_Local_Phone, false))
         Backup_Setting();
@@ -127,11 +134,7 @@ void frm_Setting::cmd_Backup_Click()
 void frm_Setting::Backup_Setting()
 {
     ResetIdle();
-    dialogs::FileDialog d;
-    d.filter = tx::SettingsBackupFilter;
-    d.initDir = backupFolder();
-    d.fileName = tx::SettingPrefix + TBackup->text();
-    d.title = tx::SettingsBackupTitle;
+    const auto d = copyDialog(tx::SettingsBackupFilter, tx::SettingPrefix + TBackup->text(), tx::SettingsBackupTitle);
     backupStep(d, settings::SettingsBackupExtension, modMain.Con_Setting, false);
 }
 
@@ -162,11 +165,7 @@ bool frm_Setting::restoreStep(const dialogs::FileDialog& d, const QString& targe
 void frm_Setting::cmd_Restore_Click()
 {
     ResetIdle();
-    dialogs::FileDialog d;
-    d.filter = tx::ContactsBackupFilter;
-    d.initDir = backupFolder();
-    d.fileName = tx::ContactPrefix;
-    d.title = tx::ContactsRestoreTitle;
+    const auto d = copyDialog(tx::ContactsBackupFilter, tx::ContactPrefix, tx::ContactsRestoreTitle);
     bool restored = false;
     if (restoreStep(d, modMain.Con_Local_Phone, settings::contactsTables(), &restored))
         Restore_Setting(&restored);
@@ -177,11 +176,7 @@ void frm_Setting::cmd_Restore_Click()
 bool frm_Setting::Restore_Setting(bool* restored)
 {
     ResetIdle();
-    dialogs::FileDialog d;
-    d.filter = tx::SettingsBackupFilter;
-    d.initDir = backupFolder();
-    d.fileName = tx::SettingPrefix;
-    d.title = tx::SettingsRestoreTitle;
+    const auto d = copyDialog(tx::SettingsBackupFilter, tx::SettingPrefix, tx::SettingsRestoreTitle);
     return restoreStep(d, modMain.Con_Setting, settings::settingsTables(), restored);
 }
 

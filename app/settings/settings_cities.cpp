@@ -131,17 +131,26 @@ void frm_Setting::loadCities()
     // times and the announcement's label.
     const data::Recordset* row = Setting->recordset();
     const QString saved = row->hasCurrentRow() ? row->value(QStringLiteral("Ogat_City")).toString() : QString();
-    common::logged(this, "finding the saved city", [&] {
-        SelectCityRows(Ogat1, saved);
-        const data::Recordset* rs = Ogat1->recordset();
-        if (rs->recordCount() == 0)
-            return;
-        T3->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("City"))).toString());
-        T4->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Tol"))).toString());
-        T5->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Arz"))).toString());
-        showTimes(T4->text(), T5->text());
-        LAzan->setText(tx::AnnounceAt + saved);
+    if (!findCity(saved))
+        return;
+    const data::Recordset* rs = Ogat1->recordset();
+    T3->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("City"))).toString());
+    T4->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Tol"))).toString());
+    T5->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Arz"))).toString());
+    showTimes(T4->text(), T5->text());
+    LAzan->setText(tx::AnnounceAt + saved);
+}
+
+// Points Ogat1 at the rows of a city name, as the main window finds its city;
+// true when there is one.
+bool frm_Setting::findCity(const QString& name)
+{
+    bool found = false;
+    common::logged(this, "finding a city", [&] {
+        SelectCityRows(Ogat1, name);
+        found = Ogat1->recordset()->recordCount() > 0;
     });
+    return found;
 }
 
 void frm_Setting::citiesBeforeSave()
@@ -257,14 +266,11 @@ void frm_Setting::previewCity(const QString& name)
 {
     T6->clear();
     T7->clear();
-    common::logged(this, "finding the city of the preview", [&] {
-        SelectCityRows(Ogat1, name);
+    if (findCity(name)) {
         const data::Recordset* rs = Ogat1->recordset();
-        if (rs->recordCount() == 0)
-            return;
         T6->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Tol"))).toString());
         T7->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Arz"))).toString());
-    });
+    }
     showTimes(T6->text(), T7->text());
 }
 

@@ -263,13 +263,8 @@ void frm_Setting::cmd_Del_M_Click()
         return;
     common::guard(this, [rs] { rs->deleteRow(); }, {tx::NotSaved, tx::OccasionChanged});
     // The list's query again: all occasions, or the last search.
-    const bool read = common::guard(this, [this] {
-        Monasebat->setRecordSource(Find_SQL, findParams_);
-        Monasebat->refresh();
-    });
-    showOccasion(read);
+    readOccasions();
     modMain.Edit_Date = T1->text();
-    refillOccasions();
 }
 
 void frm_Setting::searchOccasions()
@@ -277,6 +272,13 @@ void frm_Setting::searchOccasions()
     const settings::Query q = settings::occasionSearch(Opt1->isChecked(), TFind->text());
     Find_SQL = q.sql;
     findParams_ = q.params;
+    readOccasions();
+}
+
+// Runs the list's query, shows its first row in the boxes (or empty boxes)
+// and refills the list.
+void frm_Setting::readOccasions()
+{
     const bool read = common::guard(this, [this] {
         Monasebat->setRecordSource(Find_SQL, findParams_);
         Monasebat->refresh();

@@ -42,22 +42,25 @@ protected:
     {
         folder.phone()->execute("INSERT INTO tbl_Contacts (FName, Full_Name) VALUES (?, ?)", {name, name});
     }
-    // Both backups, under these names, through the window's button.
+    // Both backups, or both restores, of these files through the window's button.
     void backUp(frm_Setting* w, const QString& contactsFile, const QString& settingsFile)
     {
-        script.answerSave(contactsFile);
-        script.answerBox(1);
-        script.answerSave(settingsFile);
-        script.answerBox(1);
-        click(w->cmd_Backup);
+        copyBoth(w->cmd_Backup, Kind::Save, contactsFile, settingsFile);
     }
     void restore(frm_Setting* w, const QString& contactsFile, const QString& settingsFile)
     {
-        script.answerOpen(contactsFile);
-        script.answerBox(1);
-        script.answerOpen(settingsFile);
-        script.answerBox(1);
-        click(w->cmd_Restore);
+        copyBoth(w->cmd_Restore, Kind::Open, contactsFile, settingsFile);
+    }
+    void copyBoth(QWidget* button, Kind kind, const QString& contactsFile, const QString& settingsFile)
+    {
+        for (const QString& file : {contactsFile, settingsFile}) {
+            if (kind == Kind::Save)
+                script.answerSave(file);
+            else
+                script.answerOpen(file);
+            script.answerBox(1);
+        }
+        click(button);
     }
     QStringList prompts(int last) const
     {

@@ -40,21 +40,8 @@ protected:
             t << l->text();
         return t;
     }
-    static QStringList entries(const QListWidget* list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
-    }
     int cityRows() { return folder.phone()->scalar("SELECT count(*) FROM tbl_City_Oghat").toInt(); }
-    void pick(frm_Setting* w, const QString& city)
-    {
-        const auto items = w->LstOgat->findItems(city, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << city.toStdString();
-        w->LstOgat->setCurrentItem(items.first());
-        emit w->LstOgat->itemClicked(items.first());
-    }
+    static void pick(frm_Setting* w, const QString& city) { settingstest::pickEntry(w->LstOgat, city); }
     void fill(frm_Setting* w, const QString& name, const QString& lon, const QString& lat)
     {
         w->T3->setText(name);
@@ -76,7 +63,7 @@ TEST_F(CitiesTest, TheSavedCityAndItsTimesAsTheMainWindowAnnouncesThem)
     auto* w = openCities();
     EXPECT_EQ(w->CboCity->currentText(), Tehran);
     EXPECT_EQ(w->LstOgat->currentItem()->text(), Tehran);
-    EXPECT_EQ(entries(w->LstOgat).size(), cityRows());
+    EXPECT_EQ(settingstest::entriesOf(w->LstOgat).size(), cityRows());
     EXPECT_EQ(w->cmbMonth->currentIndex(), 2);
     EXPECT_EQ(w->cmbDays->currentIndex(), 14);
     EXPECT_EQ(w->cmbMonth->count(), 12);
@@ -182,8 +169,8 @@ TEST_F(CitiesTest, AddEditAndDelete)
     click(w->cmd_Add_O);
     EXPECT_EQ(folder.phone()->scalar("SELECT Tol FROM tbl_City_Oghat WHERE City = 'کاشان'").toDouble(), 50.88);
     EXPECT_EQ(w->LstOgat->currentItem()->text(), "کاشان");
-    EXPECT_TRUE(entries(w->LstOgat).contains("کاشان"));
-    EXPECT_EQ(entries(w->LstOgat), [&] {
+    EXPECT_TRUE(settingstest::entriesOf(w->LstOgat).contains("کاشان"));
+    EXPECT_EQ(settingstest::entriesOf(w->LstOgat), [&] {
         QStringList c;
         for (int i = 0; i < w->CboCity->count(); ++i)
             c << w->CboCity->itemText(i);

@@ -38,20 +38,8 @@ protected:
         w->selectPage(2);
         return w;
     }
-    static QStringList entries(const frm_Setting* w)
-    {
-        QStringList out;
-        for (int i = 0; i < w->LstMonasebat->count(); ++i)
-            out << w->LstMonasebat->item(i)->text();
-        return out;
-    }
-    static void pick(frm_Setting* w, const QString& date)
-    {
-        const auto items = w->LstMonasebat->findItems(date, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << date.toStdString();
-        w->LstMonasebat->setCurrentItem(items.first());
-        emit w->LstMonasebat->itemClicked(items.first());
-    }
+    static QStringList entries(const frm_Setting* w) { return settingstest::entriesOf(w->LstMonasebat); }
+    static void pick(frm_Setting* w, const QString& date) { settingstest::pickEntry(w->LstMonasebat, date); }
     static void search(frm_Setting* w, bool byDate, const QString& text)
     {
         click(byDate ? w->Opt1 : w->Opt2);
