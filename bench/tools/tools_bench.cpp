@@ -1,0 +1,266 @@
+// The directory's search, as one keystroke runs it: the statement read into
+// our record set on the encrypted file and sorted by the tab's sort field.
+// Two sets of searches:
+//  - on the shipped tables, where each search must stay under a frame (16 ms);
+//  - with 100,000 generated rows in tbl_City, beside the same statement run
+//    straight through the SQLite API on an unencrypted copy, where each search
+//    must stay within 1.5 times the raw statement.
+//
+//     build/bench/bench_tools                      # 100,000 cities
+//     RURAR_BENCH_ROWS=20000 build/bench/bench_tools
+#include "app/installation.h"
+#include "app/modMain.h"
+#include "app/tools/need_search.h"
+#include "platform/core/config.h"
+#include "platform/core/paths.h"
+#include "platform/data/connection_text.h"
+#include "platform/data/database.h"
+#include "platform/data/recordset.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+using namespace plat::data;
+using tools::NeedTab;
+
+namespace {
+
+struct Files {
+    QTemporaryDir dir;
+    QString shipped;   // the installed contacts file, as shipped
+    QString encrypted; // the same with the generated cities
+    QString plain;     // an unencrypted copy of that
+};
+
+Files* g_files = nullptr;
+
+// The 31 provinces, each with its code, and city names built from syllables;
+// about one city name in ten is written with Arabic yeh and kaf, as older data
+// has them.
+void generateCities(Database& db, int rows)
+{
+    static const char* const parts[] = {"کر", "شه", "ری", "آب", "باد", "سر", "دشت", "کوه", "نو", "ده",
+                                        "بند", "رود", "گل", "زار", "خان", "میر", "بر", "جان", "کی", "یار"};
+    constexpr int partCount = int(std::size(parts));
+    QRandomGenerator rng(1405);
+    auto name = [&](int syllables) {
+        QString s;
+        for (int i = 0; i < syllables; ++i)
+            s += QString::fromUtf8(parts[rng.bounded(partCount)]);
+        if (rng.bounded(10) == 0)
+            s.replace(QChar(0x06CC), QChar(0x064A)).replace(QChar(0x06A9), QChar(0x0643));
+        return s;
+    };
+    const QStringList provinces = {
+        "آذربایجان شرقی", "آذربایجان غربی", "اردبیل", "اصفهان", "البرز", "ایلام", "بوشهر", "تهران",
+        "چهارمحال و بختیاری", "خراسان جنوبی", "خراسان رضوی", "خراسان شمالی", "خوزستان", "زنجان", "سمنان",
+        "سیستان و بلوچستان", "فارس", "قزوین", "قم", "کردستان", "کرمان", "کرمانشاه", "کهگیلویه و بویراحمد",
+        "گلستان", "گیلان", "لرستان", "مازندران", "مرکزی", "هرمزگان", "همدان", "یزد"};
+    db.executeScript("BEGIN");
+    for (int i = 0; i < rows; ++i) {
+        const int p = rng.bounded(31);
+        const QString code = QStringLiteral("0%1").arg(11 + p * 3, 2, 10, QLatin1Char('0'));
+        const QString city = name(2 + rng.bounded(3));
+        db.execute("INSERT INTO tbl_City (Ostan, Shahr, Code, S_Ostan, S_Shahr, S_Code) VALUES (?, ?, ?, ?, ?, ?)",
+                   {provinces[p], city, code, provinces[p], city, code});
+    }
+    db.executeScript("COMMIT");
+}
+
+void setUp(int rows)
+{
+    g_files = new Files;
+    const QString folder = g_files->dir.path();
+    QString error;
+    const auto values = installation::install(folder, QStringLiteral(RURAR_SOURCE_DIR "/data"), {}, &error);
+    if (!values) {
+        std::fprintf(stderr, "installing a program folder failed: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    plat::setProgramFolder(folder);
+    plat::resetInstallation();
+    const QString phone = plat::programPath(QString::fromLatin1(installation::PhoneDbPath));
+    const QString shippedFile = folder + QStringLiteral("/shipped.mdb");
+    QFile::copy(phone, shippedFile);
+    g_files->shipped = connectionText(shippedFile, values->contactsDbPassword);
+    g_files->encrypted = connectionText(phone, values->contactsDbPassword);
+    modMain.Con_Phone = g_files->encrypted;
+
+    QElapsedTimer t;
+    t.start();
+    auto db = Database::open(g_files->encrypted);
+    generateCities(*db, rows);
+
+    const QString plainFile = folder + QStringLiteral("/plain.mdb");
+    Database::create(connectionText(plainFile, QString()));
+    const QByteArray attach = "ATTACH DATABASE '" + plainFile.toUtf8() + "' AS plaintext KEY ''";
+    for (const QByteArray& sql : {attach, QByteArray("SELECT sqlcipher_export('plaintext')"),
+                                  QByteArray("DETACH DATABASE plaintext")})
+        if (sqlite3_exec(db->handle(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "making the unencrypted copy failed: %s\n", sqlite3_errmsg(db->handle()));
+            std::exit(1);
+        }
+    g_files->plain = connectionText(plainFile, QString());
+    std::printf("%d cities generated in %.1f s\n", rows, t.elapsed() / 1000.0);
+}
+
+struct Search {
+    const char* name;
+    NeedTab tab;
+    int picker;
+    QString text;
+};
+
+// Keystrokes on the cities tab of the generated table.
+const std::vector<Search>& citySearches()
+{
+    static const std::vector<Search> s = {
+        {"city_first_letter", NeedTab::Cities, 1, QStringLiteral("ک")},
+        {"city_name_arabic_forms", NeedTab::Cities, 1, QStringLiteral("كرشهري")},
+        {"city_code_persian_digits", NeedTab::Cities, 2, QStringLiteral("۰۲۳")},
+        {"province", NeedTab::Cities, 0, QStringLiteral("خراسان")},
+        {"empty_text", NeedTab::Cities, 1, QString()},
+    };
+    return s;
+}
+
+// One keystroke on each tab of the shipped tables.
+const std::vector<Search>& shippedSearches()
+{
+    static const std::vector<Search> s = {
+        {"numbers_name", NeedTab::Numbers, 0, QStringLiteral("فوريت")},
+        {"cities_name", NeedTab::Cities, 1, QStringLiteral("شهريار")},
+        {"cities_code", NeedTab::Cities, 2, QStringLiteral("۰۲۱")},
+        {"countries_code", NeedTab::Countries, 1, QStringLiteral("۰۰۹")},
+        {"sms_name", NeedTab::Sms, 0, QStringLiteral("بانک")},
+    };
+    return s;
+}
+
+// The statement straight through the SQLite API: prepare, bind, step every
+// row and read every column, on the unencrypted copy.
+void rawStatement(benchmark::State& state, const Search& s)
+{
+    auto db = Database::open(g_files->plain);
+    const tools::Statement st = tools::needSearch(s.tab, s.picker, s.text);
+    const QByteArray sql = st.sql.toUtf8();
+    const QByteArray param = st.params.value(0).toString().toUtf8();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db->handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db->handle()));
+            return;
+        }
+        sqlite3_bind_text(stmt, 1, param.constData(), int(param.size()), SQLITE_TRANSIENT);
+        rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The search as a keystroke runs it: read into the record set, then sorted.
+void keystroke(benchmark::State& state, const Search& s, const QString& connection)
+{
+    const tools::Statement st = tools::needSearch(s.tab, s.picker, s.text);
+    const QString sort = tools::needTab(s.tab).sortField;
+    Recordset rs;
+    for (auto _ : state) {
+        rs.open(connection, st.sql, st.params);
+        rs.setSort(sort);
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+    state.counters["rows"] = double(rs.recordCount());
+}
+
+// The sort alone: the whole generated table, read once, sorted by province.
+void sortOnly(benchmark::State& state)
+{
+    Recordset rs;
+    rs.open(g_files->encrypted, tools::needWholeTable(NeedTab::Cities).sql);
+    for (auto _ : state) {
+        rs.setSort(QString());
+        rs.setSort(tools::needTab(NeedTab::Cities).sortField);
+    }
+    state.counters["rows"] = double(rs.recordCount());
+}
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const int rows = qEnvironmentVariableIsSet("RURAR_BENCH_ROWS") ? qEnvironmentVariableIntValue("RURAR_BENCH_ROWS")
+                                                                    : 100000;
+    setUp(rows);
+
+    for (const Search& s : shippedSearches())
+        benchmark::RegisterBenchmark((std::string("Shipped/") + s.name).c_str(),
+                                     [&s](benchmark::State& st) { keystroke(st, s, g_files->shipped); })
+            ->Unit(benchmark::kMillisecond);
+    for (const Search& s : citySearches()) {
+        benchmark::RegisterBenchmark((std::string("Cities/") + s.name + "/raw_unencrypted").c_str(),
+                                     [&s](benchmark::State& st) { rawStatement(st, s); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Cities/") + s.name + "/keystroke").c_str(),
+                                     [&s](benchmark::State& st) { keystroke(st, s, g_files->encrypted); })
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    benchmark::RegisterBenchmark("Cities/sort_whole_table_by_province", sortOnly)->Unit(benchmark::kMillisecond);
+
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    bool ok = true;
+    std::printf("\nSearches on the shipped tables, limit 16 ms:\n");
+    for (const Search& s : shippedSearches())
+        if (auto it = reporter.ms.find(std::string("Shipped/") + s.name); it != reporter.ms.end()) {
+            ok = ok && it->second <= 16;
+            std::printf("  %-26s %8.2f ms%s\n", s.name, it->second, it->second <= 16 ? "" : "  (over the limit)");
+        }
+    std::printf("Searches of %d cities (encrypted, sorted) against the raw statement (unencrypted), limit 1.5:\n",
+                rows);
+    for (const Search& s : citySearches()) {
+        const std::string base = std::string("Cities/") + s.name;
+        const auto raw = reporter.ms.find(base + "/raw_unencrypted");
+        const auto ours = reporter.ms.find(base + "/keystroke");
+        if (raw == reporter.ms.end() || ours == reporter.ms.end())
+            continue;
+        const double ratio = ours->second / raw->second;
+        ok = ok && ratio <= 1.5;
+        std::printf("  %-26s %8.1f ms / %8.1f ms = %.2f%s\n", s.name, ours->second, raw->second, ratio,
+                    ratio <= 1.5 ? "" : "  (over the limit)");
+    }
+    std::printf("%s\n", ok ? "All searches within their limits." : "Some searches are over their limits.");
+    return 0;
+}
