@@ -1,5 +1,7 @@
 #include "app/tools/frm_Calander.h"
 
+#include "app/common/guard.h"
+#include "app/common/theme.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/tools/calendar_occasion.h"
@@ -8,6 +10,7 @@
 #include "platform/core/clock.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
@@ -27,13 +30,6 @@ namespace {
 constexpr double CalendarLeftTw = 105;
 constexpr double CalendarTopTw = 480;
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 } // namespace
 
 frm_Calander::frm_Calander() : Form(QStringLiteral("frm_Calander"))
@@ -47,28 +43,22 @@ frm_Calander::frm_Calander() : Form(QStringLiteral("frm_Calander"))
         unload();
     });
 
-    LOnvan = named(new forms::Label(tools::texts::OccasionHeading, this), "LOnvan");
+    LOnvan = forms::caption(this, QStringLiteral("LOnvan"), tools::texts::OccasionHeading, {180, 3870, 5145, 285});
     LOnvan->setForeColor(0x00C00000);
     LOnvan->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    LOnvan->setReadingOrder(Qt::LeftToRight);
-    LOnvan->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(LOnvan, 180, 3870, 5145, 285);
     LOnvan->hide();
 
-    LMonasebat = named(new forms::Label(this), "LMonasebat");
+    LMonasebat = forms::label(this, QStringLiteral("LMonasebat"), QString(), {180, 4215, 5145, 1605});
     LMonasebat->setBackColor(0x00FFC0C0);
     LMonasebat->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12, true));
     LMonasebat->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
-    LMonasebat->setLayoutDirection(Qt::RightToLeft);
     LMonasebat->setWordWrap(true);
-    forms::place(LMonasebat, 180, 4215, 5145, 1605);
     LMonasebat->hide();
 
-    TShamsi = named(new QLineEdit(this), "TShamsi");
+    TShamsi = forms::make<QLineEdit>(this, QStringLiteral("TShamsi"), {});
     TShamsi->hide();
 
-    Monasebat = named(new data::DataControl(this), "Monasebat");
-    Setting = named(new data::DataControl(this), "Setting");
+    Monasebat = forms::named(new data::DataControl(this), QStringLiteral("Monasebat"));
     data::bind(LMonasebat, Monasebat, QStringLiteral("Des"));
 }
 
@@ -80,11 +70,7 @@ QWidget* frm_Calander::calendarWidget() const
 void frm_Calander::onLoad()
 {
     Monasebat->setConnectionString(modMain.Con_Phone);
-    Setting->setConnectionString(modMain.Con_Setting);
-    Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
-    Setting->refresh();
-    if (Setting->recordset()->hasCurrentRow())
-        forms::paintFrame(this, Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong());
+    common::paintTheme(this);
 
     createCalendar();
     // Setting the selected date raises SelectDate, which looks the occasion up
@@ -112,9 +98,11 @@ void frm_Calander::createCalendar()
     w->setParent(this);
     forms::moveTw(w, CalendarLeftTw, CalendarTopTw);
     w->show();
+    // The lookup runs inside the control's own handler: its failure is shown
+    // here and goes no further.
     sink_ = com::EventSink::create([this](com::DISPID id, const com::DispParams&) {
         if (id == vezidare::DISPID_SelectDate)
-            lookUpOccasion();
+            common::guard(this, [this] { lookUpOccasion(); });
     });
     control_->Advise(sink_.get());
 }

@@ -34,7 +34,6 @@ public:
     plat::forms::Label* LMonasebat = nullptr; // Des of the occasion found
     QLineEdit* TShamsi = nullptr;             // hidden: the chosen date, then its month and day
     plat::data::DataControl* Monasebat = nullptr;
-    plat::data::DataControl* Setting = nullptr;
 
     // The control's widget while the window is loaded, else nullptr.
     QWidget* calendarWidget() const;

@@ -1,10 +1,14 @@
 #include "app/tools/frm_Need.h"
 
+#include "app/common/guard.h"
+#include "app/common/theme.h"
 #include "app/modMain.h"
 #include "app/tools/tools_texts.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/recordset.h"
+#include "platform/data/search_limit.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
@@ -21,15 +25,6 @@ RURAR_REGISTER_FORM(frm_Need);
 
 namespace {
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-constexpr double StripTopTw = 435;
-constexpr double StripHeightTw = 480;
 constexpr double SearchTopTw = 1020;
 constexpr double GridTopTw = 1500;
 
@@ -45,8 +40,7 @@ frm_Need::frm_Need() : Form(QStringLiteral("frm_Need"))
         ResetIdle();
         unload();
     });
-    Needs = named(new data::DataControl(this), QStringLiteral("Needs"));
-    Setting = named(new data::DataControl(this), QStringLiteral("Setting"));
+    Needs = forms::named(new data::DataControl(this), QStringLiteral("Needs"));
     buildTabs();
     buildSearch();
     buildGrids();
@@ -54,44 +48,28 @@ frm_Need::frm_Need() : Form(QStringLiteral("frm_Need"))
 
 void frm_Need::buildTabs()
 {
-    Strip = named(new forms::PictureBox(this), QStringLiteral("Strip"));
-    Strip->setBackColor(0x00C0C0C0);
-    forms::place(Strip, 45, StripTopTw, WidthTw - 90, StripHeightTw);
-
-    Tabs = new forms::TabSelector(this);
+    Picture1 = forms::make<forms::TabStrip>(this, QStringLiteral("Picture1"), {45, 435, WidthTw - 90, 480});
+    const char* names[] = {"Z", "S", "K", "P"};
     forms::PictureBox** pictures[] = {&PZ, &PS, &PK, &PP};
     forms::Label** labels[] = {&LZ, &LS, &LK, &LP};
-    const char* names[] = {"Z", "S", "K", "P"};
-    constexpr double TabWidthTw = 1740;
     for (int i = 0; i < tools::NeedTabCount; ++i) {
-        auto* p = named(new forms::PictureBox(Strip), QStringLiteral("P") + QLatin1String(names[i]));
-        p->setHandCursor(true);
-        // The numbers tab stands rightmost.
-        forms::place(p, WidthTw - 90 - (i + 1) * (TabWidthTw + 30), 45, TabWidthTw, 390);
-        auto* l = named(new forms::Label(tools::needTab(NeedTab(i)).label, p),
-                        QStringLiteral("L") + QLatin1String(names[i]));
-        l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
-        l->setAlignment(Qt::AlignCenter);
-        l->setCursor(Qt::PointingHandCursor);
-        forms::place(l, 0, 0, TabWidthTw, 390);
-        *pictures[i] = p;
-        *labels[i] = l;
-        Tabs->addTab(p, l);
+        Picture1->addTab(QStringLiteral("P") + QLatin1String(names[i]), QStringLiteral("L") + QLatin1String(names[i]),
+                         tools::needTab(NeedTab(i)).label);
+        *pictures[i] = Picture1->picture(i);
+        *labels[i] = Picture1->label(i);
     }
-    connect(Tabs, &forms::TabSelector::selected, this, [this](int i) { chooseTab(NeedTab(i)); });
+    connect(Picture1, &forms::TabStrip::chosen, this, [this](int i) { chooseTab(NeedTab(i)); });
 }
 
 void frm_Need::buildSearch()
 {
-    Cbo = named(new QComboBox(this), QStringLiteral("Cbo"));
-    Cbo->setLayoutDirection(Qt::RightToLeft);
-    forms::place(Cbo, 4080, SearchTopTw, 3060, 330);
+    Cbo = forms::make<QComboBox>(this, QStringLiteral("Cbo"), {4080, SearchTopTw, 3060, 330});
+    forms::rightToLeftText(Cbo);
     connect(Cbo, &QComboBox::activated, this, [] { ResetIdle(); });
 
-    TFind = named(new QLineEdit(this), QStringLiteral("TFind"));
-    TFind->setLayoutDirection(Qt::RightToLeft);
-    TFind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(TFind, 120, SearchTopTw, 3870, 330);
+    TFind = forms::make<QLineEdit>(this, QStringLiteral("TFind"), {120, SearchTopTw, 3870, 330});
+    forms::rightToLeftText(TFind);
+    TFind->setMaxLength(data::MaxSearchLength);
     connect(TFind, &QLineEdit::textChanged, this, [this] {
         ResetIdle();
         search();
@@ -103,11 +81,10 @@ void frm_Need::buildGrids()
 {
     for (int i = 0; i < tools::NeedTabCount; ++i) {
         const tools::NeedTabInfo& t = tools::needTab(NeedTab(i));
-        auto* g = named(new data::DataGrid(this), t.grid);
+        auto* g = forms::make<data::DataGrid>(this, t.grid, {120, GridTopTw, WidthTw - 270, HeightTw - GridTopTw - 210});
         for (const tools::GridColumn& c : t.columns)
             g->addColumn(c.field, c.caption, c.widthTw);
         g->setDataSource(Needs);
-        forms::place(g, 120, GridTopTw, WidthTw - 270, HeightTw - GridTopTw - 210);
         g->setVisible(i == 0);
         connect(g, &data::DataGrid::RowColChange, this, [] { ResetIdle(); });
         grids_[size_t(i)] = g;
@@ -132,12 +109,8 @@ void frm_Need::onLoad()
     Needs->setConnectionString(modMain.Con_Phone);
     Needs->setRecordSource(tools::needWholeTable(NeedTab::Numbers).sql);
     Needs->refresh();
-    Setting->setConnectionString(modMain.Con_Setting);
-    Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
-    Setting->refresh();
-    if (Setting->recordset()->hasCurrentRow())
-        forms::paintFrame(this, Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong());
-    Tabs->select(int(NeedTab::Numbers));
+    common::paintTheme(this);
+    Picture1->select(int(NeedTab::Numbers));
     fillPicker(NeedTab::Numbers, 0);
     Needs->recordset()->setSort(tools::needTab(NeedTab::Numbers).sortField);
 }
@@ -145,13 +118,15 @@ void frm_Need::onLoad()
 void frm_Need::chooseTab(NeedTab tab)
 {
     ResetIdle();
-    Tabs->select(int(tab));
+    Picture1->select(int(tab));
     showTab(tab);
     fillPicker(tab, tools::needTab(tab).entryOnSwitch);
     // The whole table; the search text stays as it is until it changes again.
-    Needs->setRecordSource(tools::needWholeTable(tab).sql);
-    Needs->refresh();
-    Needs->recordset()->setSort(tools::needTab(tab).sortField);
+    common::guard(this, [&] {
+        Needs->setRecordSource(tools::needWholeTable(tab).sql);
+        Needs->refresh();
+        Needs->recordset()->setSort(tools::needTab(tab).sortField);
+    });
     grid(tab)->setFocus();
 }
 
@@ -172,7 +147,9 @@ void frm_Need::search()
 {
     const NeedTab tab = currentTab();
     const tools::Statement s = tools::needSearch(tab, Cbo->currentIndex(), TFind->text());
-    Needs->setRecordSource(s.sql, s.params);
-    Needs->refresh();
-    Needs->recordset()->setSort(tools::needTab(tab).sortField);
+    common::guard(this, [&] {
+        Needs->setRecordSource(s.sql, s.params);
+        Needs->refresh();
+        Needs->recordset()->setSort(tools::needTab(tab).sortField);
+    });
 }

@@ -19,7 +19,7 @@ class DataGrid;
 namespace plat::forms {
 class Label;
 class PictureBox;
-class TabSelector;
+class TabStrip;
 } // namespace plat::forms
 
 class frm_Need : public plat::forms::Form {
@@ -33,15 +33,13 @@ public:
 
     plat::forms::Frame frame;
     plat::data::DataControl* Needs = nullptr;   // the one record set behind the four grids
-    plat::data::DataControl* Setting = nullptr;
     plat::data::DataGrid* DataGrid = nullptr;   // numbers
     plat::data::DataGrid* DataGrid1 = nullptr;  // cities
     plat::data::DataGrid* DataGrid2 = nullptr;  // countries
     plat::data::DataGrid* DataGrid3 = nullptr;  // SMS services
-    plat::forms::PictureBox* Strip = nullptr;   // the grey strip under the caption
+    plat::forms::TabStrip* Picture1 = nullptr;  // the tabs, from the right: numbers, cities, countries, SMS
     plat::forms::PictureBox *PZ = nullptr, *PS = nullptr, *PK = nullptr, *PP = nullptr;
     plat::forms::Label *LZ = nullptr, *LS = nullptr, *LK = nullptr, *LP = nullptr;
-    plat::forms::TabSelector* Tabs = nullptr;
     QComboBox* Cbo = nullptr;   // the field to search
     QLineEdit* TFind = nullptr; // the search text
 

@@ -6,7 +6,6 @@
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
-class QFrame;
 class QRadioButton;
 
 namespace plat::data {
@@ -15,6 +14,7 @@ class DataControl;
 namespace plat::forms {
 class Label;
 class MaskEdBox;
+class TitledFrame;
 class XPButton;
 } // namespace plat::forms
 
@@ -32,12 +32,11 @@ public:
 
     plat::forms::Frame frame;
     plat::data::DataControl* Users = nullptr;   // the logged-in user's row
-    plat::data::DataControl* Setting = nullptr;
     plat::data::DataControl* Sent = nullptr;    // the sent-messages report's rows
 
-    QFrame* Frame1 = nullptr; // reminders
-    QFrame* Frame2 = nullptr; // received messages
-    QFrame* Frame3 = nullptr; // sent messages
+    plat::forms::TitledFrame* Frame1 = nullptr; // reminders
+    plat::forms::TitledFrame* Frame2 = nullptr; // received messages
+    plat::forms::TitledFrame* Frame3 = nullptr; // sent messages
     QRadioButton *Opt1 = nullptr, *Opt2 = nullptr, *Opt3 = nullptr, *Opt4 = nullptr, *Opt5 = nullptr,
                  *Opt6 = nullptr;
     plat::forms::MaskEdBox *T1 = nullptr, *T2 = nullptr, *T3 = nullptr, *T4 = nullptr, *T5 = nullptr,
@@ -53,7 +52,7 @@ protected:
 
 private:
     struct Report {
-        QFrame** frame;
+        plat::forms::TitledFrame** frame;
         const char* frameName;
         const QString* title;
         QRadioButton** all;

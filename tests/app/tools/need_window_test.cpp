@@ -54,15 +54,6 @@ protected:
         return out;
     }
 
-    static void retype(QLineEdit* box, const QString& text)
-    {
-        box->selectAll();
-        if (text.isEmpty())
-            key(box, Qt::Key_Backspace);
-        else
-            type(box, text);
-    }
-
     int rows(const char* table) { return folder.phone()->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
 };
 
@@ -71,7 +62,7 @@ TEST_F(NeedWindow, OpensOnTheNumbersTabSortedByName)
     auto* w = open();
     EXPECT_EQ(w->currentTab(), NeedTab::Numbers);
     EXPECT_EQ(visibleGrids(w), QStringList{"DataGrid"});
-    EXPECT_EQ(w->Tabs->current(), 0);
+    EXPECT_EQ(w->Picture1->current(), 0);
     EXPECT_TRUE(w->LZ->font().bold());
     EXPECT_FALSE(w->LS->font().bold());
     EXPECT_EQ(w->PZ->backColor(), 0x8000000F);
@@ -117,7 +108,8 @@ TEST_F(NeedWindow, SearchesTheChosenFieldOnEveryKeystrokeAndOnEnter)
 
     // Sorted by province: typing a province shows it in the province order
     w->Cbo->setCurrentIndex(0);
-    retype(w->TFind, QString());
+    w->TFind->selectAll();
+    key(w->TFind, Qt::Key_Backspace);
     EXPECT_EQ(w->Needs->recordset()->recordCount(), rows("tbl_City"));
     EXPECT_EQ(column(w, "Ostan").first(), QStringLiteral("آذربایجان شرقی"));
 

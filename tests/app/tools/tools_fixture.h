@@ -1,49 +1,25 @@
 #pragma once
 // What the tests of the calendar window, the directory and the tools window
 // share: a program folder with a logged-in first user, today fixed at
-// 14 December 2026 (23 Azar 1405), scripted dialogs, and helpers that drive
-// the windows as a user does.
+// 14 December 2026 (23 Azar 1405) and scripted dialogs.
 #include "app/modMain.h"
 #include "fixture/program_folder.h"
 #include "platform/core/clock.h"
 #include "platform/dialogs/script.h"
+#include "support/ui.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace toolstest {
 
-inline void type(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-inline void key(QWidget* w, Qt::Key k)
-{
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
-
-inline void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-}
-
-inline void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
+using testsupport::click;
+using testsupport::key;
+using testsupport::retype;
+using testsupport::settle;
+using testsupport::type;
 
 class ToolsTest : public ::testing::Test {
 protected:

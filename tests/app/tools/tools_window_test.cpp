@@ -4,6 +4,7 @@
 #include "app/tools/frm_Calander.h"
 #include "app/tools/frm_Tools.h"
 #include "app/tools/tools_texts.h"
+#include "fixture/stand_ins.h"
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 #include "platform/forms/picture.h"
@@ -65,10 +66,9 @@ protected:
         ReportStandIn::seen().clear();
         for (const char* name : {"frm_R_Report", "frm_I_Report", "frm_S_Report"}) {
             const QString n = QString::fromLatin1(name);
-            forms::registerForm(n, [n] { return new ReportStandIn(n); });
+            standIns.replace(n, [n] { return new ReportStandIn(n); });
         }
     }
-    void TearDown() override { testsupport::unloadAllWindows(); }
 
     frm_Tools* open()
     {
@@ -84,6 +84,8 @@ protected:
     {
         QTest::mouseClick(o, Qt::LeftButton, Qt::NoModifier, QPoint(o->width() - 8, o->height() / 2));
     }
+
+    testsupport::StandIns standIns;
 
     static bool boxOn(forms::MaskEdBox* t)
     {
