@@ -17,6 +17,9 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/reminders/frm_Pause.h"
 #include "app/reminders/frm_Reminder_On.h"
+#include "app/tools/frm_Calander.h"
+#include "app/tools/frm_Need.h"
+#include "app/tools/frm_Tools.h"
 #include "contacts/contacts_fixture.h"
 #include "fixture/program_folder.h"
 #include "platform/data/data_combo.h"
@@ -25,8 +28,10 @@
 #include "support/ui.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cstdio>
@@ -129,6 +134,25 @@ int main(int argc, char** argv)
     shots.take(plat::forms::createNew<frm_Reminder_On>());
     modMain.Pause_Rem_ID = QStringLiteral("1");
     shots.take(plat::forms::createNew<frm_Pause>());
+
+    auto* toolsWindow = instance<frm_Tools>();
+    toolsWindow->Opt4->click();
+    shots.take(toolsWindow);
+    auto* calendar = instance<frm_Calander>();
+    shots.take(calendar);
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QFile::rename(out + "/frm_Calander.png", out + "/frm_Calander-today.png");
+    calendar->calendarWidget()->findChild<QComboBox*>("cmbMonth")->setCurrentIndex(0);
+    for (auto* cell : calendar->calendarWidget()->findChildren<QRadioButton*>())
+        if (cell->isEnabled() && cell->text() == QStringLiteral("1"))
+            cell->click();
+    shots.take(calendar);
+    auto* need = instance<frm_Need>();
+    shots.take(need);
+    QFile::rename(out + "/frm_Need.png", out + "/frm_Need-numbers.png");
+    need->chooseTab(tools::NeedTab::Cities);
+    testsupport::type(need->TFind, QStringLiteral("تهران"));
+    shots.take(need);
     testsupport::unloadAllWindows();
     return 0;
 }
