@@ -179,5 +179,5 @@ void frm_Tools::cmd_S_Print_Click()
 
 void frm_Tools::cmd_Calander_Click()
 {
-    common::guard(this, [] { forms::instance<frm_Calander>()->show(); });
+    common::guard(this, [] { forms::instance<frm_Calander>()->show(); }, texts::CalendarMissing);
 }

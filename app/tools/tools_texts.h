@@ -9,6 +9,8 @@ namespace tools::texts {
 // The calendar window
 inline const QString CalanderCaption = QStringLiteral("تقويم");
 inline const QString OccasionHeading = QStringLiteral(": مناسبت تاريخ انتخاب شده");
+// Our own message, for a calendar control that cannot be created.
+inline const QString CalendarMissing = QStringLiteral(".امکان نمايش تقويم وجود ندارد");
 
 // The directory
 inline const QString NeedCaption = QStringLiteral("شماره هاي ضروري");

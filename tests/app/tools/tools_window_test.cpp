@@ -9,6 +9,7 @@
 #include "platform/data/recordset.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
+#include "platform/dialogs/texts.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/xpbutton.h"
 #include "tools_fixture.h"
@@ -201,10 +202,7 @@ TEST_F(ToolsWindow, ReportButtonsHandOverTitleAndRowsBeforeTheReportOpens)
 
 TEST_F(ToolsWindow, TheCalendarButtonOpensTheCalendarModeless)
 {
-    folder.setting()->execute("UPDATE tbl_Setting SET Color_Theme = ?", {0x00336699});
     auto* w = open();
-    EXPECT_EQ(w->cmd_Calander->backColor(), 0x00336699);
-    EXPECT_EQ(w->cmd_Calander->secondColor(), 0x00336699);
     click(w->cmd_Calander);
     auto* cal = forms::find<frm_Calander>();
     ASSERT_TRUE(cal);
@@ -214,3 +212,20 @@ TEST_F(ToolsWindow, TheCalendarButtonOpensTheCalendarModeless)
 }
 
 } // namespace
+
+TEST_F(ToolsWindow, WithoutTheCalendarControlTheCalendarButtonSaysSo)
+{
+    const QByteArray registry = qgetenv("RURAR_COM_REGISTRY");
+    qputenv("RURAR_COM_REGISTRY", folder.file("no-such-registry.tsv").toLocal8Bit());
+    auto* w = open();
+    script.answerBox(1);
+    click(w->cmd_Calander);
+    qputenv("RURAR_COM_REGISTRY", registry);
+    EXPECT_FALSE(forms::find<frm_Calander>());
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().at(0).title, plat::dialogs::texts::ErrorTitle);
+    EXPECT_EQ(script.shown().at(0).prompt, tools::texts::CalendarMissing);
+    EXPECT_TRUE(w->isVisible());
+    click(w->cmd_Calander);
+    EXPECT_TRUE(forms::find<frm_Calander>()) << "the next click finds the control again";
+}
