@@ -5,23 +5,31 @@
 //  - with 100,000 generated rows in tbl_City, beside the same statement run
 //    straight through the SQLite API on an unencrypted copy, where each search
 //    must stay within 1.5 times the raw statement.
+// Then the same keystrokes in the directory window itself (Enter in its search
+// box, with its grid following), and the sort alone.
 //
 //     build/bench/bench_tools                      # 100,000 cities
 //     RURAR_BENCH_ROWS=20000 build/bench/bench_tools
 #include "app/installation.h"
 #include "app/modMain.h"
+#include "app/tools/frm_Need.h"
 #include "app/tools/need_search.h"
 #include "platform/core/config.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
+#include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/recordset.h"
+#include "platform/forms/registry.h"
 
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -95,6 +103,9 @@ void setUp(int rows)
     g_files->shipped = connectionText(shippedFile, values->contactsDbPassword);
     g_files->encrypted = connectionText(phone, values->contactsDbPassword);
     modMain.Con_Phone = g_files->encrypted;
+    modMain.Con_Local_Phone = g_files->encrypted;
+    modMain.Con_Setting = connectionText(plat::programPath(QString::fromLatin1(installation::SettingDbPath)),
+                                         values->settingsDbPassword);
 
     QElapsedTimer t;
     t.start();
@@ -188,6 +199,25 @@ void keystroke(benchmark::State& state, const Search& s, const QString& connecti
     state.counters["rows"] = double(rs.recordCount());
 }
 
+// The keystroke in the directory window: Enter in its search box runs the
+// search of the text it holds, and the grid follows.
+void windowKeystroke(benchmark::State& state, const Search& s)
+{
+    auto* w = plat::forms::instance<frm_Need>();
+    w->show();
+    w->chooseTab(s.tab);
+    w->Cbo->setCurrentIndex(s.picker);
+    w->TFind->setText(s.text);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        emit w->TFind->returnPressed();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = double(w->Needs->recordset()->recordCount());
+    w->unload();
+    QCoreApplication::processEvents();
+}
+
 // The sort alone: the whole generated table, read once, sorted by province.
 void sortOnly(benchmark::State& state)
 {
@@ -216,7 +246,20 @@ public:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QDir::tempPath() + "/rurar-bench-runtime";
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+    // The offscreen platform cannot raise windows and says so at every showing.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (!msg.contains(QLatin1String("does not support raise()")))
+            std::fprintf(stderr, "%s%s\n", type >= QtCriticalMsg ? "error: " : "", qPrintable(msg));
+    });
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const int rows = qEnvironmentVariableIsSet("RURAR_BENCH_ROWS") ? qEnvironmentVariableIntValue("RURAR_BENCH_ROWS")
                                                                     : 100000;
@@ -235,6 +278,10 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     }
 
+    for (const Search& s : citySearches())
+        benchmark::RegisterBenchmark((std::string("Window/") + s.name).c_str(),
+                                     [&s](benchmark::State& st) { windowKeystroke(st, s); })
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Cities/sort_whole_table_by_province", sortOnly)->Unit(benchmark::kMillisecond);
 
     Reporter reporter;
@@ -261,6 +308,12 @@ int main(int argc, char** argv)
         std::printf("  %-26s %8.1f ms / %8.1f ms = %.2f%s\n", s.name, ours->second, raw->second, ratio,
                     ratio <= 1.5 ? "" : "  (over the limit)");
     }
+    std::printf("The same keystrokes in the directory window (Enter, the grid following):\n");
+    for (const Search& s : citySearches())
+        if (auto it = reporter.ms.find(std::string("Window/") + s.name); it != reporter.ms.end())
+            std::printf("  %-26s %8.1f ms\n", s.name, it->second);
+    if (auto it = reporter.ms.find("Cities/sort_whole_table_by_province"); it != reporter.ms.end())
+        std::printf("Sorting the whole table by province: %.1f ms\n", it->second);
     std::printf("%s\n", ok ? "All searches within their limits." : "Some searches are over their limits.");
     return 0;
 }
