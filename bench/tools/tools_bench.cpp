@@ -10,23 +10,18 @@
 //
 //     build/bench/bench_tools                      # 100,000 cities
 //     RURAR_BENCH_ROWS=20000 build/bench/bench_tools
-#include "app/installation.h"
 #include "app/modMain.h"
 #include "app/tools/frm_Need.h"
 #include "app/tools/need_search.h"
-#include "platform/core/config.h"
-#include "platform/core/paths.h"
+#include "bench_support.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/recordset.h"
 #include "platform/forms/registry.h"
 
-#include <sqlite3.h>
-
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -36,7 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
+#include <memory>
 
 using namespace plat::data;
 using tools::NeedTab;
@@ -44,7 +39,7 @@ using tools::NeedTab;
 namespace {
 
 struct Files {
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir;
     QString shipped;   // the installed contacts file, as shipped
     QString encrypted; // the same with the generated cities
     QString plain;     // an unencrypted copy of that
@@ -88,40 +83,18 @@ void generateCities(Database& db, int rows)
 void setUp(int rows)
 {
     g_files = new Files;
-    const QString folder = g_files->dir.path();
-    QString error;
-    const auto values = installation::install(folder, QStringLiteral(RURAR_SOURCE_DIR "/data"), {}, &error);
-    if (!values) {
-        std::fprintf(stderr, "installing a program folder failed: %s\n", qPrintable(error));
-        std::exit(1);
-    }
-    plat::setProgramFolder(folder);
-    plat::resetInstallation();
-    const QString phone = plat::programPath(QString::fromLatin1(installation::PhoneDbPath));
+    g_files->dir = benchsupport::installProgramFolder();
+    const QString folder = g_files->dir->path();
+    g_files->encrypted = modMain.Con_Phone;
+    // The shipped tables, kept apart before the cities are generated.
     const QString shippedFile = folder + QStringLiteral("/shipped.mdb");
-    QFile::copy(phone, shippedFile);
-    g_files->shipped = connectionText(shippedFile, values->contactsDbPassword);
-    g_files->encrypted = connectionText(phone, values->contactsDbPassword);
-    modMain.Con_Phone = g_files->encrypted;
-    modMain.Con_Local_Phone = g_files->encrypted;
-    modMain.Con_Setting = connectionText(plat::programPath(QString::fromLatin1(installation::SettingDbPath)),
-                                         values->settingsDbPassword);
+    QFile::copy(modMain.Phone_Path, shippedFile);
+    g_files->shipped = connectionText(shippedFile, parseConnectionText(modMain.Con_Phone).password);
 
     QElapsedTimer t;
     t.start();
-    auto db = Database::open(g_files->encrypted);
-    generateCities(*db, rows);
-
-    const QString plainFile = folder + QStringLiteral("/plain.mdb");
-    Database::create(connectionText(plainFile, QString()));
-    const QByteArray attach = "ATTACH DATABASE '" + plainFile.toUtf8() + "' AS plaintext KEY ''";
-    for (const QByteArray& sql : {attach, QByteArray("SELECT sqlcipher_export('plaintext')"),
-                                  QByteArray("DETACH DATABASE plaintext")})
-        if (sqlite3_exec(db->handle(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "making the unencrypted copy failed: %s\n", sqlite3_errmsg(db->handle()));
-            std::exit(1);
-        }
-    g_files->plain = connectionText(plainFile, QString());
+    generateCities(*Database::open(g_files->encrypted), rows);
+    g_files->plain = benchsupport::unencryptedCopy(g_files->encrypted, folder + QStringLiteral("/plain.mdb"));
     std::printf("%d cities generated in %.1f s\n", rows, t.elapsed() / 1000.0);
 }
 
@@ -158,31 +131,11 @@ const std::vector<Search>& shippedSearches()
     return s;
 }
 
-// The statement straight through the SQLite API: prepare, bind, step every
-// row and read every column, on the unencrypted copy.
+// The statement straight through the SQLite API on the unencrypted copy.
 void rawStatement(benchmark::State& state, const Search& s)
 {
-    auto db = Database::open(g_files->plain);
     const tools::Statement st = tools::needSearch(s.tab, s.picker, s.text);
-    const QByteArray sql = st.sql.toUtf8();
-    const QByteArray param = st.params.value(0).toString().toUtf8();
-    qint64 rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db->handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db->handle()));
-            return;
-        }
-        sqlite3_bind_text(stmt, 1, param.constData(), int(param.size()), SQLITE_TRANSIENT);
-        rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-            ++rows;
-        }
-        sqlite3_finalize(stmt);
-    }
-    state.counters["rows"] = double(rows);
+    benchsupport::rawStatement(state, g_files->plain, st.sql, st.params);
 }
 
 // The search as a keystroke runs it: read into the record set, then sorted.
@@ -230,35 +183,11 @@ void sortOnly(benchmark::State& state)
     state.counters["rows"] = double(rs.recordCount());
 }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = QDir::tempPath() + "/rurar-bench-runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    }
-    // The offscreen platform cannot raise windows and says so at every showing.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (!msg.contains(QLatin1String("does not support raise()")))
-            std::fprintf(stderr, "%s%s\n", type >= QtCriticalMsg ? "error: " : "", qPrintable(msg));
-    });
+    benchsupport::prepareOffscreen();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const int rows = qEnvironmentVariableIsSet("RURAR_BENCH_ROWS") ? qEnvironmentVariableIntValue("RURAR_BENCH_ROWS")
@@ -284,7 +213,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Cities/sort_whole_table_by_province", sortOnly)->Unit(benchmark::kMillisecond);
 
-    Reporter reporter;
+    benchsupport::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
