@@ -173,8 +173,7 @@ int main(int argc, char** argv)
     benchsupport::prepareOffscreen();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const int rows = qEnvironmentVariableIsSet("RURAR_BENCH_ROWS") ? qEnvironmentVariableIntValue("RURAR_BENCH_ROWS")
-                                                                    : 100000;
+    const int rows = benchsupport::rowsToGenerate(100000);
     setUp(rows);
 
     for (const Search& s : searches()) {

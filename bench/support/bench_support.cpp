@@ -35,6 +35,11 @@ void prepareOffscreen()
     });
 }
 
+int rowsToGenerate(int byDefault)
+{
+    return qEnvironmentVariableIsSet("RURAR_BENCH_ROWS") ? qEnvironmentVariableIntValue("RURAR_BENCH_ROWS") : byDefault;
+}
+
 std::unique_ptr<QTemporaryDir> installProgramFolder()
 {
     auto dir = std::make_unique<QTemporaryDir>();

@@ -28,6 +28,9 @@ namespace benchsupport {
 // chose them; the offscreen platform's "cannot raise" notices are dropped.
 void prepareOffscreen();
 
+// The number of rows to generate: RURAR_BENCH_ROWS, else `byDefault`.
+int rowsToGenerate(int byDefault);
+
 // A program folder installed from the source tree's data, as the program
 // folder in use, with modMain's connection texts (Con_Phone the local file).
 // Ends the process when the installation fails.
