@@ -196,14 +196,7 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const Search& s : searches()) {
         const std::string base = std::string("Search/") + s.name;
-        const auto raw = reporter.ms.find(base + "/raw_unencrypted");
-        const auto ours = reporter.ms.find(base + "/recordset");
-        if (raw == reporter.ms.end() || ours == reporter.ms.end())
-            continue;
-        const double ratio = ours->second / raw->second;
-        ok = ok && ratio <= 1.5;
-        std::printf("  %-18s %8.1f ms / %8.1f ms = %.2f %s\n", s.name, ours->second, raw->second, ratio,
-                    ratio <= 1.5 ? "" : "  (over the limit)");
+        ok = reporter.printRatio(s.name, base + "/recordset", base + "/raw_unencrypted", 1.5) && ok;
     }
     std::printf("Opening the contact list with all %d contacts, by stored sort order:\n", rows);
     for (int i = 0; i <= 4; ++i)

@@ -116,4 +116,17 @@ void Reporter::ReportRuns(const std::vector<Run>& runs)
             ms[r.benchmark_name()] = r.GetAdjustedRealTime();
 }
 
+bool Reporter::printRatio(const std::string& label, const std::string& ours, const std::string& base,
+                          double limit) const
+{
+    const auto o = ms.find(ours);
+    const auto b = ms.find(base);
+    if (o == ms.end() || b == ms.end())
+        return true;
+    const double ratio = o->second / b->second;
+    std::printf("  %-26s %8.1f ms / %8.1f ms = %.2f%s\n", label.c_str(), o->second, b->second, ratio,
+                ratio <= limit ? "" : "  (over the limit)");
+    return ratio <= limit;
+}
+
 } // namespace benchsupport

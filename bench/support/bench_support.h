@@ -50,6 +50,10 @@ class Reporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run>& runs) override;
+
+    // Prints "label  ours / base = ratio" for two runs that ran; false when
+    // the ratio is over the limit.
+    bool printRatio(const std::string& label, const std::string& ours, const std::string& base, double limit) const;
 };
 
 } // namespace benchsupport

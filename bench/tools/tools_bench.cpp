@@ -227,14 +227,7 @@ int main(int argc, char** argv)
                 rows);
     for (const Search& s : citySearches()) {
         const std::string base = std::string("Cities/") + s.name;
-        const auto raw = reporter.ms.find(base + "/raw_unencrypted");
-        const auto ours = reporter.ms.find(base + "/keystroke");
-        if (raw == reporter.ms.end() || ours == reporter.ms.end())
-            continue;
-        const double ratio = ours->second / raw->second;
-        ok = ok && ratio <= 1.5;
-        std::printf("  %-26s %8.1f ms / %8.1f ms = %.2f%s\n", s.name, ours->second, raw->second, ratio,
-                    ratio <= 1.5 ? "" : "  (over the limit)");
+        ok = reporter.printRatio(s.name, base + "/keystroke", base + "/raw_unencrypted", 1.5) && ok;
     }
     std::printf("The same keystrokes in the directory window (Enter, the grid following):\n");
     for (const Search& s : citySearches())
