@@ -7,6 +7,8 @@
 //   else ... MsgBox1
 //   const faxes::LogRow row = faxes::logRow(plat::now(), T1->text(), *number, faxes::plainText(*doc));
 #include <QDateTime>
+#include <QImage>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -38,6 +40,22 @@ struct LogRow {
     QString F_Matn;
 };
 LogRow logRow(const QDateTime& when, const QString& name, const QString& number, const QString& text);
+
+// A picture for the page, read from a file. Its pixels are kept at fax
+// resolution at most (16 cm across at 200 dots per inch, and no taller than
+// the page's text at that resolution); it is shown at its own size in pixels,
+// made smaller to fit the page's 16 cm of width and its height.
+struct Picture {
+    enum class Problem { None, NotAPicture, Unreadable };
+    Problem problem = Problem::None;
+    QImage image;
+    QSizeF shown; // pixels of the editor (96 per inch)
+};
+Picture readPicture(const QString& path);
+
+// The page's usable width and height in the editor's pixels (96 per inch).
+double pageWidthPixels();
+double pageHeightPixels();
 
 // The log: every row, by date (a text that sorts as the date).
 inline constexpr auto LogStatement = "SELECT * FROM tbl_Fax ORDER BY F_Date";

@@ -1,8 +1,11 @@
 // The fax windows' plain rules: the number box, the send rule, the logged
 // text and the log row.
 #include "app/messaging/fax_rules.h"
+#include "support/temp_dir.h"
 
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -68,4 +71,49 @@ TEST(FaxRules, TheLogRowBeginsItsFieldsWithABlank)
     EXPECT_EQ(row.Girande, QString::fromUtf8(" علی"));
     EXPECT_EQ(row.Fax_No, " 021");
     EXPECT_EQ(row.F_Matn, "t");
+}
+
+TEST(FaxRules, PicturesAreReadAtFaxResolutionAndShownWithinThePage)
+{
+    testsupport::TempDir dir;
+    const auto save = [&](const char* name, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        EXPECT_TRUE(image.save(dir.file(name)));
+        return dir.file(name);
+    };
+
+    // A small picture stays as it is.
+    Picture small = readPicture(save("small.png", {40, 20}));
+    ASSERT_EQ(small.problem, Picture::Problem::None);
+    EXPECT_EQ(small.image.size(), QSize(40, 20));
+    EXPECT_EQ(small.shown, QSizeF(40, 20));
+
+    // A wide one keeps 16 cm at 200 dots per inch and is shown 16 cm wide.
+    Picture wide = readPicture(save("wide.jpg", {4000, 1000}));
+    ASSERT_EQ(wide.problem, Picture::Problem::None);
+    EXPECT_EQ(wide.image.width(), 1260);
+    EXPECT_NEAR(wide.shown.width(), pageWidthPixels(), 0.5);
+    EXPECT_NEAR(pageWidthPixels(), 604.7, 0.1); // 16 cm
+    EXPECT_NEAR(wide.shown.height(), pageWidthPixels() / 4, 0.5);
+
+    // A tall one fits the page's height.
+    Picture tall = readPicture(save("tall.png", {100, 5000}));
+    ASSERT_EQ(tall.problem, Picture::Problem::None);
+    EXPECT_NEAR(tall.shown.height(), pageHeightPixels(), 0.5);
+
+    // A file that is no picture, whatever its name says.
+    QFile text(dir.file("letter.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture at all");
+    text.close();
+    EXPECT_EQ(readPicture(dir.file("letter.jpg")).problem, Picture::Problem::NotAPicture);
+    EXPECT_EQ(readPicture(dir.file("missing.png")).problem, Picture::Problem::NotAPicture);
+
+    // One too large to decode here is refused, not read for ever.
+    const QString big = save("big.png", {1500, 1500});
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1); // megabytes
+    EXPECT_EQ(readPicture(big).problem, Picture::Problem::Unreadable);
+    QImageReader::setAllocationLimit(limit);
 }
