@@ -1,9 +1,8 @@
 #include "app/messaging/fax_rules.h"
 
 #include "app/mdDate.h"
+#include "platform/core/persian_text.h"
 #include "platform/fax/fax.h"
-#include "platform/forms/textboxes.h"
-
 #include "platform/rtf/page.h"
 
 #include <QImageReader>
@@ -13,7 +12,7 @@ namespace faxes {
 
 std::optional<QString> dialableNumber(const QString& typed)
 {
-    const QString number = plat::forms::foldDigits(typed);
+    const QString number = plat::asciiDigits(typed);
     if (!plat::fax::isFaxNumber(number))
         return std::nullopt;
     return number;
