@@ -88,11 +88,15 @@ TEST(RtfWriter, AlignmentNamesTheParagraphsLeadingOrTrailingEdge)
         EXPECT_TRUE(toRtf(doc).contains(c.expected)) << c.expected << " " << int(c.alignment);
     }
 
-    // Without a direction of its own a paragraph takes the document's.
+    // Without a direction or an alignment of its own a paragraph takes the document's.
     QTextDocument doc;
     rtftest::rightToLeft(doc);
     QTextCursor(&doc).insertText("x");
     EXPECT_TRUE(toRtf(doc).contains("\\pard\\rtlpar\\ql"));
+    QTextOption centred = doc.defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    doc.setDefaultTextOption(centred);
+    EXPECT_TRUE(toRtf(doc).contains("\\pard\\rtlpar\\qc"));
 }
 
 TEST(RtfWriter, ALongTextIsWrittenWholeAndAnUnwritablePathIsReported)
