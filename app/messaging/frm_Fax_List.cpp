@@ -39,7 +39,7 @@ frm_Fax_List::frm_Fax_List() : Form(QStringLiteral("frm_Fax_List"))
     DataGrid->addColumn(QStringLiteral("F_Date"), texts::ColDate, 1500);
     DataGrid->addColumn(QStringLiteral("F_Time"), texts::ColTime, 1350);
     DataGrid->addColumn(QStringLiteral("Girande"), texts::ColName, 3300);
-    DataGrid->addColumn(QStringLiteral("Fax_No"), texts::ColNumber, 2100);
+    DataGrid->setColumnLeftToRight(DataGrid->addColumn(QStringLiteral("Fax_No"), texts::ColNumber, 2100), true);
     DataGrid->setDataSource(Fax);
     connect(DataGrid, &data::DataGrid::RowColChange, this, [] { ResetIdle(); });
 

@@ -199,7 +199,10 @@ QByteArray toRtf(const QTextDocument& document)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const bool rightToLeft = block.textDirection() == Qt::RightToLeft;
         body += rightToLeft ? "\\pard\\rtlpar" : "\\pard\\ltrpar";
-        body += alignment(block.blockFormat().alignment(), rightToLeft);
+        const QTextBlockFormat format = block.blockFormat();
+        body += alignment(format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment()
+                                                                           : document.defaultTextOption().alignment(),
+                          rightToLeft);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
