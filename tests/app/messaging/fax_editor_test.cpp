@@ -241,6 +241,21 @@ TEST_F(FaxEditor, AFailedHandOverIsToldByNameAndTheLogRowStays)
     }
 }
 
+TEST_F(FaxEditor, AHundredThousandCharactersGoWhole)
+{
+    frm_Fax* w = ready();
+    QString text;
+    while (text.size() < 100000)
+        text += QString::fromUtf8("متن بلند فکس ۱۲۳ ");
+    text.truncate(100000);
+    w->putText(text);
+    click(w->cmd_Send);
+    EXPECT_EQ(messageBoxes(), 0);
+    EXPECT_EQ(logRows().last().value("F_Matn").toString(), text);
+    ASSERT_EQ(fax.submitted.size(), 1u);
+    EXPECT_TRUE(fax.submitted[0].pdf.startsWith("%PDF-"));
+}
+
 TEST_F(FaxEditor, TheJobWaitsInTheSpoolFolderWithItsPdfPage)
 {
     plat::fax::SpoolFaxService spool(folder.file("Database/Fax"));
