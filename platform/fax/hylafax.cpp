@@ -168,26 +168,23 @@ Outcome HylaFaxService::submit(const FaxJob& job)
 
 Outcome HylaFaxService::setAutoAnswer(const QString& device)
 {
-    if (!isDeviceName(device))
-        return Outcome::failed(Failure::NoDevice, QStringLiteral("no fax device \"%1\"").arg(device));
-    QStringList args;
-    if (!options_.spoolFolder.isEmpty())
-        args << QStringLiteral("-q") << options_.spoolFolder;
-    args << QStringLiteral("-m") << device << QStringLiteral("RingsBeforeAnswer") << QStringLiteral("1");
-    const QString program = QStringLiteral("faxconfig");
-    return outcomeOf(program, run(program, args, options_.queryTimeoutMs));
+    return toModem(QStringLiteral("faxconfig"),
+                   {QStringLiteral("-m"), device, QStringLiteral("RingsBeforeAnswer"), QStringLiteral("1")}, device);
 }
 
 Outcome HylaFaxService::answerNow(const QString& device)
+{
+    return toModem(QStringLiteral("faxanswer"), {QStringLiteral("-h"), QStringLiteral("fax"), device}, device);
+}
+
+Outcome HylaFaxService::toModem(const QString& program, const QStringList& arguments, const QString& device) const
 {
     if (!isDeviceName(device))
         return Outcome::failed(Failure::NoDevice, QStringLiteral("no fax device \"%1\"").arg(device));
     QStringList args;
     if (!options_.spoolFolder.isEmpty())
         args << QStringLiteral("-q") << options_.spoolFolder;
-    args << QStringLiteral("-h") << QStringLiteral("fax") << device;
-    const QString program = QStringLiteral("faxanswer");
-    return outcomeOf(program, run(program, args, options_.queryTimeoutMs));
+    return outcomeOf(program, run(program, args + arguments, options_.queryTimeoutMs));
 }
 
 QString HylaFaxService::computerName()

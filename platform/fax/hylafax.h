@@ -44,6 +44,10 @@ public:
     static QString destination(const QString& name, const QString& number);
 
 private:
+    // Runs one of the programs that talk to a modem's process through the
+    // server's spool: [-q spool] arguments.
+    Outcome toModem(const QString& program, const QStringList& arguments, const QString& device) const;
+
     HylaFaxOptions options_;
 };
 

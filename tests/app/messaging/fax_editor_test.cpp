@@ -37,13 +37,7 @@ QByteArray readFile(const QString& path)
 
 class FaxEditor : public FaxTest {
 protected:
-    frm_Fax* open()
-    {
-        auto* w = instance<frm_Fax>();
-        w->show();
-        settle();
-        return w;
-    }
+    frm_Fax* open() { return openWindow<frm_Fax>(); }
 
     // Name, number and one line of text: a fax ready to go.
     frm_Fax* ready(const QString& number = "02188776655")

@@ -8,6 +8,7 @@
 #include "platform/data/recordset.h"
 #include "platform/dialogs/script.h"
 #include "platform/fax/fake_fax.h"
+#include "platform/forms/registry.h"
 #include "support/ui.h"
 
 #include <QImage>
@@ -28,6 +29,16 @@ protected:
         modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
         modMain.User_Name = folder.values().firstUserName;
         fax.installed = true;
+    }
+
+    // The window shown, its activation done.
+    template <class W>
+    W* openWindow()
+    {
+        auto* w = plat::forms::instance<W>();
+        w->show();
+        settle();
+        return w;
     }
 
     void setRight(const char* column, bool on)

@@ -24,13 +24,7 @@ namespace {
 
 class FaxLog : public FaxTest {
 protected:
-    frm_Fax_List* open()
-    {
-        auto* w = instance<frm_Fax_List>();
-        w->show();
-        settle();
-        return w;
-    }
+    frm_Fax_List* open() { return openWindow<frm_Fax_List>(); }
 
     static void moveTo(frm_Fax_List* w, qlonglong id)
     {
