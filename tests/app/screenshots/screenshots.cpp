@@ -12,6 +12,9 @@
 #include "app/frm_Azan.h"
 #include "app/frm_Main.h"
 #include "app/frm_Splash.h"
+#include "app/messaging/frm_Fax.h"
+#include "app/messaging/frm_Fax_List.h"
+#include "app/messaging/frm_View_Fax.h"
 #include "app/modMain.h"
 #include "app/reminders/frm_Add_Reminder.h"
 #include "app/reminders/frm_Edit_Reminder.h"
@@ -32,6 +35,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cstdio>
 
@@ -146,6 +150,21 @@ int main(int argc, char** argv)
     shots.take(instance<frm_Access>());
     shots.take(instance<frm_User>());
     shots.take(instance<frm_New_User>());
+
+    auto* fax = instance<frm_Fax>();
+    fax->T1->setText(QStringLiteral("علی کریمی"));
+    fax->T2->setText(QStringLiteral("02166554434"));
+    fax->putText(QStringLiteral("با سلام\nفهرست قیمت‌های سه ماهه پیوست است. لطفا پس از بررسی با شماره 021-88776655 تماس بگیرید."));
+    shots.take(fax);
+    for (const char* row : {"علی کریمی|02166554434|1403/03/14|09:12:40", "شرکت نفت پارس|02188001122|1403/03/15|11:02:05",
+                            "بیمارستان میلاد|+982182330000|1403/03/15|16:45:31"}) {
+        const QStringList f = QString::fromUtf8(row).split('|');
+        folder.phone()->execute("INSERT INTO tbl_Fax (F_Date, F_Time, Girande, Fax_No, F_Matn) VALUES (?, ?, ?, ?, ?)",
+                                {" " + f[2], " " + f[3], " " + f[0], " " + f[1], QStringLiteral("با سلام\nمتن فکس")});
+    }
+    shots.take(instance<frm_Fax_List>());
+    modMain.View_Fax_ID = QStringLiteral("2");
+    shots.take(instance<frm_View_Fax>());
     testsupport::unloadAllWindows();
     return 0;
 }
