@@ -3,17 +3,33 @@
 // stopped clock on Tuesday 17 Mordad 1402 at 10:30:05, a fake shell that
 // records sounds, a script for the message boxes, users to write to, and
 // readers of the rows of both message tables.
+#include "app/frm_Main.h"
+#include "app/messaging/frm_DRF_Sent.h"
+#include "app/messaging/frm_Message.h"
+#include "app/messaging/frm_Msg_View.h"
+#include "app/messaging/frm_New_Msg.h"
+#include "app/messaging/frm_View_Msg.h"
 #include "app/modMain.h"
 #include "fixture/program_folder.h"
+#include "platform/data/data_combo.h"
+#include "platform/data/data_control.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/timer.h"
+#include "platform/forms/xpbutton.h"
 #include "platform/core/clock.h"
 #include "platform/data/recordset.h"
 #include "platform/dialogs/script.h"
 #include "platform/shell/fake_shell.h"
 
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 // Readable values in test failures.
@@ -99,6 +115,54 @@ protected:
         folder.phone()->executeScript(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN "
                                                      "SELECT RAISE(ABORT, 'refused'); END;")
                                           .arg(what, table));
+    }
+
+    // ---- Windows ----
+
+    frm_Main* mainWindow()
+    {
+        auto* m = plat::forms::instance<frm_Main>();
+        m->show();
+        return m;
+    }
+    // One run of the main window's message poll.
+    void poll() { mainWindow()->TMessage->fire(); }
+    QList<plat::forms::Form*> popups() const { return plat::forms::instances(QStringLiteral("frm_Msg_View")); }
+    frm_Msg_View* popup(int i) const { return static_cast<frm_Msg_View*>(popups().at(i)); }
+
+    static frm_Message* openCentre()
+    {
+        auto* c = plat::forms::instance<frm_Message>();
+        c->show();
+        return c;
+    }
+    // Picks the i-th entry of the picker, as a click in its list does.
+    static void pick(plat::data::DataCombo* combo, int i)
+    {
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    static void pick(plat::data::DataCombo* combo, const QString& name)
+    {
+        const int i = combo->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        pick(combo, i);
+    }
+    static QStringList column(plat::data::DataControl* list, const char* field)
+    {
+        QStringList values;
+        const plat::data::Recordset* rs = list->recordset();
+        const int f = rs->fieldIndex(QString::fromLatin1(field));
+        for (int i = 0; i < rs->recordCount(); ++i)
+            values << rs->valueAt(i, f).toString();
+        return values;
+    }
+    // Runs f from the event loop, so that it acts inside the next modal loop.
+    static void soon(std::function<void()> f) { QTimer::singleShot(0, std::move(f)); }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
 
     testsupport::ProgramFolder folder;

@@ -1,0 +1,296 @@
+#include "app/messaging/frm_Message.h"
+
+#include "app/messaging/frm_DRF_Sent.h"
+#include "app/messaging/frm_New_Msg.h"
+#include "app/messaging/frm_View_Msg.h"
+#include "app/messaging/message_common.h"
+#include "app/messaging/message_store.h"
+#include "app/messaging/message_texts.h"
+#include "app/modMain.h"
+#include "platform/data/data_control.h"
+#include "platform/data/data_grid.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/pages.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/xpbutton.h"
+
+using namespace plat;
+using messaging::Folder;
+namespace texts = messaging::texts;
+
+RURAR_REGISTER_FORM(frm_Message);
+
+namespace {
+
+constexpr double WidthTw = 9000;
+constexpr double HeightTw = 6450;
+constexpr double GridWidthTw = WidthTw - 300;
+
+const QString kInbox = QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE ID1 = ?");
+const QString kSentFolder = QStringLiteral("SELECT * FROM tbl_Message_Sent WHERE Draft = ? AND ID1 = ?");
+
+// The other party's column: what Msg_Side names.
+const QString kSender = QStringLiteral("Frestande");
+const QString kRecipient = QStringLiteral("Girande");
+
+} // namespace
+
+frm_Message::frm_Message() : Form(QStringLiteral("frm_Message"))
+{
+    setWindowTitle(texts::CentreCaption);
+    setShowInTaskbar(false);
+    setBackColor(0x00E0E0E0);
+    setSizeTw(WidthTw, HeightTw);
+    frame = forms::buildFrame(this, texts::CentreCaption);
+    connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
+        ResetIdle();
+        unload();
+    });
+
+    Receive = new data::DataControl(this);
+    Receive->setObjectName(QStringLiteral("Receive"));
+    Sent = new data::DataControl(this);
+    Sent->setObjectName(QStringLiteral("Sent"));
+    Users = new data::DataControl(this);
+    Users->setObjectName(QStringLiteral("Users"));
+    Setting = new data::DataControl(this);
+    Setting->setObjectName(QStringLiteral("Setting"));
+
+    buildTabs();
+    buildGrids();
+    buildButtons();
+}
+
+void frm_Message::buildTabs()
+{
+    Picture2 = new forms::PictureBox(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setBackColor(0x00C0C0C0);
+    forms::place(Picture2, 45, 435, WidthTw - 90, 480);
+
+    Tabs = new forms::TabSelector(this);
+    struct TabDef {
+        forms::PictureBox** picture;
+        const char* pictureName;
+        forms::Label** label;
+        const char* labelName;
+        const QString& caption;
+    };
+    const TabDef defs[3] = {{&PD, "PD", &LD, "LD", texts::TabInbox},
+                            {&PE, "PE", &LE, "LE", texts::TabSent},
+                            {&PP, "PP", &LP, "LP", texts::TabDraft}};
+    for (int i = 0; i < 3; ++i) {
+        auto* p = new forms::PictureBox(Picture2);
+        p->setObjectName(QString::fromLatin1(defs[i].pictureName));
+        p->setHandCursor(true);
+        // The first tab stands rightmost.
+        forms::place(p, WidthTw - 90 - (i + 1) * 1710, 45, 1650, 390);
+        auto* l = new forms::Label(defs[i].caption, p);
+        l->setObjectName(QString::fromLatin1(defs[i].labelName));
+        l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
+        l->setAlignment(Qt::AlignCenter);
+        l->setCursor(Qt::PointingHandCursor);
+        forms::place(l, 0, 0, 1650, 390);
+        *defs[i].picture = p;
+        *defs[i].label = l;
+        Tabs->addTab(p, l);
+    }
+    connect(Tabs, &forms::TabSelector::selected, this, [this](int i) {
+        ResetIdle();
+        showFolder(Folder(i));
+    });
+}
+
+void frm_Message::buildGrids()
+{
+    DataGrid = new data::DataGrid(this);
+    DataGrid->setObjectName(QStringLiteral("DataGrid"));
+    DataGrid->addColumn(QStringLiteral("R_Date"), texts::ColReceiveDate, 1800);
+    DataGrid->addColumn(QStringLiteral("R_Time"), texts::ColReceiveTime, 1500);
+    DataGrid->addColumn(QStringLiteral("Frestande"), texts::ColSender, GridWidthTw - 3300 - 270);
+    DataGrid->setDataSource(Receive);
+    forms::place(DataGrid, 150, 1035, GridWidthTw, 4530);
+
+    DataGrid1 = new data::DataGrid(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->addColumn(QStringLiteral("S_Date"), texts::ColSendDate, 1800);
+    DataGrid1->addColumn(QStringLiteral("S_Time"), texts::ColSendTime, 1500);
+    DataGrid1->addColumn(QStringLiteral("Girande"), texts::ColRecipient, GridWidthTw - 3300 - 270);
+    DataGrid1->setDataSource(Sent);
+    forms::place(DataGrid1, 150, 1035, GridWidthTw, 4530);
+    DataGrid1->hide();
+
+    connect(DataGrid, &data::DataGrid::RowColChange, this, [] {
+        ResetIdle();
+        modMain.Msg_Side = kSender;
+    });
+    connect(DataGrid1, &data::DataGrid::RowColChange, this, [] { modMain.Msg_Side = kRecipient; });
+}
+
+void frm_Message::buildButtons()
+{
+    struct ButtonDef {
+        forms::XPButton** button;
+        const char* name;
+        const QString& caption;
+        void (frm_Message::*click)();
+    };
+    const ButtonDef defs[5] = {{&cmd_New, "cmd_New", texts::NewMessage, &frm_Message::cmd_New_Click},
+                               {&cmd_Sent, "cmd_Sent", texts::SendMessage, &frm_Message::cmd_Sent_Click},
+                               {&cmd_Del, "cmd_Del", texts::DeleteMessage, &frm_Message::cmd_Del_Click},
+                               {&cmd_View, "cmd_View", texts::ViewMessage, &frm_Message::cmd_View_Click},
+                               {&cmd_Print, "cmd_Print", texts::PrintList, &frm_Message::cmd_Print_Click}};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new forms::XPButton(defs[i].caption, this);
+        b->setObjectName(QString::fromLatin1(defs[i].name));
+        b->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
+        // Right to left: the first stands rightmost.
+        forms::place(b, WidthTw - 150 - 1560 - i * 1650, 5730, 1560, 450);
+        b->setEnabled(false);
+        connect(b, &forms::XPButton::clicked, this, defs[i].click);
+        *defs[i].button = b;
+    }
+}
+
+// ---- Load and activation ----------------------------------------------------------
+
+void frm_Message::onLoad()
+{
+    Receive->setConnectionString(modMain.Con_Phone);
+    Receive->setRecordSource(kInbox, {modMain.User_ID});
+    Receive->refresh();
+    Sent->setConnectionString(modMain.Con_Phone);
+    messaging::paintTheme(this, Setting);
+    messaging::openUserRow(Users);
+    folder_ = Folder::Inbox;
+    modMain.Msg_Folder = messaging::folderName(folder_);
+    modMain.Msg_Side = kSender;
+    Tabs->select(0);
+}
+
+void frm_Message::onActivate()
+{
+    messaging::guard(this, [this] { Users->refresh(); }, texts::ReadFailed);
+    cmd_New->setEnabled(messaging::right(Users, "M_Sent"));
+    applyRowButtons();
+}
+
+void frm_Message::onUnload()
+{
+    for (data::DataControl* d : {Receive, Sent, Users, Setting})
+        d->recordset()->close();
+}
+
+// ---- Folders -------------------------------------------------------------------------
+
+data::DataControl* frm_Message::shownList() const
+{
+    return folder_ == Folder::Inbox ? Receive : Sent;
+}
+
+void frm_Message::applyRowButtons()
+{
+    const data::Recordset* rs = shownList()->recordset();
+    const bool rows = rs->isOpen() && rs->recordCount() > 0;
+    const messaging::RowButtons b = messaging::rowButtons(
+        folder_, rows, {messaging::right(Users, "M_Sent"), messaging::right(Users, "M_Del"),
+                        messaging::right(Users, "C_Print")});
+    cmd_Sent->setEnabled(b.send);
+    cmd_View->setEnabled(b.view);
+    cmd_Del->setEnabled(b.del);
+    cmd_Print->setEnabled(b.print);
+}
+
+void frm_Message::readFolder()
+{
+    if (folder_ == Folder::Inbox) {
+        Receive->refresh();
+        return;
+    }
+    Sent->setRecordSource(kSentFolder, {folder_ == Folder::Draft, modMain.User_ID});
+    Sent->refresh();
+}
+
+void frm_Message::showFolder(Folder folder)
+{
+    Tabs->select(int(folder));
+    folder_ = folder;
+    modMain.Msg_Folder = messaging::folderName(folder);
+    modMain.Msg_Side = folder == Folder::Inbox ? kSender : kRecipient;
+    DataGrid->setVisible(folder == Folder::Inbox);
+    DataGrid1->setVisible(folder != Folder::Inbox);
+    messaging::guard(this, [this] { readFolder(); }, texts::ReadFailed);
+    applyRowButtons();
+}
+
+void frm_Message::refreshSentList(Folder changed)
+{
+    if (changed == Folder::Inbox || changed != folder_)
+        return;
+    messaging::guard(this, [this] { readFolder(); }, texts::ReadFailed);
+    applyRowButtons();
+}
+
+// ---- Commands ------------------------------------------------------------------------
+
+void frm_Message::cmd_New_Click()
+{
+    ResetIdle();
+    messaging::guard(this, [] { forms::instance<frm_New_Msg>()->show(); }, texts::ReadFailed);
+}
+
+void frm_Message::cmd_Sent_Click()
+{
+    ResetIdle();
+    const data::Recordset* rs = Sent->recordset();
+    if (!rs->hasCurrentRow())
+        return;
+    modMain.Draft_Msg_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
+    messaging::guard(this, [] { forms::instance<frm_DRF_Sent>()->show(); }, texts::ReadFailed);
+}
+
+void frm_Message::cmd_View_Click()
+{
+    ResetIdle();
+    const data::Recordset* rs = (modMain.Msg_Side == kSender ? Receive : Sent)->recordset();
+    if (!rs->hasCurrentRow())
+        return;
+    modMain.View_Msg_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
+    messaging::guard(this, [] { forms::instance<frm_View_Msg>()->show(); }, texts::ReadFailed);
+}
+
+void frm_Message::cmd_Del_Click()
+{
+    ResetIdle();
+    if (dialogs::question(this, texts::DeleteQuestion) != dialogs::Answer::Yes)
+        return; // No, or the lock closed the window meanwhile
+    const data::Recordset* rs = shownList()->recordset();
+    if (rs->hasCurrentRow()) {
+        const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
+        const auto side = folder_ == Folder::Inbox ? messaging::Side::Received : messaging::Side::Sent;
+        if (!messaging::guard(
+                this,
+                [&] { messaging::deleteMessage(messaging::messageDatabase(), side, id, modMain.User_ID.toLongLong()); },
+                texts::DeleteFailed))
+            return;
+    }
+    // Read again: the deleted row goes, and what arrived meanwhile comes.
+    messaging::guard(this, [this] { readFolder(); }, texts::ReadFailed);
+    applyRowButtons();
+}
+
+void frm_Message::cmd_Print_Click()
+{
+    ResetIdle();
+    modMain.Report_From_Msg = true;
+    const bool received = modMain.Msg_Side == kSender;
+    modMain.Report_Title = received ? texts::ReceivedReportTitle : texts::SentReportTitle;
+    const QString report = received ? QStringLiteral("frm_I_Report") : QStringLiteral("frm_S_Report");
+    bool shown = false;
+    messaging::guard(this, [&] { shown = forms::showByName(report, forms::ShowMode::Modal); }, texts::ReadFailed);
+    if (!shown)
+        modMain.Report_From_Msg = false; // no report window took the list
+}
