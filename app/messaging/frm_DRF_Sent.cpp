@@ -1,9 +1,10 @@
 #include "app/messaging/frm_DRF_Sent.h"
 
-#include "app/messaging/message_common.h"
-#include "app/messaging/message_texts.h"
+#include "app/common/guard.h"
+#include "app/common/theme.h"
 #include "app/modMain.h"
 #include "platform/data/data_control.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/registry.h"
 
 #include <QPlainTextEdit>
@@ -14,13 +15,12 @@ RURAR_REGISTER_FORM(frm_DRF_Sent);
 
 frm_DRF_Sent::frm_DRF_Sent() : MessageWriter(QStringLiteral("frm_DRF_Sent"), messaging::Writer::DraftWindow)
 {
-    Sent = new data::DataControl(this);
-    Sent->setObjectName(QStringLiteral("Sent"));
+    Sent = forms::named(new data::DataControl(this), QStringLiteral("Sent"));
 }
 
 void frm_DRF_Sent::onLoad()
 {
-    messaging::paintTheme(this, Setting);
+    common::paintTheme(this);
 }
 
 void frm_DRF_Sent::onActivate()
@@ -30,17 +30,14 @@ void frm_DRF_Sent::onActivate()
     holdsDraft_ = true;
     draftId_ = modMain.Draft_Msg_ID;
     T1->clear();
-    messaging::guard(
-        this,
-        [this] {
-            Sent->setConnectionString(modMain.Con_Phone);
-            Sent->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Sent WHERE ID = ?"), {draftId_});
-            Sent->refresh();
-            if (Sent->recordset()->hasCurrentRow())
-                T1->setPlainText(Sent->recordset()->value(QStringLiteral("Matn")).toString());
-            readUsers();
-        },
-        messaging::texts::ReadFailed);
+    common::guard(this, [this] {
+        Sent->setConnectionString(modMain.Con_Phone);
+        Sent->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Sent WHERE ID = ?"), {draftId_});
+        Sent->refresh();
+        if (Sent->recordset()->hasCurrentRow())
+            T1->setPlainText(Sent->recordset()->value(QStringLiteral("Matn")).toString());
+        readUsers();
+    });
 }
 
 void frm_DRF_Sent::onUnload()

@@ -1,23 +1,25 @@
 #include "app/messaging/frm_Message.h"
 
+#include "app/common/guard.h"
+#include "app/common/theme.h"
 #include "app/messaging/frm_DRF_Sent.h"
 #include "app/messaging/frm_New_Msg.h"
 #include "app/messaging/frm_View_Msg.h"
-#include "app/messaging/message_common.h"
 #include "app/messaging/message_store.h"
 #include "app/messaging/message_texts.h"
 #include "app/modMain.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
-#include "platform/forms/twips.h"
 #include "platform/forms/xpbutton.h"
 
 using namespace plat;
+using common::Right;
 using messaging::Folder;
 namespace texts = messaging::texts;
 
@@ -50,14 +52,8 @@ frm_Message::frm_Message() : Form(QStringLiteral("frm_Message"))
         unload();
     });
 
-    Receive = new data::DataControl(this);
-    Receive->setObjectName(QStringLiteral("Receive"));
-    Sent = new data::DataControl(this);
-    Sent->setObjectName(QStringLiteral("Sent"));
-    Users = new data::DataControl(this);
-    Users->setObjectName(QStringLiteral("Users"));
-    Setting = new data::DataControl(this);
-    Setting->setObjectName(QStringLiteral("Setting"));
+    Receive = forms::named(new data::DataControl(this), QStringLiteral("Receive"));
+    Sent = forms::named(new data::DataControl(this), QStringLiteral("Sent"));
 
     buildTabs();
     buildGrids();
@@ -66,39 +62,17 @@ frm_Message::frm_Message() : Form(QStringLiteral("frm_Message"))
 
 void frm_Message::buildTabs()
 {
-    Picture2 = new forms::PictureBox(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setBackColor(0x00C0C0C0);
-    forms::place(Picture2, 45, 435, WidthTw - 90, 480);
-
-    Tabs = new forms::TabSelector(this);
-    struct TabDef {
-        forms::PictureBox** picture;
-        const char* pictureName;
-        forms::Label** label;
-        const char* labelName;
-        const QString& caption;
-    };
-    const TabDef defs[3] = {{&PD, "PD", &LD, "LD", texts::TabInbox},
-                            {&PE, "PE", &LE, "LE", texts::TabSent},
-                            {&PP, "PP", &LP, "LP", texts::TabDraft}};
-    for (int i = 0; i < 3; ++i) {
-        auto* p = new forms::PictureBox(Picture2);
-        p->setObjectName(QString::fromLatin1(defs[i].pictureName));
-        p->setHandCursor(true);
-        // The first tab stands rightmost.
-        forms::place(p, WidthTw - 90 - (i + 1) * 1710, 45, 1650, 390);
-        auto* l = new forms::Label(defs[i].caption, p);
-        l->setObjectName(QString::fromLatin1(defs[i].labelName));
-        l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
-        l->setAlignment(Qt::AlignCenter);
-        l->setCursor(Qt::PointingHandCursor);
-        forms::place(l, 0, 0, 1650, 390);
-        *defs[i].picture = p;
-        *defs[i].label = l;
-        Tabs->addTab(p, l);
-    }
-    connect(Tabs, &forms::TabSelector::selected, this, [this](int i) {
+    Picture2 = forms::make<forms::TabStrip>(this, QStringLiteral("Picture2"), {45, 435, WidthTw - 90, 480});
+    Picture2->addTab(QStringLiteral("PD"), QStringLiteral("LD"), texts::TabInbox, {WidthTw - 1800, 45, 1650, 390});
+    Picture2->addTab(QStringLiteral("PE"), QStringLiteral("LE"), texts::TabSent, {WidthTw - 3510, 45, 1650, 390});
+    Picture2->addTab(QStringLiteral("PP"), QStringLiteral("LP"), texts::TabDraft, {WidthTw - 5220, 45, 1650, 390});
+    PD = Picture2->picture(0);
+    LD = Picture2->label(0);
+    PE = Picture2->picture(1);
+    LE = Picture2->label(1);
+    PP = Picture2->picture(2);
+    LP = Picture2->label(2);
+    connect(Picture2, &forms::TabStrip::chosen, this, [this](int i) {
         ResetIdle();
         showFolder(Folder(i));
     });
@@ -106,21 +80,17 @@ void frm_Message::buildTabs()
 
 void frm_Message::buildGrids()
 {
-    DataGrid = new data::DataGrid(this);
-    DataGrid->setObjectName(QStringLiteral("DataGrid"));
+    DataGrid = forms::make<data::DataGrid>(this, QStringLiteral("DataGrid"), {150, 1035, GridWidthTw, 4530});
     DataGrid->addColumn(QStringLiteral("R_Date"), texts::ColReceiveDate, 1800);
     DataGrid->addColumn(QStringLiteral("R_Time"), texts::ColReceiveTime, 1500);
     DataGrid->addColumn(QStringLiteral("Frestande"), texts::ColSender, GridWidthTw - 3300 - 270);
     DataGrid->setDataSource(Receive);
-    forms::place(DataGrid, 150, 1035, GridWidthTw, 4530);
 
-    DataGrid1 = new data::DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1 = forms::make<data::DataGrid>(this, QStringLiteral("DataGrid1"), {150, 1035, GridWidthTw, 4530});
     DataGrid1->addColumn(QStringLiteral("S_Date"), texts::ColSendDate, 1800);
     DataGrid1->addColumn(QStringLiteral("S_Time"), texts::ColSendTime, 1500);
     DataGrid1->addColumn(QStringLiteral("Girande"), texts::ColRecipient, GridWidthTw - 3300 - 270);
     DataGrid1->setDataSource(Sent);
-    forms::place(DataGrid1, 150, 1035, GridWidthTw, 4530);
     DataGrid1->hide();
 
     connect(DataGrid, &data::DataGrid::RowColChange, this, [] {
@@ -144,11 +114,10 @@ void frm_Message::buildButtons()
                                {&cmd_View, "cmd_View", texts::ViewMessage, &frm_Message::cmd_View_Click},
                                {&cmd_Print, "cmd_Print", texts::PrintList, &frm_Message::cmd_Print_Click}};
     for (int i = 0; i < 5; ++i) {
-        auto* b = new forms::XPButton(defs[i].caption, this);
-        b->setObjectName(QString::fromLatin1(defs[i].name));
-        b->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
         // Right to left: the first stands rightmost.
-        forms::place(b, WidthTw - 150 - 1560 - i * 1650, 5730, 1560, 450);
+        auto* b = forms::make<forms::XPButton>(this, QString::fromLatin1(defs[i].name),
+                                               {WidthTw - 150 - 1560 - i * 1650.0, 5730, 1560, 450}, defs[i].caption);
+        b->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
         b->setEnabled(false);
         connect(b, &forms::XPButton::clicked, this, defs[i].click);
         *defs[i].button = b;
@@ -163,25 +132,26 @@ void frm_Message::onLoad()
     Receive->setRecordSource(kInbox, {modMain.User_ID});
     Receive->refresh();
     Sent->setConnectionString(modMain.Con_Phone);
-    messaging::paintTheme(this, Setting);
-    messaging::openUserRow(Users);
+    common::paintTheme(this);
     folder_ = Folder::Inbox;
     modMain.Msg_Folder = messaging::folderName(folder_);
     modMain.Msg_Side = kSender;
-    Tabs->select(0);
+    Picture2->select(0);
 }
 
 void frm_Message::onActivate()
 {
-    messaging::guard(this, [this] { Users->refresh(); }, texts::ReadFailed);
-    cmd_New->setEnabled(messaging::right(Users, "M_Sent"));
+    // The rights may have changed meanwhile (on another PC); none when they cannot be read.
+    rights_ = {};
+    common::guard(this, [this] { rights_ = common::readUserRights(); });
+    cmd_New->setEnabled(rights_.has(Right::M_Sent));
     applyRowButtons();
 }
 
 void frm_Message::onUnload()
 {
-    for (data::DataControl* d : {Receive, Sent, Users, Setting})
-        d->recordset()->close();
+    Receive->recordset()->close();
+    Sent->recordset()->close();
 }
 
 // ---- Folders -------------------------------------------------------------------------
@@ -196,8 +166,7 @@ void frm_Message::applyRowButtons()
     const data::Recordset* rs = shownList()->recordset();
     const bool rows = rs->isOpen() && rs->recordCount() > 0;
     const messaging::RowButtons b = messaging::rowButtons(
-        folder_, rows, {messaging::right(Users, "M_Sent"), messaging::right(Users, "M_Del"),
-                        messaging::right(Users, "C_Print")});
+        folder_, rows, {rights_.has(Right::M_Sent), rights_.has(Right::M_Del), rights_.has(Right::C_Print)});
     cmd_Sent->setEnabled(b.send);
     cmd_View->setEnabled(b.view);
     cmd_Del->setEnabled(b.del);
@@ -216,13 +185,13 @@ void frm_Message::readFolder()
 
 void frm_Message::showFolder(Folder folder)
 {
-    Tabs->select(int(folder));
+    Picture2->select(int(folder));
     folder_ = folder;
     modMain.Msg_Folder = messaging::folderName(folder);
     modMain.Msg_Side = folder == Folder::Inbox ? kSender : kRecipient;
     DataGrid->setVisible(folder == Folder::Inbox);
     DataGrid1->setVisible(folder != Folder::Inbox);
-    messaging::guard(this, [this] { readFolder(); }, texts::ReadFailed);
+    common::guard(this, [this] { readFolder(); });
     applyRowButtons();
 }
 
@@ -230,7 +199,7 @@ void frm_Message::refreshSentList(Folder changed)
 {
     if (changed == Folder::Inbox || changed != folder_)
         return;
-    messaging::guard(this, [this] { readFolder(); }, texts::ReadFailed);
+    common::guard(this, [this] { readFolder(); });
     applyRowButtons();
 }
 
@@ -239,7 +208,7 @@ void frm_Message::refreshSentList(Folder changed)
 void frm_Message::cmd_New_Click()
 {
     ResetIdle();
-    messaging::guard(this, [] { forms::instance<frm_New_Msg>()->show(); }, texts::ReadFailed);
+    common::guard(this, [] { forms::instance<frm_New_Msg>()->show(); });
 }
 
 void frm_Message::cmd_Sent_Click()
@@ -249,7 +218,7 @@ void frm_Message::cmd_Sent_Click()
     if (!rs->hasCurrentRow())
         return;
     modMain.Draft_Msg_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
-    messaging::guard(this, [] { forms::instance<frm_DRF_Sent>()->show(); }, texts::ReadFailed);
+    common::guard(this, [] { forms::instance<frm_DRF_Sent>()->show(); });
 }
 
 void frm_Message::cmd_View_Click()
@@ -259,7 +228,7 @@ void frm_Message::cmd_View_Click()
     if (!rs->hasCurrentRow())
         return;
     modMain.View_Msg_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
-    messaging::guard(this, [] { forms::instance<frm_View_Msg>()->show(); }, texts::ReadFailed);
+    common::guard(this, [] { forms::instance<frm_View_Msg>()->show(); });
 }
 
 void frm_Message::cmd_Del_Click()
@@ -271,14 +240,14 @@ void frm_Message::cmd_Del_Click()
     if (rs->hasCurrentRow()) {
         const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
         const auto side = folder_ == Folder::Inbox ? messaging::Side::Received : messaging::Side::Sent;
-        if (!messaging::guard(
+        if (!common::guard(
                 this,
                 [&] { messaging::deleteMessage(messaging::messageDatabase(), side, id, modMain.User_ID.toLongLong()); },
                 texts::DeleteFailed))
             return;
     }
     // Read again: the deleted row goes, and what arrived meanwhile comes.
-    messaging::guard(this, [this] { readFolder(); }, texts::ReadFailed);
+    common::guard(this, [this] { readFolder(); });
     applyRowButtons();
 }
 
@@ -290,7 +259,7 @@ void frm_Message::cmd_Print_Click()
     modMain.Report_Title = received ? texts::ReceivedReportTitle : texts::SentReportTitle;
     const QString report = received ? QStringLiteral("frm_I_Report") : QStringLiteral("frm_S_Report");
     bool shown = false;
-    messaging::guard(this, [&] { shown = forms::showByName(report, forms::ShowMode::Modal); }, texts::ReadFailed);
+    common::guard(this, [&] { shown = forms::showByName(report, forms::ShowMode::Modal); });
     if (!shown)
         modMain.Report_From_Msg = false; // no report window took the list
 }

@@ -7,6 +7,7 @@
 // Other windows reach into it: the writing windows re-read its Sent list when
 // the folder they changed is shown (refreshSentList), and the message report
 // windows take its Receive or Sent record set (the current list).
+#include "app/common/rights.h"
 #include "app/messaging/message_rules.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
@@ -18,7 +19,7 @@ class DataGrid;
 namespace plat::forms {
 class Label;
 class PictureBox;
-class TabSelector;
+class TabStrip;
 class XPButton;
 } // namespace plat::forms
 
@@ -31,14 +32,13 @@ public:
     plat::forms::Frame frame;
 
     // The selector strip: Inbox, Sent and Draft from right to left.
-    plat::forms::PictureBox* Picture2 = nullptr;
+    plat::forms::TabStrip* Picture2 = nullptr;
     plat::forms::PictureBox* PD = nullptr;
     plat::forms::Label* LD = nullptr;
     plat::forms::PictureBox* PE = nullptr;
     plat::forms::Label* LE = nullptr;
     plat::forms::PictureBox* PP = nullptr;
     plat::forms::Label* LP = nullptr;
-    plat::forms::TabSelector* Tabs = nullptr;
 
     plat::data::DataGrid* DataGrid = nullptr;  // Receive: the Inbox
     plat::data::DataGrid* DataGrid1 = nullptr; // Sent: the Sent and Draft folders
@@ -51,8 +51,6 @@ public:
 
     plat::data::DataControl* Receive = nullptr; // the user's received messages
     plat::data::DataControl* Sent = nullptr;    // the user's sent messages or drafts
-    plat::data::DataControl* Users = nullptr;   // the user's row: the rights
-    plat::data::DataControl* Setting = nullptr;
 
     messaging::Folder folder() const { return folder_; }
 
@@ -80,4 +78,5 @@ private:
     plat::data::DataControl* shownList() const;
 
     messaging::Folder folder_ = messaging::Folder::Inbox;
+    common::UserRights rights_; // read at each activation
 };

@@ -32,8 +32,6 @@ public:
     plat::forms::XPButton* cmd_New = nullptr;  // reply
 
     plat::data::DataControl* Message = nullptr; // the received row
-    plat::data::DataControl* Users = nullptr;   // the logged-in user's row
-    plat::data::DataControl* Setting = nullptr;
 
     // The received row this pop-up shows (Msg_ID at its load).
     qint64 messageId() const { return id_; }

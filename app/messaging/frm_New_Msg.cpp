@@ -1,6 +1,6 @@
 #include "app/messaging/frm_New_Msg.h"
 
-#include "app/messaging/message_common.h"
+#include "app/common/theme.h"
 #include "app/modMain.h"
 #include "platform/forms/registry.h"
 
@@ -11,7 +11,7 @@ frm_New_Msg::frm_New_Msg() : MessageWriter(QStringLiteral("frm_New_Msg"), messag
 void frm_New_Msg::onLoad()
 {
     readUsers();
-    messaging::paintTheme(this, Setting);
+    common::paintTheme(this);
 }
 
 void frm_New_Msg::write(Action action, const messaging::User& to, const QString& text)

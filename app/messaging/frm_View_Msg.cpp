@@ -1,13 +1,13 @@
 #include "app/messaging/frm_View_Msg.h"
 
-#include "app/messaging/message_common.h"
+#include "app/common/guard.h"
+#include "app/common/theme.h"
 #include "app/messaging/message_texts.h"
 #include "app/modMain.h"
 #include "platform/data/data_control.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
-#include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
-#include "platform/forms/twips.h"
 #include "platform/forms/xpbutton.h"
 
 #include <QLineEdit>
@@ -25,59 +25,40 @@ frm_View_Msg::frm_View_Msg() : Form(QStringLiteral("frm_View_Msg"))
     setBackColor(0x00E0E0E0);
     setSizeTw(6600, 5100);
     frame = forms::buildFrame(this, texts::ViewCaption);
-    auto close = [this] {
+    const auto close = [this] {
         ResetIdle();
         unload();
     };
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, close);
 
-    L1 = new forms::Label(texts::SenderOf, this);
-    L1->setObjectName(QStringLiteral("L1"));
-    L1->setReadingOrder(Qt::LeftToRight);
-    L1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(L1, 4950, 660, 1440, 330);
-    T1 = new QLineEdit(this);
-    T1->setObjectName(QStringLiteral("T1"));
+    L1 = forms::caption(this, QStringLiteral("L1"), texts::SenderOf, {4950, 660, 1440, 330});
+    T1 = forms::make<QLineEdit>(this, QStringLiteral("T1"), {1830, 630, 3060, 375});
     T1->setReadOnly(true);
-    T1->setLayoutDirection(Qt::RightToLeft);
-    T1->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    forms::place(T1, 1830, 630, 3060, 375);
+    forms::rightToLeftText(T1);
 
-    Label2 = new forms::Label(texts::TextLabel, this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setReadingOrder(Qt::LeftToRight);
-    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(Label2, 4950, 1140, 1440, 330);
-    T2 = new QPlainTextEdit(this);
-    T2->setObjectName(QStringLiteral("T2"));
+    Label2 = forms::caption(this, QStringLiteral("Label2"), texts::TextLabel, {4950, 1140, 1440, 330});
+    T2 = forms::make<QPlainTextEdit>(this, QStringLiteral("T2"), {210, 1530, 6180, 2700});
     T2->setReadOnly(true);
     T2->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75));
     T2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    messaging::rightToLeftText(T2);
-    forms::place(T2, 210, 1530, 6180, 2700);
+    forms::rightToLeftText(T2);
 
-    cmd_Close = new forms::XPButton(texts::Close, this);
-    cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
+    cmd_Close = forms::make<forms::XPButton>(this, QStringLiteral("cmd_Close"), {210, 4410, 1380, 450}, texts::Close);
     cmd_Close->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
-    forms::place(cmd_Close, 210, 4410, 1380, 450);
     connect(cmd_Close, &forms::XPButton::clicked, this, close);
 
-    Receive = new data::DataControl(this);
-    Receive->setObjectName(QStringLiteral("Receive"));
-    Sent = new data::DataControl(this);
-    Sent->setObjectName(QStringLiteral("Sent"));
-    Setting = new data::DataControl(this);
-    Setting->setObjectName(QStringLiteral("Setting"));
+    Receive = forms::named(new data::DataControl(this), QStringLiteral("Receive"));
+    Sent = forms::named(new data::DataControl(this), QStringLiteral("Sent"));
 }
 
 void frm_View_Msg::onLoad()
 {
-    messaging::paintTheme(this, Setting);
+    common::paintTheme(this);
 }
 
 void frm_View_Msg::onActivate()
 {
-    messaging::guard(this, [this] { showMessage(); }, texts::ReadFailed);
+    common::guard(this, [this] { showMessage(); });
 }
 
 void frm_View_Msg::showMessage()
@@ -103,5 +84,4 @@ void frm_View_Msg::onUnload()
 {
     Receive->recordset()->close();
     Sent->recordset()->close();
-    Setting->recordset()->close();
 }

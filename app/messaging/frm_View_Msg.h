@@ -32,7 +32,6 @@ public:
 
     plat::data::DataControl* Receive = nullptr;
     plat::data::DataControl* Sent = nullptr;
-    plat::data::DataControl* Setting = nullptr;
 
 protected:
     void onLoad() override;

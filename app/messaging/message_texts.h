@@ -52,7 +52,5 @@ inline const QString RecipientGone = QStringLiteral(".گيرنده انتخاب 
 inline const QString DraftGone = QStringLiteral(".اين پيش نويس حذف يا ارسال شده است");
 // a delete that the database refused
 inline const QString DeleteFailed = QStringLiteral(".حذف پيام با مشکل مواجه شده است");
-// a list or a message that cannot be read
-inline const QString ReadFailed = QStringLiteral(".خواندن پيام ها با مشکل مواجه شده است");
 
 } // namespace messaging::texts

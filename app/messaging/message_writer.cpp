@@ -1,45 +1,21 @@
 #include "app/messaging/message_writer.h"
 
+#include "app/common/guard.h"
 #include "app/messaging/frm_Message.h"
-#include "app/messaging/message_common.h"
 #include "app/messaging/message_texts.h"
 #include "app/modMain.h"
 #include "platform/data/data_combo.h"
 #include "platform/data/data_control.h"
-#include "platform/data/db_error.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
-#include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
-#include "platform/forms/twips.h"
 #include "platform/forms/xpbutton.h"
 
 #include <QPlainTextEdit>
 
 using namespace plat;
 namespace texts = messaging::texts;
-
-namespace {
-
-forms::Label* fieldLabel(QWidget* parent, const char* name, const QString& text, double y)
-{
-    auto* l = new forms::Label(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setReadingOrder(Qt::LeftToRight);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(l, 4950, y, 1440, 330);
-    return l;
-}
-
-forms::XPButton* button(QWidget* parent, const char* name, const QString& caption, double x)
-{
-    auto* b = new forms::XPButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
-    forms::place(b, x, 4410, 1380, 450);
-    return b;
-}
-
-} // namespace
 
 MessageWriter::MessageWriter(const QString& name, messaging::Writer kind) : Form(name), kind_(kind)
 {
@@ -50,39 +26,34 @@ MessageWriter::MessageWriter(const QString& name, messaging::Writer kind) : Form
     frame = forms::buildFrame(this, texts::SendMessage);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &MessageWriter::cmd_Cancel_Click);
 
-    Label1 = fieldLabel(this, "Label1", texts::RecipientLabel, 660);
-    DCombo = new data::DataCombo(this);
-    DCombo->setObjectName(QStringLiteral("DCombo"));
+    Label1 = forms::caption(this, QStringLiteral("Label1"), texts::RecipientLabel, {4950, 660, 1440, 330});
+    DCombo = forms::make<data::DataCombo>(this, QStringLiteral("DCombo"), {1830, 630, 3060, 375});
     DCombo->setEditable(false); // chosen from the list only
     DCombo->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
-    forms::place(DCombo, 1830, 630, 3060, 375);
 
-    Label2 = fieldLabel(this, "Label2", texts::TextLabel, 1140);
-    T1 = new QPlainTextEdit(this);
-    T1->setObjectName(QStringLiteral("T1"));
+    Label2 = forms::caption(this, QStringLiteral("Label2"), texts::TextLabel, {4950, 1140, 1440, 330});
+    T1 = forms::make<QPlainTextEdit>(this, QStringLiteral("T1"), {210, 1530, 6180, 2700});
     T1->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75));
     T1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     T1->setTabChangesFocus(true);
-    messaging::rightToLeftText(T1);
-    forms::place(T1, 210, 1530, 6180, 2700);
+    forms::rightToLeftText(T1);
 
-    cmd_Sent = button(this, "cmd_Sent", texts::SendMessage, 5010);
-    cmd_Draft = button(this, "cmd_Draft", texts::Draft, 3540);
-    cmd_Cancel = button(this, "cmd_Cancel", texts::Cancel, 210);
+    const auto button = [this](const char* name, const QString& caption, double x) {
+        auto* b = forms::make<forms::XPButton>(this, QString::fromLatin1(name), {x, 4410, 1380, 450}, caption);
+        b->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
+        return b;
+    };
+    cmd_Sent = button("cmd_Sent", texts::SendMessage, 5010);
+    cmd_Draft = button("cmd_Draft", texts::Draft, 3540);
+    cmd_Cancel = button("cmd_Cancel", texts::Cancel, 210);
     cmd_Sent->setEnabled(false);
     cmd_Draft->setEnabled(false);
 
-    Users = new data::DataControl(this);
-    Users->setObjectName(QStringLiteral("Users"));
-    Setting = new data::DataControl(this);
-    Setting->setObjectName(QStringLiteral("Setting"));
+    Users = forms::named(new data::DataControl(this), QStringLiteral("Users"));
     DCombo->setRowSource(Users);
     DCombo->setListField(QStringLiteral("U_Name"));
 
-    connect(DCombo, &data::DataCombo::Click, this, [this] {
-        ResetIdle();
-        applyRule();
-    });
+    connect(DCombo, &data::DataCombo::Click, this, [] { ResetIdle(); });
     connect(DCombo, &QComboBox::currentIndexChanged, this, &MessageWriter::applyRule);
     connect(T1, &QPlainTextEdit::textChanged, this, [this] {
         ResetIdle();
@@ -141,18 +112,26 @@ void MessageWriter::run(Action action)
     const auto to = recipient();
     if (!to)
         return;
-    const QString& failed = action == Action::Send ? texts::SendFailed : texts::DraftFailed;
-    try {
-        write(action, *to, T1->toPlainText());
-    } catch (const messaging::Refused& r) {
-        if (!messaging::showFailure(this, std::current_exception(), failed))
+    std::optional<messaging::Refusal> refused;
+    const bool written = common::guard(
+        this,
+        [&] {
+            try {
+                write(action, *to, T1->toPlainText());
+            } catch (const messaging::Refused& r) {
+                refused = r.reason();
+            }
+        },
+        action == Action::Send ? texts::SendFailed : texts::DraftFailed);
+    if (!written)
+        return; // the window and its text stay
+    if (refused) {
+        const bool gone = *refused == messaging::Refusal::RecipientGone;
+        if (dialogs::errorBox(this, gone ? texts::RecipientGone : texts::DraftGone).ownerGone)
             return; // the lock closed the window meanwhile
         // The picked user is gone: the list is read again and the text stays.
-        if (r.reason() == messaging::Refusal::RecipientGone)
-            messaging::guard(this, [this] { readUsers(); }, texts::ReadFailed);
-        return;
-    } catch (...) {
-        messaging::showFailure(this, std::current_exception(), failed);
+        if (gone)
+            common::guard(this, [this] { readUsers(); });
         return;
     }
     unload();
@@ -174,5 +153,4 @@ void MessageWriter::cmd_Cancel_Click()
 void MessageWriter::onUnload()
 {
     Users->recordset()->close();
-    Setting->recordset()->close();
 }

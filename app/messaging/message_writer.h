@@ -38,7 +38,6 @@ public:
     plat::forms::XPButton* cmd_Cancel = nullptr;
 
     plat::data::DataControl* Users = nullptr; // every user: the picker's list
-    plat::data::DataControl* Setting = nullptr;
 
     // The user the picker shows, from the row it was picked from.
     std::optional<messaging::User> recipient() const;

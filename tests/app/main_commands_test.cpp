@@ -291,7 +291,6 @@ TEST_F(MainCommands, MessagePollOpensOnePopupPerUnreadMessageOnce)
 TEST_F(MainCommands, AMessageWhosePopupCannotMarkItIsAnnouncedOnce)
 {
     registerStub("frm_Msg_View");
-    Stub::onLoadOf().remove("frm_Msg_View"); // marks nothing
     frm_Main* w = openLoggedIn();
     folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
     w->TMessage->fire();

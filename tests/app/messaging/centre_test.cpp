@@ -81,7 +81,7 @@ TEST_F(Centre, OpensOnTheInboxAndTheTabsShowEachFolderOfTheUser)
     EXPECT_EQ(modMain.Msg_Side, "Frestande");
     EXPECT_EQ(c->DataGrid->columnCaption(0), texts::ColReceiveDate);
 
-    QTest::mouseClick(c->LE, Qt::LeftButton);
+    testsupport::click(c->LE);
     EXPECT_TRUE(bold(c->LE));
     EXPECT_FALSE(bold(c->LD));
     EXPECT_TRUE(c->DataGrid1->isVisible());
@@ -97,7 +97,7 @@ TEST_F(Centre, OpensOnTheInboxAndTheTabsShowEachFolderOfTheUser)
 
     // A message that came meanwhile appears when the Inbox is chosen again.
     receive(me, "کاوه", "new");
-    QTest::mouseClick(c->LD, Qt::LeftButton);
+    testsupport::click(c->LD);
     EXPECT_EQ(column(c->Receive, "Matn"), (QStringList{"to me", "new"}));
     EXPECT_EQ(modMain.Msg_Side, "Frestande");
 }
@@ -131,7 +131,7 @@ TEST_F(Centre, ButtonsFollowTheRightsAndTheFolder)
         c->showFolder(messaging::Folder::Draft);
         EXPECT_EQ(buttons(c), k.draft);
         c->unload();
-        settle();
+        testsupport::settle();
     }
 
     // Empty folders: only the new-message button, by its right.
@@ -223,8 +223,8 @@ TEST_F(Centre, ViewShowsTheCurrentRowOfTheShownList)
     EXPECT_EQ(v->T2->toPlainText(), "<b>hello</b> 100% 'x'");
     EXPECT_EQ(row(kReceiveTable, lastId(kReceiveTable))["M_State"], QVariant(qint64(0))) << "viewing marks nothing";
 
-    QTest::mouseClick(c->LP, Qt::LeftButton);
-    QTest::mouseClick(c->cmd_View, Qt::LeftButton);
+    testsupport::click(c->LP);
+    testsupport::click(c->cmd_View);
     EXPECT_EQ(forms::find<frm_View_Msg>(), v) << "the open viewer shows the other message";
     EXPECT_EQ(v->L1->text(), texts::RecipientOf);
     EXPECT_EQ(v->T1->text(), " کاوه");
@@ -242,8 +242,8 @@ TEST_F(Centre, PrintHandsTheShownListToItsReportWindow)
         EXPECT_FALSE(modMain.Report_From_Msg) << "no report window yet: nothing happens";
     }
 
-    forms::registerForm("frm_I_Report", [] { return new FakeReport("frm_I_Report"); });
-    forms::registerForm("frm_S_Report", [] { return new FakeReport("frm_S_Report"); });
+    standIns.replace("frm_I_Report", [] { return new FakeReport("frm_I_Report"); });
+    standIns.replace("frm_S_Report", [] { return new FakeReport("frm_S_Report"); });
     FakeReport::seen().clear();
     c->cmd_Print->click();
     c->showFolder(messaging::Folder::Draft);

@@ -1,8 +1,9 @@
 #pragma once
 // What the message tests share: a program folder with fresh databases, a
 // stopped clock on Tuesday 17 Mordad 1402 at 10:30:05, a fake shell that
-// records sounds, a script for the message boxes, users to write to, and
-// readers of the rows of both message tables.
+// records sounds, a script for the message boxes, stand-in windows for one
+// test, users to write to, readers of the rows of both message tables, and
+// the windows as the user opens them.
 #include "app/frm_Main.h"
 #include "app/messaging/frm_DRF_Sent.h"
 #include "app/messaging/frm_Message.h"
@@ -11,6 +12,7 @@
 #include "app/messaging/frm_View_Msg.h"
 #include "app/modMain.h"
 #include "fixture/program_folder.h"
+#include "fixture/stand_ins.h"
 #include "platform/data/data_combo.h"
 #include "platform/data/data_control.h"
 #include "platform/forms/registry.h"
@@ -20,16 +22,14 @@
 #include "platform/data/recordset.h"
 #include "platform/dialogs/script.h"
 #include "platform/shell/fake_shell.h"
+#include "support/ui.h"
 
-#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 
 // Readable values in test failures.
@@ -157,15 +157,8 @@ protected:
             values << rs->valueAt(i, f).toString();
         return values;
     }
-    // Runs f from the event loop, so that it acts inside the next modal loop.
-    static void soon(std::function<void()> f) { QTimer::singleShot(0, std::move(f)); }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
     testsupport::ProgramFolder folder;
+    testsupport::StandIns standIns;
     plat::dialogs::Script script;
     plat::shell::FakeShell shell;
     plat::FakeClock clock;

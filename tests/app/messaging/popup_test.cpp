@@ -62,7 +62,7 @@ TEST_F(Popup, AMessageThatCannotBeMarkedPopsUpOnceAndAVanishedOneNotAtAll)
     QPointer<forms::Form> quiet = forms::createNewByName("frm_Msg_View");
     modMain.Msg_ID = "999";
     quiet->show();
-    settle();
+    testsupport::settle();
     EXPECT_TRUE(!quiet || quiet->isUnloaded());
     EXPECT_EQ(popups().size(), 1);
     EXPECT_EQ(script.shown().size(), 0);
@@ -84,7 +84,7 @@ TEST_F(Popup, TheReplyFollowsM_SentAndOpensAnEmptyComposer)
     ASSERT_TRUE(p->cmd_New->isEnabled());
     modMain.Idle_Count = 5;
     p->cmd_New->click();
-    settle();
+    testsupport::settle();
     EXPECT_EQ(modMain.Idle_Count, 0);
     EXPECT_EQ(popups().size(), 1) << "the pop-up closes";
     auto* composer = forms::find<frm_New_Msg>();
@@ -131,7 +131,7 @@ TEST_F(Popup, TheLockClosesEveryMessageWindowAndEveryPopup)
         ASSERT_TRUE(w && w->isVisible());
 
     m->lockProgram();
-    settle();
+    testsupport::settle();
     for (const auto& w : open)
         EXPECT_TRUE(!w || w->isUnloaded()) << (w ? w->objectName().toStdString() : "");
     EXPECT_TRUE(popups().isEmpty());

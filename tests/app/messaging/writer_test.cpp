@@ -75,7 +75,7 @@ TEST_F(Writer, SendWritesBothRowsClosesAndTheCentreShowsItInItsSentFolder)
     pick(w->DCombo, "بهرام");
     w->T1->setPlainText("<b>سلام</b> 100% \"x\"");
     w->cmd_Sent->click();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(forms::find<frm_New_Msg>());
     EXPECT_EQ(column(centre->Sent, "Matn"), QStringList{"<b>سلام</b> 100% \"x\""});
     const QVariantMap got = row(kReceiveTable, lastId(kReceiveTable));
@@ -147,7 +147,7 @@ TEST_F(Writer, AFailureBoxAnsweredAfterTheLockDoesNothing)
         return 1;
     });
     w->cmd_Sent->click();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(forms::find<frm_New_Msg>());
     EXPECT_EQ(count(kSentTable), 0);
 }
@@ -175,7 +175,7 @@ TEST_F(Writer, SendingADraftTurnsItIntoTheSentRowAndDeliversIt)
     pick(w->DCombo, "بهرام");
     w->T1->setPlainText("new");
     w->cmd_Sent->click();
-    settle();
+    testsupport::settle();
     EXPECT_FALSE(forms::find<frm_DRF_Sent>());
     const QVariantMap sent = row(kSentTable, id);
     EXPECT_EQ(sent["Draft"], false);
@@ -215,7 +215,7 @@ TEST_F(Writer, ComingBackToTheDraftWindowKeepsWhatWasTypedAndAnotherDraftReloads
     receive(me, "بهرام", "hi");
     poll();
     popup(0)->cmd_Exit_Click();
-    settle();
+    testsupport::settle();
     w->hide();
     w->show();
     EXPECT_EQ(w->T1->toPlainText(), "typed");
