@@ -14,8 +14,9 @@ QPixmap popupBackground(const QSize& size)
     sheet.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
     sheet.setColorAt(1, QColor(0xE4, 0xEC, 0xF6));
     p.fillRect(pm.rect(), sheet);
-    const double w = size.height() * 0.30, h = w * 0.66;
-    const QRectF envelope(size.width() * 0.03, size.height() - h - size.height() * 0.05, w, h);
+    // Below the text, in the lower right corner (the reply button stands at the left).
+    const double h = size.height() * 0.09, w = h * 1.5;
+    const QRectF envelope(size.width() * 0.96 - w, size.height() * 0.965 - h, w, h);
     p.setPen(QPen(QColor(0x9F, 0xB4, 0xD0), qMax(1.0, w / 40)));
     p.setBrush(QColor(0xF4, 0xF7, 0xFB));
     p.drawRoundedRect(envelope, w / 30, w / 30);

@@ -6,7 +6,7 @@
 namespace messaging {
 
 // The new-message pop-up's background: a pale sheet with a faint envelope in
-// its lower left corner.
+// its lower right corner.
 QPixmap popupBackground(const QSize& sizePx);
 
 } // namespace messaging
