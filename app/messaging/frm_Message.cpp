@@ -18,6 +18,8 @@
 #include "platform/forms/registry.h"
 #include "platform/forms/xpbutton.h"
 
+#include <optional>
+
 using namespace plat;
 using common::Right;
 using messaging::Folder;
@@ -37,6 +39,15 @@ const QString kSentFolder = QStringLiteral("SELECT * FROM tbl_Message_Sent WHERE
 // The other party's column: what Msg_Side names.
 const QString kSender = QStringLiteral("Frestande");
 const QString kRecipient = QStringLiteral("Girande");
+
+// The ID of the list's current row, if it has one.
+std::optional<qint64> currentId(const data::DataControl* list)
+{
+    const data::Recordset* rs = list->recordset();
+    if (!rs->hasCurrentRow())
+        return std::nullopt;
+    return rs->value(QStringLiteral("ID")).toLongLong();
+}
 
 } // namespace
 
@@ -214,20 +225,20 @@ void frm_Message::cmd_New_Click()
 void frm_Message::cmd_Sent_Click()
 {
     ResetIdle();
-    const data::Recordset* rs = Sent->recordset();
-    if (!rs->hasCurrentRow())
+    const auto id = currentId(Sent);
+    if (!id)
         return;
-    modMain.Draft_Msg_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
+    modMain.Draft_Msg_ID = QString::number(*id);
     common::guard(this, [] { forms::instance<frm_DRF_Sent>()->show(); });
 }
 
 void frm_Message::cmd_View_Click()
 {
     ResetIdle();
-    const data::Recordset* rs = (modMain.Msg_Side == kSender ? Receive : Sent)->recordset();
-    if (!rs->hasCurrentRow())
+    const auto id = currentId(modMain.Msg_Side == kSender ? Receive : Sent);
+    if (!id)
         return;
-    modMain.View_Msg_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
+    modMain.View_Msg_ID = QString::number(*id);
     common::guard(this, [] { forms::instance<frm_View_Msg>()->show(); });
 }
 
@@ -236,13 +247,11 @@ void frm_Message::cmd_Del_Click()
     ResetIdle();
     if (dialogs::question(this, texts::DeleteQuestion) != dialogs::Answer::Yes)
         return; // No, or the lock closed the window meanwhile
-    const data::Recordset* rs = shownList()->recordset();
-    if (rs->hasCurrentRow()) {
-        const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
+    if (const auto id = currentId(shownList())) {
         const auto side = folder_ == Folder::Inbox ? messaging::Side::Received : messaging::Side::Sent;
         if (!common::guard(
                 this,
-                [&] { messaging::deleteMessage(messaging::messageDatabase(), side, id, modMain.User_ID.toLongLong()); },
+                [&] { messaging::deleteMessage(messaging::messageDatabase(), side, *id, modMain.User_ID.toLongLong()); },
                 texts::DeleteFailed))
             return;
     }
