@@ -410,11 +410,7 @@ void frm_Main::onLoad()
 {
     // The prayer-time object. Without it there is nothing to announce; the
     // program runs on.
-    com::HRESULT hr = com::S_OK;
-    Prayer_Calc = com::createInstance<revoduzu::_Rozudo_Revoduzu>(revoduzu::CLSID_Rozudo_Revoduzu,
-                                                                  revoduzu::IID__Rozudo_Revoduzu, &hr);
-    if (!Prayer_Calc)
-        qWarning("prayer-time class not available (0x%08x)", unsigned(hr));
+    Prayer_Calc = NewPrayerCalc();
 
     openData();
     selectCity();

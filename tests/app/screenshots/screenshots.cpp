@@ -22,6 +22,10 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/reminders/frm_Pause.h"
 #include "app/reminders/frm_Reminder_On.h"
+#include "app/settings/frm_Access.h"
+#include "app/settings/frm_New_User.h"
+#include "app/settings/frm_Setting.h"
+#include "app/settings/frm_User.h"
 #include "contacts/contacts_fixture.h"
 #include "fixture/program_folder.h"
 #include "platform/data/data_combo.h"
@@ -148,6 +152,19 @@ int main(int argc, char** argv)
     shots.take(plat::forms::createNew<frm_Reminder_On>());
     modMain.Pause_Rem_ID = QStringLiteral("1");
     shots.take(plat::forms::createNew<frm_Pause>());
+
+    // The settings window, one picture per page, and the user windows.
+    auto* setting = instance<frm_Setting>();
+    for (int page = 0; page < 5; ++page) {
+        setting->selectPage(page);
+        shots.take(setting);
+        QFile::rename(QString::fromLocal8Bit(argv[1]) + "/frm_Setting.png",
+                      QStringLiteral("%1/frm_Setting-%2.png").arg(QString::fromLocal8Bit(argv[1])).arg(page));
+    }
+    modMain.Sel_ID = modMain.User_ID;
+    shots.take(instance<frm_Access>());
+    shots.take(instance<frm_User>());
+    shots.take(instance<frm_New_User>());
 
     auto* centre = instance<frm_Message>();
     shots.take(centre);
