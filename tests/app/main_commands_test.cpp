@@ -288,6 +288,21 @@ TEST_F(MainCommands, MessagePollOpensOnePopupPerUnreadMessageOnce)
     EXPECT_FALSE(w->TMessage->isEnabled());
 }
 
+TEST_F(MainCommands, AMessageWhosePopupCannotMarkItIsAnnouncedOnce)
+{
+    registerStub("frm_Msg_View");
+    frm_Main* w = openLoggedIn();
+    folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
+    w->TMessage->fire();
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1);
+    w->TMessage->fire();
+    w->TMessage->fire();
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1);
+    folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
+    w->TMessage->fire();
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 2) << "a new message still comes";
+}
+
 TEST_F(MainCommands, MinimiseWithoutANotificationAreaAndComeBack)
 {
     registerStub("frm_Contacts");
