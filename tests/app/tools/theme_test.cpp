@@ -1,6 +1,7 @@
 // The colour theme of the calendar window, the directory and the tools
-// window: painted from the settings row when they load, and repainted, as the
-// settings window's colour choice does, through what each window declares.
+// window: painted from the settings row when they load, and repainted by the
+// settings window's colour choice through what each window declares.
+#include "app/settings/frm_Setting.h"
 #include "app/tools/frm_Calander.h"
 #include "app/tools/frm_Need.h"
 #include "app/tools/frm_Tools.h"
@@ -41,7 +42,7 @@ TEST_F(Theme, WindowsTakeTheColourAtLoadAndFollowARepaint)
         const forms::Frame& f = c.frame(w);
         for (forms::PictureBox* p : {f.S1, f.S2, f.S3, f.S4, f.cmd_Exit})
             EXPECT_EQ(p->backColor(), stored) << c.name << " " << p->objectName().toStdString();
-        forms::paintTheme(w, chosen);
+        frm_Setting::Apply_Theme(chosen);
         EXPECT_EQ(f.S1->backColor(), chosen) << c.name;
         EXPECT_EQ(f.cmd_Exit->backColor(), chosen) << c.name;
     }
@@ -50,7 +51,7 @@ TEST_F(Theme, WindowsTakeTheColourAtLoadAndFollowARepaint)
     ASSERT_TRUE(tools);
     EXPECT_EQ(tools->cmd_Calander->backColor(), chosen);
     EXPECT_EQ(tools->cmd_Calander->secondColor(), chosen);
-    forms::paintTheme(tools, stored);
+    frm_Setting::Apply_Theme(stored);
     EXPECT_EQ(tools->cmd_Calander->backColor(), stored);
     EXPECT_EQ(tools->cmd_Calander->secondColor(), stored);
 }
