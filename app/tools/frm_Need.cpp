@@ -13,7 +13,6 @@
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
-#include "platform/forms/twips.h"
 
 #include <QComboBox>
 #include <QLineEdit>

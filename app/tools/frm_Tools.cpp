@@ -15,7 +15,6 @@
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/theme.h"
-#include "platform/forms/twips.h"
 #include "platform/forms/xpbutton.h"
 
 #include <QRadioButton>

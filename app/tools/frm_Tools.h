@@ -12,7 +12,6 @@ namespace plat::data {
 class DataControl;
 }
 namespace plat::forms {
-class Label;
 class MaskEdBox;
 class TitledFrame;
 class XPButton;
