@@ -925,10 +925,15 @@ void frm_Main::TMessage_Timer()
         return;
     rs->moveFirst();
     while (!rs->eof()) {
-        Form* popup = forms::createNewByName(QStringLiteral("frm_Msg_View"));
-        modMain.Msg_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
-        if (popup)
-            popup->show();
+        // A message whose pop-up could not mark it read is still announced once.
+        const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
+        if (!announced_.contains(id)) {
+            announced_.insert(id);
+            Form* popup = forms::createNewByName(QStringLiteral("frm_Msg_View"));
+            modMain.Msg_ID = QString::number(id);
+            if (popup)
+                popup->show();
+        }
         rs->moveNext();
     }
 }
