@@ -25,7 +25,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
-#include "platform/forms/fonts.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/xpbutton.h"
 
