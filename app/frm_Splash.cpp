@@ -1,15 +1,18 @@
 #include "app/frm_Splash.h"
 
+#include "app/common/theme.h"
 #include "app/contacts/contact_index.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
-#include "app/singleInstance.h"
+#include "app/single_instance.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
+#include "platform/data/super_journal.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/progressbar.h"
@@ -34,18 +37,6 @@ namespace {
 
 const QString kWait = QStringLiteral("...لطفا چند لحظه صبر کنيد");
 
-dialogs::BoxResult showBox(QWidget* owner, const QString& prompt, const QString& title, dialogs::Icon icon,
-                           int sound)
-{
-    dialogs::Box b;
-    b.prompt = prompt;
-    b.title = title;
-    b.icon = icon;
-    b.iconSound = sound;
-    b.buttons = {dialogs::texts::OkCaption};
-    return dialogs::messageBox(owner, b);
-}
-
 } // namespace
 
 frm_Splash::frm_Splash() : Form(QStringLiteral("frm_Splash"))
@@ -55,38 +46,28 @@ frm_Splash::frm_Splash() : Form(QStringLiteral("frm_Splash"))
     setBackColor(0x00E0E0E0);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
 
-    Label1 = new forms::Label(kWait, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = forms::caption(this, QStringLiteral("Label1"), kWait);
     Label1->setFont(forms::designFont(QStringLiteral("B Mitra"), 11.25, true));
     Label1->setForeColor(0x00000000);
-    Label1->setReadingOrder(Qt::LeftToRight);
     Label1->adjustSize();
     const QRectF l = forms::geometryTw(Label1);
     forms::place(Label1, 7500 - 360 - l.width(), 3560, l.width(), l.height());
 
-    PB = new forms::XPProgressBar(this);
-    PB->setObjectName(QStringLiteral("PB"));
+    PB = forms::make<forms::XPProgressBar>(this, QStringLiteral("PB"), {300, 4020, 6870, 270});
     PB->setColor(49152);
     PB->setValue(0);
-    forms::place(PB, 300, 4020, 6870, 270);
-    PBIndex = new forms::XPProgressBar(this);
-    PBIndex->setObjectName(QStringLiteral("PBIndex"));
+    PBIndex = forms::make<forms::XPProgressBar>(this, QStringLiteral("PBIndex"), {300, 4320, 6870, 120});
     PBIndex->setColor(0x00C00000);
     PBIndex->setValue(0);
-    forms::place(PBIndex, 300, 4320, 6870, 120);
     PBIndex->hide();
 
-    Timer = new forms::Timer(this, 30, true);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer1 = new forms::Timer(this, 30, false);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer = forms::named(new forms::Timer(this, 30, true), QStringLiteral("Timer"));
+    Timer1 = forms::named(new forms::Timer(this, 30, false), QStringLiteral("Timer1"));
     connect(Timer, &forms::Timer::tick, this, &frm_Splash::Timer_Timer);
     connect(Timer1, &forms::Timer::tick, this, &frm_Splash::Timer1_Timer);
 
-    Setting = new data::DataControl(this);
-    Setting->setObjectName(QStringLiteral("Setting"));
-    Test = new data::DataControl(this);
-    Test->setObjectName(QStringLiteral("Test"));
+    Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
+    Test = forms::named(new data::DataControl(this), QStringLiteral("Test"));
 }
 
 void frm_Splash::paintEvent(QPaintEvent* e)
@@ -112,10 +93,11 @@ void frm_Splash::Timer_Timer()
     PB->setValue(PB->value() + 1);
     if (PB->value() == 20) {
         if (!programInstance().acquire(programFolder())) {
-            showBox(this, kSecondInstance, dialogs::texts::ErrorTitle, dialogs::Icon::Stop, 32);
+            dialogs::okBox(this, kSecondInstance, dialogs::texts::ErrorTitle, dialogs::Icon::Stop);
             endProgram();
         }
     } else if (PB->value() == 35) {
+        removeLeftoverJournals();
         if (openSetting()) {
             Timer->setEnabled(false);
             Timer1->setEnabled(true);
@@ -141,16 +123,28 @@ void frm_Splash::Timer1_Timer()
     }
 }
 
+// Now that this is the one running instance, no transaction of this PC can be
+// in progress on its own two files: what a killed paired write left beside
+// them goes. A file that cannot be opened is left to the steps that open it.
+void frm_Splash::removeLeftoverJournals()
+{
+    for (const QString& text : {modMain.Con_Local_Phone, modMain.Con_Setting}) {
+        try {
+            data::removeOrphanedSuperJournals(text);
+        } catch (const std::exception& e) {
+            qWarning("start-up: leftover journals were not looked at: %s", e.what());
+        }
+    }
+}
+
 bool frm_Splash::openSetting()
 {
     try {
-        Setting->setConnectionString(modMain.Con_Setting);
-        Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
-        Setting->refresh();
+        common::openSettingRow(Setting);
         return true;
     } catch (const std::exception&) {
         setEnabled(false);
-        showBox(this, kDatabaseBroken, dialogs::texts::ErrorTitle, dialogs::Icon::Exclamation, 48);
+        dialogs::errorBox(this, kDatabaseBroken);
         endProgram();
         return false;
     }
@@ -164,7 +158,7 @@ void frm_Splash::useLocalContacts()
 
 void frm_Splash::showNoNetworkDatabase(QWidget* owner)
 {
-    showBox(owner, kNoNetworkDatabase, dialogs::texts::ErrorTitleBlanksBefore, dialogs::Icon::Stop, 16);
+    dialogs::okBox(owner, kNoNetworkDatabase, dialogs::texts::ErrorTitleBlanksBefore, dialogs::Icon::Stop);
 }
 
 void frm_Splash::chooseContactsDatabase()
@@ -173,7 +167,7 @@ void frm_Splash::chooseContactsDatabase()
         data::Recordset* row = Setting->recordset();
         if (row->value(QStringLiteral("R_Network")).toBool()) {
             const QString serverPath = row->value(QStringLiteral("Server_Path")).toString();
-            modMain.Con_Phone = data::connectionText(serverPath, ContactsDbPassword());
+            modMain.Con_Phone = data::connectionText(serverPath, ServerDbPassword());
             modMain.Phone_Path = serverPath;
         } else {
             useLocalContacts();

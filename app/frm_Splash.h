@@ -41,6 +41,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void removeLeftoverJournals();
     bool openSetting();
     void chooseContactsDatabase();
     void buildSearchIndex();

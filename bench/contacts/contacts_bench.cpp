@@ -15,24 +15,18 @@
 // The generated file is kept in RURAR_BENCH_DIR (default /tmp/rurar-bench-<rows>)
 // and used again by later runs ("--prepare" only makes it). After Google Benchmark's table the figures are
 // printed against their limits, with the machine's core count and load.
-#include "../bench_environment.h"
 #include "app/contacts/contact_search.h"
 #include "app/contacts/frm_Contacts.h"
 #include "app/frm_Main.h"
-#include "app/installation.h"
 #include "app/modMain.h"
+#include "bench_support.h"
 #include "contact_generator.h"
-#include "platform/core/config.h"
 #include "platform/core/memory.h"
-#include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/database.h"
 #include "platform/data/recordset.h"
 #include "platform/forms/registry.h"
-
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,7 +37,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +49,7 @@ using contacts::SearchMode;
 
 namespace {
 
-int g_rows = 100000;
+int g_rows = 0;
 QString g_dir;        // the program folder with the generated contacts
 QString g_plain;      // the unencrypted copy
 qint64 g_fileBytes = 0;
@@ -67,24 +60,11 @@ QString benchDir(int rows)
     return d.isEmpty() ? QDir::tempPath() + QStringLiteral("/rurar-bench-%1").arg(rows) : d;
 }
 
-// Points the program at the folder: installation values, connection texts, user.
+// Points the program at the folder: installation values, connection texts.
 void useFolder(const QString& folder)
 {
-    QString error;
-    const auto values = installation::install(folder, QStringLiteral(RURAR_SOURCE_DIR "/data"), {}, &error);
-    if (!values) {
-        std::fprintf(stderr, "installing a program folder failed: %s\n", qPrintable(error));
-        std::exit(1);
-    }
-    plat::setProgramFolder(folder);
-    plat::resetInstallation();
-    const QString phone = plat::programPath(QString::fromLatin1(installation::PhoneDbPath));
-    modMain.Con_Setting = connectionText(plat::programPath(QString::fromLatin1(installation::SettingDbPath)),
-                                         values->settingsDbPassword);
-    modMain.Con_Local_Phone = connectionText(phone, values->contactsDbPassword);
-    modMain.Con_Phone = modMain.Con_Local_Phone;
-    modMain.Phone_Path = phone;
-    g_fileBytes = QFileInfo(phone).size();
+    benchsupport::installProgramFolder(folder);
+    g_fileBytes = QFileInfo(modMain.Phone_Path).size();
 }
 
 // Makes the folder once: installed, the contacts generated, the unencrypted copy.
@@ -102,14 +82,7 @@ void prepareFolder()
         auto db = Database::open(modMain.Con_Phone);
         benchcontacts::generateContacts(*db, g_rows);
         std::printf("%d contacts generated in %.1f s\n", g_rows, t.elapsed() / 1000.0);
-        Database::create(connectionText(g_plain, QString())); // an empty file the export fills
-        const QByteArray attach = "ATTACH DATABASE '" + g_plain.toUtf8() + "' AS plaintext KEY ''";
-        for (const QByteArray& sql : {attach, QByteArray("SELECT sqlcipher_export('plaintext')"),
-                                      QByteArray("DETACH DATABASE plaintext")})
-            if (sqlite3_exec(db->handle(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-                std::fprintf(stderr, "making the unencrypted copy failed: %s\n", sqlite3_errmsg(db->handle()));
-                std::exit(1);
-            }
+        benchsupport::unencryptedCopy(modMain.Con_Phone, g_plain);
         Database::closeAll();
         QFile f(ready);
         f.open(QIODevice::WriteOnly);
@@ -363,27 +336,14 @@ Fresh fresh(const QString& what, const QString& arg)
     return runs[1];
 }
 
-QString load()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    f.open(QIODevice::ReadOnly);
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     plat::keepFreedMemory(); // as the program's main() does
-    benchEnvironment(RURAR_BINARY_DIR);
-    // The offscreen platform cannot raise windows and says so at every showing.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (!msg.contains(QLatin1String("does not support raise()")))
-            std::fprintf(stderr, "%s%s\n", type >= QtCriticalMsg ? "error: " : "", qPrintable(msg));
-    });
+    benchsupport::prepareOffscreen();
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("RURAR_BENCH_ROWS"))
-        g_rows = qEnvironmentVariableIntValue("RURAR_BENCH_ROWS");
+    g_rows = benchsupport::rowsToGenerate(100000);
     prepareFolder();
     if (argc >= 4 && QByteArray(argv[1]) == "--fresh")
         return child(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
@@ -391,8 +351,8 @@ int main(int argc, char** argv)
         return 0; // the folder is made; the figures come from a later run
 
     benchmark::Initialize(&argc, argv);
-    std::printf("%d contacts; contacts file %.1f MB; %d cores; load %s\n", g_rows, g_fileBytes / 1e6,
-                QThread::idealThreadCount(), qPrintable(load()));
+    std::printf("%d contacts; contacts file %.1f MB; %s\n", g_rows, g_fileBytes / 1e6,
+                qPrintable(benchsupport::machine()));
 
     // In fresh processes first, before this one has read anything.
     // (RURAR_BENCH_FRESH=0 leaves them out, for a quicker look at the rest.)
@@ -436,8 +396,8 @@ int main(int argc, char** argv)
         ok = ok && within;
         return within ? "" : "  OVER THE LIMIT";
     };
-    std::printf("\n%d contacts, contacts file %.1f MB, %d cores, load %s\n", g_rows, g_fileBytes / 1e6,
-                QThread::idealThreadCount(), qPrintable(load()));
+    std::printf("\n%d contacts, contacts file %.1f MB, %s\n", g_rows, g_fileBytes / 1e6,
+                qPrintable(benchsupport::machine()));
     std::printf("Searches (ms): ours / plain SQLite's simple LIKE on an unencrypted copy%s\n",
                 large ? "" : " (limit 1.5 times)");
     for (const Search& s : searches()) {

@@ -4,30 +4,22 @@
 //   quiet tick:     no reminder has the tick's minute (the ordinary tick)
 //   due minute:     twelve reminders have the minute but fired today already
 //   firing tick:    one reminder fires: both rows written, the pop-up opened
-#include "../bench_environment.h"
 #include "app/frm_Main.h"
-#include "app/installation.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
+#include "bench_support.h"
 #include "platform/core/clock.h"
-#include "platform/core/config.h"
-#include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/timer.h"
 #include "platform/shell/fake_shell.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QRandomGenerator>
-#include <QThread>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -128,39 +120,13 @@ void BM_FiringTick(benchmark::State& state)
 }
 BENCHMARK(BM_FiringTick)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's mean time, in milliseconds.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchEnvironment(RURAR_BINARY_DIR);
+    benchsupport::prepareOffscreen();
     QApplication app(argc, argv);
-
-    QTemporaryDir dir;
-    QString error;
-    const auto values = installation::install(dir.path(), QStringLiteral(RURAR_SOURCE_DIR "/data"), {}, &error);
-    if (!values) {
-        std::fprintf(stderr, "installing a program folder: %s\n", qPrintable(error));
-        return 1;
-    }
-    plat::setProgramFolder(dir.path());
-    modMain.Con_Setting = plat::data::connectionText(plat::programPath(installation::SettingDbPath),
-                                                     values->settingsDbPassword);
-    modMain.Con_Local_Phone = plat::data::connectionText(plat::programPath(installation::PhoneDbPath),
-                                                         values->contactsDbPassword);
-    modMain.Con_Phone = modMain.Con_Local_Phone;
+    const auto folder = benchsupport::installProgramFolder();
     fill();
 
     plat::FakeClock clock(kDay);
@@ -170,16 +136,13 @@ int main(int argc, char** argv)
     gMain->TReminder->setEnabled(false); // ticks come from the benchmark only
 
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    benchsupport::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     plat::forms::unloadOthers(nullptr, {});
 
-    QFile loadavg(QStringLiteral("/proc/loadavg"));
-    loadavg.open(QIODevice::ReadOnly);
     const double firing = reporter.ms["BM_FiringTick"];
-    std::printf("\n%d reminders, %d cores, load %s\n", kReminders, QThread::idealThreadCount(),
-                loadavg.readAll().split(' ').mid(0, 3).join(' ').constData());
+    std::printf("\n%d reminders, %s\n", kReminders, qPrintable(benchsupport::machine()));
     std::printf("A reminder firing: %.2f ms (limit 10 ms)%s\n", firing, firing <= 10 ? "" : "  OVER THE LIMIT");
     return 0;
 }

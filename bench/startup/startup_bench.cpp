@@ -8,9 +8,9 @@
 //
 // Prints each part and the total beside the limit (100 ms), with the machine's
 // core count and load.
-#include "../bench_environment.h"
-#include "app/installation.h"
 #include "app/modMain.h"
+#include "app/start.h"
+#include "bench_support.h"
 #include "platform/core/config.h"
 #include "platform/core/memory.h"
 #include "platform/core/paths.h"
@@ -18,9 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -90,13 +88,6 @@ int child(int argc, char** argv)
     return QApplication::exec();
 }
 
-QString load()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    f.open(QIODevice::ReadOnly);
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -107,16 +98,12 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    benchEnvironment(RURAR_BINARY_DIR);
+    benchsupport::prepareOffscreen();
     if (argc >= 2 && QByteArray(argv[1]) == "--child")
         return child(argc, argv);
 
     QCoreApplication app(argc, argv);
-    QString error;
-    if (!installation::install(folder(), QStringLiteral(RURAR_SOURCE_DIR "/data"), {}, &error)) {
-        std::fprintf(stderr, "installing a program folder failed: %s\n", qPrintable(error));
-        return 1;
-    }
+    benchsupport::installProgramFolder(folder());
     const int starts = qEnvironmentVariableIsSet("RURAR_BENCH_STARTS") ? qEnvironmentVariableIntValue("RURAR_BENCH_STARTS")
                                                                         : 10;
     std::vector<double> before, steps, after, total, toMain, toApplication;
@@ -142,7 +129,7 @@ int main(int argc, char** argv)
                     "the splash; in all %6.1f ms\n",
                     i + 1, splash, steps.back(), after.back(), total.back());
     }
-    std::printf("\n%d starts, %d cores, load %s (medians)\n", starts, QThread::idealThreadCount(), qPrintable(load()));
+    std::printf("\n%d starts, %s (medians)\n", starts, qPrintable(benchsupport::machine()));
     std::printf("  before the splash shows:              %6.1f ms (%.1f to main(), %.1f with the application object)\n",
                 median(before), median(toMain), median(toApplication));
     std::printf("  the splash's steps beyond 100 x 30 ms: %6.1f ms\n", median(steps));

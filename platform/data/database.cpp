@@ -148,6 +148,14 @@ ErrorKind classifyUnreadable(const QString& path)
     return ErrorKind::WrongPassword;
 }
 
+// Every read and write of a connection, its very first read included (the key
+// check), waits up to the busy time-out for a lock that another connection or
+// another PC holds, instead of failing at once.
+void waitForLocks(sqlite3* db)
+{
+    sqlite3_busy_timeout(db, kDefaultBusyMs);
+}
+
 void applyKey(sqlite3* db, const QString& password)
 {
     if (password.isEmpty())
@@ -326,6 +334,7 @@ sqlite3* openKeyed(const QString& path, const QString& password, int flags, int*
             detail::throwEngine(h.db, rc, Ctx::Open, what);
         }
         sqlite3_extended_result_codes(h.db, 0);
+        waitForLocks(h.db);
     };
     if (password.isEmpty()) {
         HandleGuard h;
@@ -354,6 +363,34 @@ sqlite3* openKeyed(const QString& path, const QString& password, int flags, int*
     }
     verifyReadable(last.db, path);
     throw DbError(ErrorKind::WrongPassword, QStringLiteral("%1 cannot be read").arg(QFileInfo(path).fileName()));
+}
+
+// True when `file` is a database file that this process holds a shared
+// connection to: a backup never replaces one.
+bool isOpenDatabase(const QFileInfo& file)
+{
+    const QString path = file.canonicalFilePath();
+    return !path.isEmpty() && registry().count(path) > 0;
+}
+
+// A file about to be restored: whole by the engine's own check, and holding
+// the tables that its kind of database has.
+void verifyRestorable(sqlite3* db, const QStringList& requiredTables, const QString& name)
+{
+    QString verdict;
+    {
+        Stmt check(db, QStringLiteral("PRAGMA quick_check"), Ctx::Read);
+        if (check.step())
+            verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
+    }
+    if (verdict != QLatin1String("ok"))
+        throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 is damaged").arg(name));
+    for (const QString& table : requiredTables) {
+        Stmt s(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), Ctx::Read);
+        s.bindAll({table});
+        if (!s.step() || sqlite3_column_int(s.get(), 0) == 0)
+            throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 has no table %2").arg(name, table));
+    }
 }
 
 } // namespace
@@ -440,6 +477,11 @@ std::shared_ptr<Database> Database::openSeparate(const QString& connectionText)
     return openFile(connectionText, false, false);
 }
 
+std::shared_ptr<Database> Database::createSeparate(const QString& connectionText)
+{
+    return openFile(connectionText, false, true);
+}
+
 void Database::closeAll()
 {
     registry().clear();
@@ -484,6 +526,7 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
         if (rc != SQLITE_OK)
             detail::throwEngine(h.db, rc, Ctx::Write, QStringLiteral("opening %1").arg(name));
         sqlite3_extended_result_codes(h.db, 0);
+        waitForLocks(h.db);
         applyKey(h.db, info.password);
         if (!info.password.isEmpty()) {
             setPageSize(h.db, NewPageSize);
@@ -496,7 +539,6 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
                          QStringLiteral("opening %1").arg(name));
     }
     registerFunctions(h.db);
-    sqlite3_busy_timeout(h.db, kDefaultBusyMs);
     execOrThrow(h.db, "PRAGMA journal_mode = DELETE", Ctx::Open);
     // Room for the whole file twice over (at least 64 MiB, at most 1 GiB); pages are
     // only allocated as they are read.
@@ -566,6 +608,8 @@ void Database::backupTo(const QString& file) const
 {
     const QFileInfo target(file);
     const QString what = QStringLiteral("backing up to %1").arg(target.fileName());
+    if (isOpenDatabase(target) || target.canonicalFilePath() == path_)
+        throw DbError(ErrorKind::Usage, what + QStringLiteral(": the file is a database in use"));
     if (!target.absoluteDir().exists())
         throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder does not exist"));
     QString tmpPath;
@@ -599,7 +643,7 @@ void Database::backupTo(const QString& file) const
     }
 }
 
-void Database::restoreFrom(const QString& file)
+void Database::restoreFrom(const QString& file, const QStringList& requiredTables)
 {
     const QFileInfo src(file);
     const QString what = QStringLiteral("restoring from %1").arg(src.fileName());
@@ -614,6 +658,7 @@ void Database::restoreFrom(const QString& file)
     HandleGuard h;
     int srcPageSize = 0;
     h.db = openKeyed(src.absoluteFilePath(), password_, SQLITE_OPEN_READONLY, &srcPageSize, what);
+    verifyRestorable(h.db, requiredTables, src.fileName());
     std::vector<QString> temporary;
     struct Remove {
         std::vector<QString>& files;

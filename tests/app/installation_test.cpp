@@ -1,16 +1,17 @@
 // Installing a program folder: what is created, what a second run keeps.
 #include "app/installation.h"
 #include "app/modSecurity.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
 #include "support/temp_dir.h"
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
+#include "platform/data/connection_text.h"
+#include "platform/data/database.h"
+#include "platform/data/db_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -18,29 +19,18 @@ namespace {
 
 QString dataDir() { return testsupport::sourceDir() + "/data"; }
 
-// Runs one statement on a keyed file and returns the first column of the first row.
+// Runs one statement on a keyed file, on a connection of its own, and returns
+// the first column of the first row.
 QString scalar(const QString& file, const QString& key, const char* sql, bool* ok = nullptr)
 {
-    sqlite3* db = nullptr;
     QString out;
     bool good = false;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        const QByteArray k = key.toUtf8();
-        sqlite3_key(db, k.constData(), int(k.size()));
-        sqlite3_exec(db,
-                     QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(plat::data::Database::NewPageSize))
-                         .constData(),
-                     nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-            const int rc = sqlite3_step(st);
-            good = rc == SQLITE_ROW || rc == SQLITE_DONE;
-            if (rc == SQLITE_ROW)
-                out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        }
-        sqlite3_finalize(st);
+    try {
+        auto db = plat::data::Database::openSeparate(plat::data::connectionText(file, key));
+        out = db->scalar(QString::fromUtf8(sql)).toString();
+        good = true;
+    } catch (const plat::data::DbError&) {
     }
-    sqlite3_close_v2(db);
     if (ok)
         *ok = good;
     return out;
@@ -94,6 +84,51 @@ TEST(InstallFolder, SecondRunKeepsValuesAndEveryRow)
     EXPECT_EQ(second->programCode, first->programCode);
     EXPECT_EQ(scalar(phone, first->contactsDbPassword, "SELECT count(*) FROM tbl_Contacts"), "1");
     EXPECT_EQ(scalar(phone, first->contactsDbPassword, "SELECT count(*) FROM tbl_User"), "1");
+}
+
+TEST(InstallFolder, RefusesWhatWouldLeaveDatabasesItCannotOpenAndChangesNothing)
+{
+    testsupport::TempDir other;
+    ASSERT_TRUE(installation::install(other.path(), dataDir()));
+    const QString otherValues = other.file("installation.json");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> damage;
+        QString valuesFile;
+        const char* sayWhatToDo;
+    };
+    const QString phone = "Database/Data/rurar-phone.mdb";
+    const Case cases[] = {
+        {"another installation's values over this one's", [](const QString&) {}, otherValues, "--join-server"},
+        {"values file missing", [](const QString& f) { QFile::remove(f + "/installation.json"); }, {},
+         "Put back"},
+        {"values file missing, values of another installation given",
+         [](const QString& f) { QFile::remove(f + "/installation.json"); }, otherValues, "Put back"},
+        {"zero-byte contacts file", [&](const QString& f) { QFile(f + "/" + phone).resize(0); }, {}, "backup"},
+        {"zero-byte settings file",
+         [](const QString& f) { QFile(f + "/Database/Data/rurar-setting.mdb").resize(0); }, {}, "backup"},
+        {"values file of another installation put in place",
+         [&](const QString& f) {
+             QFile::remove(f + "/installation.json");
+             QFile::copy(otherValues, f + "/installation.json");
+         },
+         {}, "Put back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        ASSERT_TRUE(installation::install(dir.path(), dataDir()));
+        c.damage(dir.path());
+        const auto before = testsupport::filesUnder(dir.path());
+        QString error;
+        EXPECT_FALSE(installation::install(dir.path(), dataDir(), c.valuesFile, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.sayWhatToDo))) << error.toStdString();
+        EXPECT_TRUE(error.contains("Nothing was changed")) << error.toStdString();
+        EXPECT_EQ(testsupport::filesUnder(dir.path()), before);
+        const auto values = plat::readInstallationFile(otherValues);
+        EXPECT_FALSE(error.contains(values->contactsDbPassword));
+        EXPECT_FALSE(error.contains(values->settingsDbPassword));
+    }
 }
 
 TEST(InstallFolder, SecondPcTakesTheFirstPcsValues)

@@ -9,7 +9,9 @@
 #include "app/contacts/frm_Details.h"
 #include "app/contacts/frm_Edit.h"
 #include "app/frm_Main.h"
+#include "app/messaging/frm_Fax.h"
 #include "contacts_fixture.h"
+#include "fixture/stand_ins.h"
 #include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
@@ -61,8 +63,8 @@ protected:
     void SetUp() override
     {
         ContactsTest::SetUp();
-        for (const char* name : {"frm_Fax", "frm_N_Print", "frm_R_Profile"})
-            plat::forms::registerForm(name, [name] { return new FakeWindow(name); });
+        for (const char* name : {"frm_N_Print", "frm_R_Profile"})
+            standIns.replace(name, [name] { return new FakeWindow(name); });
         FakeWindow::loads.clear();
         addGroup("دوستان");
         addGroup("همکاران");
@@ -105,6 +107,7 @@ protected:
     }
 
     qlonglong ali = 0, zahra = 0, firm = 0;
+    testsupport::StandIns standIns;
 };
 
 using Ids = QList<qlonglong>;
@@ -188,12 +191,12 @@ TEST_F(List, SearchModesAndTheirControls)
     type(w->TFind, "كريم"); // Arabic spelling finds the Persian one
     EXPECT_EQ(ids(w), Ids{ali});
     EXPECT_EQ(w->LCount->text(), "1");
-    EXPECT_EQ(modMain.Temp_SQL, w->Contact->recordSource());
+    EXPECT_FALSE(w->Contact->recordSource().contains(QStringLiteral("كريم"))) << "the text goes in as a parameter";
 
     w->Opt4->click();
     EXPECT_EQ(w->LFind->text(), t::FindLName);
     EXPECT_EQ(ids(w), Ids{ali}); // a mode applies from the next search
-    EXPECT_TRUE(w->TFind->hasFocus() || !w->isActiveWindow());
+    EXPECT_EQ(w->focusWidget(), w->TFind);
     w->TFind->setText("احمد");
     EXPECT_EQ(ids(w), Ids{zahra});
 
@@ -224,7 +227,7 @@ TEST_F(List, SearchModesAndTheirControls)
     // Quotes, wildcards and a very long text: no error, no injection.
     w->Opt1->click();
     for (const QString& text : {QString("'"), QString("\"; DROP TABLE tbl_Contacts; --"), QString("%"),
-                                QString("_"), QString(5000, QChar(u'ی'))})
+                                QString("_"), QString(30000, QChar(0x4E00))})
         w->TFind->setText(text);
     EXPECT_EQ(contactCount(), 3);
     w->TFind->setText("%");
@@ -371,7 +374,7 @@ TEST_F(List, MailFaxProfilePrintAndTheCard)
     EXPECT_FALSE(shell.opened[0].hasQuery()); // the address cannot add a header
 
     click(w->cmd_Fax);
-    auto* fax = static_cast<FakeWindow*>(plat::forms::findByName("frm_Fax"));
+    auto* fax = plat::forms::find<frm_Fax>();
     ASSERT_TRUE(fax);
     EXPECT_TRUE(fax->isVisible());
     EXPECT_EQ(fax->T1->text(), "علی کریمی");
@@ -383,7 +386,7 @@ TEST_F(List, MailFaxProfilePrintAndTheCard)
 
     click(w->cmd_Profile);
     click(w->cmd_Print);
-    EXPECT_EQ(FakeWindow::loads, (QStringList{"frm_Fax:", "frm_R_Profile:" + QString::number(zahra), "frm_N_Print:" + QString::number(zahra)}));
+    EXPECT_EQ(FakeWindow::loads, (QStringList{"frm_R_Profile:" + QString::number(zahra), "frm_N_Print:" + QString::number(zahra)}));
 
     // The card opens on a double-click, for a user with the right; the
     // double-click and a column resize leave the idle count alone.

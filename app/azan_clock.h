@@ -1,0 +1,65 @@
+#pragma once
+// The five prayer times on the clock of this computer, when to announce them,
+// and the prayer-time object that computes them.
+//
+// The prayer-time library gives its times on the clock of Iran as it was kept
+// when the library was written: UTC+4:30 in months 1 to 6 and UTC+3:30 in the
+// other months (noon may come unwrapped, "24:mm:ss"). The host moves them to
+// the offset that the computer's time-zone data give for that date.
+#include "libs/prayer/Revoduzu.h"
+#include "platform/com/dispatch.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTimeZone>
+
+#include <array>
+
+namespace plat::data {
+class DataControl;
+}
+
+// A new object of the prayer-time class; nullptr (and a line in the log) when
+// the library cannot be loaded, and then there is nothing to compute.
+plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> NewPrayerCalc();
+
+// A time of the library for Shamsi month `shamsiMonth` on the Gregorian date
+// `date`, as "hh:mm:ss" on the clock of `zone`, wrapped into the day. The
+// empty text when `libraryTime` is not a time.
+QString AzanTimeOnLocalClock(const QString& libraryTime, int shamsiMonth, const QDate& date,
+                             const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// The five times (dawn, sunrise, noon, sunset, maghrib) that `calc` gives for
+// Shamsi month `shamsiMonth` and day `shamsiDay` at a place, on the clock of
+// `zone` for the Gregorian date `date` (AzanTimeOnLocalClock). All five are
+// empty when there is no object or the library cannot compute that day there.
+std::array<QString, 5> PrayerTimesOnLocalClock(revoduzu::_Rozudo_Revoduzu* calc, int shamsiMonth, int shamsiDay,
+                                               double longitude, double latitude, const QDate& date,
+                                               const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// Points `cities` at the rows of tbl_City_Oghat (Con_Phone) that the saved
+// city name `name` stands for, and reads them: the city of exactly that name
+// first, then those whose first n characters equal the name without its outer
+// blanks, n being the length of the name as given (for a name without outer
+// blanks: the cities whose name begins with it). The main window's city and
+// the settings window's preview use the first row. Throws what the reading throws.
+void SelectCityRows(plat::data::DataControl* cities, const QString& name);
+
+// Which of the five moments a tick of the announcement timer announces. A
+// moment is announced once a day: at the tick whose second it is, or at the
+// first tick after it when the previous tick came less than a minute before
+// (a late tick misses nothing); after a longer gap (sleep, a clock jump) only
+// the exact second counts, so nothing stale is announced.
+class AzanSchedule {
+public:
+    // The indices (0 Sobh .. 4 Magreb) to announce now, in that order.
+    QList<int> due(const QDateTime& now, const std::array<QString, 5>& times);
+
+private:
+    QDateTime last_;
+    QDate day_;
+    QSet<int> done_;
+};

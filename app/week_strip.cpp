@@ -1,0 +1,68 @@
+#include "app/week_strip.h"
+
+#include "app/main_texts.h"
+#include "app/mdDate.h"
+
+namespace {
+
+constexpr qint64 White = 0x00FFFFFF;
+constexpr qint64 Black = 0x00000000;
+constexpr qint64 DarkRed = 0x000000C0;
+
+// The weekday name of a format-2 date text: everything before its last blank
+// (the name of Tuesday holds a blank itself).
+QString weekdayOf(const QDate& d)
+{
+    const QString s = ToShamsi(d, 2);
+    return s.left(s.lastIndexOf(QLatin1Char(' ')));
+}
+
+QString dayCaption(const QDate& d)
+{
+    QString day = ToShamsi(d, 0).right(2);
+    if (day.startsWith(QLatin1Char('0')))
+        day.remove(0, 1);
+    return day;
+}
+
+} // namespace
+
+const std::array<QString, 7>& WeekdayNames()
+{
+    static const std::array<QString, 7> names = [] {
+        std::array<QString, 7> n;
+        const QDate saturday(2024, 1, 6);
+        for (int k = 0; k < 7; ++k)
+            n[k] = weekdayOf(saturday.addDays(k));
+        return n;
+    }();
+    return names;
+}
+
+TodayTexts TodayTextsOf(const QDate& today)
+{
+    TodayTexts t;
+    t.date = today;
+    t.T1 = weekdayOf(today);
+    const auto& names = WeekdayNames();
+    for (int k = 0; k < 7; ++k)
+        if (names[k] == t.T1)
+            t.position = k + 1;
+    const QString full = ToShamsi(today, 0);
+    t.T2 = full.right(2);
+    t.TShamsi = full.mid(5);
+    t.T6 = t.TShamsi.left(t.TShamsi.size() - 3);
+    t.LDate = mainTexts::TodayPrefix + ToShamsi(today, 3);
+    for (int k = 1; k <= 7; ++k)
+        t.captions[k - 1] = dayCaption(today.addDays(k - t.position));
+    return t;
+}
+
+DayColors DayLabelColors(int label, int todayPosition, qint64 theme)
+{
+    if (label == todayPosition)
+        return {todayPosition == 7 ? DarkRed : theme, White};
+    if (label == 7)
+        return {White, DarkRed};
+    return {White, Black};
+}

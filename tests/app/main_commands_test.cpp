@@ -1,0 +1,334 @@
+// The main window's commands: the toolbar, the fax-service test, the quick
+// search, the grids' double-clicks, the message poll, minimise and restore,
+// and the close picture.
+#include "main_window.h"
+
+#include "app/main_texts.h"
+#include "platform/data/data_control.h"
+#include "platform/data/data_grid.h"
+#include "platform/dialogs/texts.h"
+#include "platform/forms/pages.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/timer.h"
+#include "platform/forms/xpbutton.h"
+
+#include <QPointer>
+#include <QTimer>
+
+using namespace maintest;
+using namespace plat;
+
+namespace {
+
+class MainCommands : public MainWindowTest {
+protected:
+    frm_Main* openLoggedIn()
+    {
+        frm_Main* w = open();
+        loginFirstUser(w);
+        EXPECT_EQ(w->STab->currentPage(), 2);
+        return w;
+    }
+
+    static bool shown(const char* name)
+    {
+        forms::Form* f = forms::findByName(name);
+        return f && f->isVisible();
+    }
+
+    void addContact(const QString& full, const QString& company)
+    {
+        folder.phone()->execute("INSERT INTO tbl_Contacts (Full_Name, QFull_Name, Company) VALUES (?, ?, ?)",
+                                {full.isNull() ? QVariant() : QVariant(full), full, company.isNull() ? QVariant() : QVariant(company)});
+    }
+
+    // The search box as the user uses it: focus, type, leave.
+    static void focusFind(frm_Main* w)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(w->TFind, &in);
+    }
+    static void leaveFind(frm_Main* w)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(w->TFind, &out);
+    }
+    static QStringList found(frm_Main* w)
+    {
+        QStringList names;
+        data::Recordset* rs = w->Contact->recordset();
+        for (int i = 0; i < rs->recordCount(); ++i) {
+            const QVariant full = rs->valueAt(i, rs->fieldIndex("Full_Name"));
+            names << (full.isValid() ? full.toString() : rs->valueAt(i, rs->fieldIndex("Company")).toString());
+        }
+        names.sort();
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(MainCommands, ToolbarOpensEachWindowByItsName)
+{
+    frm_Main* w = openLoggedIn();
+    // Before the windows exist the buttons do nothing visible (a factory that
+    // makes nothing stands for a window not built yet).
+    replaceFactory(QStringLiteral("frm_Add"), [] { return static_cast<forms::Form*>(nullptr); });
+    w->cmd_Add->click();
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_FALSE(forms::findByName("frm_Add"));
+
+    struct Case {
+        forms::XPButton* button;
+        const char* window;
+    };
+    const Case cases[] = {{w->cmd_Add, "frm_Add"},           {w->cmd_Contact, "frm_Contacts"},
+                          {w->cmd_Export, "frm_Export"},     {w->cmd_Setting, "frm_Setting"},
+                          {w->cmd_Reminder, "frm_Add_Reminder"}, {w->cmd_Message, "frm_Message"},
+                          {w->cmd_Tools, "frm_Tools"},       {w->cmd_Need, "frm_Need"}};
+    for (const Case& c : cases) {
+        registerStub(c.window);
+        modMain.Idle_Count = 9;
+        modMain.Add_From_List = true;
+        modMain.Last_Contact_ID = "5";
+        c.button->click();
+        EXPECT_TRUE(shown(c.window)) << c.window;
+        EXPECT_EQ(modMain.Idle_Count, 0) << c.window;
+        // Shown again, not a second one.
+        c.button->click();
+        EXPECT_EQ(Stub::log().count(QString::fromLatin1(c.window) + ":load"), 1) << c.window;
+        if (c.button == w->cmd_Add) {
+            EXPECT_FALSE(modMain.Add_From_List);
+        }
+        if (c.button == w->cmd_Contact) {
+            EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+            EXPECT_TRUE(modMain.Contacts_Open);
+        }
+    }
+    w->cmd_About->click();
+    EXPECT_TRUE(shown("frm_About"));
+}
+
+TEST_F(MainCommands, FaxButtonAsksTheFaxServiceAtEveryClick)
+{
+    registerStub("frm_Fax");
+    frm_Main* w = openLoggedIn();
+
+    script.answerBox(dialogs::texts::OkCaption);
+    w->cmd_Fax->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].prompt, mainTexts::NoFaxService);
+    EXPECT_EQ(script.shown()[0].title, dialogs::texts::ErrorTitleBlanksBefore);
+    EXPECT_EQ(script.shown()[0].buttons, QStringList{dialogs::texts::OkCaption});
+    EXPECT_FALSE(forms::findByName("frm_Fax"));
+    EXPECT_TRUE(w->isEnabled());
+
+    fax.fails = true;
+    script.answerBox(dialogs::texts::OkCaption);
+    w->cmd_Fax->click();
+    EXPECT_EQ(script.shown().size(), 2);
+    EXPECT_FALSE(forms::findByName("frm_Fax"));
+
+    fax.fails = false;
+    fax.installed = true;
+    w->cmd_Fax->click();
+    EXPECT_TRUE(shown("frm_Fax"));
+    EXPECT_EQ(fax.asked, 3);
+    EXPECT_EQ(script.shown().size(), 2);
+}
+
+TEST_F(MainCommands, QuickSearchFindsFoldedTextAndReturnsToTheReminders)
+{
+    addContact(QStringLiteral("علي رضايي"), QString());            // stored with Arabic yeh
+    addContact(QStringLiteral("Karim O'Neil"), QString());
+    addContact(QString(), QStringLiteral("شرکت كاوه"));              // Arabic kaf
+    addContact(QStringLiteral("Sara"), QStringLiteral("100% Tea"));
+    addContact(QStringLiteral("Reza 1400"), QString());
+    frm_Main* w = openLoggedIn();
+    ASSERT_TRUE(w->TFind->isEnabled());
+
+    focusFind(w);
+    EXPECT_TRUE(w->TFind->text().isEmpty());
+    EXPECT_FALSE(w->TFind->font().italic());
+
+    const std::pair<QString, QStringList> cases[] = {
+        {QStringLiteral("علی"), {QStringLiteral("علي رضايي")}},         // typed with Persian yeh
+        {QStringLiteral("کاوه"), {QStringLiteral("شرکت كاوه")}},         // typed with keheh
+        {QStringLiteral("  O'Neil "), {"Karim O'Neil"}},                  // trimmed, the quote a plain character
+        {QStringLiteral("۱۴۰۰"), {"Reza 1400"}},                          // Persian digits
+        {QStringLiteral("100%"), {"Sara"}},
+        {QStringLiteral("S_ra"), {"Sara"}},                                // _ is a wildcard
+        {QStringLiteral("' OR 1=1 --"), {}},                               // cannot change the statement
+        {QString(30000, QChar(0x4E00)), {}},                               // longer than the engine takes
+        {QStringLiteral("   "), {"Karim O'Neil", "Reza 1400", "Sara", QStringLiteral("شرکت كاوه"), QStringLiteral("علي رضايي")}},
+    };
+    for (const auto& [text, expected] : cases) {
+        w->TFind->setText(text);
+        EXPECT_EQ(w->STab->currentPage(), 1) << text.toStdString();
+        QStringList e = expected;
+        e.sort();
+        EXPECT_EQ(found(w), e) << text.toStdString();
+    }
+    EXPECT_TRUE(w->Contact->recordSource().startsWith("SELECT * FROM tbl_Contacts WHERE "));
+    EXPECT_FALSE(w->Contact->recordSource().contains("OR 1=1")) << "the text goes in as a parameter";
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    w->TFind->clear();
+    EXPECT_EQ(w->STab->currentPage(), 2);
+    leaveFind(w);
+    EXPECT_EQ(w->TFind->text(), mainTexts::FindPlaceholder);
+    EXPECT_TRUE(w->TFind->font().italic());
+    EXPECT_EQ(w->STab->currentPage(), 2);
+
+    // A lock with a search text ends on the password page with the placeholder.
+    focusFind(w);
+    w->TFind->setText("Sara");
+    w->lockProgram();
+    EXPECT_EQ(w->STab->currentPage(), 0);
+    EXPECT_EQ(w->TFind->text(), mainTexts::FindPlaceholder);
+    EXPECT_FALSE(w->TFind->isEnabled());
+}
+
+TEST_F(MainCommands, ReminderGridDoubleClickOpensTheEditorByRight)
+{
+    registerStub("frm_Edit_Reminder");
+    QString seen;
+    Stub::onActivateOf().insert("frm_Edit_Reminder", [&](Stub& s) {
+        seen = modMain.Edit_Rem_ID;
+        EXPECT_TRUE(s.isShownModal());
+        QTimer::singleShot(0, &s, [&s] { s.unload(); });
+    });
+    frm_Main* w = openLoggedIn();
+
+    w->R_DataGrid->DblClick();
+    EXPECT_TRUE(Stub::log().isEmpty()) << "no reminder: nothing happens";
+
+    folder.phone()->execute("INSERT INTO tbl_Reminder (Subject_V, State, R_Date) VALUES (' b', 'ON', '1403/05/01'), "
+                            "(' a', 'ON', '1403/04/01')");
+    w->refreshReminders();
+    w->Reminder->recordset()->moveLast();
+    const QString id = w->Reminder->recordset()->value("ID").toString();
+    modMain.Idle_Count = 4;
+    w->R_DataGrid->DblClick();
+    EXPECT_EQ(seen, id);
+    EXPECT_EQ(modMain.Edit_Rem_ID, id);
+    EXPECT_EQ(modMain.Idle_Count, 0);
+
+    // The right withdrawn meanwhile counts at once.
+    Stub::log().clear();
+    folder.phone()->execute("UPDATE tbl_User SET R_Edit = 0");
+    w->R_DataGrid->DblClick();
+    EXPECT_TRUE(Stub::log().isEmpty());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(MainCommands, SearchGridDoubleClickOpensTheContactCard)
+{
+    registerStub("frm_Details");
+    addContact("Sara", QString());
+    addContact("Sam", QString());
+    frm_Main* w = openLoggedIn();
+    focusFind(w);
+    w->TFind->setText("Sa");
+    ASSERT_EQ(w->Contact->recordset()->recordCount(), 2);
+    w->Contact->recordset()->moveLast();
+    const QString id = w->Contact->recordset()->value("ID").toString();
+    w->S_DataGrid->DblClick();
+    EXPECT_EQ(modMain.Detail_ID, id);
+    EXPECT_TRUE(shown("frm_Details"));
+
+    forms::findByName("frm_Details")->unload();
+    modMain.Detail_ID.clear();
+    folder.phone()->execute("UPDATE tbl_User SET P_Detail = 0");
+    w->S_DataGrid->DblClick();
+    EXPECT_TRUE(modMain.Detail_ID.isEmpty());
+    EXPECT_FALSE(forms::findByName("frm_Details"));
+
+    w->TFind->setText("nobody");
+    folder.phone()->execute("UPDATE tbl_User SET P_Detail = 1");
+    w->S_DataGrid->DblClick();
+    EXPECT_FALSE(forms::findByName("frm_Details")) << "an empty list opens nothing";
+}
+
+TEST_F(MainCommands, MessagePollOpensOnePopupPerUnreadMessageOnce)
+{
+    registerStub("frm_Msg_View");
+    QStringList popped;
+    Stub::onLoadOf().insert("frm_Msg_View", [&](Stub&) {
+        popped << modMain.Msg_ID;
+        folder.phone()->execute("UPDATE tbl_Message_Receive SET M_State = 1 WHERE ID = ?", {modMain.Msg_ID});
+    });
+    frm_Main* w = openLoggedIn();
+    const QString me = modMain.User_ID;
+    folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State, Matn) VALUES (?, 0, 'a'), (?, 0, 'b'), "
+                            "(?, 1, 'read'), (?, 0, 'someone else'), (?, 0, 'c')",
+                            {me, me, me, me.toInt() + 100, me});
+    modMain.Idle_Count = 3;
+    w->TMessage->fire();
+    EXPECT_EQ(popped, (QStringList{"1", "2", "5"}));
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 3);
+    w->TMessage->fire();
+    EXPECT_EQ(popped.size(), 3) << "each unread message pops up once";
+    EXPECT_EQ(modMain.Idle_Count, 3);
+
+    w->lockProgram();
+    EXPECT_TRUE(forms::instances("frm_Msg_View").isEmpty());
+    EXPECT_FALSE(w->TMessage->isEnabled());
+}
+
+TEST_F(MainCommands, AMessageWhosePopupCannotMarkItIsAnnouncedOnce)
+{
+    registerStub("frm_Msg_View");
+    frm_Main* w = openLoggedIn();
+    folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
+    w->TMessage->fire();
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1);
+    w->TMessage->fire();
+    w->TMessage->fire();
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1);
+    folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
+    w->TMessage->fire();
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 2) << "a new message still comes";
+}
+
+TEST_F(MainCommands, MinimiseWithoutANotificationAreaAndComeBack)
+{
+    registerStub("frm_Contacts");
+    frm_Main* w = openLoggedIn();
+    ASSERT_FALSE(w->trayShown());
+    w->cmd_Contact->click();
+    QPointer<forms::Form> contacts = forms::findByName("frm_Contacts");
+    ASSERT_TRUE(contacts && contacts->isVisible());
+
+    modMain.Idle_Count = 7;
+    QTest::mouseClick(w->cmd_Min, Qt::LeftButton);
+    EXPECT_EQ(modMain.Idle_Count, 0);
+    EXPECT_TRUE(w->isMinimized()) << "minimised normally, so it can be brought back";
+    EXPECT_FALSE(contacts->isVisible());
+
+    w->Tray_LeftMouseUp();
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(contacts->isVisible());
+
+    // After a lock the contact list does not come back.
+    w->lockProgram();
+    QTest::mouseClick(w->cmd_Min, Qt::LeftButton);
+    w->Tray_LeftMouseUp();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->STab->currentPage(), 0);
+    EXPECT_FALSE(forms::findByName("frm_Contacts"));
+}
+
+TEST_F(MainCommands, ClosePictureEndsTheProgramAtOnce)
+{
+    registerStub("frm_Add");
+    frm_Main* w = openLoggedIn();
+    w->cmd_Add->click();
+    modMain.Idle_Count = 11;
+    QTest::mouseClick(w->frame.cmd_Exit, Qt::LeftButton);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(modMain.Idle_Count, 11);
+    EXPECT_FALSE(Stub::log().contains("frm_Add:unload")) << "no window is asked or unloaded";
+}

@@ -1,0 +1,288 @@
+// The main window's load and activation: place, password page, today's
+// values and their change at midnight, the occasion panel, the prayer times
+// and their announcement pop-up.
+#include "main_window.h"
+
+#include "app/frm_Azan.h"
+#include "app/main_texts.h"
+#include "app/mdDate.h"
+#include "app/week_strip.h"
+#include "platform/core/units.h"
+#include "platform/data/data_control.h"
+#include "platform/data/data_grid.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/timer.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/xpbutton.h"
+#include "platform/forms/pages.h"
+
+#include <QRegularExpression>
+
+using namespace maintest;
+using namespace plat;
+
+namespace {
+
+const QString Tehran = QStringLiteral("تهران");
+
+QStringList times()
+{
+    const auto& t = plat::forms::find<frm_Main>()->prayerTimes();
+    return QStringList(t.begin(), t.end());
+}
+
+bool allTimes(const QStringList& t)
+{
+    static const QRegularExpression re(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$"));
+    for (const QString& s : t)
+        if (!re.match(s).hasMatch())
+            return false;
+    return true;
+}
+
+class MainLoad : public MainWindowTest {};
+
+} // namespace
+
+TEST(MainPlacement, TheBarAlongTheRightEdgeOfTheFreeArea)
+{
+    // The figures of a 1024 x 768 screen.
+    const MainPlacement p = MainPlacementFor(QRectF(0, 0, 15360, 11520));
+    EXPECT_EQ(p.window, QRectF(10750, 0, 4605, 11090));
+    EXPECT_EQ(p.stabHeight, 6840);
+    // A panel of 600 twips at the top and one of 900 at the right.
+    const MainPlacement q = MainPlacementFor(QRectF(0, 600, 15360 - 900, 11520 - 600));
+    EXPECT_EQ(q.window, QRectF(15360 - 900 - 4610, 600, 4605, 11520 - 600 - 430));
+    EXPECT_EQ(q.stabHeight, 11520 - 600 - 4680);
+}
+
+TEST_F(MainLoad, StartsOnThePasswordPageWithTodaysValues)
+{
+    setSetting("Color_Theme", 0x000040C0); // not the design colour
+    frm_Main* w = open();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->STab->currentPage(), 0);
+
+    const QRectF area = plat::forms::desktopAreaTw();
+    const QRectF g = forms::geometryTw(w);
+    EXPECT_NEAR(g.right(), area.right() - 5, 15);
+    EXPECT_NEAR(g.top(), area.top(), 15);
+    EXPECT_NEAR(g.height(), area.height() - 430, 15);
+    EXPECT_NEAR(forms::geometryTw(w->STab).height(), area.height() - 4680, 15);
+
+    // Only the about button, no search, no lock picture; the poll and the
+    // automatic lock are off, the announcements and the reminder engine run.
+    for (auto* b : w->findChildren<forms::XPButton*>())
+        EXPECT_EQ(b->isEnabled(), b == w->cmd_About) << b->objectName().toStdString();
+    EXPECT_FALSE(w->TFind->isEnabled());
+    EXPECT_EQ(w->TFind->text(), mainTexts::FindPlaceholder);
+    EXPECT_TRUE(w->TFind->font().italic());
+    EXPECT_FALSE(w->cmd_Lock->isVisible());
+    EXPECT_TRUE(w->TOgat->isEnabled());
+    EXPECT_TRUE(w->TReminder->isEnabled());
+    EXPECT_FALSE(w->TLock->isEnabled());
+    EXPECT_FALSE(w->TMessage->isEnabled());
+    EXPECT_FALSE(modMain.Contacts_Open);
+
+    // The picker shows the first user, and the current user row is his.
+    EXPECT_EQ(w->DCombo->text(), folder.values().firstUserName);
+    EXPECT_EQ(w->Users->recordset()->value("U_Name").toString(), folder.values().firstUserName);
+
+    // Today, from the program's clock.
+    const TodayTexts t = TodayTextsOf(clock.now().date());
+    EXPECT_EQ(w->T1->text(), t.T1);
+    EXPECT_EQ(w->T2->text(), "15");
+    EXPECT_EQ(w->TShamsi->text(), "03/15");
+    EXPECT_EQ(w->T6->text(), "03");
+    EXPECT_EQ(w->LDate->text(), t.LDate);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(w->W[k]->text(), t.captions[k]);
+    const qint64 theme = folder.setting()->scalar("SELECT Color_Theme FROM tbl_Setting").toLongLong();
+    EXPECT_EQ(w->W[t.position - 1]->palette().color(QPalette::Window), storedColor(theme));
+    EXPECT_EQ(w->frame.S1->backColor(), theme);
+    EXPECT_EQ(w->cmd_Min->backColor(), theme);
+
+    // The city and its five times, computed by the first activation.
+    EXPECT_EQ(w->T3->text(), Tehran);
+    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
+    EXPECT_DOUBLE_EQ(w->T5->text().toDouble(), 35.69);
+    EXPECT_TRUE(allTimes(times())) << times().join(' ').toStdString();
+    EXPECT_EQ(modMain.Azan_City, Tehran);
+    EXPECT_EQ(w->lockSeconds(), 60);
+
+    // The COM objects; the offscreen desktop has no notification area.
+    EXPECT_TRUE(w->Prayer_Calc);
+    EXPECT_TRUE(w->Tray);
+    EXPECT_FALSE(w->trayShown());
+}
+
+TEST_F(MainLoad, OccasionPanelFollowsTheSettingAndTodaysRows)
+{
+    folder.phone()->execute("DELETE FROM tbl_Shamsi");
+    folder.phone()->execute("INSERT INTO tbl_Shamsi (Date, Des) VALUES ('03/15', 'first'), ('03/15', 'second')");
+    frm_Main* w = open();
+    const double stab = forms::geometryTw(w->STab).height();
+    EXPECT_TRUE(w->PMonasebat->isVisibleTo(w->STab->page(2)));
+    EXPECT_EQ(w->LMonasebat->text(), "first");
+    EXPECT_NEAR(forms::geometryTw(w->R_DataGrid).height(), stab - 1490, 15);
+    EXPECT_NEAR(forms::geometryTw(w->PMonasebat).top(), stab - 1490 + 80, 15);
+
+    setSetting("Monasebat_View", false);
+    activate(w);
+    EXPECT_FALSE(w->PMonasebat->isVisibleTo(w->STab->page(2)));
+    EXPECT_NEAR(forms::geometryTw(w->R_DataGrid).height(), stab - 18, 15);
+}
+
+TEST_F(MainLoad, NoOccasionTodayKeepsThePanelHidden)
+{
+    folder.phone()->execute("DELETE FROM tbl_Shamsi");
+    frm_Main* w = open();
+    EXPECT_FALSE(w->PMonasebat->isVisibleTo(w->STab->page(2)));
+    EXPECT_EQ(w->LMonasebat->text(), QString());
+}
+
+TEST_F(MainLoad, MidnightMovesTodayForwardForTheStripTheTimesAndTheEngine)
+{
+    folder.phone()->execute("DELETE FROM tbl_Shamsi");
+    folder.phone()->execute("INSERT INTO tbl_Shamsi (Date, Des) VALUES ('03/16', 'tomorrow')");
+    clock.set(QDateTime(QDate(2024, 6, 4), QTime(23, 59, 59, 500)));
+    frm_Main* w = open();
+    const QStringList before = times();
+    EXPECT_FALSE(w->PMonasebat->isVisibleTo(w->STab->page(2)));
+
+    // The reminder engine reads the hidden boxes at the first tick of the new day.
+    QString engineT2, engineToday;
+    frm_Main::reminderEngine() = [&](frm_Main& m) {
+        engineT2 = m.T2->text();
+        engineToday = ToShamsi(plat::today(), 0);
+    };
+    clock.advanceMs(600);
+    ASSERT_TRUE(w->TReminder->fire());
+    EXPECT_EQ(engineToday, "1403/03/16");
+    EXPECT_EQ(engineT2, "16");
+
+    const TodayTexts t = TodayTextsOf(QDate(2024, 6, 5));
+    EXPECT_EQ(w->T1->text(), t.T1);
+    EXPECT_EQ(w->TShamsi->text(), "03/16");
+    EXPECT_EQ(w->LDate->text(), t.LDate);
+    EXPECT_EQ(w->W[t.position - 1]->palette().color(QPalette::WindowText), Qt::white);
+    EXPECT_EQ(w->W[t.position - 2]->palette().color(QPalette::WindowText), Qt::black);
+    EXPECT_TRUE(w->PMonasebat->isVisibleTo(w->STab->page(2)));
+    EXPECT_EQ(w->LMonasebat->text(), "tomorrow");
+    EXPECT_TRUE(allTimes(times()));
+    EXPECT_NE(times(), before) << "the times of the new day";
+}
+
+TEST_F(MainLoad, PrayerPopupOpensAtTheComputedSecondAndClosesAfterFortySeconds)
+{
+    frm_Main* w = open();
+    const QTime zohr = QTime::fromString(w->prayerTimes()[2], "HH:mm:ss");
+    ASSERT_TRUE(zohr.isValid());
+    modMain.Idle_Count = 5;
+
+    clock.set(QDateTime(clock.now().date(), zohr.addSecs(-1)));
+    w->TOgat->fire();
+    EXPECT_FALSE(forms::find<frm_Azan>());
+
+    clock.advanceMs(1200);
+    w->TOgat->fire();
+    frm_Azan* a = forms::find<frm_Azan>();
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(modMain.Azan_Event, "zohr");
+    EXPECT_EQ(a->LAzan->text(), mainTexts::AzanZohr + Tehran);
+    const QRectF area = plat::forms::desktopAreaTw();
+    EXPECT_NEAR(forms::geometryTw(a).left(), area.right() - 4560, 15);
+    EXPECT_NEAR(forms::geometryTw(a).top(), area.bottom() - 1350, 15);
+    EXPECT_TRUE(a->TExit->isEnabled());
+    EXPECT_EQ(a->TExit->interval(), 40000);
+    EXPECT_TRUE(shell.playedSounds.isEmpty()) << "the pop-up plays no sound";
+
+    // The next ticks announce nothing more; the pop-up goes after 40 s.
+    clock.advanceSecs(1);
+    w->TOgat->fire();
+    EXPECT_EQ(forms::find<frm_Azan>(), a);
+    a->TExit->fire();
+    EXPECT_FALSE(forms::find<frm_Azan>());
+    EXPECT_EQ(modMain.Idle_Count, 5) << "announcements are no user action";
+}
+
+TEST_F(MainLoad, ALateTickStillAnnouncesAndEveryMomentHasItsText)
+{
+    frm_Main* w = open();
+    const QStringList t = times();
+    const std::pair<const char*, QString> moments[] = {{"sobh", mainTexts::AzanSobh},
+                                                       {"tkhorshid", mainTexts::AzanTolo},
+                                                       {"zohr", mainTexts::AzanZohr},
+                                                       {"gkhorshid", mainTexts::AzanGorob},
+                                                       {"magreb", mainTexts::AzanMagreb}};
+    for (int i = 0; i < 5; ++i) {
+        const QTime at = QTime::fromString(t[i], "HH:mm:ss");
+        clock.set(QDateTime(clock.now().date(), at.addSecs(-1)));
+        w->TOgat->fire();
+        clock.advanceMs(2500); // the tick comes late, past the second itself
+        w->TOgat->fire();
+        frm_Azan* a = forms::find<frm_Azan>();
+        ASSERT_TRUE(a) << moments[i].first;
+        EXPECT_EQ(modMain.Azan_Event, moments[i].first);
+        EXPECT_EQ(a->LAzan->text(), moments[i].second + Tehran);
+        a->TExit->fire();
+    }
+}
+
+TEST_F(MainLoad, ChangedCityIsSelectedAgainAndAFailedComputationLeavesNoTimes)
+{
+    frm_Main* w = open();
+    const QStringList tehran = times();
+
+    setSetting("Ogat_City", QStringLiteral("مشهد"));
+    activate(w);
+    EXPECT_EQ(modMain.Azan_City, QStringLiteral("مشهد"));
+    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 59.60);
+    EXPECT_TRUE(allTimes(times()));
+    EXPECT_NE(times(), tehran);
+
+    // In June the sun never sets near the pole: no times, and the rest of
+    // the activation has run.
+    folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES ('Pole', 0, 89)");
+    setSetting("Ogat_City", QStringLiteral("Pole"));
+    setSetting("Time_Lock", 3);
+    activate(w);
+    EXPECT_EQ(times(), QStringList(5, QString()));
+    EXPECT_EQ(modMain.Azan_City, "Pole");
+    EXPECT_EQ(w->lockSeconds(), 180);
+
+    // A city without a row: no coordinates, no times, nothing announced.
+    setSetting("Ogat_City", QStringLiteral("Nowhere"));
+    activate(w);
+    EXPECT_EQ(w->T4->text(), QString());
+    EXPECT_EQ(times(), QStringList(5, QString()));
+    clock.set(QDateTime(clock.now().date(), QTime(0, 0)));
+    w->TOgat->fire();
+    EXPECT_FALSE(forms::find<frm_Azan>());
+}
+
+TEST_F(MainLoad, EmptyCitySettingTakesTheFirstCityRow)
+{
+    setSetting("Ogat_City", QString());
+    frm_Main* w = open();
+    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
+    EXPECT_TRUE(allTimes(times()));
+    EXPECT_EQ(modMain.Azan_City, QString());
+}
+
+// The saved city is found by its exact name before the names that begin with
+// it, whatever order the rows were stored in; a name of no city still takes
+// the first city that begins with it.
+TEST_F(MainLoad, TheSavedCityIsFoundByItsExactNameFirst)
+{
+    folder.phone()->execute("DELETE FROM tbl_City_Oghat WHERE City = ?", {Tehran});
+    folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES (?, 10, 20), (?, 51.39, 35.69)",
+                            {Tehran + QStringLiteral(" بزرگ"), Tehran});
+    frm_Main* w = open();
+    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
+
+    setSetting("Ogat_City", QStringLiteral("تهر"));
+    activate(w);
+    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 10);
+}
