@@ -331,6 +331,10 @@ void ReminderEditor::cmd_Save_Click()
         dialogs::errorBox(this, texts::DateIncomplete);
         return;
     }
+    if (k == Kind::Once && !isCalendarDate(T3->text())) {
+        dialogs::errorBox(this, texts::DateInvalid);
+        return;
+    }
     auto* definition = Reminder->recordset();
     auto* state = Reminder_User->recordset();
     bool written = false;
