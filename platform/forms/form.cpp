@@ -280,8 +280,7 @@ void Form::unload()
     unloaded_ = true;
     KeepAlive keep(this);
     emit aboutToUnload();
-    for (Timer* t : findChildren<Timer*>())
-        t->setEnabled(false);
+    stopTimers();
     try {
         onUnload();
     } catch (...) {
@@ -290,8 +289,16 @@ void Form::unload()
     discard();
 }
 
+void Form::stopTimers()
+{
+    for (Timer* t : findChildren<Timer*>())
+        t->setEnabled(false);
+}
+
 void Form::discard()
 {
+    // A window discarded after a failed load stops ticking as an unloaded one does.
+    stopTimers();
     unloaded_ = true;
     loaded_ = false;
     detail::forget(this);

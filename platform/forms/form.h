@@ -20,7 +20,7 @@
 //  - Load runs once, when the window is first shown or first touched through
 //    instance<T>() (which loads it hidden). An exception thrown by onLoad()
 //    reaches whoever showed or touched the window; the half-loaded window is
-//    discarded and the next request builds a fresh one.
+//    discarded (its timers stopped) and the next request builds a fresh one.
 //  - Activate runs when the window becomes the program's active window: on
 //    show (first show, show after hide), when the user clicks into it from
 //    another window of the program, and when the window that was active
@@ -121,6 +121,7 @@ private:
     void retain() { ++keepAlive_; }
     void release();
     void scheduleDelete();
+    void stopTimers();
     void discard();
 
     Border border_;
