@@ -325,6 +325,7 @@ TEST_F(MainCommands, ClosePictureEndsTheProgramAtOnce)
     modMain.Idle_Count = 11;
     QTest::mouseClick(w->frame.cmd_Exit, Qt::LeftButton);
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(endStatus, 0) << "the user's own end is no failure";
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(modMain.Idle_Count, 11);
     EXPECT_FALSE(Stub::log().contains("frm_Add:unload")) << "no window is asked or unloaded";
