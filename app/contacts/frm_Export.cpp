@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using namespace plat;
 using namespace contacts;
 
@@ -167,6 +169,14 @@ void frm_Export::cmd_Start_Click()
             return;
         setEnabled(true);
         chooseFile();
+        return;
+    }
+
+    // A group with nothing to export says so rather than append an empty list.
+    const bool nothing = std::none_of(values.cbegin(), values.cend(),
+                                      [](const QVariant& v) { return v.isValid() && !v.toString().isEmpty(); });
+    if (nothing && Cbo->currentIndex() > 0) {
+        dialogs::okBox(this, messages::ExportGroupEmpty, texts::DoneTitle, dialogs::Icon::Information);
         return;
     }
 
