@@ -4,6 +4,7 @@
 #include "platform/dialogs/messagebox.h"
 #include "platform/dialogs/script.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/twips.h"
 #include "platform/forms/timer.h"
 
 #include "support/temp_dir.h"
@@ -163,6 +164,25 @@ TEST_F(Dialogs, ARealBoxShowsItsTextsAndReturnsTheButtonPressed)
     script.showReal(Script::Kind::MessageBox);
     onModal([](QDialog* d) { d->reject(); });
     EXPECT_EQ(question(owner, "p"), Answer::No) << "closed without a button";
+}
+
+TEST_F(Dialogs, ARealBoxOverAWindowAtTheRightEdgeStaysInsideTheDesktop)
+{
+    auto* main = plat::forms::instance<Main>();
+    const QRect area = plat::forms::desktopArea();
+    main->move(area.right() + 1 - main->width(), area.top());
+    main->show();
+    Script script;
+    script.showReal(Script::Kind::MessageBox);
+    QRect box;
+    onModal([&](QDialog* d) {
+        box = d->frameGeometry();
+        d->reject();
+    });
+    (void)errorBox(main, QStringLiteral("پيغامي نسبتا طولاني که از پنجره اصلي بيرون مي زند"));
+    EXPECT_TRUE(area.contains(box)) << "box at " << box.x() << "," << box.y() << " size " << box.width() << "x"
+                                    << box.height();
+    EXPECT_LT(qAbs(box.center().y() - main->frameGeometry().center().y()), 2) << "still centred on its owner's height";
 }
 
 TEST_F(Dialogs, ARealBoxClosesWhenTheLockUnloadsItsOwner)
