@@ -43,7 +43,6 @@ const InstallationValues& values()
 frm_About::frm_About() : Form(QStringLiteral("frm_About"))
 {
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setSizeTw(6810, 5355);
     frame = forms::buildFrame(this, mt::AboutCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
@@ -83,6 +82,7 @@ void frm_About::buildProgramFrame()
         l->setFont(f);
         l->setForeColor(Brown);
         l->setCursor(Qt::PointingHandCursor);
+        forms::leftToRightText(l);
     }
     connect(lbl_Website, &forms::Label::clicked, this, &frm_About::openWebSite);
     connect(lbl_Email, &forms::Label::clicked, this, &frm_About::writeMail);

@@ -45,7 +45,6 @@ namespace mt = mainTexts;
 namespace {
 
 constexpr double WindowWidthTw = 4605;
-constexpr qint64 WindowBack = 0x00E0E0E0;
 constexpr double PageWidthTw = 4305;
 constexpr double PassPanelHeightTw = 1875;
 constexpr double OccasionHeightTw = 1395;
@@ -86,7 +85,6 @@ frm_Main::frm_Main() : Form(QStringLiteral("frm_Main"), Border::None)
 {
     setWindowTitle(mt::MainTitle);
     setWindowIcon(ProgramIcon());
-    setBackColor(WindowBack);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
     setStartPosition(StartPosition::Manual);
     setSizeTw(WindowWidthTw, 9000);
@@ -285,7 +283,7 @@ void frm_Main::buildPasswordPage()
     Shape->setFrameShape(QFrame::Box);
     Shape->setStyleSheet(QStringLiteral("QFrame#Shape { border: 1px solid #808080; }"));
     Pic_Pass = forms::make<forms::PictureBox>(p0, QStringLiteral("Pic_Pass"), {0, 0, PageWidthTw, PassPanelHeightTw});
-    Pic_Pass->setBackColor(WindowBack);
+    Pic_Pass->setBackColor(forms::DesignBackColor);
     Shape1 = forms::make<QFrame>(Pic_Pass, QStringLiteral("Shape1"),
                                  {60, 60, PageWidthTw - 120, PassPanelHeightTw - 120});
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: white; border: 1px solid #A0A0A0; }"));

@@ -67,7 +67,7 @@ void frm_Export::buildChoices()
     Label2 = Frame2->title();
     T1 = forms::make<QLineEdit>(Frame2, QStringLiteral("T1"), {1530, 330, 6150, 315});
     T1->setReadOnly(true);
-    T1->setLayoutDirection(Qt::LeftToRight);
+    forms::leftToRightText(T1); // a file path
     cmd_Select = forms::make<forms::XPButton>(Frame2, QStringLiteral("cmd_Select"), {150, 300, 1260, 375},
                                               texts::CmdSelect);
 

@@ -59,7 +59,6 @@ forms::DigitEdit* digitBox(QWidget* parent, const char* name, const QFont& font,
 ReminderEditor::ReminderEditor(const QString& name, const QString& caption, bool isNew) : Form(name), new_(isNew)
 {
     setWindowTitle(caption);
-    setBackColor(0x00F0F0F0);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
     setSizeTw(WidthTw, HeightTw);
 

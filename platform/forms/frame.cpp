@@ -164,6 +164,7 @@ PictureBox* strip(Form* window, const char* name)
 
 Frame buildFrame(Form* window, const QString& caption, FrameStyle style)
 {
+    window->setBackColor(DesignBackColor);
     Frame f;
     f.S1 = strip(window, "S1");
     f.S2 = strip(window, "S2");
