@@ -2,13 +2,20 @@
 
 #include "platform/dialogs/modal.h"
 #include "platform/dialogs/script.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/form.h"
 
 #include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTranslator>
 
 namespace plat::dialogs {
 
@@ -84,6 +91,11 @@ Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(qBound(1, d.filterIndex, int(filters.size())) - 1));
     }
+    // Paths and file names read left to right, whatever the program's direction.
+    if (auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        forms::leftToRightText(name);
+    if (auto* folder = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+        forms::leftToRightText(folder);
     const QFileInfo proposed(d.fileName);
     if (!d.fileName.isEmpty() && proposed.isAbsolute()) {
         dlg.setDirectory(proposed.absolutePath());
@@ -126,6 +138,23 @@ QStringList nameFilters(const QString& filter)
         out.append(QStringLiteral("%1 (%2)").arg(desc, patterns.join(QLatin1Char(' '))));
     }
     return out;
+}
+
+bool installPersianQtTexts()
+{
+    static QTranslator* qt = nullptr;
+    if (qt)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        qWarning("Qt's Persian texts are not installed (qtbase_fa.qm): its dialogs stay in English");
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    qt = t;
+    return true;
 }
 
 Choice<QString> openFile(QWidget* owner, const FileDialog& d)

@@ -20,6 +20,7 @@
 #include "contacts/contacts_fixture.h"
 #include "fixture/program_folder.h"
 #include "platform/data/data_combo.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/timer.h"
 #include "support/ui.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    plat::dialogs::installPersianQtTexts();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
         return 2;

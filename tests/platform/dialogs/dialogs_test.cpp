@@ -1,5 +1,6 @@
 // The message box and the dialogs: scripted answers, real boxes, and the
 // answer when the owner window unloads while a box is open.
+#include "platform/core/persian_text.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/dialogs/script.h"
@@ -12,8 +13,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -257,17 +260,22 @@ TEST_F(Dialogs, FileColourAndFontDialogsFollowTheScript)
     EXPECT_EQ(script.shown().at(2).title, "Select");
 }
 
-TEST_F(Dialogs, ARealSaveDialogStartsInTheFolderWithTheProposedName)
+TEST_F(Dialogs, ARealSaveDialogStartsInTheFolderWithTheProposedNameInPersianWithPathsLeftToRight)
 {
+    ASSERT_TRUE(installPersianQtTexts()) << "qt6-translations-l10n is one of the project's packages";
     testsupport::TempDir dir;
     Script script;
     script.showReal(Script::Kind::Save);
-    QString startDir, proposed;
+    QString startDir, proposed, lookIn;
+    Qt::LayoutDirection nameDirection = Qt::RightToLeft, folderDirection = Qt::RightToLeft;
     onModal([&](QDialog* d) {
         auto* fd = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(fd, nullptr);
         startDir = fd->directory().absolutePath();
         proposed = fd->selectedFiles().value(0);
+        lookIn = fd->findChild<QLabel*>("lookInLabel")->text();
+        nameDirection = fd->findChild<QLineEdit*>("fileNameEdit")->layoutDirection();
+        folderDirection = fd->findChild<QComboBox*>("lookInCombo")->layoutDirection();
         QMetaObject::invokeMethod(fd, "accept");
     });
     FileDialog d;
@@ -279,6 +287,9 @@ TEST_F(Dialogs, ARealSaveDialogStartsInTheFolderWithTheProposedName)
     ASSERT_TRUE(c.chosen());
     EXPECT_EQ(c.value, dir.file("Contact_14020517")) << "no extension added";
     EXPECT_EQ(proposed, dir.file("Contact_14020517"));
+    EXPECT_TRUE(plat::hasRightToLeftLetters(lookIn)) << "Qt's own texts in Persian: " << lookIn.toStdString();
+    EXPECT_EQ(nameDirection, Qt::LeftToRight);
+    EXPECT_EQ(folderDirection, Qt::LeftToRight);
 }
 
 TEST(NameFilters, DesignFiltersBecomeCaseBlindQtFilters)
