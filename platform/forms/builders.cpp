@@ -92,6 +92,7 @@ TitledFrame::TitledFrame(const QString& titleName, QWidget* parent) : QFrame(par
     title_->setFont(designFont(QStringLiteral("Tahoma"), 9, true));
     title_->setForeColor(TitleBlue);
     title_->setAutoFillBackground(true); // the window's colour, over the border
+    rightToLeftText(title_);
     title_->installEventFilter(this);
 }
 
