@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTextEdit>
 
@@ -146,6 +147,8 @@ Ink cellInk(QWidget* owner, QAbstractItemDelegate* delegate, const QSize& cell, 
             model.setData(model.index(0, 0), t);
             QStyleOptionViewItem option;
             option.initFrom(owner);
+            // A plain cell: no focus frame of a current cell around the text.
+            option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
             option.rect = QRect(QPoint(0, 0), cell);
             option.font = owner->font();
             QImage picture(cell, QImage::Format_RGB32);

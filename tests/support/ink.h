@@ -26,8 +26,9 @@ struct Ink {
     bool drawn() const { return left >= 0; }
     // Where most of the ink stands: the mean column of the changed pixels.
     double centre() const;
-    // The text ends near the right edge and leaves more room at the left.
-    bool atRightEdge(int slack = 10) const;
+    // The text ends near the right edge (a box's frame and margin, a letter's
+    // side bearing) and leaves more room at the left.
+    bool atRightEdge(int slack = 14) const;
     // The text stands in the middle (within `slack` pixels).
     bool centred(int slack = 4) const;
     // The widths of the ink left and right of its widest gap (the blank of a
