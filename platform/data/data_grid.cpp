@@ -141,6 +141,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(t
 {
     setModel(model_);
     setItemDelegate(new CellDelegate(this));
+    setWordWrap(false); // one line a row: a number too long is cut at its end, not broken at a blank
     setLayoutDirection(Qt::RightToLeft);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

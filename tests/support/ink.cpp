@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTextEdit>
 
 #include <cstdlib>
@@ -149,11 +150,14 @@ Ink cellInk(QWidget* owner, QAbstractItemDelegate* delegate, const QSize& cell, 
             option.initFrom(owner);
             // A plain cell: no focus frame of a current cell around the text.
             option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
+            if (auto* table = qobject_cast<QTableView*>(owner); table && table->wordWrap())
+                option.features |= QStyleOptionViewItem::WrapText;
             option.rect = QRect(QPoint(0, 0), cell);
             option.font = owner->font();
             QImage picture(cell, QImage::Format_RGB32);
             picture.fill(Qt::white);
             QPainter p(&picture);
+            p.setLayoutDirection(owner->layoutDirection()); // as a view's painter is
             delegate->paint(&p, option, model.index(0, 0));
             return picture;
         },

@@ -252,6 +252,10 @@ TEST_F(Widgets, GridCellsStandAtTheRightEdgeAndNumbersKeepTheirTypedOrder)
             EXPECT_LT(left, right) << c.text << ": its first, narrower part stands left";
         }
     }
+    // Too long for its cell, a number shows its beginning, cut short at its end.
+    const testsupport::Ink cut = testsupport::cellInk(&grid, grid.itemDelegate(), QSize(110, 24), "021 8877-6655");
+    const auto [left, right] = cut.split();
+    EXPECT_LT(left, right) << "\"021\" first, then \"8877...\": not broken at its blank";
 }
 
 TEST_F(Widgets, TheComboSelectsFromItsListOnly)
