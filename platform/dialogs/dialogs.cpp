@@ -15,6 +15,8 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTranslator>
 
 namespace plat::dialogs {
@@ -65,6 +67,36 @@ bool scripted(const Script::Shown& what, Choice<T>& out)
     return true;
 }
 
+// The file dialog's folder list draws its path with a painter that reads
+// right to left in a right-to-left program ("/home/x" shows as "home/x/");
+// this draws it as the dialog does, read left to right.
+class FolderPathPainter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* box = qobject_cast<QComboBox*>(o);
+        if (!box || e->type() != QEvent::Paint)
+            return false;
+        QStylePainter painter(box);
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.setPen(box->palette().color(QPalette::Text));
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.currentText = box->currentText();
+        opt.currentIcon = box->itemIcon(box->currentIndex());
+        opt.iconSize = box->iconSize();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+        opt.currentText = opt.fontMetrics.elidedText(opt.currentText, Qt::ElideMiddle,
+                                                     field.width() - opt.iconSize.width() - 4);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+        return true;
+    }
+};
+
 Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
 {
     const QWidget* ownerAtStart = owner;
@@ -94,8 +126,10 @@ Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
     // Paths and file names read left to right, whatever the program's direction.
     if (auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         forms::leftToRightText(name);
-    if (auto* folder = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+    if (auto* folder = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
         forms::leftToRightText(folder);
+        folder->installEventFilter(new FolderPathPainter(folder));
+    }
     const QFileInfo proposed(d.fileName);
     if (!d.fileName.isEmpty() && proposed.isAbsolute()) {
         dlg.setDirectory(proposed.absolutePath());

@@ -8,6 +8,7 @@
 #include "platform/forms/twips.h"
 #include "platform/forms/timer.h"
 
+#include "support/ink.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -263,11 +264,17 @@ TEST_F(Dialogs, FileColourAndFontDialogsFollowTheScript)
 TEST_F(Dialogs, ARealSaveDialogStartsInTheFolderWithTheProposedNameInPersianWithPathsLeftToRight)
 {
     ASSERT_TRUE(installPersianQtTexts()) << "qt6-translations-l10n is one of the project's packages";
+    // As in the program, whose whole layout reads right to left.
+    struct RightToLeftProgram {
+        RightToLeftProgram() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+        ~RightToLeftProgram() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    } program;
     testsupport::TempDir dir;
     Script script;
     script.showReal(Script::Kind::Save);
     QString startDir, proposed, lookIn;
     Qt::LayoutDirection nameDirection = Qt::RightToLeft, folderDirection = Qt::RightToLeft;
+    std::pair<int, int> folderOrder;
     onModal([&](QDialog* d) {
         auto* fd = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(fd, nullptr);
@@ -275,7 +282,9 @@ TEST_F(Dialogs, ARealSaveDialogStartsInTheFolderWithTheProposedNameInPersianWith
         proposed = fd->selectedFiles().value(0);
         lookIn = fd->findChild<QLabel*>("lookInLabel")->text();
         nameDirection = fd->findChild<QLineEdit*>("fileNameEdit")->layoutDirection();
-        folderDirection = fd->findChild<QComboBox*>("lookInCombo")->layoutDirection();
+        auto* folder = fd->findChild<QComboBox*>("lookInCombo");
+        folderDirection = folder->layoutDirection();
+        folderOrder = testsupport::inkOf(folder, testsupport::setterOf(folder), "1 22222").split();
         QMetaObject::invokeMethod(fd, "accept");
     });
     FileDialog d;
@@ -290,6 +299,7 @@ TEST_F(Dialogs, ARealSaveDialogStartsInTheFolderWithTheProposedNameInPersianWith
     EXPECT_TRUE(plat::hasRightToLeftLetters(lookIn)) << "Qt's own texts in Persian: " << lookIn.toStdString();
     EXPECT_EQ(nameDirection, Qt::LeftToRight);
     EXPECT_EQ(folderDirection, Qt::LeftToRight);
+    EXPECT_LT(folderOrder.first, folderOrder.second) << "the folder's path is drawn left to right";
 }
 
 TEST(NameFilters, DesignFiltersBecomeCaseBlindQtFilters)
