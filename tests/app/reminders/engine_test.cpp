@@ -13,7 +13,32 @@ namespace texts = reminders::texts;
 
 namespace {
 
-class Engine : public ReminderTest {};
+class Engine : public ReminderTest {
+protected:
+    // Closes the pop-ups shown modally as they come, from inside their loops,
+    // noting their reminders in `seen`, until `count` have closed; `before`
+    // runs just before each closes.
+    void closeModalPopupsSoon(int count, std::function<void()> before = {})
+    {
+        closeNext_ = [this, count, before] {
+            frm_Reminder_On* p = lastPopup();
+            if (p && p->isShownModal()) {
+                seen << p->reminderId();
+                if (before)
+                    before();
+                p->cmd_Exit_Click();
+            }
+            if (seen.size() < count)
+                soon(closeNext_);
+        };
+        soon(closeNext_);
+    }
+
+    QStringList seen;
+
+private:
+    std::function<void()> closeNext_;
+};
 
 // A window shown modally while the engine ticks.
 class frm_Probe : public plat::forms::Form {
@@ -167,20 +192,10 @@ TEST_F(Engine, WhileAWindowIsModalThePopUpIsModalAndTheTickGoesOnAfterIt)
     const qint64 a = add(Pair());
     const qint64 b = add(Pair());
     QPointer<frm_Probe> modal = plat::forms::createNew<frm_Probe>();
-    QStringList seen;
     // Each pop-up of this tick is modal; closing it lets the tick go on with the next due row.
-    std::function<void()> closeNext = [&] {
-        frm_Reminder_On* p = lastPopup();
-        if (p && p->isShownModal()) {
-            seen << p->reminderId();
-            p->cmd_Exit_Click();
-        }
-        if (seen.size() < 2)
-            soon(closeNext);
-    };
     soon([&] {
         EXPECT_TRUE(plat::forms::modalOpen());
-        soon(closeNext);
+        closeModalPopupsSoon(2);
         tick();
         modal->unload();
     });
@@ -246,20 +261,11 @@ TEST_F(Engine, RemindersWhoseMinuteCameWhileATickWaitedFireOnceEachAfterIt)
     const qint64 b = add(Pair().Time("10:31"));
     const qint64 firedToday = add(Pair().Time("10:31").Complete("1402/05/17"));
     QPointer<frm_Probe> modal = plat::forms::createNew<frm_Probe>();
-    QStringList seen;
-    std::function<void()> closeNext = [&] {
-        frm_Reminder_On* p = lastPopup();
-        if (p && p->isShownModal()) {
-            seen << p->reminderId();
+    soon([&] {
+        closeModalPopupsSoon(2, [this] {
             if (seen.size() == 1)
                 clock.set(tuesday(10, 31, 5)); // a's pop-up waited into the next minute
-            p->cmd_Exit_Click();
-        }
-        if (seen.size() < 2)
-            soon(closeNext);
-    };
-    soon([&] {
-        soon(closeNext);
+        });
         tick(); // 10:30:05: a waits on the modal road, then b comes due
         modal->unload();
     });
