@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace plat::data {
@@ -202,6 +203,21 @@ struct Snapshot {
         if (!r.data)
             return QVariant();
         return toVariant(detail::cellAt(r.data, f), fields[size_t(f)].type);
+    }
+
+    // The stored UTF-8 bytes of a text cell with no pending value; nullopt for
+    // any other cell.
+    std::optional<std::string_view> storedText(quint32 idx, int f) const
+    {
+        if (auto p = pending.find(idx); p != pending.end() && p->second.count(f))
+            return std::nullopt;
+        const RowRec& r = rows[idx];
+        if (!r.data)
+            return std::nullopt;
+        const detail::Cell c = detail::cellAt(r.data, f);
+        if (c.tag != detail::TText)
+            return std::nullopt;
+        return std::string_view(c.p, c.n);
     }
 };
 
@@ -587,6 +603,96 @@ bool Recordset::find(const QString& field, const QVariant& value, int skipRows)
     return false;
 }
 
+namespace {
+
+// The rank of each row's value of `field` (rows as listed), from 0; returns the
+// highest rank given.
+quint32 rankRows(const Snapshot& d, const std::vector<quint32>& rows, int field, const QCollator& collator,
+                 std::vector<quint32>& rank)
+{
+    const size_t n = rows.size();
+    struct Number {
+        size_t row;
+        bool isInt;
+        qint64 inum;
+        double num;
+    };
+    std::vector<Number> numbers;
+    std::vector<std::pair<size_t, QByteArray>> blobs;
+    std::vector<QString> texts;
+    std::vector<size_t> textRows, textOf;
+    std::unordered_map<std::string_view, quint32> storedTexts;
+    QHash<QString, quint32> pendingTexts;
+    auto addText = [&](size_t row, quint32 index) {
+        textRows.push_back(row);
+        textOf.push_back(index);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        rank[i] = 0;
+        if (const auto bytes = d.storedText(rows[i], field)) {
+            auto [found, added] = storedTexts.try_emplace(*bytes, quint32(texts.size()));
+            if (added)
+                texts.push_back(QString::fromUtf8(bytes->data(), qsizetype(bytes->size())));
+            addText(i, found->second);
+            continue;
+        }
+        const QVariant v = d.cellValue(rows[i], field);
+        if (!v.isValid())
+            continue;
+        if (isNumber(v)) {
+            numbers.push_back({i, isIntegral(v), v.toLongLong(), v.toDouble()});
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            blobs.emplace_back(i, v.toByteArray());
+        } else {
+            QString t = v.toString();
+            auto found = pendingTexts.constFind(t);
+            if (found == pendingTexts.cend()) {
+                found = pendingTexts.insert(t, quint32(texts.size()));
+                texts.push_back(std::move(t));
+            }
+            addText(i, *found);
+        }
+    }
+
+    quint32 next = 0; // the last rank given; nulls have 0
+    auto numberLess = [](const Number& a, const Number& b) {
+        return a.isInt && b.isInt ? a.inum < b.inum : a.num < b.num;
+    };
+    std::stable_sort(numbers.begin(), numbers.end(), numberLess);
+    for (size_t j = 0; j < numbers.size(); ++j) {
+        if (j == 0 || numberLess(numbers[j - 1], numbers[j]))
+            ++next;
+        rank[numbers[j].row] = next;
+    }
+
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(texts.size());
+    for (const QString& t : texts)
+        keys.push_back(collator.sortKey(t));
+    std::vector<quint32> byKey(texts.size());
+    for (quint32 j = 0; j < byKey.size(); ++j)
+        byKey[j] = j;
+    std::sort(byKey.begin(), byKey.end(), [&](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
+    std::vector<quint32> textRank(texts.size());
+    for (size_t j = 0; j < byKey.size(); ++j) {
+        if (j == 0 || keys[byKey[j - 1]].compare(keys[byKey[j]]) != 0)
+            ++next;
+        textRank[byKey[j]] = next;
+    }
+    for (size_t j = 0; j < textRows.size(); ++j)
+        rank[textRows[j]] = textRank[textOf[j]];
+
+    std::stable_sort(blobs.begin(), blobs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (size_t j = 0; j < blobs.size(); ++j) {
+        if (j == 0 || blobs[j - 1].second < blobs[j].second)
+            ++next;
+        rank[blobs[j].first] = next;
+    }
+    return next;
+}
+
+} // namespace
+
 void Recordset::setSort(const QString& sort)
 {
     Snapshot& d = live();
@@ -617,68 +723,27 @@ void Recordset::setSort(const QString& sort)
     if (keys.empty()) {
         std::sort(rows.begin(), rows.end());
     } else {
-        // One sort key per row and field, made once: class (null, number, text,
-        // blob), then the number, the collation key of the text, or the bytes.
-        QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
-        struct Item {
-            int cls = 0;
-            double num = 0;
-            qint64 inum = 0;
-            bool isInt = false;
-            int text = -1;
-        };
+        // Each field gives every row a rank: nulls first, then numbers by value,
+        // texts by the Persian collation (each distinct text decoded and collated
+        // once), blobs by their bytes; equal values share a rank. The rows are
+        // then ordered by a stable counting sort on the ranks of the last field,
+        // then of the one before, and so on: ties keep their present order.
         const size_t n = rows.size();
-        std::vector<std::vector<Item>> items(keys.size(), std::vector<Item>(n));
-        std::vector<QCollatorSortKey> texts;
-        std::vector<QByteArray> blobs;
-        for (size_t k = 0; k < keys.size(); ++k) {
-            for (size_t i = 0; i < n; ++i) {
-                const QVariant v = d.cellValue(rows[i], keys[k].field);
-                Item& it = items[k][i];
-                if (!v.isValid()) {
-                    it.cls = 0;
-                } else if (isNumber(v)) {
-                    it.cls = 1;
-                    it.isInt = isIntegral(v);
-                    it.inum = v.toLongLong();
-                    it.num = v.toDouble();
-                } else if (v.typeId() == QMetaType::QByteArray) {
-                    it.cls = 3;
-                    it.text = int(blobs.size());
-                    blobs.push_back(v.toByteArray());
-                } else {
-                    it.cls = 2;
-                    it.text = int(texts.size());
-                    texts.push_back(collator.sortKey(v.toString()));
-                }
-            }
-        }
-        std::vector<quint32> pos(n);
-        for (quint32 i = 0; i < n; ++i)
-            pos[i] = i;
-        std::stable_sort(pos.begin(), pos.end(), [&](quint32 a, quint32 b) {
-            for (size_t k = 0; k < keys.size(); ++k) {
-                const Item& x = items[k][a];
-                const Item& y = items[k][b];
-                int c = 0;
-                if (x.cls != y.cls)
-                    c = x.cls < y.cls ? -1 : 1;
-                else if (x.cls == 1)
-                    c = (x.isInt && y.isInt) ? (x.inum < y.inum ? -1 : x.inum > y.inum)
-                                             : (x.num < y.num ? -1 : x.num > y.num);
-                else if (x.cls == 2)
-                    c = texts[size_t(x.text)].compare(texts[size_t(y.text)]);
-                else if (x.cls == 3)
-                    c = blobs[size_t(x.text)] < blobs[size_t(y.text)] ? -1 : blobs[size_t(x.text)] > blobs[size_t(y.text)];
-                if (c != 0)
-                    return keys[k].desc ? c > 0 : c < 0;
-            }
-            return false;
-        });
+        QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
+        std::vector<quint32> rank(n);
+        std::vector<quint32> count;
         std::vector<quint32> sorted(n);
-        for (size_t i = 0; i < n; ++i)
-            sorted[i] = rows[pos[i]];
-        rows.swap(sorted);
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+            const quint32 top = rankRows(d, rows, k->field, collator, rank);
+            count.assign(size_t(top) + 2, 0);
+            for (size_t i = 0; i < n; ++i)
+                ++count[size_t(k->desc ? top - rank[i] : rank[i]) + 1];
+            for (size_t r = 1; r < count.size(); ++r)
+                count[r] += count[r - 1];
+            for (size_t i = 0; i < n; ++i)
+                sorted[count[size_t(k->desc ? top - rank[i] : rank[i])]++] = rows[i];
+            rows.swap(sorted);
+        }
     }
     d.order.swap(rows);
     d.sort = sort;
