@@ -1,6 +1,7 @@
 // Rurar Phone 4: the program's entry.
 #include "app/modMain.h"
 #include "app/start.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rurar-phone"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    plat::dialogs::installPersianQtTexts();
     QApplication::setQuitOnLastWindowClosed(false);
     Main();
     return QApplication::exec();

@@ -5,8 +5,9 @@
 //
 // The names of the designs (Tahoma, Verdana, B Nazanin, B Yekan, B Mitra,
 // B Titr, B Zar, B Traffic, Farnaz) resolve to installed families with
-// Persian glyphs (fonts-farsiweb, fonts-noto-core, fonts-dejavu-core); any
-// other name is tried as it stands, then the same fallbacks. Point sizes are
+// Persian glyphs (fonts-farsiweb, fonts-noto-core, fonts-dejavu-core), each
+// after one sans-serif family for Latin letters and digits; any other name
+// is tried as it stands, then the same fallbacks. Point sizes are
 // kept as given (9.75, 11.25 ...). The Arabic character set of the designs
 // needs nothing here: Persian text is shaped and laid out right to left by Qt.
 #include <QFont>
