@@ -2,11 +2,10 @@
 
 #include "platform/data/database.h"
 #include "platform/data/internal.h"
+#include "platform/data/sort_order.h"
 #include "platform/data/transaction.h"
 
-#include <QCollator>
 #include <QHash>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -60,31 +59,6 @@ QVariant toVariant(const Cell& c, FieldType type)
     case detail::TBlob: return QVariant(QByteArray(c.p, qsizetype(c.n)));
     }
     return QVariant();
-}
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isIntegral(const QVariant& v)
-{
-    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
 }
 
 // Equality for find(): numbers by value, text as text, null only with null.
@@ -590,11 +564,7 @@ bool Recordset::find(const QString& field, const QVariant& value, int skipRows)
 void Recordset::setSort(const QString& sort)
 {
     Snapshot& d = live();
-    struct Key {
-        int field;
-        bool desc;
-    };
-    std::vector<Key> keys;
+    std::vector<SortKey> keys;
     for (const QString& part : sort.split(u',', Qt::SkipEmptyParts)) {
         QStringList words = part.simplified().split(u' ');
         if (words.isEmpty() || words.front().isEmpty())
@@ -617,66 +587,11 @@ void Recordset::setSort(const QString& sort)
     if (keys.empty()) {
         std::sort(rows.begin(), rows.end());
     } else {
-        // One sort key per row and field, made once: class (null, number, text,
-        // blob), then the number, the collation key of the text, or the bytes.
-        QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
-        struct Item {
-            int cls = 0;
-            double num = 0;
-            qint64 inum = 0;
-            bool isInt = false;
-            int text = -1;
-        };
-        const size_t n = rows.size();
-        std::vector<std::vector<Item>> items(keys.size(), std::vector<Item>(n));
-        std::vector<QCollatorSortKey> texts;
-        std::vector<QByteArray> blobs;
-        for (size_t k = 0; k < keys.size(); ++k) {
-            for (size_t i = 0; i < n; ++i) {
-                const QVariant v = d.cellValue(rows[i], keys[k].field);
-                Item& it = items[k][i];
-                if (!v.isValid()) {
-                    it.cls = 0;
-                } else if (isNumber(v)) {
-                    it.cls = 1;
-                    it.isInt = isIntegral(v);
-                    it.inum = v.toLongLong();
-                    it.num = v.toDouble();
-                } else if (v.typeId() == QMetaType::QByteArray) {
-                    it.cls = 3;
-                    it.text = int(blobs.size());
-                    blobs.push_back(v.toByteArray());
-                } else {
-                    it.cls = 2;
-                    it.text = int(texts.size());
-                    texts.push_back(collator.sortKey(v.toString()));
-                }
-            }
-        }
-        std::vector<quint32> pos(n);
-        for (quint32 i = 0; i < n; ++i)
-            pos[i] = i;
-        std::stable_sort(pos.begin(), pos.end(), [&](quint32 a, quint32 b) {
-            for (size_t k = 0; k < keys.size(); ++k) {
-                const Item& x = items[k][a];
-                const Item& y = items[k][b];
-                int c = 0;
-                if (x.cls != y.cls)
-                    c = x.cls < y.cls ? -1 : 1;
-                else if (x.cls == 1)
-                    c = (x.isInt && y.isInt) ? (x.inum < y.inum ? -1 : x.inum > y.inum)
-                                             : (x.num < y.num ? -1 : x.num > y.num);
-                else if (x.cls == 2)
-                    c = texts[size_t(x.text)].compare(texts[size_t(y.text)]);
-                else if (x.cls == 3)
-                    c = blobs[size_t(x.text)] < blobs[size_t(y.text)] ? -1 : blobs[size_t(x.text)] > blobs[size_t(y.text)];
-                if (c != 0)
-                    return keys[k].desc ? c > 0 : c < 0;
-            }
-            return false;
+        const std::vector<quint32> pos = sortOrder(quint32(rows.size()), keys, [&](quint32 row, int field) {
+            return d.cellValue(rows[row], field);
         });
-        std::vector<quint32> sorted(n);
-        for (size_t i = 0; i < n; ++i)
+        std::vector<quint32> sorted(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
             sorted[i] = rows[pos[i]];
         rows.swap(sorted);
     }
