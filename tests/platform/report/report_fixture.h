@@ -5,6 +5,7 @@
 #include "platform/data/database.h"
 #include "platform/report/document.h"
 #include "platform/report/report.h"
+#include "pdf_text.h"
 #include "support/temp_dir.h"
 
 #include <QStringList>
@@ -13,6 +14,11 @@
 #include <gtest/gtest.h>
 
 namespace reporttest {
+
+using testsupport::has;
+using testsupport::inOrder;
+using testsupport::pdfImages;
+using testsupport::pdfText;
 
 class ReportTest : public ::testing::Test {
 protected:
@@ -35,17 +41,5 @@ protected:
 
 // The path of a layout shipped in data/Report.
 QString layoutPath(const QString& name);
-// The text of a PDF (one page, from 1, or all with 0) as it stands on the page, line by
-// line from the top: Persian letters in their plain forms (the fonts draw ي and ی
-// alike, so it comes folded), direction marks dropped.
-QString pdfText(const QString& pdf, int page = 0);
-// True when `haystack` holds the text, both folded and without blanks: a reader of the
-// PDF may see the blanks around numbers and punctuation moved.
-bool has(const QString& haystack, const QString& text);
-// The pictures of a PDF as "width x height", one per picture.
-QStringList pdfImages(const QString& pdf);
-// True when the texts stand in `haystack` in this order (compared as has() does); the
-// first one not found goes to *missing.
-bool inOrder(const QString& haystack, const QStringList& texts, QString* missing = nullptr);
 
 } // namespace reporttest

@@ -1,0 +1,32 @@
+#include "app/reports/frm_I_Report.h"
+
+#include "app/modMain.h"
+#include "app/reports/report_rules.h"
+#include "app/reports/report_texts.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace reports;
+
+RURAR_REGISTER_FORM(frm_I_Report);
+
+frm_I_Report::frm_I_Report() : ReportWindow("frm_I_Report", texts::StatementCaption, texts::InboxLayout) {}
+
+std::shared_ptr<plat::report::Report> frm_I_Report::buildReport()
+{
+    auto report = openLayout();
+    report->setDatabase(contactsFile());
+    if (modMain.Report_From_Msg) {
+        modMain.Report_From_Msg = false;
+        handOver(*report, QStringLiteral("frm_Message"), QStringLiteral("Receive"));
+    } else {
+        auto* between = controlOf<QRadioButton>("frm_Tools", "Opt4");
+        auto* from = controlOf<QLineEdit>("frm_Tools", "T3");
+        auto* to = controlOf<QLineEdit>("frm_Tools", "T4");
+        if (between && between->isChecked() && from && to)
+            report->setSelection(receivedBetween(from->text(), to->text()));
+    }
+    setFormulas(*report, Title | Date | Company);
+    return report;
+}

@@ -1,0 +1,123 @@
+#include "reports_fixture.h"
+
+#include "platform/forms/registry.h"
+
+#include <QSignalSpy>
+
+namespace reportstest {
+
+ToolsStandIn::ToolsStandIn() : Form("frm_Tools")
+{
+    // Each frame's options are a group of their own, the all-rows option chosen.
+    auto option = [](QWidget* frame, const char* name) {
+        auto* o = new QRadioButton(frame);
+        o->setObjectName(name);
+        return o;
+    };
+    auto box = [this](const char* name) {
+        auto* b = new plat::forms::MaskEdBox(this);
+        b->setObjectName(name);
+        return b;
+    };
+    auto* reminders = new QWidget(this);
+    Opt1 = option(reminders, "Opt1");
+    Opt2 = option(reminders, "Opt2");
+    auto* received = new QWidget(this);
+    Opt3 = option(received, "Opt3");
+    Opt4 = option(received, "Opt4");
+    Opt1->setChecked(true);
+    Opt3->setChecked(true);
+    T1 = box("T1");
+    T2 = box("T2");
+    T3 = box("T3");
+    T4 = box("T4");
+    Sent = new plat::data::DataControl(this);
+    Sent->setObjectName("Sent");
+}
+
+void ToolsStandIn::range(QRadioButton* option, plat::forms::MaskEdBox* from, const QString& fromText,
+                         plat::forms::MaskEdBox* to, const QString& toText)
+{
+    option->setChecked(true);
+    from->setText(fromText);
+    to->setText(toText);
+}
+
+void ToolsStandIn::onLoad()
+{
+    Sent->setConnectionString(modMain.Con_Phone);
+}
+
+MessageStandIn::MessageStandIn() : Form("frm_Message")
+{
+    Sent = new plat::data::DataControl(this);
+    Sent->setObjectName("Sent");
+    Receive = new plat::data::DataControl(this);
+    Receive->setObjectName("Receive");
+}
+
+void MessageStandIn::onLoad()
+{
+    Receive->setConnectionString(modMain.Con_Phone);
+    Receive->setRecordSource("SELECT * FROM tbl_Message_Receive WHERE ID1 = ?", {modMain.User_ID.toLongLong()});
+    Receive->refresh();
+    Sent->setConnectionString(modMain.Con_Phone);
+}
+
+void ReportsTest::SetUp()
+{
+    modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
+    modMain.User_Name = folder.values().firstUserName;
+    plat::forms::registerForm<ToolsStandIn>("frm_Tools");
+    plat::forms::registerForm<MessageStandIn>("frm_Message");
+}
+
+void ReportsTest::TearDown()
+{
+    testsupport::unloadAllWindows();
+}
+
+qint64 ReportsTest::insert(const QString& table, const QVariantMap& values) const
+{
+    QStringList names, marks;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << '"' + it.key() + '"';
+        marks << "?";
+        params << it.value();
+    }
+    auto db = folder.phone();
+    db->execute(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')), params);
+    return db->scalar("SELECT last_insert_rowid()").toLongLong();
+}
+
+reports::ReportWindow* ReportsTest::reportWindow(const QString& name)
+{
+    return qobject_cast<reports::ReportWindow*>(plat::forms::findByName(name));
+}
+
+QString ReportsTest::printed(const QString& window)
+{
+    if (!plat::forms::showByName(window)) {
+        ADD_FAILURE() << "no window " << window.toStdString();
+        return {};
+    }
+    reports::ReportWindow* w = reportWindow(window);
+    if (!w) {
+        ADD_FAILURE() << window.toStdString() << " did not stay open";
+        return {};
+    }
+    if (!w->CrystalReport->isLaidOut()) {
+        QSignalSpy laidOut(w->CrystalReport, &plat::report::Viewer::laidOut);
+        if (!laidOut.wait(30000)) {
+            ADD_FAILURE() << window.toStdString() << " laid out no pages";
+            return {};
+        }
+    }
+    const QString pdf = folder.file(window + ".pdf");
+    if (!w->CrystalReport->exportPdf(pdf))
+        ADD_FAILURE() << "no PDF of " << window.toStdString();
+    return pdfText(pdf);
+}
+
+} // namespace reportstest

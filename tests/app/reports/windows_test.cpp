@@ -1,0 +1,209 @@
+// The report windows print what their callers hand over: the tools window's
+// choices, the message centre's lists, the contact of Sel_ID; an engine failure
+// shows one error box naming the layout and leaves no window open.
+#include "reports_fixture.h"
+
+#include "app/reports/report_texts.h"
+#include "platform/core/paths.h"
+#include "platform/data/connection_text.h"
+#include "platform/forms/registry.h"
+
+#include <QFile>
+#include <QImage>
+
+using namespace reportstest;
+using plat::forms::find;
+using plat::forms::findByName;
+using plat::forms::instanceByName;
+
+namespace {
+
+ToolsStandIn* tools()
+{
+    return static_cast<ToolsStandIn*>(instanceByName("frm_Tools"));
+}
+
+MessageStandIn* centre()
+{
+    return static_cast<MessageStandIn*>(instanceByName("frm_Message"));
+}
+
+class ReportWindows : public ReportsTest {
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        for (const auto& [date, subject] : {std::pair{"1392/02/31", "rem0001"}, std::pair{"1392/03/01", "rem0002"},
+                                            std::pair{"1392/03/31", "rem0003"}, std::pair{"1392/04/01", "rem0004"}})
+            insert("tbl_Reminder", {{"R_Date", date}, {"Subject", subject}, {"View_Type", "يکبار"}});
+        const qint64 me = modMain.User_ID.toLongLong();
+        for (const auto& [date, text, id1] : std::initializer_list<std::tuple<QString, QString, qint64>>{
+                 {" 1392/02/31", "recv0001", me}, {" 1392/03/05", "recv0002", me},
+                 {" 1392/03/31", "recv0003", me + 1}, {" 1392/04/01", "recv0004", me}})
+            insert("tbl_Message_Receive", {{"R_Date", date}, {"Matn", text}, {"ID1", id1}, {"Frestande", " سارا"}});
+        for (const auto& [text, draft] : {std::pair{"sent0001", false}, std::pair{"sent0002", false},
+                                          std::pair{"draft0003", true}})
+            insert("tbl_Message_Sent", {{"S_Date", " 1392/03/05"}, {"Matn", text}, {"Draft", draft},
+                                        {"ID1", modMain.User_ID.toLongLong()}});
+    }
+
+    void expectTitled(const QString& text, const QString& title)
+    {
+        EXPECT_TRUE(has(text, title)) << text.toStdString();
+        EXPECT_TRUE(has(text, "نرم افزار دفتر تلفن")) << "the program's title";
+    }
+};
+
+TEST_F(ReportWindows, TheReminderReportReadsTheLocalFileForAllDatesOrTheToolsRange)
+{
+    // Network mode: the contacts file in use is another one, without reminders.
+    const QString server = folder.file("server.mdb");
+    folder.phone()->backupTo(server);
+    auto serverDb = plat::data::Database::open(plat::data::connectionText(server, folder.values().contactsDbPassword));
+    serverDb->execute("DELETE FROM tbl_Reminder");
+    modMain.Phone_Path = server;
+    modMain.Con_Phone = plat::data::connectionText(server, folder.values().contactsDbPassword);
+
+    tools();
+    modMain.Report_Title = "گزارش يادآورهاي ايجاد شده";
+    QString text = printed("frm_R_Report");
+    EXPECT_TRUE(inOrder(text, {"rem0001", "rem0002", "rem0003", "rem0004"}));
+    expectTitled(text, modMain.Report_Title);
+    reportWindow("frm_R_Report")->unload();
+
+    tools()->range(tools()->Opt2, tools()->T1, "1392/03/01", tools()->T2, "1392/03/31");
+    text = printed("frm_R_Report");
+    EXPECT_TRUE(inOrder(text, {"rem0002", "rem0003"}));
+    EXPECT_FALSE(has(text, "rem0001") || has(text, "rem0004"));
+    reportWindow("frm_R_Report")->unload();
+
+    // Date boxes left unfilled match no date.
+    tools()->T1->clear();
+    tools()->T2->clear();
+    text = printed("frm_R_Report");
+    EXPECT_FALSE(has(text, "rem000"));
+}
+
+TEST_F(ReportWindows, ReceivedMessagesComeFromTheToolsRangeOrTheCentresList)
+{
+    modMain.Report_Title = "گزارش پيام هاي دريافت شده";
+    tools()->range(tools()->Opt4, tools()->T3, "1392/03/01", tools()->T4, "1392/03/31");
+    QString text = printed("frm_I_Report");
+    // Both ends included, the stored blank counted, every user's messages.
+    EXPECT_TRUE(inOrder(text, {"recv0002", "recv0003"}));
+    EXPECT_FALSE(has(text, "recv0001") || has(text, "recv0004"));
+    expectTitled(text, modMain.Report_Title);
+    reportWindow("frm_I_Report")->unload();
+
+    // From the centre: its list (the logged-in user's messages), the tools window ignored.
+    centre();
+    modMain.Report_From_Msg = true;
+    text = printed("frm_I_Report");
+    EXPECT_TRUE(inOrder(text, {"recv0001", "recv0002", "recv0004"}));
+    EXPECT_FALSE(has(text, "recv0003"));
+    EXPECT_FALSE(modMain.Report_From_Msg) << "the window took the centre's data";
+    reportWindow("frm_I_Report")->unload();
+
+    // The next report from the tools window uses the tools window again.
+    tools()->Opt3->setChecked(true);
+    text = printed("frm_I_Report");
+    EXPECT_TRUE(inOrder(text, {"recv0001", "recv0002", "recv0003", "recv0004"}));
+}
+
+TEST_F(ReportWindows, SentMessagesComeFromTheToolsSelectionOrTheCentresList)
+{
+    modMain.Report_Title = "گزارش پيام هاي ارسال شده";
+    tools()->Sent->setRecordSource("SELECT * FROM tbl_Message_Sent WHERE Draft=0");
+    tools()->Sent->refresh();
+    QString text = printed("frm_S_Report");
+    EXPECT_TRUE(inOrder(text, {"sent0001", "sent0002"}));
+    EXPECT_FALSE(has(text, "draft0003"));
+    expectTitled(text, modMain.Report_Title);
+    reportWindow("frm_S_Report")->unload();
+
+    // The centre's Draft folder: the drafts.
+    centre()->Sent->setRecordSource("SELECT * FROM tbl_Message_Sent WHERE Draft=1");
+    centre()->Sent->refresh();
+    modMain.Report_From_Msg = true;
+    text = printed("frm_S_Report");
+    EXPECT_TRUE(has(text, "draft0003"));
+    EXPECT_FALSE(has(text, "sent0001"));
+    EXPECT_FALSE(modMain.Report_From_Msg);
+}
+
+TEST_F(ReportWindows, TheProfilePrintsTheContactOfSelIdWithItsPictureAndTheSettingsTexts)
+{
+    QImage photo(600, 800, QImage::Format_RGB32);
+    photo.fill(Qt::darkRed);
+    ASSERT_TRUE(photo.save(folder.file("photo.jpg")));
+    insert("tbl_Contacts", {{"Full_Name", "other0001"}});
+    const qint64 id = insert("tbl_Contacts", {{"Full_Name", "خانم پروین احمدی"}, {"Mobile", "09121110002"},
+                                              {"Picture", folder.file("photo.jpg")}});
+    folder.setting()->execute("UPDATE tbl_Setting SET R_Header = ?, R_Foter = ?",
+                              {"دفتر 'مرکزي' \"تهران\"", "نشاني: خيابان آزادي"});
+    modMain.Sel_ID = QString::number(id);
+
+    const QString text = printed("frm_R_Profile");
+    EXPECT_TRUE(has(text, "پروین احمدی"));
+    EXPECT_TRUE(has(text, "09121110002"));
+    EXPECT_FALSE(has(text, "other0001"));
+    EXPECT_TRUE(has(text, "دفتر 'مرکزي' \"تهران\"")) << "a header with quotes prints as stored";
+    EXPECT_TRUE(has(text, "خيابان آزادي"));
+    EXPECT_EQ(pdfImages(folder.file("frm_R_Profile.pdf")).size(), 1);
+
+    auto* w = reportWindow("frm_R_Profile");
+    EXPECT_EQ(w->windowTitle(), reports::texts::ProfileCaption);
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w->CrystalReport->zoom(), 130);
+    w->unload();
+
+    // The picture's file deleted: the profile prints with an empty picture.
+    QFile::remove(folder.file("photo.jpg"));
+    printed("frm_R_Profile");
+    EXPECT_TRUE(pdfImages(folder.file("frm_R_Profile.pdf")).isEmpty());
+}
+
+TEST_F(ReportWindows, AnEngineFailureShowsOneErrorBoxNamingTheLayoutAndLeavesNoWindow)
+{
+    struct Case {
+        const char* what;
+        QString window;
+        QString layout;
+        std::function<void()> breakIt;
+    };
+    const QString reminder = plat::programPath("\\Report\\Reminder.rpt");
+    const QString inbox = plat::programPath("\\Report\\Inbox.rpt");
+    const QString profile = plat::programPath("\\Report\\Profile.rpt");
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const Case cases[] = {
+        {"database unreadable", "frm_I_Report", "Inbox.rpt", [&] { modMain.Phone_Path = folder.file("gone.mdb"); }},
+        {"layout missing", "frm_R_Report", "Reminder.rpt", [&] { QFile::remove(reminder); }},
+        {"layout damaged", "frm_I_Report", "Inbox.rpt", [&] { write(inbox, "{\"format\": \"rurar-report-layout\""); }},
+        {"unknown version", "frm_R_Profile", "Profile.rpt",
+         [&] {
+             QFile f(profile);
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             QByteArray b = f.readAll().replace("\"version\": 1", "\"version\": 7");
+             f.close();
+             write(profile, b);
+         }},
+        {"no rows handed over", "frm_S_Report", "Sent.rpt", [] {}}, // the tools window is not open
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.breakIt();
+        const int before = int(script.shown().size());
+        script.answerBox(1);
+        ASSERT_TRUE(plat::forms::showByName(c.window, plat::forms::ShowMode::Modal));
+        ASSERT_EQ(script.shown().size(), before + 1);
+        EXPECT_EQ(script.shown().last().title, "!خطا");
+        EXPECT_TRUE(script.shown().last().prompt.contains(c.layout)) << script.shown().last().prompt.toStdString();
+        EXPECT_FALSE(findByName(c.window)) << "no empty window stays open";
+    }
+}
+
+} // namespace
