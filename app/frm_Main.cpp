@@ -15,6 +15,7 @@
 #include "platform/data/data_combo.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
+#include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
 #include "platform/forms/fonts.h"
@@ -302,6 +303,7 @@ void frm_Main::buildToolbar()
     TFind = new QLineEdit(this);
     TFind->setObjectName(QStringLiteral("TFind"));
     TFind->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    TFind->setMaxLength(data::MaxSearchLength);
     forms::place(TFind, 150, 3690, PageWidthTw, 360);
     setFindPlaceholder();
     TFind->setEnabled(false);

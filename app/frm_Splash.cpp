@@ -7,6 +7,7 @@
 #include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/db_error.h"
+#include "platform/data/super_journal.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture.h"
@@ -107,6 +108,7 @@ void frm_Splash::Timer_Timer()
             endProgram();
         }
     } else if (PB->value() == 35) {
+        removeLeftoverJournals();
         if (openSetting()) {
             Timer->setEnabled(false);
             Timer1->setEnabled(true);
@@ -123,6 +125,20 @@ void frm_Splash::Timer1_Timer()
         chooseContactsDatabase();
     } else if (PB->value() == 100) {
         handOver();
+    }
+}
+
+// Now that this is the one running instance, no transaction of this PC can be
+// in progress on its own two files: what a killed paired write left beside
+// them goes. A file that cannot be opened is left to the steps that open it.
+void frm_Splash::removeLeftoverJournals()
+{
+    for (const QString& text : {modMain.Con_Local_Phone, modMain.Con_Setting}) {
+        try {
+            data::removeOrphanedSuperJournals(text);
+        } catch (const std::exception& e) {
+            qWarning("start-up: leftover journals were not looked at: %s", e.what());
+        }
     }
 }
 
@@ -158,7 +174,7 @@ void frm_Splash::chooseContactsDatabase()
         data::Recordset* row = Setting->recordset();
         if (row->value(QStringLiteral("R_Network")).toBool()) {
             const QString serverPath = row->value(QStringLiteral("Server_Path")).toString();
-            modMain.Con_Phone = data::connectionText(serverPath, ContactsDbPassword());
+            modMain.Con_Phone = data::connectionText(serverPath, ServerDbPassword());
             modMain.Phone_Path = serverPath;
         } else {
             useLocalContacts();

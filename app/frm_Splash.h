@@ -39,6 +39,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void removeLeftoverJournals();
     bool openSetting();
     void chooseContactsDatabase();
     void handOver();

@@ -2,6 +2,9 @@
 
 #include "app/modSecurity.h"
 #include "platform/core/paths.h"
+#include "platform/data/connection_text.h"
+#include "platform/data/database.h"
+#include "platform/data/db_error.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -50,6 +53,87 @@ bool fail(QString* error, const QString& text)
     if (error)
         *error = text;
     return false;
+}
+
+// A refusal: what is wrong, what to do, and that nothing was changed.
+std::nullopt_t refuse(QString* error, const QString& why, const QString& whatToDo)
+{
+    fail(error, why + QStringLiteral(".\n") + whatToDo + QStringLiteral("\nNothing was changed."));
+    return std::nullopt;
+}
+
+// Proves that `key` opens the database at `path`; *why says why not.
+bool opensWithKey(const QString& path, const QString& key, QString* why)
+{
+    try {
+        plat::data::Database::openSeparate(plat::data::connectionText(path, key));
+        return true;
+    } catch (const plat::data::DbError& e) {
+        *why = e.message();
+        return false;
+    }
+}
+
+// The checks that come before any change: a folder whose databases exist must
+// keep the values that open them.
+bool checkExisting(const QString& folder, const QString& valuesPath, const QString& settingDb, const QString& phoneDb,
+                   const QString& existingValuesFile, QString* error)
+{
+    QStringList present;
+    for (const QString& db : {settingDb, phoneDb})
+        if (QFileInfo::exists(db))
+            present << db;
+    if (!QFileInfo::exists(valuesPath)) {
+        if (present.isEmpty())
+            return true;
+        refuse(error,
+               QStringLiteral("%1 holds databases but no %2: only the keys in that file open them")
+                   .arg(folder, QString::fromLatin1(plat::InstallationFileName)),
+               QStringLiteral("Put back this folder's own %1 (from a copy of the folder) and run the installer again; "
+                              "new keys would shut the databases for good.")
+                   .arg(QString::fromLatin1(plat::InstallationFileName)));
+        return false;
+    }
+    for (const QString& db : present) {
+        if (QFileInfo(db).size() == 0) {
+            refuse(error, QStringLiteral("%1 is empty (0 bytes): it is no database").arg(db),
+                   QStringLiteral("Restore it from a backup, or remove it to have a new, empty database made."));
+            return false;
+        }
+    }
+    plat::restrictToOwner(valuesPath);
+    const auto current = plat::readInstallationFile(valuesPath, error);
+    if (!current)
+        return false;
+    if (!existingValuesFile.isEmpty()) {
+        const auto other = plat::readInstallationFile(existingValuesFile, error);
+        if (!other)
+            return false;
+        if (!plat::sameDatabaseKeys(*current, *other)) {
+            refuse(error,
+                   QStringLiteral("%1 is installed already, with database keys of its own; the values of %2 are not "
+                                  "installed over them, since only this folder's keys open its databases")
+                       .arg(folder, existingValuesFile),
+                   QStringLiteral("To work on a contacts file that this PC shares with that one, join it instead: "
+                                  "rurar-install --folder %1 --data DATA_DIR --join-server SERVER_FILE --key-from %2 "
+                                  "(scripts/install.sh: RURAR_JOIN_SERVER=SERVER_FILE RURAR_KEY_FROM=%2).")
+                       .arg(folder, existingValuesFile));
+            return false;
+        }
+    }
+    for (const QString& db : present) {
+        const QString key = db == settingDb ? current->settingsDbPassword : current->contactsDbPassword;
+        QString why;
+        if (!opensWithKey(db, key, &why)) {
+            refuse(error, QStringLiteral("%1 does not open with its key in %2: %3")
+                              .arg(db, QString::fromLatin1(plat::InstallationFileName), why),
+                   QStringLiteral("Put back the %1 that was made with these databases, or restore the database from "
+                                  "a backup.")
+                       .arg(QString::fromLatin1(plat::InstallationFileName)));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -120,6 +204,12 @@ std::optional<plat::InstallationValues> install(const QString& programFolder, co
                                                 const QString& existingValuesFile, QString* error)
 {
     const QString folder = QDir(programFolder).absolutePath();
+    const QString valuesPath = QDir(folder).filePath(QString::fromLatin1(plat::InstallationFileName));
+    const QString settingDb = plat::resolveUnder(folder, QString::fromLatin1(SettingDbPath));
+    const QString phoneDb = plat::resolveUnder(folder, QString::fromLatin1(PhoneDbPath));
+    if (!checkExisting(folder, valuesPath, settingDb, phoneDb, existingValuesFile, error))
+        return std::nullopt;
+
     for (const char* sub : {"Database/Data", "Database/Backup", "Database/Image", "Database/Sound", "Report"}) {
         if (!QDir().mkpath(plat::resolveUnder(folder, QString::fromLatin1(sub)))) {
             fail(error, QStringLiteral("cannot create %1 in %2").arg(QString::fromLatin1(sub), folder));
@@ -127,7 +217,6 @@ std::optional<plat::InstallationValues> install(const QString& programFolder, co
         }
     }
 
-    const QString valuesPath = QDir(folder).filePath(QString::fromLatin1(plat::InstallationFileName));
     auto values = plat::installValues(valuesPath, defaultValues(), existingValuesFile, error);
     if (!values)
         return std::nullopt;
@@ -140,8 +229,6 @@ std::optional<plat::InstallationValues> install(const QString& programFolder, co
             return std::nullopt;
     }
 
-    const QString settingDb = plat::resolveUnder(folder, QString::fromLatin1(SettingDbPath));
-    const QString phoneDb = plat::resolveUnder(folder, QString::fromLatin1(PhoneDbPath));
     const QDir data(dataDir);
     if (!QFileInfo::exists(settingDb)
         && !createDatabase(settingDb, values->settingsDbPassword,
@@ -153,6 +240,62 @@ std::optional<plat::InstallationValues> install(const QString& programFolder, co
                            {data.filePath("schema/phone.sql"), data.filePath("seed/phone.sql")},
                            std::make_pair(values->firstUserName, values->firstUserPassword), error))
         return std::nullopt;
+    return values;
+}
+
+std::optional<plat::InstallationValues> joinServer(const QString& programFolder, const QString& serverFile,
+                                                   const QString& keyFromValuesFile, QString* error)
+{
+    const QString folder = QDir(programFolder).absolutePath();
+    const QString valuesPath = QDir(folder).filePath(QString::fromLatin1(plat::InstallationFileName));
+    const QString settingDb = plat::resolveUnder(folder, QString::fromLatin1(SettingDbPath));
+    if (!QFileInfo::exists(valuesPath) || !QFileInfo::exists(settingDb))
+        return refuse(error, QStringLiteral("%1 is not installed").arg(folder),
+                      QStringLiteral("Install it first (rurar-install --folder %1 --data DATA_DIR).").arg(folder));
+    plat::restrictToOwner(valuesPath);
+    auto values = plat::readInstallationFile(valuesPath, error);
+    if (!values)
+        return std::nullopt;
+    const auto other = plat::readInstallationFile(keyFromValuesFile, error);
+    if (!other)
+        return std::nullopt;
+
+    // The start-up's probe of the contacts file in use, with the key it will use.
+    const QString server = QFileInfo(serverFile).absoluteFilePath();
+    try {
+        auto db = plat::data::Database::openSeparate(plat::data::connectionText(server, other->contactsDbPassword));
+        db->scalar(QStringLiteral("SELECT count(*) FROM tbl_Shamsi"));
+    } catch (const plat::data::DbError& e) {
+        return refuse(error,
+                      QStringLiteral("%1 does not open as a contacts file with the contacts key of %2: %3")
+                          .arg(server, keyFromValuesFile, e.message()),
+                      QStringLiteral("Give the path of the shared contacts file and the values file of the PC whose "
+                                     "contacts file it is (its installation.json)."));
+    }
+
+    std::shared_ptr<plat::data::Database> setting;
+    try {
+        setting = plat::data::Database::openSeparate(plat::data::connectionText(settingDb, values->settingsDbPassword));
+        if (setting->scalar(QStringLiteral("SELECT count(*) FROM tbl_Setting")).toInt() < 1)
+            return refuse(error, QStringLiteral("%1 has no settings row").arg(settingDb),
+                          QStringLiteral("Restore the settings database from a backup."));
+    } catch (const plat::data::DbError& e) {
+        return refuse(error, QStringLiteral("%1 cannot be read: %2").arg(settingDb, e.message()),
+                      QStringLiteral("Run the installer without joining first; it says what is wrong with the folder."));
+    }
+
+    values->serverDbPassword =
+        other->contactsDbPassword == values->contactsDbPassword ? QString() : other->contactsDbPassword;
+    if (!plat::writeInstallationFile(valuesPath, *values, error))
+        return std::nullopt;
+    try {
+        setting->execute(QStringLiteral("UPDATE tbl_Setting SET R_Network = ?, Server_Path = ?"), {true, server});
+    } catch (const plat::data::DbError& e) {
+        fail(error, QStringLiteral("the key of the shared file is kept, but network mode could not be turned on in "
+                                   "%1: %2")
+                        .arg(settingDb, e.message()));
+        return std::nullopt;
+    }
     return values;
 }
 

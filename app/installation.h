@@ -27,9 +27,28 @@ plat::InstallationValues defaultValues();
 // two databases (from `dataDir`/schema and `dataDir`/seed, keyed with the
 // values' passwords, the first user inserted from the values). Returns the
 // values in force, or nothing with the reason in *error.
+//
+// It never leaves a folder whose databases cannot be opened: it refuses, with
+// a reason that says what to do, and changes nothing, when the folder holds a
+// database but no values file, a database of zero bytes, a database that its
+// key in the values file does not open, or its own values file while
+// `existingValuesFile` holds other keys.
 std::optional<plat::InstallationValues> install(const QString& programFolder, const QString& dataDir,
                                                 const QString& existingValuesFile = {},
                                                 QString* error = nullptr);
+
+// Joins an installed program folder to a contacts file that several PCs share
+// (`serverFile`, e.g. on a network share), made by the installation whose values
+// file is `keyFromValuesFile`: takes only that installation's contacts key,
+// proves that it opens `serverFile` as a contacts file (the start-up's probe of
+// tbl_Shamsi), keeps the key beside this PC's own keys as server_db_password
+// (empty when it is this PC's own contacts key), and turns network mode on in
+// this PC's settings (R_Network, Server_Path = the file's absolute path). This
+// PC's own keys and databases stay as they are. Refuses, changing nothing, when
+// the folder is not installed, the values file cannot be read, or the key does
+// not open the file. Returns the values now in force.
+std::optional<plat::InstallationValues> joinServer(const QString& programFolder, const QString& serverFile,
+                                                   const QString& keyFromValuesFile, QString* error = nullptr);
 
 // Creates one new database file at `path` keyed with `key` by running the
 // scripts in order in one transaction; `firstUser` (name, stored password) is

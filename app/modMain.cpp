@@ -61,6 +61,12 @@ QString ContactsDbPassword()
     return v ? v->contactsDbPassword : QString();
 }
 
+QString ServerDbPassword()
+{
+    const auto* v = plat::installation();
+    return v && !v->serverDbPassword.isEmpty() ? v->serverDbPassword : ContactsDbPassword();
+}
+
 void Main()
 {
     // Missing installation values leave the passwords empty: the settings

@@ -87,3 +87,6 @@ void SetEndProgramForTests(std::function<void()> end);
 // The contacts database password of this installation (empty when the
 // installation values cannot be read).
 QString ContactsDbPassword();
+// The key of the contacts file shared in network mode: the key that joining
+// another PC's file kept (server_db_password), else the contacts key.
+QString ServerDbPassword();

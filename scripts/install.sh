@@ -4,10 +4,13 @@
 # every run; the databases and the installation values are created once and never
 # overwritten afterwards.
 #
-#   RURAR_HOME    the program folder (default: ~/.local/share/rurar-phone)
-#   RURAR_VALUES  an existing installation's values file to install instead of new
-#                 random values (PCs that share one server database must share its
-#                 contacts password)
+#   RURAR_HOME         the program folder (default: ~/.local/share/rurar-phone)
+#   RURAR_VALUES       an existing installation's values file to install into a new
+#                      folder instead of new random values; refused when the folder
+#                      already has values of its own
+#   RURAR_JOIN_SERVER  a contacts file shared by several PCs, to work on in network
+#   RURAR_KEY_FROM     mode, and the values file of the installation that made it:
+#                      only that installation's contacts key is taken, for that file
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin="$root/build/bin"
@@ -32,6 +35,9 @@ if [ -d "$root/data/DataBase-files" ]; then cp -r "$root/data/DataBase-files/." 
 # Installation values and databases: only what is missing.
 values_args=()
 if [ -n "${RURAR_VALUES:-}" ]; then values_args=(--values "$RURAR_VALUES"); fi
+if [ -n "${RURAR_JOIN_SERVER:-}${RURAR_KEY_FROM:-}" ]; then
+    values_args+=(--join-server "${RURAR_JOIN_SERVER:-}" --key-from "${RURAR_KEY_FROM:-}")
+fi
 "$dest/rurar-install" --folder "$dest" --data "$root/data" "${values_args[@]}"
 
 # Register the three libraries.

@@ -13,6 +13,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/db_error.h"
+#include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture.h"
@@ -125,7 +126,7 @@ frm_Contacts::frm_Contacts() : Form(QStringLiteral("frm_Contacts"))
 
     TFind = named(new QLineEdit(Frame1), "TFind");
     TFind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TFind->setMaxLength(1000);
+    TFind->setMaxLength(data::MaxSearchLength);
     forms::place(TFind, kFindLeft, kRowTop, 3015, 315);
     TFind->installEventFilter(this);
     LFind = named(new forms::Label(texts::FindLetter, Frame1), "LFind");

@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -29,6 +30,7 @@ struct Field {
 const Field Fields[] = {
     {"settings_db_password", &InstallationValues::settingsDbPassword, true},
     {"contacts_db_password", &InstallationValues::contactsDbPassword, true},
+    {"server_db_password", &InstallationValues::serverDbPassword, false},
     {"update_server", &InstallationValues::updateServerAddress, false},
     {"web_site", &InstallationValues::webSiteAddress, false},
     {"support_mail", &InstallationValues::supportMailAddress, false},
@@ -74,6 +76,21 @@ bool validate(const InstallationValues& v, QString* error)
 QString installationFilePath()
 {
     return QDir(programFolder()).filePath(QString::fromLatin1(InstallationFileName));
+}
+
+bool restrictToOwner(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0 || (st.st_mode & 0077) == 0)
+        return true;
+    if (::chmod(native.constData(), S_IRUSR | S_IWUSR) != 0) {
+        std::fprintf(stderr, "%s can be read or written by others and its mode cannot be set back to 0600\n",
+                     native.constData());
+        return false;
+    }
+    std::fprintf(stderr, "%s could be read or written by others: its mode is set back to 0600\n", native.constData());
+    return true;
 }
 
 std::optional<InstallationValues> readInstallationFile(const QString& path, QString* error)
@@ -167,17 +184,37 @@ InstallationValues withFreshSecrets(InstallationValues base)
     return base;
 }
 
+bool sameDatabaseKeys(const InstallationValues& a, const InstallationValues& b)
+{
+    return a.settingsDbPassword == b.settingsDbPassword && a.contactsDbPassword == b.contactsDbPassword;
+}
+
 std::optional<InstallationValues> installValues(const QString& path, const InstallationValues& base,
                                                 const QString& existingFile, QString* error)
 {
+    std::optional<InstallationValues> current;
+    if (QFileInfo::exists(path)) {
+        // Never replace the passwords of databases that may already exist.
+        restrictToOwner(path);
+        current = readInstallationFile(path, error);
+        if (!current)
+            return std::nullopt;
+    }
     std::optional<InstallationValues> values;
     if (!existingFile.isEmpty()) {
         values = readInstallationFile(existingFile, error);
         if (!values)
             return std::nullopt;
-    } else if (QFileInfo::exists(path)) {
-        // Never replace the passwords of databases that may already exist.
-        return readInstallationFile(path, error);
+        if (current) {
+            if (sameDatabaseKeys(*current, *values))
+                return current;
+            fail(error, QStringLiteral("%1 already holds this installation's own database keys, and the values of %2 "
+                                       "are other keys: they are not installed over them")
+                            .arg(path, existingFile));
+            return std::nullopt;
+        }
+    } else if (current) {
+        return current;
     } else {
         values = withFreshSecrets(base);
     }
@@ -206,6 +243,7 @@ const InstallationValues* installation(QString* error)
 {
     Cache& c = cache();
     if (!c.loaded) {
+        restrictToOwner(installationFilePath());
         c.values = readInstallationFile(installationFilePath(), &c.error);
         c.loaded = true;
     }

@@ -6,12 +6,16 @@
 //
 //   { "format": 1,
 //     "settings_db_password": "...", "contacts_db_password": "...",
+//     "server_db_password": "...",
 //     "update_server": "...", "web_site": "...", "support_mail": "...",
 //     "program_code": "12345", "fax_backend": "spool",
 //     "first_user_name": "...", "first_user_password": "" }
 //
 // The two passwords and the program code must be present; the other values
-// take their defaults when missing. The values are secrets or close to them:
+// take their defaults when missing. "server_db_password" is the key of a
+// contacts file shared by several PCs when it is not this installation's own
+// contacts key (the file was made by another PC); without it the shared file
+// opens with the contacts key. The values are secrets or close to them:
 // nothing here logs, prints or shows them, and error texts name keys only.
 #include <QString>
 
@@ -22,6 +26,7 @@ namespace plat {
 struct InstallationValues {
     QString settingsDbPassword;
     QString contactsDbPassword;
+    QString serverDbPassword;     // key of the shared contacts file; empty: contactsDbPassword
     QString updateServerAddress;  // scheme and host, e.g. "https://host"
     QString webSiteAddress;
     QString supportMailAddress;
@@ -36,6 +41,11 @@ inline constexpr auto InstallationFileName = "installation.json";
 // Full path of the file in the program folder.
 QString installationFilePath();
 
+// This installation's values file is for its owner only: when others may read
+// or write it, sets its mode back to 0600 and says so on standard error.
+// Returns false (and says so) when the mode cannot be changed.
+bool restrictToOwner(const QString& path);
+
 // Reads a file. On failure returns nothing and puts a reason into *error.
 std::optional<InstallationValues> readInstallationFile(const QString& path, QString* error = nullptr);
 
@@ -46,16 +56,22 @@ bool writeInstallationFile(const QString& path, const InstallationValues& values
 // new random five-digit program code.
 InstallationValues withFreshSecrets(InstallationValues base = {});
 
-// The installer's step. With `existingFile` empty: writes `base` with fresh
-// secrets to `path`, unless `path` already holds a readable file, which is kept
-// as it is (its passwords open the databases already there). With
-// `existingFile` given: copies that installation's values to `path`, so that
-// this PC opens the contacts file that it shares with the other one.
+// The installer's step; it never replaces the keys of a values file in place,
+// since they are the only keys of the databases already made with them. With
+// `existingFile` empty: writes `base` with fresh secrets to `path`, unless
+// `path` already holds a readable file, which is kept as it is. With
+// `existingFile` given: copies that installation's values to `path` when
+// `path` does not exist; when it exists with the same two database keys it is
+// kept as it is, and with other keys nothing is written and the call fails.
 // Returns the values now in force.
 std::optional<InstallationValues> installValues(const QString& path, const InstallationValues& base = {},
                                                 const QString& existingFile = {}, QString* error = nullptr);
 
-// The values of this installation, read once from installationFilePath().
+// Two values files open the same databases.
+bool sameDatabaseKeys(const InstallationValues& a, const InstallationValues& b);
+
+// The values of this installation, read once from installationFilePath()
+// (after restrictToOwner()).
 // Returns nothing (and the reason in *error) when the file is missing or bad.
 const InstallationValues* installation(QString* error = nullptr);
 // Forgets what installation() read (tests; after the installer wrote the file).

@@ -15,14 +15,20 @@ const QString kProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
     throw DbError(ErrorKind::BadConnectionText, why);
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+// One rule for blanks, shared by the quoting and the parser: every Unicode
+// blank (the ones QString::trimmed() removes), so that no value loses a blank
+// at its ends on the way through a text.
+bool isBlank(QChar c) { return c.isSpace(); }
 
 } // namespace
 
 QString quoteConnectionValue(const QString& value)
 {
+    // A plain value is read up to the next ";" with the blanks at its ends
+    // dropped, and a leading "=" would be read as part of "==": quote those.
     const bool needs = value.contains(u';') || value.contains(u'"') || value.contains(u'\'')
-                       || (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back())));
+                       || (!value.isEmpty()
+                           && (isBlank(value.front()) || isBlank(value.back()) || value.front() == u'='));
     if (!needs)
         return value;
     QString out = QStringLiteral("\"");
@@ -104,7 +110,10 @@ ConnectionInfo parseConnectionText(const QString& text)
             const qsizetype start = i;
             while (i < n && text[i] != u';')
                 ++i;
-            value = text.mid(start, i - start).trimmed();
+            qsizetype end = i;
+            while (end > start && isBlank(text[end - 1]))
+                --end;
+            value = text.mid(start, end - start);
         }
         // Texts and passwords never go into a message: a broken text may hold a secret.
         const QString norm = key.simplified();

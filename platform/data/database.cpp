@@ -140,6 +140,14 @@ ErrorKind classifyUnreadable(const QString& path)
     return ErrorKind::WrongPassword;
 }
 
+// Every read and write of a connection, its very first read included (the key
+// check), waits up to the busy time-out for a lock that another connection or
+// another PC holds, instead of failing at once.
+void waitForLocks(sqlite3* db)
+{
+    sqlite3_busy_timeout(db, kDefaultBusyMs);
+}
+
 void applyKey(sqlite3* db, const QString& password)
 {
     if (password.isEmpty())
@@ -285,6 +293,7 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
         detail::throwEngine(h.db, rc, create ? Ctx::Write : Ctx::Open, QStringLiteral("opening %1").arg(name));
     }
     sqlite3_extended_result_codes(h.db, 0);
+    waitForLocks(h.db);
     applyKey(h.db, info.password);
     if (create) {
         // Writes the first page, so the new file carries its key from now on.
@@ -293,7 +302,6 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
         verifyReadable(h.db, path);
     }
     registerFunctions(h.db);
-    sqlite3_busy_timeout(h.db, kDefaultBusyMs);
     execOrThrow(h.db, "PRAGMA journal_mode = DELETE", Ctx::Open);
     // Room for the whole file twice over (at least 64 MiB, at most 1 GiB); pages are
     // only allocated as they are read.
@@ -408,6 +416,7 @@ void Database::restoreFrom(const QString& file)
     const int rc = sqlite3_open_v2(native.constData(), &h.db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK)
         detail::throwEngine(h.db, rc, Ctx::Open, what);
+    waitForLocks(h.db);
     applyKey(h.db, password_);
     verifyReadable(h.db, src.absoluteFilePath());
     copyPages(db_, h.db, kDefaultBusyMs, what);

@@ -937,6 +937,45 @@ void Recordset::writeRows(const std::vector<quint32>& todo)
     }
 }
 
+namespace {
+
+// Deletes the stored row behind r, only when every field read from its table
+// still holds the value read: a row that someone else changed since it was
+// read is kept (RowChanged), so their edit is not thrown away unseen, and a row
+// already deleted is reported as gone (RowGone).
+void deleteStoredRow(const Snapshot& d, const RowRec& r)
+{
+    const detail::Route route = d.db->writeRoute();
+    const QString target = d.target(route.schema);
+    QStringList checks;
+    std::vector<int> compared;
+    for (int f = 0; f < int(d.fields.size()); ++f)
+        if (d.fields[size_t(f)].updatable) {
+            compared.push_back(f);
+            checks << quoteIdent(d.origin[size_t(f)]) + QStringLiteral(" IS ?");
+        }
+    Stmt s(route.db,
+           QStringLiteral("DELETE FROM %1 WHERE %2%3")
+               .arg(target, d.keyWhere(),
+                    checks.isEmpty() ? QString() : QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "))),
+           Ctx::Write);
+    s.bind(1, r.rowid);
+    int k = 2;
+    for (int f : compared)
+        detail::bindCell(route.db, s.get(), k++, detail::cellAt(r.data, f));
+    s.step();
+    if (sqlite3_changes(route.db) == 1)
+        return;
+    const QString what = QStringLiteral("deleting from %1").arg(d.table);
+    Stmt e(route.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(target, d.keyWhere()), Ctx::Write);
+    e.bind(1, r.rowid);
+    if (e.step())
+        throw DbError(ErrorKind::RowChanged, what + QStringLiteral(": the row was changed by someone else since it was read"));
+    throw DbError(ErrorKind::RowGone, what + QStringLiteral(": the row was deleted by someone else"));
+}
+
+} // namespace
+
 void Recordset::deleteRow()
 {
     Snapshot& d = live();
@@ -955,36 +994,7 @@ void Recordset::deleteRow()
         return;
     }
     const detail::Route route = d.db->writeRoute();
-    const QString target = d.target(route.schema);
-    QStringList checks;
-    std::vector<int> compared;
-    if (!d.keyed) {
-        for (int f = 0; f < int(d.fields.size()); ++f)
-            if (d.fields[size_t(f)].updatable) {
-                compared.push_back(f);
-                checks << quoteIdent(d.origin[size_t(f)]) + QStringLiteral(" IS ?");
-            }
-    }
-    Stmt s(route.db,
-           QStringLiteral("DELETE FROM %1 WHERE %2%3")
-               .arg(target, d.keyWhere(),
-                    checks.isEmpty() ? QString() : QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND "))),
-           Ctx::Write);
-    s.bind(1, r.rowid);
-    int k = 2;
-    for (int f : compared)
-        detail::bindCell(route.db, s.get(), k++, detail::cellAt(r.data, f));
-    s.step();
-    if (sqlite3_changes(route.db) != 1) {
-        const QString what = QStringLiteral("deleting from %1").arg(d.table);
-        if (!d.keyed) {
-            Stmt e(route.db, QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_ = ?").arg(target), Ctx::Write);
-            e.bind(1, r.rowid);
-            if (e.step())
-                throw DbError(ErrorKind::RowChanged, what + QStringLiteral(": the row was changed by someone else"));
-        }
-        throw DbError(ErrorKind::RowGone, what + QStringLiteral(": the row was deleted by someone else"));
-    }
+    deleteStoredRow(d, r);
     if (route.tx) {
         auto p = d.pending.find(idx);
         registerUndo(route.tx, d_,

@@ -18,8 +18,8 @@
 // at once. A write compares the fields it writes with the values read: if another
 // connection or record set changed one of them, or deleted the row, it throws
 // DbError(RowChanged / RowGone) and changes nothing; fields it does not write are not
-// compared. Tables without a key are written through the hidden rowid, and there
-// every field read is compared. A query over more than one table, or with GROUP BY,
+// compared. A delete compares every field read from the table. Tables without a
+// key are written through the hidden rowid, and there every field read is compared. A query over more than one table, or with GROUP BY,
 // DISTINCT, UNION and the like, gives a read-only record set.
 //
 // Moving: moveFirst/Last/Next/Previous, bof()/eof(), recordCount(),

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +87,51 @@ TEST(InstallFolder, SecondRunKeepsValuesAndEveryRow)
     EXPECT_EQ(second->programCode, first->programCode);
     EXPECT_EQ(scalar(phone, first->contactsDbPassword, "SELECT count(*) FROM tbl_Contacts"), "1");
     EXPECT_EQ(scalar(phone, first->contactsDbPassword, "SELECT count(*) FROM tbl_User"), "1");
+}
+
+TEST(InstallFolder, RefusesWhatWouldLeaveDatabasesItCannotOpenAndChangesNothing)
+{
+    testsupport::TempDir other;
+    ASSERT_TRUE(installation::install(other.path(), dataDir()));
+    const QString otherValues = other.file("installation.json");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> damage;
+        QString valuesFile;
+        const char* sayWhatToDo;
+    };
+    const QString phone = "Database/Data/rurar-phone.mdb";
+    const Case cases[] = {
+        {"another installation's values over this one's", [](const QString&) {}, otherValues, "--join-server"},
+        {"values file missing", [](const QString& f) { QFile::remove(f + "/installation.json"); }, {},
+         "Put back"},
+        {"values file missing, values of another installation given",
+         [](const QString& f) { QFile::remove(f + "/installation.json"); }, otherValues, "Put back"},
+        {"zero-byte contacts file", [&](const QString& f) { QFile(f + "/" + phone).resize(0); }, {}, "backup"},
+        {"zero-byte settings file",
+         [](const QString& f) { QFile(f + "/Database/Data/rurar-setting.mdb").resize(0); }, {}, "backup"},
+        {"values file of another installation put in place",
+         [&](const QString& f) {
+             QFile::remove(f + "/installation.json");
+             QFile::copy(otherValues, f + "/installation.json");
+         },
+         {}, "Put back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        ASSERT_TRUE(installation::install(dir.path(), dataDir()));
+        c.damage(dir.path());
+        const auto before = testsupport::filesUnder(dir.path());
+        QString error;
+        EXPECT_FALSE(installation::install(dir.path(), dataDir(), c.valuesFile, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.sayWhatToDo))) << error.toStdString();
+        EXPECT_TRUE(error.contains("Nothing was changed")) << error.toStdString();
+        EXPECT_EQ(testsupport::filesUnder(dir.path()), before);
+        const auto values = plat::readInstallationFile(otherValues);
+        EXPECT_FALSE(error.contains(values->contactsDbPassword));
+        EXPECT_FALSE(error.contains(values->settingsDbPassword));
+    }
 }
 
 TEST(InstallFolder, SecondPcTakesTheFirstPcsValues)

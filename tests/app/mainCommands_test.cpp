@@ -159,6 +159,7 @@ TEST_F(MainCommands, QuickSearchFindsFoldedTextAndReturnsToTheReminders)
         {QStringLiteral("100%"), {"Sara"}},
         {QStringLiteral("S_ra"), {"Sara"}},                                // _ is a wildcard
         {QStringLiteral("' OR 1=1 --"), {}},                               // cannot change the statement
+        {QString(30000, QChar(0x4E00)), {}},                               // longer than the engine takes
         {QStringLiteral("   "), {"Karim O'Neil", "Reza 1400", "Sara", QStringLiteral("شرکت كاوه"), QStringLiteral("علي رضايي")}},
     };
     for (const auto& [text, expected] : cases) {

@@ -93,6 +93,9 @@ protected:
     {
         SetEndProgramForTests(nullptr);
         frm_Main::reminderEngine() = nullptr;
+        // A test's stand-in behaviour refers to its own locals: it ends with it.
+        Stub::onLoadOf().clear();
+        Stub::onActivateOf().clear();
     }
 
     frm_Main* open()

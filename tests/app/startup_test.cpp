@@ -12,8 +12,10 @@
 #include "platform/forms/registry.h"
 #include "platform/forms/timer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,22 @@ TEST_F(StartUp, LocalModeHandsOverToTheMainWindow)
     EXPECT_FALSE(forms::find<frm_Splash>());
 }
 
+TEST_F(StartUp, ASuperJournalLeftByAKilledPairedWriteIsRemoved)
+{
+    // Its journals are gone: the commit that wrote it had ended.
+    const QString left = folder.phonePath() + "-mj5E0A419C2";
+    QFile f(left);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QFile::encodeName(folder.phonePath() + "-journal") + '\0' + QFile::encodeName(folder.settingPath() + "-journal")
+            + '\0');
+    f.close();
+    data::Database::closeAll();
+    start();
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(forms::find<frm_Main>());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
 TEST_F(StartUp, NetworkModeUsesTheServerFileAndKeepsRemindersLocal)
 {
     const QString server = folder.file("share/rurar-phone.mdb");
@@ -87,6 +105,74 @@ TEST_F(StartUp, NetworkModeUsesTheServerFileAndKeepsRemindersLocal)
     EXPECT_EQ(modMain.Phone_Path, server);
     EXPECT_EQ(data::parseConnectionText(modMain.Con_Phone).file, server);
     EXPECT_EQ(data::parseConnectionText(modMain.Con_Local_Phone).file, folder.phonePath());
+    EXPECT_TRUE(forms::find<frm_Main>());
+}
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString said; // standard error
+};
+
+// The installer as an operator runs it.
+Outcome installer(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(RURAR_BINARY_DIR "/bin/rurar-install"),
+            QStringList{"--data", testsupport::sourceDir() + "/data"} + args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST_F(StartUp, ASecondPcJoinsTheFirstPcsServerFileAndKeepsItsOwnData)
+{
+    // Two PCs, each installed on its own, and the first one's contacts file
+    // copied to a share.
+    testsupport::TempDir pc1, pc2, share;
+    ASSERT_EQ(installer({"--folder", pc1.path()}).code, 0);
+    ASSERT_EQ(installer({"--folder", pc2.path()}).code, 0);
+    const auto values1 = *plat::readInstallationFile(pc1.file("installation.json"));
+    const auto values2 = *plat::readInstallationFile(pc2.file("installation.json"));
+    const QString server = share.file("rurar-phone.mdb");
+    ASSERT_TRUE(QFile::copy(pc1.file("Database/Data/rurar-phone.mdb"), server));
+    data::Database::openSeparate(data::connectionText(server, values1.contactsDbPassword))
+        ->execute("INSERT INTO tbl_Contacts (FName, Full_Name) VALUES ('Ali', 'Ali Ahmadi')");
+
+    // Installing the first PC's values over the second one is refused; so is
+    // a key that does not open the server file. Neither changes anything.
+    const auto before = testsupport::filesUnder(pc2.path());
+    const Outcome over = installer({"--folder", pc2.path(), "--values", pc1.file("installation.json")});
+    EXPECT_EQ(over.code, 1);
+    EXPECT_TRUE(over.said.contains("--join-server")) << over.said.toStdString();
+    const Outcome wrongKey = installer({"--folder", pc2.path(), "--join-server", server, "--key-from", pc2.file("installation.json")});
+    EXPECT_EQ(wrongKey.code, 1);
+    EXPECT_TRUE(wrongKey.said.contains("Nothing was changed")) << wrongKey.said.toStdString();
+    EXPECT_EQ(testsupport::filesUnder(pc2.path()), before);
+    for (const Outcome& r : {over, wrongKey})
+        for (const auto& v : {values1, values2})
+            EXPECT_FALSE(r.said.contains(v.contactsDbPassword) || r.said.contains(v.settingsDbPassword));
+
+    // Joining takes only the first PC's contacts key, for the server file.
+    const Outcome join = installer({"--folder", pc2.path(), "--join-server", server, "--key-from", pc1.file("installation.json")});
+    ASSERT_EQ(join.code, 0) << join.said.toStdString();
+    const auto joined = *plat::readInstallationFile(pc2.file("installation.json"));
+    EXPECT_TRUE(plat::sameDatabaseKeys(joined, values2));
+    EXPECT_EQ(joined.serverDbPassword, values1.contactsDbPassword);
+
+    // The second PC starts on the server file and keeps its reminders on its own file.
+    data::Database::closeAll();
+    plat::setProgramFolder(pc2.path());
+    plat::resetInstallation();
+    start();
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(modMain.Phone_Path, server);
+    EXPECT_EQ(data::Database::open(modMain.Con_Phone)->scalar("SELECT Full_Name FROM tbl_Contacts").toString(),
+              "Ali Ahmadi");
+    EXPECT_EQ(data::parseConnectionText(modMain.Con_Local_Phone).file, pc2.file("Database/Data/rurar-phone.mdb"));
+    EXPECT_EQ(data::Database::open(modMain.Con_Local_Phone)->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 0);
     EXPECT_TRUE(forms::find<frm_Main>());
 }
 

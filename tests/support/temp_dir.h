@@ -1,5 +1,7 @@
 #pragma once
 // A temporary folder that lives as long as the test that made it.
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -17,5 +19,9 @@ private:
 
 // The source tree's root.
 QString sourceDir();
+
+// Every file under a folder (relative path) with its bytes and its mode: what a
+// test compares to show that nothing changed.
+QMap<QString, QByteArray> filesUnder(const QString& folder);
 
 } // namespace testsupport

@@ -224,7 +224,7 @@ TEST_F(List, SearchModesAndTheirControls)
     // Quotes, wildcards and a very long text: no error, no injection.
     w->Opt1->click();
     for (const QString& text : {QString("'"), QString("\"; DROP TABLE tbl_Contacts; --"), QString("%"),
-                                QString("_"), QString(5000, QChar(u'ی'))})
+                                QString("_"), QString(30000, QChar(0x4E00))})
         w->TFind->setText(text);
     EXPECT_EQ(contactCount(), 3);
     w->TFind->setText("%");

@@ -75,25 +75,70 @@ TEST(Installation, RunningTheInstallerAgainKeepsTheExistingSecrets)
     EXPECT_EQ(readText(path), before);
 }
 
-TEST(Installation, APcThatSharesAServerFileTakesTheOtherInstallationsValues)
+TEST(Installation, AnotherInstallationsValuesGoOnlyWhereNoKeysAreYet)
 {
     testsupport::TempDir tmp;
-    const QString server = tmp.file("server-installation.json");
+    const QString other = tmp.file("other-installation.json");
     plat::InstallationValues base;
     base.firstUserPassword = QString::fromUtf8("\u0631\u0645\u0632");
     base.faxBackend = "sendfax";
-    ASSERT_TRUE(plat::installValues(server, base));
-    const auto serverValues = plat::readInstallationFile(server);
+    ASSERT_TRUE(plat::installValues(other, base));
+    const auto otherValues = plat::readInstallationFile(other);
 
-    const QString local = tmp.file("installation.json");
-    ASSERT_TRUE(plat::installValues(local)); // an earlier stand-alone install
-    const auto taken = plat::installValues(local, {}, server);
+    // A new folder takes them whole.
+    const QString fresh = tmp.file("fresh.json");
+    const auto taken = plat::installValues(fresh, {}, other);
     ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->contactsDbPassword, serverValues->contactsDbPassword);
-    EXPECT_EQ(taken->settingsDbPassword, serverValues->settingsDbPassword);
-    EXPECT_EQ(taken->programCode, serverValues->programCode);
+    EXPECT_TRUE(plat::sameDatabaseKeys(*taken, *otherValues));
+    EXPECT_EQ(taken->programCode, otherValues->programCode);
     EXPECT_EQ(taken->faxBackend, "sendfax");
-    EXPECT_EQ(plat::readInstallationFile(local)->firstUserPassword, base.firstUserPassword);
+    EXPECT_EQ(plat::readInstallationFile(fresh)->firstUserPassword, base.firstUserPassword);
+    // Giving them again changes nothing.
+    const QByteArray before = readText(fresh);
+    EXPECT_TRUE(plat::installValues(fresh, {}, other));
+    EXPECT_EQ(readText(fresh), before);
+
+    // A folder with keys of its own keeps them: its databases open only with them.
+    const QString own = tmp.file("installation.json");
+    ASSERT_TRUE(plat::installValues(own));
+    const QByteArray ownBytes = readText(own);
+    QString error;
+    EXPECT_FALSE(plat::installValues(own, {}, other, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains(otherValues->contactsDbPassword));
+    EXPECT_EQ(readText(own), ownBytes);
+}
+
+TEST(Installation, AFileOthersCanReadIsSetBackToTheOwnerOnly)
+{
+    testsupport::TempDir tmp;
+    plat::setProgramFolder(tmp.path());
+    const QString path = plat::installationFilePath();
+    ASSERT_TRUE(plat::installValues(path));
+    struct stat st {};
+    for (mode_t loose : {mode_t(0644), mode_t(0660), mode_t(0606)}) {
+        for (bool program : {false, true}) {
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), loose), 0);
+            testing::internal::CaptureStderr();
+            plat::resetInstallation();
+            if (program)
+                EXPECT_NE(plat::installation(), nullptr);
+            else
+                EXPECT_TRUE(plat::installValues(path));
+            const std::string said = testing::internal::GetCapturedStderr();
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << std::oct << loose;
+            EXPECT_NE(said.find("0600"), std::string::npos) << said;
+            EXPECT_EQ(said.find(plat::readInstallationFile(path)->contactsDbPassword.toStdString()), std::string::npos);
+        }
+    }
+    // A file that is already private is read without a word.
+    testing::internal::CaptureStderr();
+    plat::resetInstallation();
+    EXPECT_NE(plat::installation(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    plat::resetInstallation();
+    plat::setProgramFolder({});
 }
 
 TEST(Installation, MalformedFilesGiveAClearErrorThatShowsNoValue)

@@ -3,10 +3,14 @@
 #include "platform/data/db_error.h"
 #include "platform/data/fold.h"
 #include "platform/data/recordset.h"
+#include "platform/data/search_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <chrono>
+#include <thread>
 
 using namespace plat::data;
 using datatest::errorOf;
@@ -97,6 +101,25 @@ TEST_F(Database_, ALockHeldTooLongIsReportedAsBusy)
     EXPECT_EQ(db->scalar("SELECT Name FROM tbl_People").toString(), "Ali2");
 }
 
+TEST_F(Database_, TheFirstOpenWaitsForALockHeldElsewhere)
+{
+    // Another PC writes the file while this one starts: its first read waits for
+    // the write lock instead of failing, and sees what was committed.
+    make("busy.mdb", kPeople);
+    auto other = Database::openSeparate(conn("busy.mdb"));
+    Database::closeAll();
+    other->executeScript("BEGIN EXCLUSIVE; UPDATE tbl_People SET Name = 'Reza';");
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        other->executeScript("COMMIT");
+    });
+    std::shared_ptr<Database> db;
+    EXPECT_NO_THROW(db = Database::open(conn("busy.mdb")));
+    writer.join();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->scalar("SELECT Name FROM tbl_People").toString(), "Reza");
+}
+
 TEST_F(Database_, FoldMakesTheSpellingsOneInCppAndSql)
 {
     struct Case {
@@ -143,6 +166,11 @@ TEST_F(Database_, LeftAndLikeBehaveAsTheOldEngine)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE x LIKE ?", {"Q_m"}).toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE Left(x, 4) = ?", {"Tehr"}).toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE x LIKE ?", {"%'%"}).toInt(), 0);
+    // The longest search text, in the widest characters, makes a pattern the engine takes.
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t WHERE fold(x) LIKE '%' || fold(?) || '%'",
+                         {QString(MaxSearchLength, QChar(0x4E00))})
+                  .toInt(),
+              0);
 }
 
 TEST_F(Database_, BackupWhileInUseCarriesTheKeyAndRestores)

@@ -139,6 +139,20 @@ TEST_F(Recordset_, AnotherConnectionsChangesAndDeletionsAreNotOverwritten)
     mine.cancelUpdate();
     EXPECT_EQ(errorOf([&] { mine.deleteRow(); }), ErrorKind::RowGone);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 2);
+
+    // A delete of a row that the other side changed since it was read keeps
+    // the row and their edit; after reading again the delete goes through.
+    mine.moveNext();
+    theirs.moveNext();
+    ASSERT_EQ(mine.value("FName").toString(), "Sara");
+    theirs.setValue("Age", 26);
+    theirs.update();
+    EXPECT_EQ(errorOf([&] { mine.deleteRow(); }), ErrorKind::RowChanged);
+    EXPECT_EQ(db->scalar("SELECT Age FROM tbl_Contacts WHERE FName = 'Sara'").toInt(), 26);
+    mine.requery();
+    mine.moveLast();
+    mine.deleteRow();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 1);
 }
 
 TEST_F(Recordset_, AddNewCancelAndDeleteKeepTheCurrentRowSensible)

@@ -126,6 +126,7 @@ TEST_F(Transaction_, AConflictOnAnEditRollsBackBothFiles)
 
     // Deleting the pair and rolling back gives both rows back, in files and record sets.
     def.cancelUpdate();
+    state.requery();
     Transaction del({conLocal, conSetting});
     def.deleteRow();
     state.deleteRow();
