@@ -1,7 +1,11 @@
 #include "app/reports/frm_R_Contacts.h"
 
+#include "app/contacts/frm_Contacts.h"
+
 #include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
+
+#include "platform/data/data_control.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -23,10 +27,14 @@ std::shared_ptr<plat::report::Report> frm_R_Contacts::buildReport()
     setLayoutPath(style.layout);
     zoom_ = style.zoom;
     auto report = openLayout();
-    handOver(*report, QStringLiteral("frm_Contacts"), QStringLiteral("Contact"));
+    // The list as it stands: its rows copied, its sort choice.
+    frm_Contacts* list = plat::forms::find<frm_Contacts>();
+    if (!list)
+        throw plat::report::ReportError(plat::report::ReportError::Kind::DataUnreadable, report->layoutName(),
+                                        QStringLiteral("the contact list is not open"));
+    report->setRows(*list->Contact->recordset());
     setFormulas(*report, Title | Date | Company | HeaderFooter);
-    auto* sort = controlOf<QComboBox>("frm_Contacts", "Cbo");
-    if (const auto field = contactSortField(sort ? sort->currentIndex() : -1))
+    if (const auto field = contactSortField(list->Cbo->currentIndex()))
         report->addSortField(*field);
     return report;
 }
