@@ -6,12 +6,10 @@
 
 class QFrame;
 
-namespace plat::data {
-class DataControl;
-}
 namespace plat::forms {
 class Image;
 class Label;
+class TitledFrame;
 class XPButton;
 } // namespace plat::forms
 
@@ -22,7 +20,7 @@ public:
     frm_About();
 
     plat::forms::Frame frame;
-    QFrame* Frame2 = nullptr;
+    plat::forms::TitledFrame* Frame2 = nullptr;
     plat::forms::Label* LSoftware = nullptr;
     plat::forms::Label* lbl_Version = nullptr;
     QFrame* Line1 = nullptr;
@@ -31,12 +29,11 @@ public:
     plat::forms::Label* lbl_Website = nullptr;
     plat::forms::Label* Label12 = nullptr;
     plat::forms::Label* lbl_Email = nullptr;
-    QFrame* Frame1 = nullptr;
+    plat::forms::TitledFrame* Frame1 = nullptr;
     plat::forms::Label* Label9 = nullptr;
     plat::forms::Label* Label10 = nullptr;
     plat::forms::XPButton* cmd_Update = nullptr;
     plat::forms::Label* lbl_Update = nullptr;
-    plat::data::DataControl* Setting = nullptr;
 
     // The download address after a check that found a newer version; empty otherwise.
     QString Update_Link;
@@ -45,6 +42,8 @@ protected:
     void onLoad() override;
 
 private:
+    void buildProgramFrame();
+    void buildUpdateFrame();
     void cmd_Update_Click();
     void lbl_Update_Click();
     void openWebSite();

@@ -1,10 +1,10 @@
 #include "app/frm_Azan.h"
 
-#include "app/frm_Main.h"
-#include "app/mainPictures.h"
-#include "app/mainTexts.h"
+#include "app/main_pictures.h"
+#include "app/main_texts.h"
 #include "app/modMain.h"
 #include "platform/core/units.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
@@ -24,21 +24,16 @@ frm_Azan::frm_Azan() : Form(QStringLiteral("frm_Azan"), Border::FixedSingle)
     setBackColor(0x00E0E0E0);
     setSizeTw(4485, 840);
 
-    Background = new forms::Image(this);
-    Background->setObjectName(QStringLiteral("Background"));
+    Background = forms::make<forms::Image>(this, QStringLiteral("Background"), {0, 0, 4485, 840});
     Background->setStretch(true);
     Background->setPicture(AzanBackground(QSize(twipsToPx(4485), twipsToPx(840))));
-    forms::place(Background, 0, 0, 4485, 840);
 
-    LAzan = new forms::Label(this);
-    LAzan->setObjectName(QStringLiteral("LAzan"));
+    LAzan = forms::make<forms::Label>(this, QStringLiteral("LAzan"), {60, 180, 4380, 510});
     LAzan->setFont(forms::designFont(QStringLiteral("B Traffic"), 14.25, true));
     LAzan->setForeColor(0x00000040);
     LAzan->setAlignment(Qt::AlignCenter);
-    forms::place(LAzan, 60, 180, 4380, 510);
 
-    TExit = new forms::Timer(this, 40000, false);
-    TExit->setObjectName(QStringLiteral("TExit"));
+    TExit = forms::named(new forms::Timer(this, 40000, false), QStringLiteral("TExit"));
     connect(TExit, &forms::Timer::tick, this, [this] {
         TExit->setEnabled(false);
         unload();
@@ -48,7 +43,7 @@ frm_Azan::frm_Azan() : Form(QStringLiteral("frm_Azan"), Border::FixedSingle)
 void frm_Azan::onLoad()
 {
     // The lower right corner of the desktop's free area.
-    const QRectF a = AvailableAreaTw();
+    const QRectF a = forms::desktopAreaTw();
     moveTw(a.x() + a.width() - 4560, a.y() + a.height() - 1350);
     // Runs from the load, so the pop-up closes also when it never becomes active.
     TExit->setEnabled(true);

@@ -1,13 +1,15 @@
 #include "app/frm_Main.h"
 
+#include "app/common/guard.h"
+#include "app/common/rights.h"
+#include "app/common/theme.h"
 #include "app/contacts/contact_search.h"
-
 #include "app/frm_Azan.h"
-#include "app/mainPictures.h"
-#include "app/mainTexts.h"
+#include "app/main_pictures.h"
+#include "app/main_texts.h"
 #include "app/modMain.h"
 #include "app/modSecurity.h"
-#include "app/weekStrip.h"
+#include "app/week_strip.h"
 #include "platform/com/client.h"
 #include "platform/core/clock.h"
 #include "platform/core/units.h"
@@ -18,7 +20,9 @@
 #include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
@@ -28,11 +32,9 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <QtDebug>
 
 #include <exception>
@@ -54,7 +56,6 @@ constexpr qint64 DarkRed = 0x000000C0;
 constexpr qint64 DarkBlue = 0x00800000;
 
 const QString kAllUsers = QStringLiteral("SELECT * FROM tbl_User");
-const QString kOneUser = QStringLiteral("SELECT * FROM tbl_User WHERE ID = ?");
 
 // The words of the five moments, in the order of the times.
 const std::array<QString, 5> kAzanEvents = {QStringLiteral("sobh"), QStringLiteral("tkhorshid"),
@@ -63,31 +64,9 @@ const std::array<QString, 5> kAzanEvents = {QStringLiteral("sobh"), QStringLiter
 
 QLineEdit* hiddenBox(QWidget* parent, const char* name)
 {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(name);
+    auto* t = forms::make<QLineEdit>(parent, QString::fromLatin1(name), {});
     t->setReadOnly(true);
     t->hide();
-    return t;
-}
-
-forms::Label* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new forms::Label(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-plat::data::DataControl* dataControl(QObject* parent, const char* name)
-{
-    auto* d = new plat::data::DataControl(parent);
-    d->setObjectName(name);
-    return d;
-}
-
-forms::Timer* timer(QObject* parent, const char* name, int ms, bool on)
-{
-    auto* t = new forms::Timer(parent, ms, on);
-    t->setObjectName(name);
     return t;
 }
 
@@ -101,26 +80,6 @@ MainPlacement MainPlacementFor(const QRectF& a)
     return p;
 }
 
-QRectF AvailableAreaTw()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    const QRect r = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-    return QRectF(pxToTwips(r.x()), pxToTwips(r.y()), pxToTwips(r.width()), pxToTwips(r.height()));
-}
-
-template <class F>
-void frm_Main::guarded(F&& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        qWarning("frm_Main: %s", e.what());
-        forms::KeepAlive keep(this);
-        if (!keep.gone())
-            dialogs::errorBox(this, mt::DataFailure);
-    }
-}
-
 // ---- Building the window ------------------------------------------------------
 
 frm_Main::frm_Main() : Form(QStringLiteral("frm_Main"), Border::None)
@@ -132,56 +91,67 @@ frm_Main::frm_Main() : Form(QStringLiteral("frm_Main"), Border::None)
     setStartPosition(StartPosition::Manual);
     setSizeTw(WindowWidthTw, 9000);
 
+    buildCaptionStrip();
+    buildWeekStrip();
+    buildToolbar();
+    buildQuickSearch();
+    buildPasswordPage();
+    buildListPages();
+    buildHidden();
+    buildData();
+    buildTimers();
+}
+
+void frm_Main::buildCaptionStrip()
+{
     frame = forms::buildFrame(this, mt::MainCaption, forms::FrameStyle{true, 50});
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Main::cmd_Exit_Click);
 
-    cmd_Min = new forms::PictureBox(frame.S1);
-    cmd_Min->setObjectName(QStringLiteral("cmd_Min"));
+    cmd_Min = forms::make<forms::PictureBox>(frame.S1, QStringLiteral("cmd_Min"), {3960, 100, 240, 240});
     cmd_Min->setBackColor(forms::DesignStripColor);
     cmd_Min->setPicture(MinimiseGlyph(twipsToPx(240)));
     cmd_Min->setToolTip(mt::MinToolTip);
     cmd_Min->setHandCursor(true);
-    forms::place(cmd_Min, 3960, 100, 240, 240);
     connect(cmd_Min, &forms::PictureBox::clicked, this, &frm_Main::cmd_Min_Click);
 
-    cmd_Lock = new forms::Image(frame.S1);
-    cmd_Lock->setObjectName(QStringLiteral("cmd_Lock"));
+    cmd_Lock = forms::make<forms::Image>(frame.S1, QStringLiteral("cmd_Lock"), {3540, 40, 360, 360});
     cmd_Lock->setPicture(LockGlyph(twipsToPx(360)));
     cmd_Lock->setToolTip(mt::LockToolTip);
     cmd_Lock->setHandCursor(true);
-    forms::place(cmd_Lock, 3540, 40, 360, 360);
     cmd_Lock->hide();
     connect(cmd_Lock, &forms::PictureBox::clicked, this, &frm_Main::lockProgram);
 
-    buildWeekStrip();
-    buildToolbar();
-    buildPages();
-    buildHidden();
+    // The theme paints the strips, the close and minimise pictures and today's day label.
+    forms::declareThemed(this, {{QStringLiteral("cmd_Min"), forms::ThemePart::Back}});
+    forms::onTheme(this, [this](qint64 colour) { paintWeekStrip(colour); });
+}
 
-    Setting = dataControl(this, "Setting");
-    Users = dataControl(this, "Users");
-    Contact = dataControl(this, "Contact");
-    Message = dataControl(this, "Message");
-    Reminder = dataControl(this, "Reminder");
-    Reminder1 = dataControl(this, "Reminder1");
-    Reminder_User = dataControl(this, "Reminder_User");
-    Ogat = dataControl(this, "Ogat");
-    Monasebat = dataControl(this, "Monasebat");
+void frm_Main::buildData()
+{
+    Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
+    Users = forms::named(new data::DataControl(this), QStringLiteral("Users"));
+    Contact = forms::named(new data::DataControl(this), QStringLiteral("Contact"));
+    Message = forms::named(new data::DataControl(this), QStringLiteral("Message"));
+    Reminder = forms::named(new data::DataControl(this), QStringLiteral("Reminder"));
+    Ogat = forms::named(new data::DataControl(this), QStringLiteral("Ogat"));
+    Monasebat = forms::named(new data::DataControl(this), QStringLiteral("Monasebat"));
 
     data::bind(T3, Setting, QStringLiteral("Ogat_City"));
     data::bind(T4, Ogat, QStringLiteral("Tol"));
     data::bind(T5, Ogat, QStringLiteral("Arz"));
     data::bind(LMonasebat, Monasebat, QStringLiteral("Des"));
-
     DCombo->setRowSource(Users);
     DCombo->setListField(QStringLiteral("U_Name"));
     S_DataGrid->setDataSource(Contact);
     R_DataGrid->setDataSource(Reminder);
+}
 
-    TOgat = timer(this, "TOgat", 1000, true);
-    TReminder = timer(this, "TReminder", 10000, true);
-    TLock = timer(this, "TLock", 1000, false);
-    TMessage = timer(this, "TMessage", 5000, false);
+void frm_Main::buildTimers()
+{
+    TOgat = forms::named(new forms::Timer(this, 1000, true), QStringLiteral("TOgat"));
+    TReminder = forms::named(new forms::Timer(this, 10000, true), QStringLiteral("TReminder"));
+    TLock = forms::named(new forms::Timer(this, 1000, false), QStringLiteral("TLock"));
+    TMessage = forms::named(new forms::Timer(this, 5000, false), QStringLiteral("TMessage"));
     connect(TOgat, &forms::Timer::tick, this, &frm_Main::TOgat_Timer);
     connect(TReminder, &forms::Timer::tick, this, [this] {
         followToday();
@@ -199,10 +169,8 @@ frm_Main::~frm_Main()
 
 void frm_Main::buildWeekStrip()
 {
-    PTagvim = new forms::PictureBox(this);
-    PTagvim->setObjectName(QStringLiteral("PTagvim"));
+    PTagvim = forms::make<forms::PictureBox>(this, QStringLiteral("PTagvim"), {150, 540, PageWidthTw, 1245});
     PTagvim->setBackColor(White);
-    forms::place(PTagvim, 150, 540, PageWidthTw, 1245);
 
     static const char* headerNames[7] = {"Label4", "Label11", "Label12", "Label13", "Label14", "Label15", "Label16"};
     static const char* dayNames[7] = {"W1", "W2", "W3", "W4", "W5", "W6", "W7"};
@@ -212,35 +180,31 @@ void frm_Main::buildWeekStrip()
     for (int k = 0; k < 7; ++k) {
         // Position 1 (Saturday) stands rightmost.
         const double x = PageWidthTw - (k + 1) * column;
-        auto* h = label(PTagvim, headerNames[k], headers[k]);
+        auto* h = forms::make<forms::Label>(PTagvim, QString::fromLatin1(headerNames[k]), {x, 90, column, 285},
+                                             headers[k]);
         h->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25, true));
         h->setAlignment(Qt::AlignCenter);
         h->setForeColor(k == 6 ? DarkRed : 0x00404040);
-        forms::place(h, x, 90, column, 285);
         WeekHeaders[k] = h;
 
-        auto* w = label(PTagvim, dayNames[k], QString());
+        auto* w = forms::make<forms::Label>(PTagvim, QString::fromLatin1(dayNames[k]),
+                                             {x + (column - 375) / 2, 420, 375, 345});
         w->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12, true));
         w->setAlignment(Qt::AlignCenter);
         w->setBackColor(White);
-        forms::place(w, x + (column - 375) / 2, 420, 375, 345);
         W[k] = w;
     }
 
-    Line1 = new QFrame(PTagvim);
-    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1 = forms::make<QFrame>(PTagvim, QStringLiteral("Line1"), {120, 855, PageWidthTw - 240, 15});
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
     QPalette linePal = Line1->palette();
     linePal.setColor(QPalette::Window, storedColor(0x00C0C0C0));
     Line1->setPalette(linePal);
-    forms::place(Line1, 120, 855, PageWidthTw - 240, 15);
 
-    LDate = label(PTagvim, "LDate", mt::TodayPrefix);
+    LDate = forms::label(PTagvim, QStringLiteral("LDate"), mt::TodayPrefix, {90, 900, PageWidthTw - 180, 300});
     LDate->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
     LDate->setForeColor(DarkBlue);
-    LDate->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    forms::place(LDate, 90, 900, PageWidthTw - 180, 300);
 }
 
 void frm_Main::buildToolbar()
@@ -263,11 +227,10 @@ void frm_Main::buildToolbar()
     constexpr double step = (PageWidthTw - 840) / 4;
     auto build = [this](const ButtonDef (&row)[5], double top) {
         for (int i = 0; i < 5; ++i) {
-            auto* b = new forms::XPButton(row[i].caption, this);
-            b->setObjectName(row[i].name);
-            b->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
             // right to left: the first of a row stands rightmost
-            forms::place(b, 150 + PageWidthTw - 840 - i * step, top, 840, 795);
+            auto* b = forms::make<forms::XPButton>(this, QString::fromLatin1(row[i].name),
+                                                    {150 + PageWidthTw - 840 - i * step, top, 840, 795}, row[i].caption);
+            b->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
             b->setEnabled(false);
             *row[i].button = b;
         }
@@ -299,92 +262,75 @@ void frm_Main::buildToolbar()
             openByName(name);
         });
     }
+}
 
-    TFind = new QLineEdit(this);
-    TFind->setObjectName(QStringLiteral("TFind"));
-    TFind->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+void frm_Main::buildQuickSearch()
+{
+    TFind = forms::make<QLineEdit>(this, QStringLiteral("TFind"), {150, 3690, PageWidthTw, 360});
+    forms::rightToLeftText(TFind);
     TFind->setMaxLength(data::MaxSearchLength);
-    forms::place(TFind, 150, 3690, PageWidthTw, 360);
     setFindPlaceholder();
     TFind->setEnabled(false);
     TFind->installEventFilter(this);
     connect(TFind, &QLineEdit::textChanged, this, &frm_Main::TFind_Change);
 }
 
-void frm_Main::buildPages()
+void frm_Main::buildPasswordPage()
 {
-    STab = new forms::XTab(3, this);
-    STab->setObjectName(QStringLiteral("STab"));
-    forms::place(STab, 150, 4110, PageWidthTw, 4000);
+    STab = forms::make<forms::XTab>(this, QStringLiteral("STab"), {150, 4110, PageWidthTw, 4000}, 3);
     STab->setCurrentPage(0);
 
-    // Page 0: the password page.
     QWidget* p0 = STab->page(0);
-    Shape = new QFrame(p0);
-    Shape->setObjectName(QStringLiteral("Shape"));
+    Shape = forms::make<QFrame>(p0, QStringLiteral("Shape"), {});
     Shape->setFrameShape(QFrame::Box);
     Shape->setStyleSheet(QStringLiteral("QFrame#Shape { border: 1px solid #808080; }"));
-    Pic_Pass = new forms::PictureBox(p0);
-    Pic_Pass->setObjectName(QStringLiteral("Pic_Pass"));
+    Pic_Pass = forms::make<forms::PictureBox>(p0, QStringLiteral("Pic_Pass"), {0, 0, PageWidthTw, PassPanelHeightTw});
     Pic_Pass->setBackColor(WindowBack);
-    forms::place(Pic_Pass, 0, 0, PageWidthTw, PassPanelHeightTw);
-    Shape1 = new QFrame(Pic_Pass);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1 = forms::make<QFrame>(Pic_Pass, QStringLiteral("Shape1"),
+                                 {60, 60, PageWidthTw - 120, PassPanelHeightTw - 120});
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: white; border: 1px solid #A0A0A0; }"));
-    forms::place(Shape1, 60, 60, PageWidthTw - 120, PassPanelHeightTw - 120);
-    Label1 = label(Pic_Pass, "Label1", mt::PassLine1);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    forms::place(Label1, 150, 150, PageWidthTw - 300, 300);
-    Label3 = label(Pic_Pass, "Label3", mt::PassLine2);
-    Label3->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    Label3->setReadingOrder(Qt::LeftToRight);
-    forms::place(Label3, 150, 450, PageWidthTw - 300, 300);
-    Image1 = new forms::Image(Pic_Pass);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Label1 = forms::label(Pic_Pass, QStringLiteral("Label1"), mt::PassLine1, {150, 150, PageWidthTw - 300, 300});
+    Label3 = forms::caption(Pic_Pass, QStringLiteral("Label3"), mt::PassLine2, {150, 450, PageWidthTw - 300, 300});
+    Image1 = forms::make<forms::Image>(Pic_Pass, QStringLiteral("Image1"), {240, 870, 720, 720});
     Image1->setPicture(KeyPicture(twipsToPx(720)));
-    forms::place(Image1, 240, 870, 720, 720);
-    DCombo = new data::DataCombo(Pic_Pass);
-    DCombo->setObjectName(QStringLiteral("DCombo"));
+
+    DCombo = forms::make<data::DataCombo>(Pic_Pass, QStringLiteral("DCombo"), {1140, 840, 2940, 375});
     DCombo->setEditable(false); // the picker chooses from the list only
     DCombo->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
-    forms::place(DCombo, 1140, 840, 2940, 375);
     DCombo->installEventFilter(this);
     connect(DCombo, &data::DataCombo::Click, this, &frm_Main::pickerChanged);
     connect(DCombo, &data::DataCombo::Change, this, &frm_Main::pickerChanged);
-    txtPass = new QLineEdit(Pic_Pass);
-    txtPass->setObjectName(QStringLiteral("txtPass"));
+
+    txtPass = forms::make<QLineEdit>(Pic_Pass, QStringLiteral("txtPass"), {1140, 1320, 2940, 360});
     txtPass->setEchoMode(QLineEdit::Password);
     txtPass->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
     txtPass->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75, true));
-    forms::place(txtPass, 1140, 1320, 2940, 360);
     txtPass->installEventFilter(this);
+}
 
+void frm_Main::buildListPages()
+{
     // Page 1: the search results.
-    S_DataGrid = new data::DataGrid(STab->page(1));
-    S_DataGrid->setObjectName(QStringLiteral("S_DataGrid"));
+    S_DataGrid = forms::make<data::DataGrid>(STab->page(1), QStringLiteral("S_DataGrid"), {});
     // The columns fill the grid but for the room of a vertical scroll bar.
     S_DataGrid->addColumn(QStringLiteral("QFull_Name"), mt::SearchGridHeader, PageWidthTw - 270);
     connect(S_DataGrid, &data::DataGrid::Click, this, [] { ResetIdle(); });
     connect(S_DataGrid, &data::DataGrid::DblClick, this, &frm_Main::S_DataGrid_DblClick);
 
     // Page 2: the reminders and the day's occasion.
-    R_DataGrid = new data::DataGrid(STab->page(2));
-    R_DataGrid->setObjectName(QStringLiteral("R_DataGrid"));
+    R_DataGrid = forms::make<data::DataGrid>(STab->page(2), QStringLiteral("R_DataGrid"), {});
     R_DataGrid->horizontalHeader()->setMinimumSectionSize(twipsToPx(300));
     R_DataGrid->addColumn(QStringLiteral("Subject_V"), mt::ReminderGridHeader, PageWidthTw - 270 - 840);
     R_DataGrid->addColumn(QStringLiteral("State"), mt::StateGridHeader, 840);
     connect(R_DataGrid, &data::DataGrid::Click, this, [] { ResetIdle(); });
     connect(R_DataGrid, &data::DataGrid::DblClick, this, &frm_Main::R_DataGrid_DblClick);
-    PMonasebat = new forms::PictureBox(STab->page(2));
-    PMonasebat->setObjectName(QStringLiteral("PMonasebat"));
+    PMonasebat = forms::make<forms::PictureBox>(STab->page(2), QStringLiteral("PMonasebat"), {});
     PMonasebat->setBackColor(White);
     PMonasebat->hide();
-    LMonasebat = label(PMonasebat, "LMonasebat", QString());
+    LMonasebat = forms::label(PMonasebat, QStringLiteral("LMonasebat"), QString(), {105, 105, 4095, 1185});
     LMonasebat->setFont(forms::designFont(QStringLiteral("B Mitra"), 12, true));
     LMonasebat->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     LMonasebat->setWordWrap(true);
-    LMonasebat->setLayoutDirection(Qt::RightToLeft);
-    forms::place(LMonasebat, 105, 105, 4095, 1185);
 }
 
 void frm_Main::buildHidden()
@@ -427,19 +373,20 @@ void frm_Main::colourWeek(int p, qint64 theme)
     }
 }
 
-const std::vector<frm_Main::RightRule>& frm_Main::RightsTable()
+const QList<common::Gate>& frm_Main::RightsTable()
 {
-    static const std::vector<RightRule> table = {
-        {QStringLiteral("cmd_Add"), {QStringLiteral("C_Add")}},
-        {QStringLiteral("cmd_Contact"), {QStringLiteral("P_Detail")}},
-        {QStringLiteral("TFind"), {QStringLiteral("P_Detail")}},
-        {QStringLiteral("cmd_Export"), {QStringLiteral("P_Export")}},
-        {QStringLiteral("cmd_Fax"), {QStringLiteral("F_Send"), QStringLiteral("F_Recive"), QStringLiteral("F_View")}},
-        {QStringLiteral("cmd_Setting"), {QStringLiteral("S_Window")}},
-        {QStringLiteral("cmd_Reminder"), {QStringLiteral("R_Add")}},
-        {QStringLiteral("cmd_Message"), {QStringLiteral("M_Window")}},
-        {QStringLiteral("cmd_Tools"), {QStringLiteral("P_Tools")}},
-        {QStringLiteral("cmd_Need"), {QStringLiteral("P_Need")}},
+    using common::Right;
+    static const QList<common::Gate> table = {
+        {QStringLiteral("cmd_Add"), {Right::C_Add}},
+        {QStringLiteral("cmd_Contact"), {Right::P_Detail}},
+        {QStringLiteral("TFind"), {Right::P_Detail}},
+        {QStringLiteral("cmd_Export"), {Right::P_Export}},
+        {QStringLiteral("cmd_Fax"), {Right::F_Send, Right::F_Recive, Right::F_View}},
+        {QStringLiteral("cmd_Setting"), {Right::S_Window}},
+        {QStringLiteral("cmd_Reminder"), {Right::R_Add}},
+        {QStringLiteral("cmd_Message"), {Right::M_Window}},
+        {QStringLiteral("cmd_Tools"), {Right::P_Tools}},
+        {QStringLiteral("cmd_Need"), {Right::P_Need}},
     };
     return table;
 }
@@ -461,7 +408,7 @@ const QStringList& frm_Main::LockOrder()
 
 void frm_Main::onLoad()
 {
-    // 1. The prayer-time object. Without it there is nothing to announce; the
+    // The prayer-time object. Without it there is nothing to announce; the
     // program runs on.
     com::HRESULT hr = com::S_OK;
     Prayer_Calc = com::createInstance<revoduzu::_Rozudo_Revoduzu>(revoduzu::CLSID_Rozudo_Revoduzu,
@@ -469,7 +416,23 @@ void frm_Main::onLoad()
     if (!Prayer_Calc)
         qWarning("prayer-time class not available (0x%08x)", unsigned(hr));
 
-    // 2-9. Data controls.
+    openData();
+    selectCity();
+    // The theme comes before the week strip, which marks today with it.
+    theme_ = common::themeColor();
+    forms::paintTheme(this, theme_);
+    applyToday(plat::today());
+    placeOnDesktop();
+    pickFirstUser();
+    createTray();
+
+    modMain.Contacts_Open = false;
+    STab->setCurrentPage(0);
+    txtPass->setFocus();
+}
+
+void frm_Main::openData()
+{
     Contact->setConnectionString(modMain.Con_Phone);
     Users->setConnectionString(modMain.Con_Phone);
     Users->setRecordSource(kAllUsers);
@@ -478,28 +441,15 @@ void frm_Main::onLoad()
     Reminder->setConnectionString(modMain.Con_Local_Phone);
     Reminder->setRecordSource(QStringLiteral("SELECT * FROM tbl_Reminder"));
     refreshReminders();
-    Reminder1->setConnectionString(modMain.Con_Local_Phone);
-    Reminder_User->setConnectionString(modMain.Con_Setting);
-    Reminder_User->setRecordSource(QStringLiteral("SELECT * FROM tbl_Reminder WHERE State='ON'"));
-    Reminder_User->refresh();
     Message->setConnectionString(modMain.Con_Phone);
-    Setting->setConnectionString(modMain.Con_Setting);
-    Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
-    Setting->refresh();
-
-    // 10. The prayer-time city.
+    common::openSettingRow(Setting);
     Ogat->setConnectionString(modMain.Con_Phone);
-    selectCity();
+}
 
-    // 12. Colour theme (before the week strip, which marks today with it).
-    theme_ = Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong();
-    forms::paintFrame(this, theme_);
-
-    // 11, 14, 16, 17. Today: the week strip, T1, T2, LDate, TShamsi, the occasion.
-    applyToday(plat::today());
-
-    // 13. Size and place on the desktop's free area.
-    const MainPlacement placement = MainPlacementFor(AvailableAreaTw());
+// The bar's size and place on the desktop's free area, and the page heights that follow it.
+void frm_Main::placeOnDesktop()
+{
+    const MainPlacement placement = MainPlacementFor(forms::desktopAreaTw());
     setSizeTw(placement.window.width(), placement.window.height());
     moveTw(placement.window.x(), placement.window.y());
     stabHeightTw_ = placement.stabHeight;
@@ -507,37 +457,25 @@ void frm_Main::onLoad()
     forms::place(Shape, 0, 0, PageWidthTw, stabHeightTw_ - 18);
     forms::place(S_DataGrid, 0, 0, PageWidthTw, stabHeightTw_ - 18);
     showOccasionPanel();
-
-    // 15. The user picker shows the first user.
-    pickFirstUser();
-
-    // 18. Tray icon.
-    createTray();
-
-    // 19.
-    modMain.Contacts_Open = false;
-    STab->setCurrentPage(0);
-    txtPass->setFocus();
 }
 
 void frm_Main::onActivate()
 {
     followToday();
-    // 1. The logged-in user's rights, withdrawn ones too.
+    // The logged-in user's rights, withdrawn ones too.
     if (STab->currentPage() > 0) {
-        Users->setRecordSource(kOneUser, {modMain.User_ID});
+        common::selectLoggedInUser(Users);
         Users->refresh();
-        applyRights(true);
+        common::applyGates(this, RightsTable(), common::rightsOf(*Users->recordset()));
     }
-    // 2-5.
+    // The settings that may have changed meanwhile: the occasion panel and the automatic lock.
     Setting->refresh();
     showOccasionPanel();
     TLock->setEnabled(settingBool("Auto_Lock"));
-    modMain.Lock_Time = lockTimeText();
-    // 6.
+    lockSeconds_ = lockSecondsSetting();
     T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
-    // 7-8. A changed city setting selects its row again, so the times and
-    // the city's name agree.
+    // A changed city setting selects its row again, so the times and the
+    // city's name agree.
     if (!citySelected_ || T3->text() != citySelectedFor_)
         selectCity();
     computePrayerTimes();
@@ -610,11 +548,9 @@ void frm_Main::selectCity()
 
 void frm_Main::computePrayerTimes()
 {
-    QString* times[5] = {&modMain.Time_Sobh, &modMain.Time_Tolo, &modMain.Time_Zohr, &modMain.Time_Gorob,
-                         &modMain.Time_Magreb};
     // Whatever fails below leaves the day without announcements.
-    for (QString* t : times)
-        t->clear();
+    for (QString& t : prayerTimes_)
+        t.clear();
     bool okMonth = false, okDay = false, okLon = false, okLat = false;
     double month = T6->text().toDouble(&okMonth);
     double day = T2->text().toDouble(&okDay);
@@ -628,7 +564,7 @@ void frm_Main::computePrayerTimes()
     if (com::Failed(hr))
         return;
     for (int i = 0; i < 5; ++i)
-        *times[i] = AzanTimeOnLocalClock(out[i].text(), int(month), todayShown_);
+        prayerTimes_[size_t(i)] = AzanTimeOnLocalClock(out[i].text(), int(month), todayShown_);
 }
 
 void frm_Main::showOccasionPanel()
@@ -677,34 +613,17 @@ bool frm_Main::settingBool(const char* field) const
     return rs->isOpen() && rs->hasCurrentRow() && rs->value(QString::fromLatin1(field)).toBool();
 }
 
-QString frm_Main::lockTimeText() const
+double frm_Main::lockSecondsSetting() const
 {
     const data::Recordset* rs = Setting->recordset();
     const double minutes =
         rs->isOpen() && rs->hasCurrentRow() ? rs->value(QStringLiteral("Time_Lock")).toDouble() : 0.0;
-    return QString::number(minutes * 60, 'g', 15);
+    return minutes * 60;
 }
 
-bool frm_Main::userRight(const QString& field) const
+common::UserRights frm_Main::userRights() const
 {
-    const data::Recordset* rs = Users->recordset();
-    return rs->isOpen() && rs->hasCurrentRow() && rs->value(field).toBool();
-}
-
-void frm_Main::applyRights(bool alsoDisable)
-{
-    for (const RightRule& rule : RightsTable()) {
-        auto* w = findChild<QWidget*>(rule.control);
-        if (!w)
-            continue;
-        bool allowed = false;
-        for (const QString& r : rule.rights)
-            allowed = allowed || userRight(r);
-        if (allowed)
-            w->setEnabled(true);
-        else if (alsoDisable)
-            w->setEnabled(false);
-    }
+    return common::rightsOf(*Users->recordset());
 }
 
 void frm_Main::setToolbarLocked()
@@ -745,12 +664,7 @@ void frm_Main::login()
     data::Recordset* rs = Users->recordset();
     rs->setBookmark(*picked);
     if (!Verify_Password(txtPass->text(), rs->value(QStringLiteral("Password")).toString())) {
-        dialogs::Box box;
-        box.prompt = mt::WrongPassword;
-        box.title = dialogs::texts::ErrorTitleBlanksBefore;
-        box.icon = dialogs::Icon::Exclamation;
-        box.iconSound = 48;
-        if (dialogs::messageBox(this, box).ownerGone)
+        if (dialogs::errorBox(this, mt::WrongPassword, dialogs::texts::ErrorTitleBlanksBefore).ownerGone)
             return;
         txtPass->setSelection(0, int(txtPass->text().size()));
         txtPass->setFocus();
@@ -758,18 +672,18 @@ void frm_Main::login()
     }
     modMain.User_Name = rs->value(QStringLiteral("U_Name")).toString();
     modMain.User_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
-    Users->setRecordSource(kOneUser, {modMain.User_ID});
+    common::selectLoggedInUser(Users);
     Users->refresh();
     refreshReminders();
     cmd_Lock->show();
     txtPass->clear();
     STab->setCurrentPage(2);
-    applyRights(false);
+    common::applyGates(this, RightsTable(), userRights());
     TMessage->setEnabled(true);
     if (settingBool("Auto_Lock"))
         TLock->setEnabled(true);
     ResetIdle();
-    modMain.Lock_Time = lockTimeText();
+    lockSeconds_ = lockSecondsSetting();
     ClearHandOverOnLogin();
     R_DataGrid->setFocus();
 }
@@ -777,7 +691,7 @@ void frm_Main::login()
 void frm_Main::lockProgram()
 {
     ResetIdle();
-    guarded([this] {
+    common::guard(this, [this] {
         Users->setRecordSource(kAllUsers);
         Users->refresh();
         pickFirstUser();
@@ -792,7 +706,7 @@ void frm_Main::lockProgram()
     TFind->setEnabled(false);
     cmd_Lock->hide();
     setToolbarLocked();
-    guarded([this] {
+    common::guard(this, [this] {
         Users->refresh();
         pickFirstUser();
     });
@@ -802,7 +716,7 @@ void frm_Main::lockProgram()
 void frm_Main::TLock_Timer()
 {
     CountIdle();
-    if (modMain.Lock_Time.toDouble() == modMain.Idle_Count) {
+    if (lockSeconds_ == modMain.Idle_Count) {
         TLock->setEnabled(false);
         ResetIdle();
         lockProgram();
@@ -813,7 +727,7 @@ void frm_Main::TLock_Timer()
 
 void frm_Main::openByName(const QString& name)
 {
-    guarded([&] { forms::showByName(name); });
+    common::guard(this, [&] { forms::showByName(name); });
 }
 
 void frm_Main::cmd_Fax_Click()
@@ -823,12 +737,7 @@ void frm_Main::cmd_Fax_Click()
         openByName(QStringLiteral("frm_Fax"));
         return;
     }
-    dialogs::Box box;
-    box.prompt = mt::NoFaxService;
-    box.title = dialogs::texts::ErrorTitleBlanksBefore;
-    box.icon = dialogs::Icon::Exclamation;
-    box.iconSound = 48;
-    (void)dialogs::messageBox(this, box);
+    dialogs::errorBox(this, mt::NoFaxService, dialogs::texts::ErrorTitleBlanksBefore);
 }
 
 void frm_Main::cmd_Exit_Click()
@@ -865,22 +774,18 @@ void frm_Main::Tray_LeftMouseUp()
 
 void frm_Main::restoreWindows()
 {
-    try {
+    common::logged(this, "showing the main window", [this] {
         if (isMinimized())
             showNormal();
         show();
-    } catch (const std::exception& e) {
-        qWarning("showing the main window: %s", e.what());
-    }
-    try {
+    });
+    common::logged(this, "showing the contact list", [] {
         if (modMain.Contacts_Open) {
             forms::showByName(QStringLiteral("frm_Contacts"));
         } else if (Form* contacts = forms::findByName(QStringLiteral("frm_Contacts"))) {
             contacts->hide();
         }
-    } catch (const std::exception& e) {
-        qWarning("showing the contact list: %s", e.what());
-    }
+    });
 }
 
 void frm_Main::changeEvent(QEvent* event)
@@ -897,10 +802,10 @@ void frm_Main::changeEvent(QEvent* event)
 void frm_Main::R_DataGrid_DblClick()
 {
     ResetIdle();
-    guarded([this] {
+    common::guard(this, [this] {
         Users->refresh();
         if (Reminder->recordset()->recordCount() > 0 && Reminder->recordset()->hasCurrentRow() &&
-            userRight(QStringLiteral("R_Edit"))) {
+            userRights().has(common::Right::R_Edit)) {
             modMain.Edit_Rem_ID = QString::number(Reminder->recordset()->value(QStringLiteral("ID")).toLongLong());
             forms::showByName(QStringLiteral("frm_Edit_Reminder"), forms::ShowMode::Modal);
         }
@@ -910,10 +815,10 @@ void frm_Main::R_DataGrid_DblClick()
 void frm_Main::S_DataGrid_DblClick()
 {
     ResetIdle();
-    guarded([this] {
+    common::guard(this, [this] {
         Users->refresh();
         if (Contact->recordset()->isOpen() && Contact->recordset()->recordCount() > 0 &&
-            Contact->recordset()->hasCurrentRow() && userRight(QStringLiteral("P_Detail"))) {
+            Contact->recordset()->hasCurrentRow() && userRights().has(common::Right::P_Detail)) {
             modMain.Detail_ID = QString::number(Contact->recordset()->value(QStringLiteral("ID")).toLongLong());
             forms::showByName(QStringLiteral("frm_Details"));
         }
@@ -953,9 +858,8 @@ void frm_Main::TFind_Change(const QString& text)
         // Full_Name or Company contains the text, both sides folded: the
         // contact list's letter search.
         const contacts::Statement st = contacts::searchStatement(contacts::SearchMode::Letter, text);
-        modMain.Main_Find_SQL = st.sql;
-        guarded([&] {
-            Contact->setRecordSource(modMain.Main_Find_SQL, st.params);
+        common::guard(this, [&] {
+            Contact->setRecordSource(st.sql, st.params);
             Contact->refresh();
         });
     } else {
@@ -982,7 +886,7 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (watched == txtPass) {
-                guarded([this] { login(); });
+                common::guard(this, [this] { login(); });
                 return true;
             }
         }
@@ -995,9 +899,7 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* event)
 void frm_Main::TOgat_Timer()
 {
     followToday();
-    const std::array<QString, 5> times = {modMain.Time_Sobh, modMain.Time_Tolo, modMain.Time_Zohr,
-                                          modMain.Time_Gorob, modMain.Time_Magreb};
-    for (int i : azanSchedule_.due(plat::now(), times)) {
+    for (int i : azanSchedule_.due(plat::now(), prayerTimes_)) {
         modMain.Azan_Event = kAzanEvents[i];
         // A pop-up still open gives way to the new announcement.
         if (frm_Azan* open = forms::find<frm_Azan>())

@@ -16,7 +16,8 @@
 // Today's values (the week strip, T1, T2, TShamsi, the occasion, the prayer
 // times' month and day) follow plat::today(): the first tick of TOgat or
 // TReminder after midnight, or the next activation, moves them to the new day.
-#include "app/azanClock.h"
+#include "app/azan_clock.h"
+#include "app/common/rights.h"
 #include "libs/prayer/Revoduzu.h"
 #include "libs/tray/Rerizez.h"
 #include "platform/com/control.h"
@@ -56,9 +57,6 @@ struct MainPlacement {
     double stabHeight = 0;
 };
 MainPlacement MainPlacementFor(const QRectF& availableTw);
-
-// The desktop's area for windows (without its panels), in twips.
-QRectF AvailableAreaTw();
 
 class frm_Main : public plat::forms::Form {
     Q_OBJECT
@@ -125,8 +123,6 @@ public:
     plat::data::DataControl* Contact = nullptr;       // the quick search's results (Con_Phone)
     plat::data::DataControl* Message = nullptr;       // the message poll (Con_Phone)
     plat::data::DataControl* Reminder = nullptr;      // every reminder of this PC, by R_Date (Con_Local_Phone)
-    plat::data::DataControl* Reminder1 = nullptr;     // the reminder engine's lookup (Con_Local_Phone)
-    plat::data::DataControl* Reminder_User = nullptr; // reminder states that are on (Con_Setting)
     plat::data::DataControl* Ogat = nullptr;          // the prayer-time city's row (Con_Phone)
     plat::data::DataControl* Monasebat = nullptr;     // today's occasions (Con_Phone)
 
@@ -152,11 +148,7 @@ public:
     void paintWeekStrip(qint64 theme);
 
     // The toolbar's rights: each control and the rights of which one must be true.
-    struct RightRule {
-        QString control;
-        QStringList rights;
-    };
-    static const std::vector<RightRule>& RightsTable();
+    static const QList<common::Gate>& RightsTable();
     // The windows the lock unloads, in its order.
     static const QStringList& LockOrder();
 
@@ -165,6 +157,12 @@ public:
     void Tray_LeftMouseUp();  // the tray icon's left button released
     // True when the tray icon is in a notification area.
     bool trayShown() const { return trayAdded_; }
+    // Today's five prayer times on this computer's clock ("hh:mm:ss", dawn to
+    // maghrib), as the last activation computed them; empty when unknown.
+    const std::array<QString, 5>& prayerTimes() const { return prayerTimes_; }
+    // The automatic lock's idle time in seconds: Time_Lock of the settings row
+    // times 60, as the login or the last activation read it.
+    double lockSeconds() const { return lockSeconds_; }
 
 protected:
     void onLoad() override;
@@ -174,10 +172,17 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void buildCaptionStrip();
     void buildWeekStrip();
     void buildToolbar();
-    void buildPages();
+    void buildQuickSearch();
+    void buildPasswordPage();
+    void buildListPages();
     void buildHidden();
+    void buildData();
+    void buildTimers();
+    void openData();
+    void placeOnDesktop();
 
     void colourWeek(int todayPosition, qint64 theme);
     void applyToday(const QDate& day);
@@ -189,9 +194,9 @@ private:
     void releaseComObjects();
 
     bool settingBool(const char* field) const;
-    QString lockTimeText() const;
-    bool userRight(const QString& field) const;
-    void applyRights(bool alsoDisable);
+    double lockSecondsSetting() const;
+    // The rights of the logged-in user's row in Users.
+    common::UserRights userRights() const;
     void setToolbarLocked();
     void pickFirstUser();
     void pickerChanged();
@@ -210,12 +215,12 @@ private:
     void TLock_Timer();
     void TMessage_Timer();
     void openByName(const QString& name);
-    template <class F>
-    void guarded(F&& handler);
 
     QDate todayShown_;
     int todayPosition_ = 0;
     qint64 theme_ = 0;
+    double lockSeconds_ = 0;
+    std::array<QString, 5> prayerTimes_;
     double stabHeightTw_ = 0;
     QString citySelectedFor_;
     bool citySelected_ = false;

@@ -1,14 +1,16 @@
 #include "app/frm_Splash.h"
 
+#include "app/common/theme.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
-#include "app/singleInstance.h"
+#include "app/single_instance.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/db_error.h"
 #include "platform/data/super_journal.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/progressbar.h"
@@ -32,18 +34,6 @@ namespace {
 
 const QString kWait = QStringLiteral("...لطفا چند لحظه صبر کنيد");
 
-dialogs::BoxResult showBox(QWidget* owner, const QString& prompt, const QString& title, dialogs::Icon icon,
-                           int sound)
-{
-    dialogs::Box b;
-    b.prompt = prompt;
-    b.title = title;
-    b.icon = icon;
-    b.iconSound = sound;
-    b.buttons = {dialogs::texts::OkCaption};
-    return dialogs::messageBox(owner, b);
-}
-
 } // namespace
 
 frm_Splash::frm_Splash() : Form(QStringLiteral("frm_Splash"))
@@ -53,32 +43,24 @@ frm_Splash::frm_Splash() : Form(QStringLiteral("frm_Splash"))
     setBackColor(0x00E0E0E0);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
 
-    Label1 = new forms::Label(kWait, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = forms::caption(this, QStringLiteral("Label1"), kWait);
     Label1->setFont(forms::designFont(QStringLiteral("B Mitra"), 11.25, true));
     Label1->setForeColor(0x00000000);
-    Label1->setReadingOrder(Qt::LeftToRight);
     Label1->adjustSize();
     const QRectF l = forms::geometryTw(Label1);
     forms::place(Label1, 7500 - 360 - l.width(), 3560, l.width(), l.height());
 
-    PB = new forms::XPProgressBar(this);
-    PB->setObjectName(QStringLiteral("PB"));
+    PB = forms::make<forms::XPProgressBar>(this, QStringLiteral("PB"), {300, 4020, 6870, 270});
     PB->setColor(49152);
     PB->setValue(0);
-    forms::place(PB, 300, 4020, 6870, 270);
 
-    Timer = new forms::Timer(this, 30, true);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer1 = new forms::Timer(this, 30, false);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer = forms::named(new forms::Timer(this, 30, true), QStringLiteral("Timer"));
+    Timer1 = forms::named(new forms::Timer(this, 30, false), QStringLiteral("Timer1"));
     connect(Timer, &forms::Timer::tick, this, &frm_Splash::Timer_Timer);
     connect(Timer1, &forms::Timer::tick, this, &frm_Splash::Timer1_Timer);
 
-    Setting = new data::DataControl(this);
-    Setting->setObjectName(QStringLiteral("Setting"));
-    Test = new data::DataControl(this);
-    Test->setObjectName(QStringLiteral("Test"));
+    Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
+    Test = forms::named(new data::DataControl(this), QStringLiteral("Test"));
 }
 
 void frm_Splash::paintEvent(QPaintEvent* e)
@@ -104,7 +86,7 @@ void frm_Splash::Timer_Timer()
     PB->setValue(PB->value() + 1);
     if (PB->value() == 20) {
         if (!programInstance().acquire(programFolder())) {
-            showBox(this, kSecondInstance, dialogs::texts::ErrorTitle, dialogs::Icon::Stop, 32);
+            dialogs::okBox(this, kSecondInstance, dialogs::texts::ErrorTitle, dialogs::Icon::Stop);
             endProgram();
         }
     } else if (PB->value() == 35) {
@@ -145,13 +127,11 @@ void frm_Splash::removeLeftoverJournals()
 bool frm_Splash::openSetting()
 {
     try {
-        Setting->setConnectionString(modMain.Con_Setting);
-        Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
-        Setting->refresh();
+        common::openSettingRow(Setting);
         return true;
     } catch (const std::exception&) {
         setEnabled(false);
-        showBox(this, kDatabaseBroken, dialogs::texts::ErrorTitle, dialogs::Icon::Exclamation, 48);
+        dialogs::errorBox(this, kDatabaseBroken);
         endProgram();
         return false;
     }
@@ -165,7 +145,7 @@ void frm_Splash::useLocalContacts()
 
 void frm_Splash::showNoNetworkDatabase(QWidget* owner)
 {
-    showBox(owner, kNoNetworkDatabase, dialogs::texts::ErrorTitleBlanksBefore, dialogs::Icon::Stop, 16);
+    dialogs::okBox(owner, kNoNetworkDatabase, dialogs::texts::ErrorTitleBlanksBefore, dialogs::Icon::Stop);
 }
 
 void frm_Splash::chooseContactsDatabase()

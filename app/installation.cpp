@@ -6,9 +6,6 @@
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,32 +17,6 @@ namespace {
 bool isHashForm(const QString& stored)
 {
     return stored.startsWith(QLatin1Char('$'));
-}
-
-class Handle {
-public:
-    ~Handle()
-    {
-        if (db_)
-            sqlite3_close_v2(db_);
-    }
-    sqlite3* db_ = nullptr;
-};
-
-QString lastError(sqlite3* db)
-{
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-}
-
-bool exec(sqlite3* db, const QByteArray& sql, QString* error)
-{
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &msg) == SQLITE_OK)
-        return true;
-    if (error)
-        *error = msg ? QString::fromUtf8(msg) : lastError(db);
-    sqlite3_free(msg);
-    return false;
 }
 
 bool fail(QString* error, const QString& text)
@@ -164,32 +135,17 @@ bool createDatabase(const QString& path, const QString& key, const QStringList& 
 
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
-    bool ok = false;
-    {
-        Handle h;
-        const QByteArray k = key.toUtf8();
-        ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &h.db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
-             && sqlite3_key(h.db_, k.constData(), int(k.size())) == SQLITE_OK;
-        if (!ok)
-            fail(error, lastError(h.db_));
-        ok = ok && exec(h.db_, "BEGIN", error) && exec(h.db_, sqlText, error);
-        if (ok && firstUser) {
-            sqlite3_stmt* st = nullptr;
-            ok = sqlite3_prepare_v2(h.db_, "INSERT INTO tbl_User (U_Name, Password) VALUES (?, ?)", -1, &st,
-                                    nullptr) == SQLITE_OK;
-            if (ok) {
-                const QByteArray name = firstUser->first.toUtf8();
-                const QByteArray pass = firstUser->second.toUtf8();
-                sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(st, 2, pass.constData(), int(pass.size()), SQLITE_TRANSIENT);
-                ok = sqlite3_step(st) == SQLITE_DONE;
-            }
-            if (!ok)
-                fail(error, lastError(h.db_));
-            sqlite3_finalize(st);
-        }
-        ok = ok && exec(h.db_, "COMMIT", error);
+    bool ok = true;
+    try {
+        auto db = plat::data::Database::createSeparate(plat::data::connectionText(temp, key));
+        db->execute(QStringLiteral("BEGIN"));
+        db->executeScript(QString::fromUtf8(sqlText));
+        if (firstUser)
+            db->execute(QStringLiteral("INSERT INTO tbl_User (U_Name, Password) VALUES (?, ?)"),
+                        {firstUser->first, firstUser->second});
+        db->execute(QStringLiteral("COMMIT"));
+    } catch (const plat::data::DbError& e) {
+        ok = fail(error, e.message());
     }
     if (ok && !QFile::rename(temp, path))
         ok = fail(error, QStringLiteral("cannot move the new database to %1").arg(path));

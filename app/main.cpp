@@ -1,5 +1,6 @@
 // Rurar Phone 4: the program's entry.
 #include "app/modMain.h"
+#include "app/start.h"
 
 #include <QApplication>
 

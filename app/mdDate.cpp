@@ -101,3 +101,18 @@ QString ToShamsi(const QDateTime& date, int format)
 {
     return ToShamsi(date.date(), format);
 }
+
+QDate DateOfShamsi(int year, int month, int day)
+{
+    if (year < BaseYear || month < 1 || month > 12 || day < 1)
+        return QDate();
+    const int monthLength = month <= 6 ? 31 : month <= 11 ? 30 : IsShamsiLeap(year) ? 30 : 29;
+    if (day > monthLength)
+        return QDate();
+    qint64 days = 0;
+    for (int y = BaseYear; y < year; ++y)
+        days += IsShamsiLeap(y) ? 366 : 365;
+    days += month <= 6 ? (month - 1) * 31 : 186 + (month - 7) * 30;
+    days += day - 1;
+    return Epoch.addDays(days);
+}

@@ -16,6 +16,10 @@ QString ToShamsi(const QDate& date, int format = 0);
 // The same for the date part; the time of day is ignored.
 QString ToShamsi(const QDateTime& date, int format = 0);
 
+// The Gregorian date of a Shamsi date (the inverse of ToShamsi); invalid
+// before 1 Farvardin 1332 or for a month or day out of range.
+QDate DateOfShamsi(int year, int month, int day);
+
 // Year, month and day of the day `days` after 1 Farvardin 1332. A negative
 // count produces nothing: returns false and leaves the outputs untouched.
 bool DaysToShamsi(qint64 days, int& year, int& month, int& day);

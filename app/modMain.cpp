@@ -1,11 +1,6 @@
 #include "app/modMain.h"
 
-#include "app/frm_Splash.h"
-#include "app/installation.h"
 #include "platform/core/config.h"
-#include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
-#include "platform/forms/registry.h"
 
 #include <cstdlib>
 #include <cstdio>
@@ -65,20 +60,6 @@ QString ServerDbPassword()
 {
     const auto* v = plat::installation();
     return v && !v->serverDbPassword.isEmpty() ? v->serverDbPassword : ContactsDbPassword();
-}
-
-void Main()
-{
-    // Missing installation values leave the passwords empty: the settings
-    // database then fails to open at its step and the start-up says so.
-    const auto* v = plat::installation();
-    modMain.Con_Setting = plat::data::connectionText(plat::programPath(QString::fromLatin1(installation::SettingDbPath)),
-                                                     v ? v->settingsDbPassword : QString());
-    modMain.Con_Local_Phone = plat::data::connectionText(
-        plat::programPath(QString::fromLatin1(installation::PhoneDbPath)), ContactsDbPassword());
-    modMain.App_Title = kAppTitle;
-    modMain.Program_Code = v ? v->programCode : QString();
-    plat::forms::instance<frm_Splash>()->show();
 }
 
 void EndProgram()

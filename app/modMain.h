@@ -21,7 +21,6 @@ struct ModMain {
     QString User_ID;          // ID of the logged-in user's tbl_User row, as text
     QString User_Name;        // U_Name of the logged-in user
     qint16 Idle_Count = 0;    // seconds since the last user action
-    QString Lock_Time;        // automatic-lock time-out in seconds, as text
 
     // Hand-over values between windows.
     QString Sel_ID;
@@ -43,15 +42,11 @@ struct ModMain {
     QString Report_Title;
     bool Report_From_Msg = false;
 
-    // Prayer-time announcements.
-    QString Time_Sobh, Time_Tolo, Time_Zohr, Time_Gorob, Time_Magreb;
+    // The prayer-time announcement the main window hands to its pop-up.
     QString Azan_Event;
     QString Azan_City;
 
-    // Scratch texts, written and used inside one handler.
-    QString Temp_SQL;
-    QString Main_Find_SQL;
-    QString Find_SQL;
+    // A stored fax text the fax log hands to the fax editor.
     QString Fax_Text;
 };
 
@@ -72,11 +67,6 @@ void ClearHandOverOnLogin();
 
 // Puts every field back to its start value (tests, and nothing else).
 void ResetModMainForTests();
-
-// The program's entry: builds the connection texts of the two local database
-// files, sets the report title and shows the splash, whose timers run the rest
-// of the start-up.
-void Main();
 
 // Ends the program at once: no window's unload or closing steps run and nothing
 // is saved.

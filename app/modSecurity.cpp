@@ -1,6 +1,7 @@
 #include "app/modSecurity.h"
 
 #include "platform/core/cp1256.h"
+#include "platform/core/persian_text.h"
 #include "platform/core/random.h"
 
 #include <QCoreApplication>
@@ -41,18 +42,12 @@ using namespace OlderForm;
 constexpr qint64 SixDigitsLow = 100000;
 constexpr qint64 SixDigitsHigh = 999999;
 
-// What Windows-1256 made of a typed Persian yeh and Persian digits.
+// What Windows-1256 made of a typed Persian yeh and Persian digits. Unlike
+// the export, Arabic-Indic digits stay as typed: what the older program made
+// of them is not known, and a password check is not loosened on a guess.
 QString foldForOlderForm(const QString& s)
 {
-    QString out = s;
-    for (QChar& ch : out) {
-        const char16_t u = ch.unicode();
-        if (u == 0x06CC)
-            ch = QChar(0x064A);
-        else if (u >= 0x06F0 && u <= 0x06F9)
-            ch = QChar(u'0' + (u - 0x06F0));
-    }
-    return out;
+    return plat::cp1256Spelling(s, plat::IndicDigits::Keep);
 }
 
 // Hash form ----------------------------------------------------------------

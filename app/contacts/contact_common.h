@@ -1,21 +1,18 @@
 #pragma once
-// What the contact windows share: the logged-in user's rights, the error boxes
-// of a failed read or write, and the guard around handlers that touch the
-// database.
+// What the contact windows share beside the window kit: the texts of the
+// failures they report, and the group list.
 //
-//     if (contacts::guard(this, [&] { Contact->refresh(); })) ...   // false: an error box was shown
-//     cmd_Edit->setEnabled(contacts::right(Users, "C_Edit"));
+//     common::guard(this, [&] { Contact->refresh(); }, contacts::failures::Read);
+//     contacts::openGroups(Group);
+//     Cbo->addItems(contacts::groupNames(Group));
+#include "app/common/guard.h"
+
 #include <QString>
-
-#include <exception>
-#include <utility>
-
-class QWidget;
+#include <QStringList>
 
 namespace plat::data {
 class DataControl;
-class DbError;
-} // namespace plat::data
+}
 
 namespace contacts {
 
@@ -35,31 +32,16 @@ inline const QString BadWebAddress = QStringLiteral(".آدرس وب سايت ا�
 inline const QString ExportFailed = QStringLiteral(".امکان ذخيره اطلاعات در اين مسير وجود ندارد");
 } // namespace messages
 
-// True when the current row of the rights row set holds true in that column;
-// false without a current row.
-bool right(plat::data::DataControl* users, const char* column);
+// The error boxes of the contact windows' commands (common::guard).
+namespace failures {
+inline const common::FailureText Read{messages::ReadFailed, messages::RowChanged};
+inline const common::FailureText Save{messages::SaveFailed, messages::RowChanged};
+inline const common::FailureText Delete{messages::DeleteFailed, messages::RowChanged};
+} // namespace failures
 
-// Shows the error box that fits a database failure: RowChanged or RowGone
-// give messages::RowChanged, any other kind `fallback`.
-void showDbError(QWidget* owner, const plat::data::DbError& e, const QString& fallback);
-
-// Runs f; a failure of the database or of anything else it throws shows an
-// error box with `fallback` (see showDbError) and gives false.
-template <class F>
-bool guard(QWidget* owner, F&& f, const QString& fallback = messages::ReadFailed);
-
-void showFailure(QWidget* owner, std::exception_ptr e, const QString& fallback);
-
-template <class F>
-bool guard(QWidget* owner, F&& f, const QString& fallback)
-{
-    try {
-        std::forward<F>(f)();
-        return true;
-    } catch (...) {
-        showFailure(owner, std::current_exception(), fallback);
-        return false;
-    }
-}
+// Gives the data control every row of tbl_Group (Con_Phone) and reads it.
+void openGroups(plat::data::DataControl* group);
+// G_Name of every row the data control holds, in record order.
+QStringList groupNames(const plat::data::DataControl* group);
 
 } // namespace contacts

@@ -32,15 +32,13 @@ namespace plat::forms {
 class Image;
 class Label;
 class MaskEdBox;
+class TitledFrame;
 class XPButton;
 } // namespace plat::forms
 
 namespace contacts {
 
 class PictureCommand;
-
-// A several-line box laid out right to left, its lines right-aligned.
-void rightToLeftText(QPlainTextEdit* e);
 
 class ContactEditor : public plat::forms::Form {
     Q_OBJECT
@@ -50,7 +48,10 @@ public:
 
     plat::data::DataControl* Contact = nullptr;
     plat::data::DataControl* Group = nullptr;
-    plat::data::DataControl* Setting = nullptr;
+
+    plat::forms::TitledFrame* Frame1 = nullptr; // personal details
+    plat::forms::TitledFrame* Frame2 = nullptr; // numbers, mail and web
+    plat::forms::TitledFrame* Frame3 = nullptr; // postal codes and addresses
 
     QLineEdit* T1 = nullptr;  // FName
     QLineEdit* T2 = nullptr;  // LName
@@ -112,7 +113,6 @@ protected:
     // Load steps both editors share.
     void openSources(const QString& contactSql, const QVariantList& params);
     void fillGroups();
-    void paintWithTheme();
     void startSelectors();
     // Selects an option by code, with its effect on the name and the portrait.
     void selectSex(Sex sex);
@@ -134,6 +134,12 @@ protected:
     bool quiet_ = false; // the window's own code is changing its controls
 
 private:
+    void buildPortrait();
+    void buildPersonal();
+    void buildContactDetails();
+    void buildAddresses();
+    void buildCommands(const QString& newCaption);
+    void followUserActions();
     void cmd_Pic_Click();
     void cmd_Del_Click();
     void cmd_Cancel_Click();

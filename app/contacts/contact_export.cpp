@@ -2,6 +2,7 @@
 
 #include "app/contacts/contact_texts.h"
 #include "platform/core/cp1256.h"
+#include "platform/core/persian_text.h"
 
 #include <QFile>
 
@@ -51,17 +52,7 @@ QString exportHeader(const QString& webSite)
 
 QByteArray exportBytes(const QString& text)
 {
-    QString t = text;
-    for (QChar& c : t) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-        else if (u == 0x06CC)
-            c = QChar(0x064A);
-    }
-    return plat::toCp1256(t);
+    return plat::toCp1256(plat::cp1256Spelling(text));
 }
 
 QByteArray exportBlock(const QString& webSite, const QString& listText)

@@ -1,5 +1,7 @@
 #include "app/contacts/contact_pictures.h"
 
+#include "platform/forms/builders.h"
+
 #include "app/contacts/contact_texts.h"
 #include "platform/core/paths.h"
 #include "platform/core/units.h"
@@ -248,6 +250,19 @@ void PictureCommand::changeEvent(QEvent* e)
 void PictureCommand::refresh()
 {
     setPicture(glyph(glyph_, sizePx_ * 2, !isEnabled()));
+}
+
+void placeCommandRow(QWidget* parent, const std::vector<CommandPicture>& row, QPointF first, double size, double step)
+{
+    double x = first.x();
+    for (const CommandPicture& c : row) {
+        auto* p = plat::forms::make<PictureCommand>(parent, QString::fromLatin1(c.name), {x, first.y(), size, size},
+                                                    c.glyph, size);
+        p->setToolTip(*c.tip);
+        QObject::connect(p, &plat::forms::PictureBox::clicked, parent, c.click);
+        *c.member = p;
+        x += step;
+    }
 }
 
 } // namespace contacts

@@ -10,7 +10,11 @@
 #include "platform/forms/picture.h"
 
 #include <QPixmap>
+#include <QPointF>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 namespace contacts {
 
@@ -43,5 +47,19 @@ private:
     Glyph glyph_;
     int sizePx_;
 };
+
+// One picture command of a row: where it goes, its picture, name, tooltip and click.
+struct CommandPicture {
+    PictureCommand** member;
+    Glyph glyph;
+    const char* name;
+    const QString* tip;
+    std::function<void()> click;
+};
+
+// A row of square picture commands `size` twips wide, the first at `first`
+// (twips), each next one `step` twips further to the right (to the left when
+// `step` is negative).
+void placeCommandRow(QWidget* parent, const std::vector<CommandPicture>& row, QPointF first, double size, double step);
 
 } // namespace contacts

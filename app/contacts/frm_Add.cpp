@@ -1,5 +1,6 @@
 #include "app/contacts/frm_Add.h"
 
+#include "app/common/theme.h"
 #include "app/contacts/contact_common.h"
 #include "app/contacts/contact_texts.h"
 #include "app/contacts/frm_Contacts.h"
@@ -33,7 +34,7 @@ void frm_Add::onLoad()
     openSources(QStringLiteral("SELECT * FROM tbl_Contacts WHERE 0 = 1"), {});
     fillGroups();
     Cbo->setCurrentIndex(Cbo->count() > 1 ? 1 : -1);
-    paintWithTheme();
+    common::paintTheme(this);
     startSelectors();
     Contact->recordset()->addNew();
     T5->clear();
@@ -63,10 +64,7 @@ bool frm_Add::saveRow()
         if (auto* list = forms::find<frm_Contacts>()) {
             // The contact is stored; a list that cannot be read now is read
             // again when it is next activated.
-            try {
-                list->Contact->refresh();
-            } catch (const std::exception&) {
-            }
+            common::logged(this, "refreshing the contact list", [list] { list->Contact->refresh(); });
         }
         modMain.Last_Contact_ID = rs->value(QStringLiteral("ID")).toString();
     }

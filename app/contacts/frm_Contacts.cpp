@@ -1,5 +1,6 @@
 #include "app/contacts/frm_Contacts.h"
 
+#include "app/common/theme.h"
 #include "app/contacts/contact_common.h"
 #include "app/contacts/contact_pictures.h"
 #include "app/contacts/contact_record.h"
@@ -15,22 +16,23 @@
 #include "platform/data/db_error.h"
 #include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/twips.h"
 #include "platform/shell/shell.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 
 using namespace plat;
 using namespace contacts;
+using common::Right;
 
 RURAR_REGISTER_FORM(frm_Contacts);
 
@@ -83,13 +85,6 @@ constexpr double kFindLeft = 3660;
 constexpr double kRowTop = 330;
 constexpr double kGridTop = 2610;
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 int countOf(const data::DataControl* c)
 {
     return c->recordset()->isOpen() ? c->recordset()->recordCount() : 0;
@@ -107,124 +102,94 @@ frm_Contacts::frm_Contacts() : Form(QStringLiteral("frm_Contacts"))
     frame = forms::buildFrame(this, texts::ListCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Contacts::cmd_Exit_Click);
 
-    Contact = named(new data::DataControl(this), "Contact");
-    Group = named(new data::DataControl(this), "Group");
-    Users = named(new data::DataControl(this), "Users");
-    Setting = named(new data::DataControl(this), "Setting");
+    Contact = forms::named(new data::DataControl(this), QStringLiteral("Contact"));
+    Group = forms::named(new data::DataControl(this), QStringLiteral("Group"));
+    Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
 
-    // Search and sort.
-    Frame1 = named(new QFrame(this), "Frame1");
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setFrameShadow(QFrame::Sunken);
-    forms::place(Frame1, 120, 540, 9900, 1470);
-    Label12 = named(new forms::Label(texts::FrameSearch, Frame1), "Label12");
+    buildSearch();
+    buildCommands();
+    buildGrid();
+}
+
+void frm_Contacts::buildSearch()
+{
+    Frame1 = forms::titledFrame(this, QStringLiteral("Frame1"), texts::FrameSearch, {120, 540, 9900, 1470},
+                                QStringLiteral("Label12"));
+    Label12 = Frame1->title();
     Label12->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25, true));
-    Label12->setForeColor(0x00C00000);
-    Label12->setBackColor(0x00E0E0E0);
-    Label12->adjustSize();
-    Label12->move(Frame1->width() - Label12->width() - 8, 0);
 
-    TFind = named(new QLineEdit(Frame1), "TFind");
-    TFind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TFind = forms::make<QLineEdit>(Frame1, QStringLiteral("TFind"), {kFindLeft, kRowTop, 3015, 315});
+    forms::rightToLeftText(TFind);
     TFind->setMaxLength(data::MaxSearchLength);
-    forms::place(TFind, kFindLeft, kRowTop, 3015, 315);
     TFind->installEventFilter(this);
-    LFind = named(new forms::Label(texts::FindLetter, Frame1), "LFind");
-    LFind->setReadingOrder(Qt::LeftToRight);
-    LFind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(LFind, 6735, kRowTop, 3000, 315);
-    Cbo2 = named(new QComboBox(Frame1), "Cbo2");
-    forms::place(Cbo2, kFindLeft + 1455 + 60, kRowTop, 1500, 330);
+    LFind = forms::caption(Frame1, QStringLiteral("LFind"), texts::FindLetter, {6735, kRowTop, 3000, 315});
+    Cbo2 = forms::make<QComboBox>(Frame1, QStringLiteral("Cbo2"), {kFindLeft + 1455 + 60, kRowTop, 1500, 330});
     Cbo2->hide();
 
-    Cbo = named(new QComboBox(Frame1), "Cbo");
+    Cbo = forms::make<QComboBox>(Frame1, QStringLiteral("Cbo"), {150, kRowTop, 2250, 330});
     for (const QString* item : {&texts::NoGroup, &texts::SortFName, &texts::SortLName, &texts::SortFull,
                                 &texts::SortCompany})
         Cbo->addItem(*item);
-    forms::place(Cbo, 150, kRowTop, 2250, 330);
-    Label10 = named(new forms::Label(texts::LblSort, Frame1), "Label10");
-    Label10->setReadingOrder(Qt::LeftToRight);
-    Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(Label10, 2430, kRowTop, 1140, 315);
+    Label10 = forms::caption(Frame1, QStringLiteral("Label10"), texts::LblSort, {2430, kRowTop, 1140, 315});
 
-    Line1 = named(new QFrame(Frame1), "Line1");
+    Line1 = forms::make<QFrame>(Frame1, QStringLiteral("Line1"), {150, 780, 9600, 30});
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
-    forms::place(Line1, 150, 780, 9600, 30);
 
     QRadioButton** opts[] = {&Opt1, &Opt2, &Opt3, &Opt4, &Opt5, &Opt6};
     const double optX[] = {8850, 7560, 6750, 5160, 4290, 3420};
     const double optW[] = {900, 1200, 720, 1500, 780, 780};
     for (int i = 0; i < 6; ++i) {
-        QRadioButton* o = new QRadioButton(*kModes[i].option, Frame1);
-        o->setObjectName(QStringLiteral("Opt%1").arg(i + 1));
-        forms::place(o, optX[i], 960, optW[i], 315);
-        *opts[i] = o;
-        connect(o, &QRadioButton::clicked, this, [this, i] { modeChosen(i + 1); });
+        *opts[i] = forms::make<QRadioButton>(Frame1, QStringLiteral("Opt%1").arg(i + 1), {optX[i], 960, optW[i], 315},
+                                             *kModes[i].option);
+        connect(*opts[i], &QRadioButton::clicked, this, [this, i] { modeChosen(i + 1); });
     }
     Opt1->setChecked(true);
-    Cbo1 = named(new QComboBox(Frame1), "Cbo1");
+    Cbo1 = forms::make<QComboBox>(Frame1, QStringLiteral("Cbo1"), {150, 960, 2250, 330});
     for (const FieldItem& f : phoneFields())
         Cbo1->addItem(f.caption);
-    forms::place(Cbo1, 150, 960, 2250, 330);
     Cbo1->setEnabled(false);
 
-    // The commands, left to right.
-    struct Cmd {
-        contacts::PictureCommand** member;
-        Glyph glyph;
-        const char* name;
-        const QString* tip;
-        void (frm_Contacts::*click)();
-    };
-    const Cmd cmds[] = {
-        {&cmd_Add, Glyph::Add, "cmd_Add", &texts::TipAdd, &frm_Contacts::cmd_Add_Click},
-        {&cmd_Edit, Glyph::Edit, "cmd_Edit", &texts::TipEdit, &frm_Contacts::cmd_Edit_Click},
-        {&cmd_Del, Glyph::Delete, "cmd_Del", &texts::TipDelete, &frm_Contacts::cmd_Del_Click},
-        {&cmd_Profile, Glyph::Profile, "cmd_Profile", &texts::TipProfile, &frm_Contacts::cmd_Profile_Click},
-        {&cmd_Print, Glyph::Print, "cmd_Print", &texts::TipPrint, &frm_Contacts::cmd_Print_Click},
-        {&cmd_Email, Glyph::Email, "cmd_Email", &texts::TipEmail, &frm_Contacts::cmd_Email_Click},
-        {&cmd_Fax, Glyph::Fax, "cmd_Fax", &texts::TipFax, &frm_Contacts::cmd_Fax_Click},
-        {&cmd_Ref, Glyph::Refresh, "cmd_Ref", &texts::TipRefresh, &frm_Contacts::cmd_Ref_Click},
-    };
-    double x = 240;
-    for (const Cmd& c : cmds) {
-        auto* p = named(new PictureCommand(c.glyph, 360, this), c.name);
-        p->setToolTip(*c.tip);
-        forms::place(p, x, 2130, 360, 360);
-        connect(p, &forms::PictureBox::clicked, this, c.click);
-        *c.member = p;
-        x += 480;
-    }
-
-    // The grid: the twelve columns, hidden until an activation shows the flagged ones.
-    DataGrid = named(new data::DataGrid(this), "DataGrid");
-    DataGrid->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12.75, true));
-    DataGrid->horizontalHeader()->setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
-    for (const Column& c : kColumns)
-        DataGrid->addColumn(QString::fromLatin1(c.field), *c.caption, 1500, false);
-    DataGrid->setDataSource(Contact);
-    forms::place(DataGrid, 120, kGridTop, 9900, 9000 - 3160);
-    connect(DataGrid, &data::DataGrid::ColResize, this, &frm_Contacts::DataGrid_ColResize);
-    connect(DataGrid, &data::DataGrid::DblClick, this, &frm_Contacts::DataGrid_DblClick);
-    connect(DataGrid, &data::DataGrid::RowColChange, this, &frm_Contacts::DataGrid_RowColChange);
-
-    LC = named(new forms::Label(texts::LblCount, this), "LC");
-    LC->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    LC->setForeColor(0x00000000);
-    LC->setReadingOrder(Qt::LeftToRight);
-    LC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LCount = named(new forms::Label(QStringLiteral("0"), this), "LCount");
-    LCount->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    LCount->setForeColor(0x00C00000);
-    LCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    // The search box and the pickers.
     connect(TFind, &QLineEdit::textChanged, this, [this] { Search_Contacts(); });
     connect(TFind, &QLineEdit::returnPressed, this, [this] { Search_Contacts(); });
     connect(Cbo, &QComboBox::activated, this, [this] { Cbo_Click(); });
     connect(Cbo1, &QComboBox::activated, this, [this] { Cbo1_Click(); });
     connect(Cbo2, &QComboBox::activated, this, [this] { Cbo2_Click(); });
+}
+
+void frm_Contacts::buildCommands()
+{
+    placeCommandRow(this,
+                    {{&cmd_Add, Glyph::Add, "cmd_Add", &texts::TipAdd, [this] { cmd_Add_Click(); }},
+                     {&cmd_Edit, Glyph::Edit, "cmd_Edit", &texts::TipEdit, [this] { cmd_Edit_Click(); }},
+                     {&cmd_Del, Glyph::Delete, "cmd_Del", &texts::TipDelete, [this] { cmd_Del_Click(); }},
+                     {&cmd_Profile, Glyph::Profile, "cmd_Profile", &texts::TipProfile, [this] { cmd_Profile_Click(); }},
+                     {&cmd_Print, Glyph::Print, "cmd_Print", &texts::TipPrint, [this] { cmd_Print_Click(); }},
+                     {&cmd_Email, Glyph::Email, "cmd_Email", &texts::TipEmail, [this] { cmd_Email_Click(); }},
+                     {&cmd_Fax, Glyph::Fax, "cmd_Fax", &texts::TipFax, [this] { cmd_Fax_Click(); }},
+                     {&cmd_Ref, Glyph::Refresh, "cmd_Ref", &texts::TipRefresh, [this] { cmd_Ref_Click(); }}},
+                    {240, 2130}, 360, 480);
+}
+
+void frm_Contacts::buildGrid()
+{
+    // The twelve columns, hidden until an activation shows the flagged ones.
+    DataGrid = forms::make<data::DataGrid>(this, QStringLiteral("DataGrid"), {120, kGridTop, 9900, 9000 - 3160});
+    DataGrid->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12.75, true));
+    DataGrid->horizontalHeader()->setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
+    for (const Column& c : kColumns)
+        DataGrid->addColumn(QString::fromLatin1(c.field), *c.caption, 1500, false);
+    DataGrid->setDataSource(Contact);
+    connect(DataGrid, &data::DataGrid::ColResize, this, &frm_Contacts::DataGrid_ColResize);
+    connect(DataGrid, &data::DataGrid::DblClick, this, &frm_Contacts::DataGrid_DblClick);
+    connect(DataGrid, &data::DataGrid::RowColChange, this, &frm_Contacts::DataGrid_RowColChange);
+
+    LC = forms::caption(this, QStringLiteral("LC"), texts::LblCount);
+    LC->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
+    LC->setForeColor(0x00000000);
+    LCount = forms::label(this, QStringLiteral("LCount"), QStringLiteral("0"));
+    LCount->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
+    LCount->setForeColor(0x00C00000);
 }
 
 SearchMode frm_Contacts::mode() const
@@ -243,22 +208,13 @@ void frm_Contacts::onLoad()
     Contact->setConnectionString(modMain.Con_Phone);
     Contact->setRecordSource(AllContacts);
     Contact->refresh();
-    Group->setConnectionString(modMain.Con_Phone);
-    Group->setRecordSource(QStringLiteral("SELECT * FROM tbl_Group"));
-    Group->refresh();
-    Users->setConnectionString(modMain.Con_Phone);
+    openGroups(Group);
     readRights();
-    Setting->setConnectionString(modMain.Con_Setting);
-    Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
-    Setting->refresh();
+    common::openSettingRow(Setting);
     data::Recordset* set = Setting->recordset();
-    if (set->hasCurrentRow())
-        forms::paintFrame(this, set->value(QStringLiteral("Color_Theme")).toLongLong());
+    common::paintTheme(this);
 
-    const data::Recordset* groups = Group->recordset();
-    const int g = groups->fieldIndex(QStringLiteral("G_Name"));
-    for (int i = 0; i < groups->recordCount(); ++i)
-        Cbo2->addItem(groups->valueAt(i, g).toString());
+    Cbo2->addItems(groupNames(Group));
     Cbo2->setCurrentIndex(Cbo2->count() > 0 ? 0 : -1);
 
     // The stored sort order; the list was read just now, so order 0 needs no second reading.
@@ -276,14 +232,13 @@ void frm_Contacts::onLoad()
 
 void frm_Contacts::placeBesideMainWindow()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    double mainLeft = pxToTwips(avail.x() + avail.width());
+    const QRectF desktop = forms::desktopAreaTw();
+    double mainLeft = desktop.x() + desktop.width();
     if (const auto* main = forms::find<frm_Main>())
         mainLeft = main->geometryTw().x();
-    const double height = pxToTwips(avail.height()) - 430;
+    const double height = desktop.height() - 430;
     setSizeTw(10140, height);
-    moveTw(mainLeft - 10300, pxToTwips(avail.y()));
+    moveTw(mainLeft - 10300, desktop.y());
     forms::resizeTw(DataGrid, 9900, height - 3160);
     const double s3 = forms::geometryTw(frame.S3).y();
     forms::place(LC, 7890, s3 - 325, 2100, 255);
@@ -292,15 +247,12 @@ void frm_Contacts::placeBesideMainWindow()
 
 void frm_Contacts::readRights()
 {
-    bool ok = false;
-    const qlonglong id = modMain.User_ID.trimmed().toLongLong(&ok);
-    Users->setRecordSource(QStringLiteral("SELECT * FROM tbl_User WHERE ID = ?"), {ok ? id : qlonglong(-1)});
-    Users->refresh();
+    rights_ = common::readUserRights();
 }
 
 void frm_Contacts::onActivate()
 {
-    guard(this, [this] {
+    common::guard(this, [this] {
         readRights();
         const data::Recordset* set = Setting->recordset();
         for (int i = 0; i < DataGrid->columnCount(); ++i) {
@@ -326,12 +278,12 @@ void frm_Contacts::onActivate()
             rs->moveFirst();
             rs->find(QStringLiteral("ID"), id);
         }
-    });
+    }, failures::Read);
 }
 
 void frm_Contacts::onUnload()
 {
-    for (data::DataControl* c : {Contact, Group, Users, Setting})
+    for (data::DataControl* c : {Contact, Group, Setting})
         c->recordset()->close();
 }
 
@@ -364,12 +316,12 @@ QString frm_Contacts::currentId() const
 void frm_Contacts::Apply_Command_Rule()
 {
     const bool rows = hasRows();
-    cmd_Add->setEnabled(right(Users, "C_Add"));
-    cmd_Edit->setEnabled(rows && right(Users, "C_Edit"));
-    cmd_Del->setEnabled(rows && right(Users, "C_Del"));
-    cmd_Print->setEnabled(rows && right(Users, "C_Print"));
-    cmd_Profile->setEnabled(rows && right(Users, "C_Print"));
-    cmd_Email->setEnabled(rows && right(Users, "S_Email") && currentHasEmail());
+    cmd_Add->setEnabled(rights_.has(Right::C_Add));
+    cmd_Edit->setEnabled(rows && rights_.has(Right::C_Edit));
+    cmd_Del->setEnabled(rows && rights_.has(Right::C_Del));
+    cmd_Print->setEnabled(rows && rights_.has(Right::C_Print));
+    cmd_Profile->setEnabled(rows && rights_.has(Right::C_Print));
+    cmd_Email->setEnabled(rows && rights_.has(Right::S_Email) && currentHasEmail());
     cmd_Ref->setEnabled(rows);
     cmd_Fax->setEnabled(true);
 }
@@ -383,7 +335,6 @@ void frm_Contacts::showCount()
 
 void frm_Contacts::readList(const Statement& s)
 {
-    modMain.Temp_SQL = s.sql;
     Contact->setRecordSource(s.sql, s.params);
     rereadList();
 }
@@ -409,11 +360,11 @@ void frm_Contacts::Search_Contacts()
 {
     ResetIdle();
     const QString s = TFind->text();
-    guard(this, [&] {
+    common::guard(this, [&] {
         readList(searchStatement(mode(), s, Cbo1->currentIndex(), Cbo2->currentText()));
         if (!s.isEmpty())
             readRights();
-    });
+    }, failures::Read);
     showCount();
     Apply_Command_Rule();
 }
@@ -421,12 +372,12 @@ void frm_Contacts::Search_Contacts()
 void frm_Contacts::Cbo_Click()
 {
     ResetIdle();
-    guard(this, [this] {
+    common::guard(this, [this] {
         Apply_Sort();
         data::Recordset* set = Setting->recordset();
         if (set->hasCurrentRow())
             set->setValue(QStringLiteral("Sort_ID"), Cbo->currentIndex());
-    });
+    }, failures::Read);
 }
 
 void frm_Contacts::Cbo1_Click()
@@ -442,10 +393,10 @@ void frm_Contacts::Cbo2_Click()
     ResetIdle();
     if (!Opt5->isChecked())
         return;
-    guard(this, [this] {
+    common::guard(this, [this] {
         readList(searchStatement(SearchMode::Group, TFind->text(), 0, Cbo2->currentText()));
         readRights();
-    });
+    }, failures::Read);
     showCount();
     Apply_Command_Rule();
 }
@@ -472,7 +423,7 @@ void frm_Contacts::cmd_Add_Click()
 {
     ResetIdle();
     modMain.Add_From_List = true;
-    guard(this, [] { forms::instance<frm_Add>()->show(); });
+    common::guard(this, [] { forms::instance<frm_Add>()->show(); }, failures::Read);
 }
 
 void frm_Contacts::cmd_Edit_Click()
@@ -484,7 +435,7 @@ void frm_Contacts::cmd_Edit_Click()
     modMain.Sel_ID = id;
     modMain.Add_From_List = true;
     modMain.Last_Contact_ID.clear();
-    guard(this, [] { forms::instance<frm_Edit>()->showModal(); });
+    common::guard(this, [] { forms::instance<frm_Edit>()->showModal(); }, failures::Read);
 }
 
 void frm_Contacts::cmd_Del_Click()
@@ -497,17 +448,13 @@ void frm_Contacts::cmd_Del_Click()
     if (a == dialogs::Answer::OwnerGone)
         return;
     if (a == dialogs::Answer::Yes) {
-        data::Recordset* rs = Contact->recordset();
-        try {
-            rs->deleteRow();
-        } catch (const data::DbError& e) {
-            showDbError(this, e, messages::DeleteFailed);
+        if (!common::guard(this, [this] { Contact->recordset()->deleteRow(); }, failures::Delete)) {
             if (isUnloaded())
                 return;
             // Show what is stored now.
-            guard(this, [this] { rereadList(); });
+            common::guard(this, [this] { rereadList(); }, failures::Read);
         }
-        guard(this, [this] { readRights(); });
+        common::guard(this, [this] { readRights(); }, failures::Read);
         Apply_Command_Rule();
         showCount();
     }
@@ -521,13 +468,13 @@ void frm_Contacts::cmd_Profile_Click()
     if (id.isEmpty())
         return;
     modMain.Sel_ID = id;
-    guard(this, [] { forms::showByName(QStringLiteral("frm_R_Profile"), forms::ShowMode::Modal); });
+    common::guard(this, [] { forms::showByName(QStringLiteral("frm_R_Profile"), forms::ShowMode::Modal); }, failures::Read);
 }
 
 void frm_Contacts::cmd_Print_Click()
 {
     ResetIdle();
-    guard(this, [] { forms::showByName(QStringLiteral("frm_N_Print")); });
+    common::guard(this, [] { forms::showByName(QStringLiteral("frm_N_Print")); }, failures::Read);
 }
 
 void frm_Contacts::cmd_Email_Click()
@@ -547,22 +494,22 @@ void frm_Contacts::cmd_Fax_Click()
         name = rs->value(QStringLiteral("Full_Search")).toString();
         number = rs->value(QStringLiteral("Fax")).toString();
     }
-    guard(this, [&] {
-        if (!forms::showByName(QStringLiteral("frm_Fax")))
-            return;
-        if (forms::Form* fax = forms::instanceByName(QStringLiteral("frm_Fax"))) {
-            if (auto* t1 = fax->findChild<QLineEdit*>(QStringLiteral("T1")))
-                t1->setText(name);
-            if (auto* t2 = fax->findChild<QLineEdit*>(QStringLiteral("T2")))
-                t2->setText(number);
-        }
-    });
+    common::guard(
+        this,
+        [&] {
+            // The fax editor is a window of a later part: its recipient boxes are written by name.
+            if (!forms::showByName(QStringLiteral("frm_Fax")))
+                return;
+            forms::writeByName(QStringLiteral("frm_Fax"), QStringLiteral("T1"), name);
+            forms::writeByName(QStringLiteral("frm_Fax"), QStringLiteral("T2"), number);
+        },
+        failures::Read);
 }
 
 void frm_Contacts::cmd_Ref_Click()
 {
     ResetIdle();
-    guard(this, [this] { rereadList(); });
+    common::guard(this, [this] { rereadList(); }, failures::Read);
     showCount();
     Apply_Command_Rule();
     DataGrid->setFocus();
@@ -578,7 +525,7 @@ void frm_Contacts::saveSettingsCopy()
         return;
     } catch (const data::DbError& e) {
         if (e.kind() != data::ErrorKind::RowChanged && e.kind() != data::ErrorKind::RowGone) {
-            showDbError(this, e, messages::SaveFailed);
+            common::showFailure(this, std::current_exception(), failures::Save);
             return;
         }
     }
@@ -590,7 +537,7 @@ void frm_Contacts::saveSettingsCopy()
     QVariantList mine;
     for (const QString& f : fields)
         mine << set->value(f);
-    guard(
+    common::guard(
         this,
         [&] {
             Setting->refresh();
@@ -598,7 +545,7 @@ void frm_Contacts::saveSettingsCopy()
                 set->setValue(fields[i], mine[i]);
             set->updateBatch();
         },
-        messages::SaveFailed);
+        failures::Save);
 }
 
 void frm_Contacts::cmd_Exit_Click()
@@ -624,18 +571,18 @@ void frm_Contacts::DataGrid_ColResize()
 
 void frm_Contacts::DataGrid_DblClick()
 {
-    guard(this, [this] {
+    common::guard(this, [this] {
         readRights();
         const QString id = currentId();
-        if (!hasRows() || !right(Users, "P_Detail") || id.isEmpty())
+        if (!hasRows() || !rights_.has(Right::P_Detail) || id.isEmpty())
             return;
         modMain.Detail_ID = id;
         forms::instance<frm_Details>()->show();
-    });
+    }, failures::Read);
 }
 
 void frm_Contacts::DataGrid_RowColChange()
 {
     ResetIdle();
-    cmd_Email->setEnabled(right(Users, "S_Email") && currentHasEmail());
+    cmd_Email->setEnabled(rights_.has(Right::S_Email) && currentHasEmail());
 }

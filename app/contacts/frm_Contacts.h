@@ -4,6 +4,7 @@
 // columns and widths of the settings row, and eight picture commands that add,
 // edit, delete, print, mail and fax contacts. One instance; the main window's
 // contacts command shows it.
+#include "app/common/rights.h"
 #include "app/contacts/contact_search.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
@@ -19,7 +20,8 @@ class DataGrid;
 } // namespace plat::data
 namespace plat::forms {
 class Label;
-}
+class TitledFrame;
+} // namespace plat::forms
 namespace contacts {
 class PictureCommand;
 }
@@ -33,8 +35,8 @@ public:
     plat::forms::Frame frame;
 
     // Search and sort.
-    QFrame* Frame1 = nullptr;
-    plat::forms::Label* Label12 = nullptr;
+    plat::forms::TitledFrame* Frame1 = nullptr;
+    plat::forms::Label* Label12 = nullptr; // Frame1's title
     QLineEdit* TFind = nullptr;
     plat::forms::Label* LFind = nullptr;
     QComboBox* Cbo = nullptr; // sort order; its index is Sort_ID
@@ -65,7 +67,6 @@ public:
 
     plat::data::DataControl* Contact = nullptr; // the list
     plat::data::DataControl* Group = nullptr;
-    plat::data::DataControl* Users = nullptr;   // the logged-in user's rights
     plat::data::DataControl* Setting = nullptr; // this window's copy of the settings row
 
     contacts::SearchMode mode() const;
@@ -84,6 +85,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void buildSearch();
+    void buildCommands();
+    void buildGrid();
     void Cbo_Click();
     void Cbo1_Click();
     void Cbo2_Click();
@@ -113,4 +117,6 @@ private:
     QString currentId() const;
     void placeBesideMainWindow();
     void saveSettingsCopy();
+
+    common::UserRights rights_; // the logged-in user's, read at activation and after searches
 };

@@ -1,7 +1,8 @@
 #include "app/contacts/frm_Details.h"
 
+#include "app/common/rights.h"
+#include "app/common/theme.h"
 #include "app/contacts/contact_common.h"
-#include "app/contacts/contact_editor.h"
 #include "app/contacts/contact_pictures.h"
 #include "app/contacts/contact_record.h"
 #include "app/contacts/contact_texts.h"
@@ -11,7 +12,9 @@
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
@@ -24,6 +27,8 @@
 
 using namespace plat;
 using namespace contacts;
+using common::Right;
+using plat::forms::named;
 
 RURAR_REGISTER_FORM(frm_Details);
 
@@ -42,37 +47,6 @@ const Number kNumbers[] = {
     {"Other_Tel", &texts::CardOtherTel},
 };
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QFrame* titledFrame(QWidget* parent, const QString& name, const QString& title)
-{
-    auto* f = named(new QFrame(parent), name);
-    f->setFrameShape(QFrame::Box);
-    f->setFrameShadow(QFrame::Sunken);
-    forms::place(f, 0, 0, 7575, 3060);
-    auto* l = named(new forms::Label(title, f), name + QStringLiteral("_Title"));
-    l->setForeColor(0x00C00000);
-    l->setBackColor(0x00E0E0E0);
-    l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    l->adjustSize();
-    l->move(f->width() - l->width() - 8, 0);
-    return f;
-}
-
-forms::Label* caption(QWidget* parent, const QString& text, double x, double y, double w)
-{
-    auto* l = new forms::Label(text, parent);
-    l->setReadingOrder(Qt::LeftToRight);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(l, x, y, w, 330);
-    return l;
-}
-
 } // namespace
 
 frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
@@ -86,133 +60,106 @@ frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
         ResetIdle();
         unload();
     });
-
     Contact = named(new data::DataControl(this), QStringLiteral("Contact"));
-    Users = named(new data::DataControl(this), QStringLiteral("Users"));
-    Setting = named(new data::DataControl(this), QStringLiteral("Setting"));
 
+    buildHeading();
+    buildTabs();
+    buildNumbers();
+    buildAddresses();
+    Picture1->select(0);
+    forms::declareThemed(this, {{QStringLiteral("LName"), forms::ThemePart::Fore}});
+}
+
+void frm_Details::buildHeading()
+{
     // Portraits: Male uppermost, then Female, Female1, Male1.
-    Male1 = named(new forms::Image(this), QStringLiteral("Male1"));
-    Female1 = named(new forms::Image(this), QStringLiteral("Female1"));
-    Female = named(new forms::Image(this), QStringLiteral("Female"));
-    Male = named(new forms::Image(this), QStringLiteral("Male"));
-    for (forms::Image* i : {Male1, Female1, Female, Male}) {
+    Male1 = forms::make<forms::Image>(this, QStringLiteral("Male1"), {195, 585, 2460, 2490});
+    Female1 = forms::make<forms::Image>(this, QStringLiteral("Female1"), {195, 585, 2460, 2490});
+    Female = forms::make<forms::Image>(this, QStringLiteral("Female"), {195, 585, 2460, 2490});
+    Male = forms::make<forms::Image>(this, QStringLiteral("Male"), {195, 585, 2460, 2490});
+    for (forms::Image* i : {Male1, Female1, Female, Male})
         i->setStretch(true);
-        forms::place(i, 195, 585, 2460, 2490);
-    }
     Male1->setPicture(builtInPortrait(Sex::Man));
     Female1->setPicture(builtInPortrait(Sex::Woman));
     Female1->hide();
     Female->hide();
     Male->hide();
 
-    LName = named(new forms::Label(this), QStringLiteral("LName"));
+    LName = forms::label(this, QStringLiteral("LName"), QString(), {2790, 570, 4980, 780});
     LName->setFont(forms::designFont(texts::CardNameFont, 20.25, true));
-    LName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(LName, 2790, 570, 4980, 780);
 
-    struct Cmd {
-        contacts::PictureCommand** member;
-        Glyph glyph;
-        const char* name;
-        const QString* tip;
-        void (frm_Details::*click)();
-    };
-    const Cmd cmds[] = {
-        {&cmd_Edit, Glyph::Edit, "cmd_Edit", &texts::TipEdit, &frm_Details::cmd_Edit_Click},
-        {&cmd_Email, Glyph::Email, "cmd_Email", &texts::TipEmail, &frm_Details::cmd_Email_Click},
-        {&cmd_Website, Glyph::Website, "cmd_Website", &texts::TipWebsite, &frm_Details::cmd_Website_Click},
-        {&cmd_Profile, Glyph::Profile, "cmd_Profile", &texts::TipProfile, &frm_Details::cmd_Profile_Click},
-    };
-    double x = 7200;
-    for (const Cmd& c : cmds) {
-        auto* p = named(new PictureCommand(c.glyph, 540, this), QString::fromLatin1(c.name));
-        p->setToolTip(*c.tip);
-        forms::place(p, x, 1560, 540, 540);
-        connect(p, &forms::PictureBox::clicked, this, c.click);
-        *c.member = p;
-        x -= 780;
-    }
+    // Right to left.
+    placeCommandRow(this,
+                    {{&cmd_Edit, Glyph::Edit, "cmd_Edit", &texts::TipEdit, [this] { cmd_Edit_Click(); }},
+                     {&cmd_Email, Glyph::Email, "cmd_Email", &texts::TipEmail, [this] { cmd_Email_Click(); }},
+                     {&cmd_Website, Glyph::Website, "cmd_Website", &texts::TipWebsite, [this] { cmd_Website_Click(); }},
+                     {&cmd_Profile, Glyph::Profile, "cmd_Profile", &texts::TipProfile, [this] { cmd_Profile_Click(); }}},
+                    {7200, 1560}, 540, -780);
+}
 
-    // Tab headers and pages.
-    Picture1 = named(new forms::PictureBox(this), QStringLiteral("Picture1"));
-    Picture1->setBackColor(0x00C0C0C0);
-    forms::place(Picture1, 2790, 2640, 4980, 435);
-    PT = named(new forms::PictureBox(Picture1), QStringLiteral("PT"));
-    forms::place(PT, 2505, 30, 2445, 375);
-    LT = named(new forms::Label(texts::TabNumbers, PT), QStringLiteral("LT"));
-    LT->setAlignment(Qt::AlignCenter);
-    LT->setGeometry(PT->rect());
-    PA = named(new forms::PictureBox(Picture1), QStringLiteral("PA"));
-    forms::place(PA, 30, 30, 2445, 375);
-    LA = named(new forms::Label(texts::TabAddresses, PA), QStringLiteral("LA"));
-    LA->setAlignment(Qt::AlignCenter);
-    LA->setGeometry(PA->rect());
-    for (QWidget* w : {static_cast<QWidget*>(PT), static_cast<QWidget*>(PA), static_cast<QWidget*>(LT),
-                       static_cast<QWidget*>(LA)})
-        w->setCursor(Qt::PointingHandCursor);
-    tabs = new forms::TabSelector(this);
-    tabs->addTab(PT, LT);
-    tabs->addTab(PA, LA);
-    connect(tabs, &forms::TabSelector::selected, this, [this](int i) {
-        ResetIdle();
-        showTab(i);
-    });
+void frm_Details::buildTabs()
+{
+    Picture1 = forms::make<forms::TabStrip>(this, QStringLiteral("Picture1"), {2790, 2640, 4980, 435});
+    Picture1->addTab(QStringLiteral("PT"), QStringLiteral("LT"), texts::TabNumbers, {2505, 30, 2445, 375});
+    Picture1->addTab(QStringLiteral("PA"), QStringLiteral("LA"), texts::TabAddresses, {30, 30, 2445, 375});
+    PT = Picture1->picture(0);
+    LT = Picture1->label(0);
+    PA = Picture1->picture(1);
+    LA = Picture1->label(1);
+    connect(Picture1, &forms::TabStrip::chosen, this, [] { ResetIdle(); });
+    XTab = forms::make<forms::XTab>(this, QStringLiteral("XTab"), {195, 3120, 7575, 3060}, 2);
+    Picture1->setPages(XTab);
+}
 
-    XTab = named(new forms::XTab(2, this), QStringLiteral("XTab"));
-    forms::place(XTab, 195, 3120, 7575, 3060);
-
-    // Tab 0: the numbers, two columns of five.
-    Frame1 = titledFrame(XTab->page(0), QStringLiteral("Frame1"), texts::FrameNumbers);
+void frm_Details::buildNumbers()
+{
+    // Two columns of five: the right-hand column holds the odd ones.
+    Frame1 = forms::titledFrame(XTab->page(0), QStringLiteral("Frame1"), texts::FrameNumbers, {0, 0, 7575, 3060});
     QLineEdit** boxes[] = {&T1, &T2, &T3, &T4, &T5, &T6, &T7, &T8, &T9, &T10};
     forms::Image** dials[] = {&C1, &C2, &C3, &C4, &C5, &C6, &C7, &C8, &C9, &C10};
     for (int i = 1; i <= 10; ++i) {
         const bool right = i % 2 == 1;
         const double y = 390 + ((i - 1) / 2) * 510;
         const double base = right ? 3780 : 0;
-        caption(Frame1, *kNumbers[i - 1].caption, base + 2580, y, 1140);
-        auto* t = named(new QLineEdit(Frame1), QStringLiteral("T%1").arg(i));
+        forms::caption(Frame1, QString(), *kNumbers[i - 1].caption, {base + 2580, y, 1140, 330});
+        auto* t = forms::make<QLineEdit>(Frame1, QStringLiteral("T%1").arg(i), {base + 510, y, 2040, 330});
         t->setReadOnly(true);
-        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        forms::place(t, base + 510, y, 2040, 330);
+        forms::rightToLeftText(t);
         *boxes[i - 1] = numbers_[size_t(i - 1)] = t;
-        auto* c = named(new forms::Image(Frame1), QStringLiteral("C%1").arg(i));
+        auto* c = forms::make<forms::Image>(Frame1, QStringLiteral("C%1").arg(i), {base + 120, y, 330, 330});
         c->setPicture(glyph(Glyph::Dial, twipsToPx(330) * 2));
         c->setStretch(true);
         c->setToolTip(texts::TipDial);
         c->setHandCursor(true);
         c->hide();
-        forms::place(c, base + 120, y, 330, 330);
         *dials[i - 1] = icons_[size_t(i - 1)] = c;
         connect(c, &forms::PictureBox::clicked, this, [this, i] { dial(i); });
     }
+}
 
-    // Tab 1: postal codes and addresses.
-    Frame2 = titledFrame(XTab->page(1), QStringLiteral("Frame2"), texts::FrameAddressCodes);
-    Cbo = named(new QComboBox(Frame2), QStringLiteral("Cbo"));
+void frm_Details::buildAddresses()
+{
+    Frame2 = forms::titledFrame(XTab->page(1), QStringLiteral("Frame2"), texts::FrameAddressCodes, {0, 0, 7575, 3060});
+    Cbo = forms::make<QComboBox>(Frame2, QStringLiteral("Cbo"), {5370, 390, 2040, 330});
     for (const FieldItem& f : postCodeFields())
         Cbo->addItem(f.caption);
-    forms::place(Cbo, 5370, 390, 2040, 330);
-    caption(Frame2, texts::Colon, 5160, 390, 180);
-    T11 = named(new QLineEdit(Frame2), QStringLiteral("T11"));
+    forms::caption(Frame2, QString(), texts::Colon, {5160, 390, 180, 330});
+    T11 = forms::make<QLineEdit>(Frame2, QStringLiteral("T11"), {2520, 390, 2610, 330});
     T11->setReadOnly(true);
     T11->setLayoutDirection(Qt::LeftToRight);
-    forms::place(T11, 2520, 390, 2610, 330);
-    Cbo1 = named(new QComboBox(Frame2), QStringLiteral("Cbo1"));
+    Cbo1 = forms::make<QComboBox>(Frame2, QStringLiteral("Cbo1"), {5370, 930, 2040, 330});
     for (const FieldItem& f : addressFields())
         Cbo1->addItem(f.caption);
-    forms::place(Cbo1, 5370, 930, 2040, 330);
-    caption(Frame2, texts::Colon, 5160, 930, 180);
-    auto* shape = named(new QFrame(Frame2), QStringLiteral("Shape2"));
+    forms::caption(Frame2, QString(), texts::Colon, {5160, 930, 180, 330});
+    auto* shape = forms::make<QFrame>(Frame2, QStringLiteral("Shape2"), {150, 930, 4980, 1950});
     shape->setFrameShape(QFrame::Box);
-    forms::place(shape, 150, 930, 4980, 1950);
     T12 = named(new QPlainTextEdit(shape), QStringLiteral("T12"));
     T12->setReadOnly(true);
     T12->setFrameShape(QFrame::NoFrame);
     T12->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     T12->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     T12->setGeometry(shape->rect().adjusted(1, 1, -1, -1));
-    rightToLeftText(T12);
+    forms::rightToLeftText(T12);
 
     connect(Cbo, &QComboBox::currentIndexChanged, this, [this](int i) {
         ResetIdle();
@@ -226,29 +173,12 @@ frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
     });
     connect(T11, &QLineEdit::textChanged, this, [] { ResetIdle(); });
     connect(T12, &QPlainTextEdit::textChanged, this, [] { ResetIdle(); });
-
-    tabs->select(0);
-    showTab(0);
-}
-
-void frm_Details::showTab(int i)
-{
-    tabs->select(i);
-    XTab->setCurrentPage(i);
 }
 
 void frm_Details::onLoad()
 {
     Contact->setConnectionString(modMain.Con_Phone);
-    Users->setConnectionString(modMain.Con_Phone);
-    Setting->setConnectionString(modMain.Con_Setting);
-    Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
-    Setting->refresh();
-    if (Setting->recordset()->hasCurrentRow()) {
-        const qint64 theme = Setting->recordset()->value(QStringLiteral("Color_Theme")).toLongLong();
-        forms::paintFrame(this, theme);
-        LName->setForeColor(theme);
-    }
+    common::paintTheme(this);
     // The boxes follow the contact's row whatever it is read again.
     data::bind(LName, Contact, QStringLiteral("Full_Name"));
     for (int i = 1; i <= 10; ++i)
@@ -261,22 +191,21 @@ void frm_Details::onLoad()
 
 void frm_Details::onActivate()
 {
-    const bool read = guard(this, [this] {
+    common::UserRights rights;
+    const bool read = common::guard(this, [&] {
+        rights = common::readUserRights();
         bool ok = false;
-        const qlonglong user = modMain.User_ID.trimmed().toLongLong(&ok);
-        Users->setRecordSource(QStringLiteral("SELECT * FROM tbl_User WHERE ID = ?"), {ok ? user : qlonglong(-1)});
-        Users->refresh();
         const qlonglong id = modMain.Detail_ID.trimmed().toLongLong(&ok);
         Contact->setRecordSource(QStringLiteral("SELECT * FROM tbl_Contacts WHERE ID = ?"), {ok ? id : qlonglong(-1)});
         Contact->refresh();
-    });
+    }, failures::Read);
     if (isUnloaded())
         return;
     // A contact that is gone (or could not be read) shows empty, with its commands off.
     const bool row = read && Contact->recordset()->isOpen() && Contact->recordset()->hasCurrentRow();
-    cmd_Edit->setEnabled(row && right(Users, "C_Edit"));
-    cmd_Email->setEnabled(row && right(Users, "S_Email") && !field("Email").isEmpty());
-    cmd_Profile->setEnabled(row && right(Users, "C_Print"));
+    cmd_Edit->setEnabled(row && rights.has(Right::C_Edit));
+    cmd_Email->setEnabled(row && rights.has(Right::S_Email) && !field("Email").isEmpty());
+    cmd_Profile->setEnabled(row && rights.has(Right::C_Print));
     cmd_Website->setEnabled(row && !field("Website").isEmpty());
     for (int i = 1; i <= 10; ++i)
         dialIcon(i)->setVisible(row && !numberBox(i)->text().isEmpty());
@@ -325,7 +254,7 @@ void frm_Details::cmd_Edit_Click()
     modMain.Sel_ID = id;
     modMain.Add_From_List = true;
     modMain.Last_Contact_ID.clear();
-    guard(this, [] { forms::instance<frm_Edit>()->showModal(); });
+    common::guard(this, [] { forms::instance<frm_Edit>()->showModal(); }, failures::Read);
 }
 
 void frm_Details::cmd_Email_Click()
@@ -358,11 +287,11 @@ void frm_Details::cmd_Profile_Click()
     if (id.isEmpty())
         return;
     modMain.Sel_ID = id;
-    guard(this, [] { forms::showByName(QStringLiteral("frm_R_Profile"), forms::ShowMode::Modal); });
+    common::guard(this, [] { forms::showByName(QStringLiteral("frm_R_Profile"), forms::ShowMode::Modal); },
+                  failures::Read);
 }
 
 void frm_Details::onUnload()
 {
-    for (data::DataControl* c : {Contact, Users, Setting})
-        c->recordset()->close();
+    Contact->recordset()->close();
 }

@@ -20,7 +20,8 @@ namespace plat::forms {
 class Image;
 class Label;
 class PictureBox;
-class TabSelector;
+class TabStrip;
+class TitledFrame;
 class XTab;
 } // namespace plat::forms
 namespace contacts {
@@ -46,15 +47,14 @@ public:
     contacts::PictureCommand* cmd_Website = nullptr;
     contacts::PictureCommand* cmd_Profile = nullptr;
 
-    plat::forms::PictureBox* Picture1 = nullptr;
+    plat::forms::TabStrip* Picture1 = nullptr; // the tabs PT/LT (numbers) and PA/LA (addresses)
     plat::forms::PictureBox* PT = nullptr;
     plat::forms::Label* LT = nullptr;
     plat::forms::PictureBox* PA = nullptr;
     plat::forms::Label* LA = nullptr;
-    plat::forms::TabSelector* tabs = nullptr;
     plat::forms::XTab* XTab = nullptr;
-    QFrame* Frame1 = nullptr;
-    QFrame* Frame2 = nullptr;
+    plat::forms::TitledFrame* Frame1 = nullptr;
+    plat::forms::TitledFrame* Frame2 = nullptr;
 
     // The numbers T1..T10 with their dial icons C1..C10; T11 (postal code) and
     // T12 (address) show the field their lists Cbo and Cbo1 choose.
@@ -68,8 +68,6 @@ public:
     QComboBox* Cbo1 = nullptr;
 
     plat::data::DataControl* Contact = nullptr;
-    plat::data::DataControl* Users = nullptr;
-    plat::data::DataControl* Setting = nullptr;
 
     // Number box Ti and its dial icon Ci, i = 1..10.
     QLineEdit* numberBox(int i) const { return numbers_[size_t(i - 1)]; }
@@ -81,7 +79,10 @@ protected:
     void onUnload() override;
 
 private:
-    void showTab(int i);
+    void buildHeading();
+    void buildTabs();
+    void buildNumbers();
+    void buildAddresses();
     void showPortrait();
     void cmd_Edit_Click();
     void cmd_Email_Click();

@@ -1,5 +1,6 @@
 #include "app/contacts/frm_Edit.h"
 
+#include "app/common/theme.h"
 #include "app/contacts/contact_common.h"
 #include "app/contacts/contact_pictures.h"
 #include "app/contacts/contact_texts.h"
@@ -57,7 +58,7 @@ void frm_Edit::onLoad()
         selectSex(sexOf(rs->value(QStringLiteral("Sex"))));
         T5->setText(birthDateForBox(rs->value(QStringLiteral("T_Tavalod"))));
     }
-    paintWithTheme();
+    common::paintTheme(this);
     startSelectors();
     if (!missing_) {
         const int g = Cbo->findText(rs->value(QStringLiteral("Group")).toString(), Qt::MatchExactly);
@@ -123,7 +124,7 @@ void frm_Edit::showSexPortrait(Sex sex)
 
 void frm_Edit::pictureRemoved()
 {
-    guard(this, [this] { Contact->recordset()->setValue(QStringLiteral("Picture"), QString()); });
+    common::guard(this, [this] { Contact->recordset()->setValue(QStringLiteral("Picture"), QString()); }, failures::Save);
     showSexPortrait(sex());
 }
 

@@ -17,6 +17,7 @@ class DataControl;
 }
 namespace plat::forms {
 class Label;
+class TitledFrame;
 class XPButton;
 } // namespace plat::forms
 
@@ -28,14 +29,14 @@ public:
 
     plat::forms::Frame frame;
 
-    QFrame* Frame1 = nullptr;
+    plat::forms::TitledFrame* Frame1 = nullptr;
     plat::forms::Label* Label1 = nullptr;
     QRadioButton* Opt1 = nullptr; // Mobile
     QRadioButton* Opt2 = nullptr; // Mobile1
     QRadioButton* Opt3 = nullptr; // Email
     QRadioButton* Opt4 = nullptr; // Email1
     QRadioButton* Opt5 = nullptr; // Email2
-    QFrame* Frame2 = nullptr;
+    plat::forms::TitledFrame* Frame2 = nullptr;
     plat::forms::Label* Label2 = nullptr;
     QLineEdit* T1 = nullptr; // the output file
     plat::forms::XPButton* cmd_Select = nullptr;
@@ -47,7 +48,6 @@ public:
 
     plat::data::DataControl* Contact = nullptr;
     plat::data::DataControl* Group = nullptr;
-    plat::data::DataControl* Setting = nullptr;
 
     contacts::ExportColumn column() const;
 
@@ -56,6 +56,8 @@ protected:
     void onUnload() override;
 
 private:
+    void buildChoices();
+    void buildCommands();
     void Cbo_Click();
     void cmd_Select_Click();
     void cmd_Start_Click();

@@ -1,5 +1,6 @@
 #include "app/reminders/frm_Add_Reminder.h"
 
+#include "app/common/theme.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/reminders/reminder_rules.h"
@@ -30,8 +31,7 @@ void frm_Add_Reminder::onLoad()
     Reminder_User->setConnectionString(modMain.Con_Setting);
     Reminder_User->setRecordSource(QStringLiteral("SELECT * FROM tbl_Reminder"));
     Reminder_User->refresh();
-    openSetting();
-    paintTheme();
+    common::paintTheme(this);
 
     Reminder->recordset()->addNew();
     Reminder_User->recordset()->addNew();

@@ -1,14 +1,17 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 
+#include "app/common/guard.h"
+#include "app/common/rights.h"
+#include "app/common/theme.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "app/reminders/reminder_rules.h"
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
 #include "platform/data/data_control.h"
-#include "platform/data/db_error.h"
 #include "platform/data/recordset.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/twips.h"
@@ -44,42 +47,35 @@ QVariantList shownValues(const data::Recordset& rs)
 frm_Edit_Reminder::frm_Edit_Reminder()
     : ReminderEditor(QStringLiteral("frm_Edit_Reminder"), texts::EditCaption, false)
 {
-    cmd_Del = new forms::XPButton(texts::DeleteReminder, this);
-    cmd_Del->setObjectName(QStringLiteral("cmd_Del"));
+    cmd_Del = forms::make<forms::XPButton>(this, QStringLiteral("cmd_Del"), {2490, 5205, 2040, 480},
+                                           texts::DeleteReminder);
     cmd_Del->setFont(cmd_Save->font());
     cmd_Del->setEnabled(false);
-    forms::place(cmd_Del, 2490, 5205, 2040, 480);
     connect(cmd_Del, &forms::XPButton::clicked, this, &frm_Edit_Reminder::cmd_Del_Click);
     setTabOrder(cmd_Save, cmd_Del);
     setTabOrder(cmd_Del, cmd_Cancel);
-
-    Users = new data::DataControl(this);
-    Users->setObjectName(QStringLiteral("Users"));
 }
 
 void frm_Edit_Reminder::onActivate()
 {
-    try {
-        if (loadedId_ != modMain.Edit_Rem_ID || !Reminder->recordset()->isOpen() || storeChanged()) {
-            if (!loadRows()) {
-                if (!dialogs::errorBox(this, texts::ReminderGone).ownerGone)
-                    unload();
-                return;
-            }
-        } else {
+    bool gone = false;
+    const bool read = common::logged(this, "reading the reminder", [&] {
+        if (loadedId_ != modMain.Edit_Rem_ID || !Reminder->recordset()->isOpen() || storeChanged())
+            gone = !loadRows();
+        else
             takeUnderneath();
-        }
-    } catch (const data::DbError& e) {
+    });
+    if (!read)
         loading_ = false;
-        qWarning("frm_Edit_Reminder: reading the reminder: %s", qPrintable(e.message()));
+    if (gone) {
+        if (!dialogs::errorBox(this, texts::ReminderGone).ownerGone)
+            unload();
+        return;
     }
-    try {
-        openSetting();
-    } catch (const data::DbError& e) {
-        qWarning("frm_Edit_Reminder: reading the settings: %s", qPrintable(e.message()));
-    }
-    paintTheme();
-    applyRights();
+    common::paintTheme(this);
+    common::UserRights rights;
+    common::logged(this, "reading the user's rights", [&] { rights = common::readUserRights(); });
+    cmd_Del->setEnabled(rights.has(common::Right::R_Del));
 }
 
 bool frm_Edit_Reminder::loadRows()
@@ -149,27 +145,6 @@ void frm_Edit_Reminder::takeUnderneath()
     loading_ = false;
 }
 
-void frm_Edit_Reminder::applyRights()
-{
-    bool canDelete = false;
-    try {
-        Users->setConnectionString(modMain.Con_Phone);
-        Users->setRecordSource(QStringLiteral("SELECT * FROM tbl_User WHERE ID = ?"), {modMain.User_ID});
-        Users->refresh();
-        auto* u = Users->recordset();
-        canDelete = u->hasCurrentRow() && u->value(QStringLiteral("R_Del")).toBool();
-    } catch (const data::DbError& e) {
-        qWarning("frm_Edit_Reminder: reading the user's rights: %s", qPrintable(e.message()));
-    }
-    cmd_Del->setEnabled(canDelete);
-}
-
-void frm_Edit_Reminder::onUnload()
-{
-    Users->recordset()->close();
-    ReminderEditor::onUnload();
-}
-
 void frm_Edit_Reminder::cmd_Del_Click()
 {
     ResetIdle();
@@ -183,23 +158,20 @@ void frm_Edit_Reminder::cmd_Del_Click()
     case dialogs::Answer::Yes:
         break;
     }
-    try {
-        Reminder->refresh();
-        Reminder_User->refresh();
-        deletePair(*Reminder->recordset(), *Reminder_User->recordset());
-    } catch (const data::DbError& e) {
-        qWarning("frm_Edit_Reminder: deleting: %s", qPrintable(e.message()));
-        if (dialogs::errorBox(this, texts::DeleteFailed).ownerGone)
-            return;
-        setEnabled(true);
+    const bool deleted = common::guard(
+        this,
+        [this] {
+            Reminder->refresh();
+            Reminder_User->refresh();
+            deletePair(*Reminder->recordset(), *Reminder_User->recordset());
+        },
+        texts::DeleteFailed);
+    if (!deleted) {
+        if (!isUnloaded())
+            setEnabled(true);
         return;
     }
     unload();
-    if (auto* m = forms::find<frm_Main>()) {
-        try {
-            m->refreshReminders();
-        } catch (const data::DbError& e) {
-            qWarning("frm_Edit_Reminder: refreshing the reminder list: %s", qPrintable(e.message()));
-        }
-    }
+    if (auto* m = forms::find<frm_Main>())
+        common::logged(this, "refreshing the reminder list", [m] { m->refreshReminders(); });
 }

@@ -18,19 +18,16 @@ public:
     frm_Edit_Reminder();
 
     plat::forms::XPButton* cmd_Del = nullptr;
-    plat::data::DataControl* Users = nullptr; // the logged-in user's row (Con_Phone)
 
     void cmd_Del_Click();
 
 protected:
     void onActivate() override;
-    void onUnload() override;
 
 private:
     bool loadRows();
     bool storeChanged() const;
     void takeUnderneath();
-    void applyRights();
 
     QString loadedId_;
     QVariantList shown_; // the stored values of the fields the boxes show, as loaded

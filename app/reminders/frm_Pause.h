@@ -14,6 +14,7 @@ class DataControl;
 }
 namespace plat::forms {
 class DigitEdit;
+class TitledFrame;
 class XPButton;
 } // namespace plat::forms
 
@@ -24,7 +25,7 @@ public:
     frm_Pause();
 
     plat::forms::Frame frame;
-    QFrame* Frame1 = nullptr;
+    plat::forms::TitledFrame* Frame1 = nullptr;
     plat::forms::Label* Label29 = nullptr;
     plat::forms::Label* Label1 = nullptr;
     plat::forms::DigitEdit* T1 = nullptr;
@@ -33,7 +34,6 @@ public:
     plat::forms::XPButton* cmd_Cancel = nullptr;
     plat::data::DataControl* Reminder = nullptr;
     plat::data::DataControl* Reminder_User = nullptr;
-    plat::data::DataControl* Setting = nullptr;
 
     void cmd_Save_Click();
     void cmd_Cancel_Click();

@@ -1,5 +1,7 @@
 #include "app/reminders/frm_Reminder_On.h"
 
+#include "app/common/guard.h"
+#include "app/common/theme.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "app/reminders/frm_Pause.h"
@@ -10,8 +12,9 @@
 #include "platform/core/units.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
-#include "platform/data/db_error.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/twips.h"
 #include "platform/shell/shell.h"
@@ -28,14 +31,6 @@ namespace {
 constexpr double WidthTw = 5700;
 constexpr double HeightTw = 3450;
 
-forms::Label* label(QWidget* parent, const char* name, const QString& text, const QFont& font)
-{
-    auto* l = new forms::Label(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font);
-    return l;
-}
-
 } // namespace
 
 frm_Reminder_On::frm_Reminder_On() : Form(QStringLiteral("frm_Reminder_On"))
@@ -50,60 +45,46 @@ frm_Reminder_On::frm_Reminder_On() : Form(QStringLiteral("frm_Reminder_On"))
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Reminder_On::cmd_Exit_Click);
 
     // The snooze picture sits on the caption strip, left of the close picture.
-    cmd_Pause = new forms::PictureBox(frame.S1);
-    cmd_Pause->setObjectName(QStringLiteral("cmd_Pause"));
+    const QRect exitRect = frame.cmd_Exit->geometry();
+    cmd_Pause = forms::named(new forms::PictureBox(frame.S1), QStringLiteral("cmd_Pause"));
     cmd_Pause->setBackColor(forms::DesignStripColor);
     cmd_Pause->setPicture(reminders::pauseGlyph());
     cmd_Pause->setToolTip(texts::PauseToolTip);
     cmd_Pause->setHandCursor(true);
-    const QRect exitRect = frame.cmd_Exit->geometry();
     cmd_Pause->setGeometry(exitRect.x() - exitRect.width() - twipsToPx(90), exitRect.y(), exitRect.width(),
                            exitRect.height());
     connect(cmd_Pause, &forms::PictureBox::clicked, this, &frm_Reminder_On::cmd_Pause_Click);
+    forms::declareThemed(this, {{QStringLiteral("cmd_Pause"), forms::ThemePart::Back}});
+    buildTexts();
 
-    const QFont plain = forms::designFont(QStringLiteral("B Nazanin"), 11);
-    const QFont bold = forms::designFont(QStringLiteral("B Nazanin"), 12, true);
-
-    LDay = label(this, "LDay", QString(), bold);
-    LDay->setLayoutDirection(Qt::RightToLeft);
-    LDay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LDay->setForeColor(0x000040C0);
-    forms::place(LDay, 3700, 560, 1850, 330);
-
-    Label1 = label(this, "Label1", texts::HourLabel, plain);
-    Label1->setReadingOrder(Qt::LeftToRight);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(Label1, 2700, 560, 900, 330);
-
-    Label2 = label(this, "Label2", QString(), bold);
-    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setLayoutDirection(Qt::LeftToRight);
-    forms::place(Label2, 1700, 560, 960, 330);
-
-    Subject = label(this, "Subject", QString(), bold);
-    Subject->setLayoutDirection(Qt::RightToLeft);
-    Subject->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    forms::place(Subject, 1500, 960, 4050, 360);
-
-    Text = label(this, "Text", QString(), plain);
-    Text->setLayoutDirection(Qt::RightToLeft);
-    Text->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Text->setWordWrap(true);
-    forms::place(Text, 1500, 1380, 4050, 1900);
-
-    Picture1 = new forms::PictureBox(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setBackColor(0x00FFFFFF);
-    Picture1->setPicture(reminders::bellPicture(twipsToPx(1080)));
-    forms::place(Picture1, 210, 720, 1080, 1080);
-
-    Reminder = new data::DataControl(this);
-    Reminder->setObjectName(QStringLiteral("Reminder"));
-    Setting = new data::DataControl(this);
-    Setting->setObjectName(QStringLiteral("Setting"));
+    Reminder = forms::named(new data::DataControl(this), QStringLiteral("Reminder"));
     data::bind(Label2, Reminder, QStringLiteral("R_Time"));
     data::bind(Subject, Reminder, QStringLiteral("Subject"));
     data::bind(Text, Reminder, QStringLiteral("Matn"));
+}
+
+void frm_Reminder_On::buildTexts()
+{
+    const QFont plain = forms::designFont(QStringLiteral("B Nazanin"), 11);
+    const QFont bold = forms::designFont(QStringLiteral("B Nazanin"), 12, true);
+    LDay = forms::label(this, QStringLiteral("LDay"), QString(), {3700, 560, 1850, 330});
+    LDay->setFont(bold);
+    LDay->setForeColor(0x000040C0);
+    Label1 = forms::caption(this, QStringLiteral("Label1"), texts::HourLabel, {2700, 560, 900, 330});
+    Label1->setFont(plain);
+    Label2 = forms::label(this, QStringLiteral("Label2"), QString(), {1700, 560, 960, 330});
+    Label2->setFont(bold);
+    Label2->setLayoutDirection(Qt::LeftToRight); // the time reads left to right
+    Subject = forms::label(this, QStringLiteral("Subject"), QString(), {1500, 960, 4050, 360});
+    Subject->setFont(bold);
+    Text = forms::label(this, QStringLiteral("Text"), QString(), {1500, 1380, 4050, 1900});
+    Text->setFont(plain);
+    Text->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    Text->setWordWrap(true);
+
+    Picture1 = forms::make<forms::PictureBox>(this, QStringLiteral("Picture1"), {210, 720, 1080, 1080});
+    Picture1->setBackColor(0x00FFFFFF);
+    Picture1->setPicture(reminders::bellPicture(twipsToPx(1080)));
 }
 
 void frm_Reminder_On::onLoad()
@@ -111,7 +92,7 @@ void frm_Reminder_On::onLoad()
     id_ = modMain.Fire_Rem_ID;
     // A row that cannot be read leaves the pop-up empty but working: it still
     // closes, and the snooze dialog tells that the reminder is gone.
-    try {
+    common::logged(this, "reading the reminder", [this] {
         Reminder->setConnectionString(modMain.Con_Local_Phone);
         Reminder->setRecordSource(reminders::RowByIdSql, {id_});
         Reminder->refresh();
@@ -120,17 +101,8 @@ void frm_Reminder_On::onLoad()
             LDay->setText(rs->value(QStringLiteral("View_Type")).toString());
             once_ = rs->value(QStringLiteral("R_Type")).toString() == texts::Once;
         }
-    } catch (const data::DbError& e) {
-        qWarning("reminder pop-up: %s", qPrintable(e.message()));
-    }
-    try {
-        Setting->setConnectionString(modMain.Con_Setting);
-        Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
-        Setting->refresh();
-    } catch (const data::DbError& e) {
-        qWarning("reminder pop-up: %s", qPrintable(e.message()));
-    }
-    forms::paintFrame(this, reminders::themeColor(Setting));
+    });
+    common::paintTheme(this);
     shell::playSound(programPath(QStringLiteral("\\Database\\Sound\\Reminder.wav")));
     if (once_)
         refreshMainList();
@@ -141,18 +113,12 @@ void frm_Reminder_On::onUnload()
     if (once_)
         refreshMainList();
     Reminder->recordset()->close();
-    Setting->recordset()->close();
 }
 
 void frm_Reminder_On::refreshMainList()
 {
-    if (auto* m = forms::find<frm_Main>()) {
-        try {
-            m->refreshReminders();
-        } catch (const data::DbError& e) {
-            qWarning("reminder pop-up: refreshing the reminder list: %s", qPrintable(e.message()));
-        }
-    }
+    if (auto* m = forms::find<frm_Main>())
+        common::logged(this, "refreshing the reminder list", [m] { m->refreshReminders(); });
 }
 
 void frm_Reminder_On::cmd_Exit_Click()

@@ -26,7 +26,6 @@ public:
     plat::forms::Label* Text = nullptr;
     plat::forms::PictureBox* Picture1 = nullptr;
     plat::data::DataControl* Reminder = nullptr;
-    plat::data::DataControl* Setting = nullptr;
 
     // The reminder this pop-up shows (Fire_Rem_ID at its load).
     QString reminderId() const { return id_; }
@@ -39,6 +38,7 @@ protected:
     void onUnload() override;
 
 private:
+    void buildTexts();
     void refreshMainList();
 
     QString id_;

@@ -20,10 +20,12 @@ class QRadioButton;
 
 namespace plat::data {
 class DataControl;
-}
+class Recordset;
+} // namespace plat::data
 namespace plat::forms {
 class DigitEdit;
 class MaskEdBox;
+class TitledFrame;
 class UpDown;
 class XPButton;
 } // namespace plat::forms
@@ -44,13 +46,13 @@ public:
     QLineEdit* T1 = nullptr;           // subject (Subject)
     plat::forms::Label* Label3 = nullptr;
     QPlainTextEdit* T2 = nullptr;      // text (Matn)
-    QFrame* Frame1 = nullptr;
+    plat::forms::TitledFrame* Frame1 = nullptr;
     plat::forms::Label* Label1 = nullptr;
     QRadioButton* Opt1 = nullptr;
     QRadioButton* Opt2 = nullptr;
     QRadioButton* Opt3 = nullptr;
     QRadioButton* Opt4 = nullptr;
-    QFrame* Frame2 = nullptr;
+    plat::forms::TitledFrame* Frame2 = nullptr;
     plat::forms::Label* Label12 = nullptr;
     plat::forms::Label* LReminder = nullptr;
     plat::forms::MaskEdBox* T3 = nullptr; // date of a one-time reminder
@@ -66,7 +68,6 @@ public:
     plat::forms::XPButton* cmd_Cancel = nullptr;
     plat::data::DataControl* Reminder = nullptr;      // definition rows (Con_Local_Phone)
     plat::data::DataControl* Reminder_User = nullptr; // state rows (Con_Setting)
-    plat::data::DataControl* Setting = nullptr;       // tbl_Setting
 
     // The kind the options show.
     Kind kind() const;
@@ -87,8 +88,6 @@ protected:
     void rebuildTime();
     // Save is enabled exactly when the subject or the text is not empty.
     void updateSave();
-    void paintTheme();
-    void openSetting();
 
     // The window of a new reminder (else of an existing one).
     bool isNew() const { return new_; }
@@ -100,6 +99,14 @@ protected:
     bool loading_ = false;
 
 private:
+    static QFont labelFont();
+    void buildText();
+    void buildKind();
+    void buildTime();
+    void buildCommands();
+    // The definition row's fields from the boxes, for the kind chosen.
+    void writeDefinition(plat::data::Recordset& definition, Kind k) const;
+
     const bool new_;
     QString shownText_; // T2's text before its last change
 };

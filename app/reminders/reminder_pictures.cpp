@@ -1,9 +1,6 @@
 #include "app/reminders/reminder_pictures.h"
 
 #include "platform/core/units.h"
-#include "platform/data/data_control.h"
-#include "platform/data/db_error.h"
-#include "platform/forms/frame.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -58,19 +55,6 @@ QPixmap bellPicture(int sizePx)
     p.drawArc(QRectF(s * 0.02, s * 0.20, s * 0.22, s * 0.40), 100 * 16, 80 * 16);
     p.drawArc(QRectF(s * 0.76, s * 0.20, s * 0.22, s * 0.40), 0, 80 * 16);
     return pm;
-}
-
-qint64 themeColor(const plat::data::DataControl* setting)
-{
-    try {
-        const QVariant v = setting->recordset()->value(QStringLiteral("Color_Theme"));
-        bool ok = false;
-        const qint64 c = v.toLongLong(&ok);
-        if (ok)
-            return c;
-    } catch (const plat::data::DbError&) {
-    }
-    return plat::forms::DesignStripColor;
 }
 
 } // namespace reminders

@@ -2,7 +2,7 @@
 
 #include "app/mdDate.h"
 #include "app/reminders/reminder_texts.h"
-#include "platform/forms/textboxes.h"
+#include "platform/core/persian_text.h"
 
 #include <QRegularExpression>
 
@@ -24,7 +24,7 @@ const QRegularExpression& shortTime()
 std::optional<double> numberOf(const QString& text)
 {
     bool ok = false;
-    const double v = plat::forms::foldDigits(text).trimmed().toDouble(&ok);
+    const double v = plat::asciiDigits(text).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -85,7 +85,7 @@ QStringList spellingsOf(const QString& clock)
 
 qint64 leadingNumber(const QString& text)
 {
-    const QString s = plat::forms::foldDigits(text);
+    const QString s = plat::asciiDigits(text);
     qsizetype i = 0;
     while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
         ++i;

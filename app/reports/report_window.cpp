@@ -1,12 +1,10 @@
 #include "app/reports/report_window.h"
 
-#include "app/installation.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/reports/report_texts.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/db_error.h"
 #include "platform/dialogs/messagebox.h"
@@ -48,13 +46,13 @@ std::shared_ptr<Report> ReportWindow::openLayout() const
 
 QString ReportWindow::contactsFile()
 {
-    return plat::data::connectionText(modMain.Phone_Path, ContactsDbPassword());
+    // Phone_Path with its key (the server file in network mode has its own).
+    return modMain.Con_Phone;
 }
 
 QString ReportWindow::localContactsFile()
 {
-    return plat::data::connectionText(plat::programPath(QString::fromLatin1(installation::PhoneDbPath)),
-                                      ContactsDbPassword());
+    return modMain.Con_Local_Phone;
 }
 
 void ReportWindow::openSetting()

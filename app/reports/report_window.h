@@ -62,7 +62,7 @@ protected:
     enum Formula { Title = 1, Date = 2, Company = 4, HeaderFooter = 8 };
     void setFormulas(plat::report::Report& report, int formulas) const;
 
-    // The contacts database in use (Phone_Path), with the contacts password.
+    // The contacts database in use (Phone_Path), with its key.
     static QString contactsFile();
     // The local contacts database, which holds the reminders in network mode too.
     static QString localContactsFile();

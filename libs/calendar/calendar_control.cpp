@@ -1,11 +1,12 @@
 #include "libs/calendar/calendar_control.h"
 
 #include "libs/calendar/calendar_texts.h"
+#include "platform/core/clock.h"
 #include "platform/core/units.h"
+#include "platform/dialogs/messagebox.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -316,14 +317,12 @@ void CalendarControl::showMonthOf(const SolarDate& d, bool yearFirst)
 
 void CalendarControl::showInvalidDate()
 {
-    QMessageBox box(QMessageBox::Critical, text(texts::InvalidDateTitle), text(texts::InvalidDate), QMessageBox::Ok, this);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.exec();
+    plat::dialogs::okBox(this, text(texts::InvalidDate), text(texts::InvalidDateTitle), plat::dialogs::Icon::Stop);
 }
 
 std::optional<SolarDate> CalendarControl::takeDate(const QString& value)
 {
-    const auto d = value.isEmpty() ? std::optional<SolarDate>(toSolar(QDate::currentDate())) : readControlDate(value);
+    const auto d = value.isEmpty() ? std::optional<SolarDate>(toSolar(plat::today())) : readControlDate(value);
     if (!d)
         showInvalidDate();
     return d;
@@ -374,9 +373,13 @@ QVariantMap CalendarControl::saveProperties() const
 
 void CalendarControl::about()
 {
-    QMessageBox box(QMessageBox::Information, text(texts::AboutTitle),
-                    text(texts::ProductLine) + QStringLiteral("\n\nVezidare 1.00"), QMessageBox::Ok, this);
-    box.exec();
+    plat::dialogs::Box box;
+    box.title = text(texts::AboutTitle);
+    box.prompt = text(texts::ProductLine) + QStringLiteral("\n\nVezidare 1.00");
+    box.icon = plat::dialogs::Icon::Information;
+    box.iconSound = int(box.icon);
+    box.rightAligned = false;
+    (void)plat::dialogs::messageBox(this, box);
 }
 
 } // namespace vezidare

@@ -1,6 +1,7 @@
 #include "libs/calendar/hijri.h"
 
 #include "libs/calendar/calendar_texts.h"
+#include "platform/core/clock.h"
 
 #include <QLocale>
 
@@ -83,7 +84,7 @@ std::optional<QDate> readGregorian(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return QDate::currentDate();
+        return plat::today();
     for (const char* f : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d"}) {
         const QDate d = QDate::fromString(t, QLatin1String(f));
         if (d.isValid())

@@ -97,27 +97,27 @@ struct SunPos {
 
 SunPos sunPosition(double borj, double roz, double h, double longitude)
 {
-    // 1. Day number: months 1-6 have 31 days, 7-12 have 30; 1 Farvardin 0:00 is n = 1.
+    // Day number: months 1-6 have 31 days, 7-12 have 30; 1 Farvardin 0:00 is n = 1.
     const double d = borj < 7 ? add(mul(sub(borj, 1), 31), roz) : add(add(mul(sub(borj, 1), 30), 6), roz);
     const double n = add(d, div(h, 24));
-    // 2.-3. Mean anomaly and mean longitude.
+    // Mean anomaly and mean longitude.
     const double M = add(mul(0.98560026, n), 74.2023);
     const double L = sub(mul(0.98564735, n), 2.75043);
-    // 4. Local sidereal time in hours (not reduced).
+    // Local sidereal time in hours (not reduced).
     const double S = add(add(add(mul(0.065709824, intPart(n)), 8.3162159), mul(24.06570984, fMod(n, 1))), div(longitude, 15));
-    // 5.-7. Node, obliquity, eccentricity.
+    // Node, obliquity, eccentricity.
     const double omega = sub(4.85131, mul(0.052954, n));
     const double eps = add(23.4384717, mul(0.00256, cosDeg(omega)));
     const double e = 0.0167065;
     const double eDeg = mul(div(180, Pi), e);
-    // 8. Kepler's equation, four iterations.
+    // Kepler's equation, four iterations.
     double E = M;
     for (int i = 0; i < 4; ++i)
         E = sub(E, div(sub(sub(E, mul(eDeg, sinDeg(E))), M), sub(1, mul(e, cosDeg(E)))));
-    // 9.-10. True anomaly and apparent longitude.
+    // True anomaly and apparent longitude.
     const double nu = mul(2, atnDeg(mul(sqr(div(add(1, e), sub(1, e))), tanDeg(div(E, 2)))));
     const double lambda = sub(sub(sub(add(nu, L), M), 0.00569), mul(0.00479, sinDeg(omega)));
-    // 11.-13. Declination, right ascension, transit.
+    // Declination, right ascension, transit.
     const double delta = arcSinDegChecked(mul(sinDeg(eps), sinDeg(lambda)));
     const double alpha = mul(div(180, Pi), atan2Of(cosDeg(lambda), mul(cosDeg(eps), sinDeg(lambda))));
     const double transit = positiveMod(sub(h, sub(S, div(alpha, 15))), 24);

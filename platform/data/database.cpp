@@ -248,6 +248,11 @@ std::shared_ptr<Database> Database::openSeparate(const QString& connectionText)
     return openFile(connectionText, false, false);
 }
 
+std::shared_ptr<Database> Database::createSeparate(const QString& connectionText)
+{
+    return openFile(connectionText, false, true);
+}
+
 void Database::closeAll()
 {
     registry().clear();

@@ -45,6 +45,9 @@ public:
     static std::shared_ptr<Database> create(const QString& connectionText);
     // A connection of its own, not shared: another PC's view of the same file.
     static std::shared_ptr<Database> openSeparate(const QString& connectionText);
+    // Creates a new file as create() does, on a connection of its own that no
+    // record set shares (the installer's, which renames the file when it is made).
+    static std::shared_ptr<Database> createSeparate(const QString& connectionText);
     // Forgets the shared connections; each closes when its last user lets it go.
     static void closeAll();
 

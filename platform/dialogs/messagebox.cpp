@@ -193,6 +193,11 @@ BoxResult messageBox(QWidget* owner, const Box& box)
 
 BoxResult errorBox(QWidget* owner, const QString& prompt, const QString& title, Icon icon)
 {
+    return okBox(owner, prompt, title, icon);
+}
+
+BoxResult okBox(QWidget* owner, const QString& prompt, const QString& title, Icon icon)
+{
     Box b;
     b.prompt = prompt;
     b.title = title;

@@ -11,6 +11,8 @@
 //
 // An error box (title texts::ErrorTitle, one button texts::OkCaption):
 //   if (errorBox(this, prompt).ownerGone) return;
+// Any other one-button box:
+//   okBox(this, texts::DonePrompt, texts::DoneTitle, Icon::Information);
 //
 // Any box:
 //   Box b;  b.prompt = ...;  b.title = ...;  b.icon = Icon::Stop;  b.iconSound = 16;
@@ -63,6 +65,9 @@ struct BoxResult {
 enum class Answer { No, Yes, OwnerGone };
 
 [[nodiscard]] BoxResult messageBox(QWidget* owner, const Box& box);
+
+// A box with one button texts::OkCaption, and the icon's sound.
+BoxResult okBox(QWidget* owner, const QString& prompt, const QString& title, Icon icon);
 
 // Title texts::ErrorTitle (or the one given), one button texts::OkCaption,
 // exclamation icon and sound.

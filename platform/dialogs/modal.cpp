@@ -1,6 +1,7 @@
 #include "platform/dialogs/modal.h"
 
 #include "platform/forms/form.h"
+#include "platform/forms/twips.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -45,8 +46,8 @@ int runModal(QDialog& dlg, QWidget* owner, bool& gone)
     QRect over;
     if (win && win->isVisible())
         over = win->frameGeometry();
-    else if (QScreen* s = QGuiApplication::primaryScreen())
-        over = s->availableGeometry();
+    else
+        over = forms::desktopArea();
     if (over.isValid())
         dlg.move(over.center() - QPoint(dlg.width() / 2, dlg.height() / 2));
     if (win) {

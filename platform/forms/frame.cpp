@@ -3,6 +3,7 @@
 #include "platform/core/units.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/form.h"
+#include "platform/forms/theme.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -185,20 +186,15 @@ Frame buildFrame(Form* window, const QString& caption, FrameStyle style)
         f.cmd_Exit->setHandCursor(true);
     }
 
+    declareThemed(window, {{QStringLiteral("S1"), ThemePart::Back},
+                           {QStringLiteral("S2"), ThemePart::Back},
+                           {QStringLiteral("S3"), ThemePart::Back},
+                           {QStringLiteral("S4"), ThemePart::Back}});
+    if (f.cmd_Exit)
+        declareThemed(window, {{QStringLiteral("cmd_Exit"), ThemePart::Back}});
     new FrameLayout(window, f, style.edgeTw);
     new CaptionDrag(f.S1, window);
     return f;
-}
-
-void paintFrame(QWidget* window, qint64 stored)
-{
-    for (const char* name : {"S1", "S2", "S3", "S4"})
-        if (auto* s = window->findChild<PictureBox*>(name, Qt::FindDirectChildrenOnly))
-            s->setBackColor(stored);
-    if (auto* s1 = window->findChild<PictureBox*>("S1", Qt::FindDirectChildrenOnly))
-        for (PictureBox* p : s1->findChildren<PictureBox*>(Qt::FindDirectChildrenOnly))
-            if (!qobject_cast<Image*>(p))
-                p->setBackColor(stored);
 }
 
 bool isDragging(const QWidget* window)

@@ -6,7 +6,7 @@
 //       frame_ = plat::forms::buildFrame(this, caption);          // S1..S4, LCaption, cmd_Exit
 //       connect(frame_.cmd_Exit, &plat::forms::PictureBox::clicked, this, [this] { unload(); });
 //   }
-//   void frm_About::onLoad() { plat::forms::paintFrame(this, colorTheme); }
+//   void frm_About::onLoad() { plat::forms::paintTheme(this, colorTheme); }   // theme.h
 //
 // S1 is the caption strip along the top (435 twips high) with LCaption at
 // 90, 90 (white, Tahoma 9.75 bold) and the close picture cmd_Exit (240 x 240
@@ -16,8 +16,9 @@
 // window's size. A left press on S1 drags the window (one drag state per
 // window); presses on LCaption and on pictures lying on S1 go to them instead.
 //
-// paintFrame() paints S1..S4 and the pictures on S1 (cmd_Exit, and cmd_Min or
-// cmd_Pause where a window has them; not Images) with a stored colour.
+// buildFrame() declares S1..S4 and cmd_Exit as themed (theme.h): the colour
+// theme paints their back colour. A window declares the further pictures it
+// puts on S1 (cmd_Min, cmd_Pause) itself.
 #include "platform/forms/picture.h"
 
 #include <QString>
@@ -44,9 +45,6 @@ struct Frame {
 constexpr qint64 DesignStripColor = 0x00808000;
 
 Frame buildFrame(Form* window, const QString& caption, FrameStyle style = {});
-
-// Paints the strips and the caption-strip pictures of a window.
-void paintFrame(QWidget* window, qint64 storedColor);
 
 // True while a drag on the window's caption strip is under way.
 bool isDragging(const QWidget* window);

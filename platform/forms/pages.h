@@ -6,21 +6,34 @@
 //   new QLabel("...", STab->page(0));                    // controls go on a page
 //   STab->setCurrentPage(2);  STab->currentPage() == 2
 //
-// TabSelector: the grey selector strip of the message centre, the settings
-// window and the directory: one picture box with a label inside it per page.
-// A click on the picture or on its label selects that entry: its label turns
-// bold with fore colour &H000040C0& and its picture takes the button-face
-// colour; the others are plain black on &H00C0C0C0&. selected(i) follows a
-// user's click; select(i) does the same from code without the signal.
-// Entries start unselected (current() == -1) until one is selected.
+// TabStrip: the grey selector strip (&H00C0C0C0) of the message centre, the
+// settings window, the directory and the contact card: one picture box with
+// a label inside it per page, over a page control whose own headers are
+// hidden (or over anything the window switches itself).
+//   Picture1 = make<TabStrip>(this, "Picture1", {2790, 2640, 4980, 435});
+//   Picture1->addTab("PT", "LT", texts::TabNumbers);    // a row: the first stands rightmost
+//   Picture1->addTab("PA", "LA", texts::TabAddresses, {30, 30, 2445, 375});  // or at the design's place
+//   Picture1->setPages(XTab);                            // choosing a tab shows its page
+//   connect(Picture1, &TabStrip::chosen, this, [this](int i) { ... });
+//   Picture1->select(0);                                 // from code: no chosen()
+//   Picture1->setTabEnabled(2, rights.has(Right::P_Monasebat));
+// A click on a tab's picture or on its label chooses it; so do the arrow keys
+// (and Home, End) while the strip has the focus, skipping disabled tabs. The
+// chosen tab's label is bold in &H000040C0& on a picture of the button-face
+// colour; the others are plain black on &H00C0C0C0& (grey text while
+// disabled). chosen(i) follows every choice by the user, also of the tab
+// that was chosen already, after the look and the page have followed it.
+// Tabs start unchosen (current() == -1) until one is chosen or selected.
+// Tabs added without a place share the strip evenly, 30 twips apart, in a row
+// from right to left (left to right in a left-to-right window) or in a column.
+#include "platform/forms/picture.h"
+
 #include <QList>
-#include <QObject>
+#include <QPointer>
+#include <QRectF>
 #include <QStackedWidget>
 
 namespace plat::forms {
-
-class PictureBox;
-class Label;
 
 class XTab : public QStackedWidget {
     Q_OBJECT
@@ -39,27 +52,57 @@ signals:
     void currentPageChanged(int page);
 };
 
-class TabSelector : public QObject {
+class TabStrip : public PictureBox {
     Q_OBJECT
 
 public:
-    explicit TabSelector(QObject* parent = nullptr);
+    explicit TabStrip(QWidget* parent = nullptr);
+    TabStrip(Qt::Orientation orientation, QWidget* parent);
 
-    // Adds an entry; returns its index.
-    int addTab(PictureBox* picture, Label* label);
-    int count() const { return int(entries_.size()); }
+    // Adds a tab: the picture box `pictureName` with the label `labelName`
+    // inside it, placed at `at` (twips, in the strip) or laid out with the
+    // other tabs added without a place. Returns its index.
+    int addTab(const QString& pictureName, const QString& labelName, const QString& text, const QRectF& at = {});
+    int count() const { return int(tabs_.size()); }
+    PictureBox* picture(int i) const;
+    Label* label(int i) const;
+
+    // The page control that follows the chosen tab (its page i for tab i).
+    void setPages(XTab* pages);
+
     int current() const { return current_; }
+    // Shows tab i chosen and its page, as a choice of the user does, without chosen().
     void select(int i);
 
+    void setTabEnabled(int i, bool on);
+    bool isTabEnabled(int i) const;
+
 signals:
-    void selected(int index);
+    // The user chose tab i (a click, or a key while the strip has the focus).
+    void chosen(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
-    struct Entry {
+    struct Tab {
         PictureBox* picture;
         Label* label;
+        bool laidOut; // placed by the strip, not by the design
     };
-    QList<Entry> entries_;
+    void choose(int i);
+    void paintTabs();
+    void layOut();
+    // The next enabled tab from i in steps of `step`; -1 when there is none.
+    int enabledFrom(int i, int step) const;
+
+    Qt::Orientation orientation_;
+    QList<Tab> tabs_;
+    QPointer<XTab> pages_;
     int current_ = -1;
 };
 

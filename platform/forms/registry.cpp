@@ -1,7 +1,10 @@
 #include "platform/forms/registry.h"
 
 #include <QHash>
+#include <QMetaProperty>
 #include <QPointer>
+#include <QWidget>
+#include <QtDebug>
 
 #include <optional>
 #include <vector>
@@ -95,12 +98,20 @@ QList<Form*> allForms()
 
 void registerForm(const QString& name, Factory factory)
 {
-    registry().factories.insert(name, std::move(factory));
+    if (factory)
+        registry().factories.insert(name, std::move(factory));
+    else
+        registry().factories.remove(name);
 }
 
 bool hasFactory(const QString& name)
 {
     return registry().factories.contains(name);
+}
+
+Factory factoryOf(const QString& name)
+{
+    return registry().factories.value(name);
 }
 
 Form* instanceByName(const QString& name)
@@ -132,6 +143,25 @@ Form* createNewByName(const QString& name)
     if (f)
         detail::adoptMany(f);
     return f;
+}
+
+bool writeByName(const QString& window, const QString& control, const QVariant& value)
+{
+    Form* f = instanceByName(window);
+    if (!f) {
+        qWarning("writing %s of %s: no window of that name", qPrintable(control), qPrintable(window));
+        return false;
+    }
+    QWidget* c = f->findChild<QWidget*>(control);
+    if (!c) {
+        qWarning("writing %s of %s: the window has no such control", qPrintable(control), qPrintable(window));
+        return false;
+    }
+    const QMetaProperty user = c->metaObject()->userProperty();
+    const bool written = user.isValid() ? user.write(c, value) : c->setProperty("text", value);
+    if (!written)
+        qWarning("writing %s of %s: the control takes no such value", qPrintable(control), qPrintable(window));
+    return written;
 }
 
 bool showByName(const QString& name, ShowMode mode)

@@ -14,6 +14,14 @@
 //   p->show();                                            // Load runs here
 //   plat::forms::instances("frm_Reminder_On")             // the open ones
 //
+// Writing into another window: through its type when this part of the
+// program knows it, loading it hidden when needed (reading never loads):
+//   forms::instance<frm_Contacts>()->Contact->refresh();
+//   if (auto* list = forms::find<frm_Contacts>()) list->Contact->refresh();
+// A window that a later part of the program adds (not built yet) is written
+// by name, through this one function only; it logs what it cannot find:
+//   forms::writeByName("frm_Fax", "T1", name);   // its value (a line edit's text)
+//
 // Windows that another part of the program defines are reached by name:
 //   RURAR_REGISTER_FORM(frm_Setting);                          // in frm_Setting.cpp
 //   plat::forms::registerForm<frm_Setting>("frm_Setting");    // the same, by hand
@@ -93,6 +101,7 @@ QList<Form*> instances(const QString& name);
 QList<Form*> allForms();
 
 using Factory = std::function<Form*()>;
+// Registers (or replaces) the factory of a name; an empty factory removes it.
 void registerForm(const QString& name, Factory factory);
 template <class T>
 void registerForm(const QString& name)
@@ -100,6 +109,8 @@ void registerForm(const QString& name)
     registerForm(name, [] { return new T(); });
 }
 bool hasFactory(const QString& name);
+// The factory registered under the name; empty when there is none.
+Factory factoryOf(const QString& name);
 
 // The single instance by name, loading it hidden through its factory.
 // nullptr when no window of that name exists and none is registered.
@@ -108,6 +119,14 @@ Form* instanceByName(const QString& name);
 // A new window of that name that exists many times (as createNew<T>()),
 // through its factory; not loaded yet. nullptr when no factory is registered.
 Form* createNewByName(const QString& name);
+
+// Sets the value of the control `control` of the window `window` (its user
+// property: a line edit's or a combo box's text, a plain text edit's text,
+// a check box's state; else its "text" property), loading the window hidden
+// when needed. False, with a log line, when there is no window of that name
+// or it has no such control. For windows not built yet; a window whose
+// class is known is written through instance<T>().
+bool writeByName(const QString& window, const QString& control, const QVariant& value);
 
 enum class ShowMode { Modeless, Modal };
 // Shows the window of that name. Returns false (and does nothing) when there

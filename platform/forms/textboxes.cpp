@@ -1,5 +1,7 @@
 #include "platform/forms/textboxes.h"
 
+#include "platform/core/persian_text.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -7,19 +9,6 @@
 #include <QTimer>
 
 namespace plat::forms {
-
-QString foldDigits(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9) // Extended Arabic-Indic (Persian)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669) // Arabic-Indic
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return out;
-}
 
 namespace {
 
@@ -105,7 +94,7 @@ void MaskEdBox::clear()
 void MaskEdBox::setText(const QString& text)
 {
     passedAt_ = -1;
-    const QString s = foldDigits(text);
+    const QString s = asciiDigits(text);
     bool shaped = s.size() == mask_.size();
     for (int i = 0; shaped && i < s.size(); ++i)
         shaped = isSlot(i) ? (s.at(i).isDigit() && s.at(i).unicode() < 128) || s.at(i) == prompt_
@@ -131,7 +120,7 @@ void MaskEdBox::clearRange(int from, int to)
 
 void MaskEdBox::typeText(const QString& typed)
 {
-    const QString s = foldDigits(typed);
+    const QString s = asciiDigits(typed);
     int pos = cursorPosition();
     if (hasSelectedText()) {
         pos = selectionStart();
@@ -253,7 +242,7 @@ DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent)
 {
     // Pasted and dropped text: the edit has happened, so fold it afterwards.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const QString f = foldDigits(t);
+        const QString f = asciiDigits(t);
         if (f != t) {
             const int c = cursorPosition();
             setText(f);
@@ -264,7 +253,7 @@ DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent)
 
 void DigitEdit::keyPressEvent(QKeyEvent* e)
 {
-    const QString folded = foldDigits(e->text());
+    const QString folded = asciiDigits(e->text());
     if (folded != e->text()) {
         QKeyEvent k(e->type(), e->key(), e->modifiers(), folded, e->isAutoRepeat(), ushort(e->count()));
         QLineEdit::keyPressEvent(&k);
@@ -276,7 +265,7 @@ void DigitEdit::keyPressEvent(QKeyEvent* e)
 
 void DigitEdit::inputMethodEvent(QInputMethodEvent* e)
 {
-    const QString folded = foldDigits(e->commitString());
+    const QString folded = asciiDigits(e->commitString());
     if (folded != e->commitString()) {
         QInputMethodEvent m(e->preeditString(), e->attributes());
         m.setCommitString(folded, e->replacementStart(), e->replacementLength());

@@ -17,16 +17,13 @@
 // DigitEdit: a plain line edit for times, numbers and phone numbers.
 //
 // Both turn typed (and pasted) Persian digits (U+06F0..U+06F9) and
-// Arabic-Indic digits (U+0660..U+0669) into ASCII digits. Texts set by code are left as they are in DigitEdit.
+// Arabic-Indic digits (U+0660..U+0669) into ASCII digits (plat::asciiDigits). Texts set by code are left as they are in DigitEdit.
 // setSelectAllOnFocus(true) selects the whole text whenever the box gets the
 // focus.
 #include <QLineEdit>
 #include <QString>
 
 namespace plat::forms {
-
-// Persian and Arabic-Indic digits to ASCII; everything else unchanged.
-QString foldDigits(const QString& s);
 
 class MaskEdBox : public QLineEdit {
     Q_OBJECT

@@ -44,6 +44,18 @@ QRectF geometryTw(const QWidget* w)
     return QRectF(pxToTwips(g.x()), pxToTwips(g.y()), pxToTwips(g.width()), pxToTwips(g.height()));
 }
 
+QRect desktopArea()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QRectF desktopAreaTw()
+{
+    const QRect r = desktopArea();
+    return QRectF(pxToTwips(r.x()), pxToTwips(r.y()), pxToTwips(r.width()), pxToTwips(r.height()));
+}
+
 QSizeF screenSizeTw()
 {
     const QScreen* s = QGuiApplication::primaryScreen();

@@ -9,6 +9,7 @@
 // them (the designs do not mirror positions for right-to-left windows). For a
 // control placed directly on a Form they count from the Form's client area,
 // inside its border. Screen sizes are in twips too (15 to a pixel).
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 
@@ -25,5 +26,9 @@ QRectF geometryTw(const QWidget* w);
 
 // The primary screen's size in twips.
 QSizeF screenSizeTw();
+// The desktop's area for windows: the primary screen without its panels, in
+// pixels and in twips.
+QRect desktopArea();
+QRectF desktopAreaTw();
 
 } // namespace plat::forms

@@ -1,9 +1,10 @@
 // The about box: its addresses and the update check.
 #include "app/frm_About.h"
-#include "app/mainTexts.h"
+#include "app/main_texts.h"
 #include "app/modMain.h"
 #include "app/modUpdate.h"
 #include "fixture/program_folder.h"
+#include "platform/core/units.h"
 #include "platform/dialogs/script.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
@@ -43,12 +44,16 @@ protected:
 
 TEST_F(About, ShowsTheProgramInTheThemeAndOpensTheMakersAddresses)
 {
+    folder.setting()->execute("UPDATE tbl_Setting SET Color_Theme = ?", {0x000000C0});
     frm_About* w = open();
     const qint64 theme = folder.setting()->scalar("SELECT Color_Theme FROM tbl_Setting").toLongLong();
     EXPECT_EQ(w->frame.S1->backColor(), theme);
+    EXPECT_EQ(w->frame.cmd_Exit->backColor(), theme);
+    EXPECT_EQ(w->LSoftware->palette().color(QPalette::WindowText), storedColor(theme));
     EXPECT_EQ(w->frame.LCaption->text(), mainTexts::AboutCaption);
     EXPECT_EQ(w->lbl_Version->text(), mainTexts::VersionText);
     EXPECT_EQ(w->cmd_Update->backColor(), theme);
+    EXPECT_EQ(w->cmd_Update->secondColor(), theme);
     EXPECT_FALSE(w->lbl_Update->isVisible());
     EXPECT_EQ(w->lbl_Website->text(), folder.values().webSiteAddress);
 

@@ -3,8 +3,9 @@
 #include "app/modSecurity.h"
 #include "support/temp_dir.h"
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
+#include "platform/data/connection_text.h"
+#include "platform/data/database.h"
+#include "platform/data/db_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,25 +19,18 @@ namespace {
 
 QString dataDir() { return testsupport::sourceDir() + "/data"; }
 
-// Runs one statement on a keyed file and returns the first column of the first row.
+// Runs one statement on a keyed file, on a connection of its own, and returns
+// the first column of the first row.
 QString scalar(const QString& file, const QString& key, const char* sql, bool* ok = nullptr)
 {
-    sqlite3* db = nullptr;
     QString out;
     bool good = false;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        const QByteArray k = key.toUtf8();
-        sqlite3_key(db, k.constData(), int(k.size()));
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-            const int rc = sqlite3_step(st);
-            good = rc == SQLITE_ROW || rc == SQLITE_DONE;
-            if (rc == SQLITE_ROW)
-                out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        }
-        sqlite3_finalize(st);
+    try {
+        auto db = plat::data::Database::openSeparate(plat::data::connectionText(file, key));
+        out = db->scalar(QString::fromUtf8(sql)).toString();
+        good = true;
+    } catch (const plat::data::DbError&) {
     }
-    sqlite3_close_v2(db);
     if (ok)
         *ok = good;
     return out;

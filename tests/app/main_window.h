@@ -3,10 +3,12 @@
 // parts of the program, registered under their names, and a fixture with a
 // fresh program folder, scripted dialogs, a fake shell, a fake clock and a
 // fake fax service.
+#include "app/common/rights.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "app/modSecurity.h"
 #include "fixture/program_folder.h"
+#include "fixture/stand_ins.h"
 #include "platform/core/clock.h"
 #include "platform/data/data_combo.h"
 #include "platform/dialogs/script.h"
@@ -63,19 +65,15 @@ protected:
     void onUnload() override { log() << objectName() + ":unload"; }
 };
 
-inline void registerStub(const QString& name)
-{
-    plat::forms::registerForm(name, [name] { return new Stub(name); });
-}
-
 // The thirty rights of tbl_User.
 inline const QStringList& allRights()
 {
-    static const QStringList r = {"C_Add",    "C_Edit",   "C_Del",     "R_Add",    "R_Edit",      "R_Del",
-                                  "P_Tools",  "S_Email",  "C_Print",   "P_Detail", "P_Export",    "P_Group",
-                                  "F_Send",   "F_Recive", "F_View",    "M_Window", "M_Sent",      "M_Del",
-                                  "P_Backup", "P_Restore", "P_User",   "P_Need",   "S_Window",    "P_Skin",
-                                  "P_Lock",   "P_Column", "P_Monasebat", "P_Ogat", "P_Print",     "P_Network"};
+    static const QStringList r = [] {
+        QStringList names;
+        for (const common::RightInfo& right : common::allRights())
+            names << right.field;
+        return names;
+    }();
     return r;
 }
 
@@ -148,7 +146,18 @@ protected:
     // The first user of a new installation has the empty password.
     void loginFirstUser(frm_Main* w) { login(w, folder.values().firstUserName, QString()); }
 
+    // Stands a stub in for the window of that name until the test ends.
+    void registerStub(const QString& name)
+    {
+        standIns.replace(name, [name] { return new Stub(name); });
+    }
+    void replaceFactory(const QString& name, plat::forms::Factory factory)
+    {
+        standIns.replace(name, std::move(factory));
+    }
+
     testsupport::ProgramFolder folder;
+    testsupport::StandIns standIns;
     plat::dialogs::Script script;
     plat::shell::FakeShell shell;
     plat::FakeClock clock;

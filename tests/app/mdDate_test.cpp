@@ -128,3 +128,15 @@ TEST(ShamsiDate, FormatZeroSortsLikeTheDates)
         previous = t;
     }
 }
+
+TEST(ShamsiDate, ShamsiDatesBackToGregorian)
+{
+    EXPECT_EQ(DateOfShamsi(1332, 1, 1), QDate(1953, 3, 21));
+    EXPECT_FALSE(DateOfShamsi(1331, 12, 29).isValid());
+    EXPECT_FALSE(DateOfShamsi(1402, 12, 30).isValid()); // 1402 is not a leap year
+    EXPECT_FALSE(DateOfShamsi(1402, 7, 31).isValid());
+    for (QDate d(2020, 1, 1); d < QDate(2026, 1, 1); d = d.addDays(1)) {
+        const QString s = ToShamsi(d, 0);
+        ASSERT_EQ(DateOfShamsi(s.left(4).toInt(), s.mid(5, 2).toInt(), s.right(2).toInt()), d) << s.toStdString();
+    }
+}

@@ -7,49 +7,50 @@
 #include "fixture/program_folder.h"
 #include "platform/dialogs/script.h"
 #include "platform/shell/fake_shell.h"
+#include "support/ui.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QStringList>
-#include <QTest>
 #include <QVariantMap>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace contactstest {
 
-// Types text into a widget one key at a time, as a keyboard would.
-inline void type(QWidget* w, const QString& text)
+using testsupport::click;
+using testsupport::key;
+using testsupport::settle;
+using testsupport::type;
+
+// Stores a contact as an editor would: the typed columns as given (a "Sex"
+// of "زن" or "ديگر" picks that sex) and the derived columns from them.
+// Returns its ID.
+inline qlonglong storeContact(plat::data::Database& phone, const QVariantMap& typed, int sexWidth = 7)
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
+    contacts::EditorValues v;
+    v.first = typed.value("FName").toString();
+    v.last = typed.value("LName").toString();
+    v.company = typed.value("Company").toString();
+    v.group = typed.value("Group").toString();
+    v.birthDate = typed.value("T_Tavalod", QStringLiteral("____/__/__")).toString();
+    v.sex = contacts::sexOf(typed.value("Sex"));
+    v.picture = typed.value("Picture").toString();
+    v.sexWidth = sexWidth;
+    QVariantMap row = typed;
+    for (const auto& [f, value] : contacts::derivedFields(v, [&](const QString& c) { return typed.value(c); }))
+        row.insert(f, value);
+    for (const char* name : {"FName", "LName", "Company"})
+        if (!typed.contains(name))
+            row.insert(name, QVariant());
+    QStringList cols, marks;
+    QVariantList values;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        cols << QStringLiteral("\"%1\"").arg(it.key());
+        marks << QStringLiteral("?");
+        values << it.value();
     }
-}
-
-// Presses and releases one key on a widget.
-inline void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, k, m);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, m);
-    QApplication::sendEvent(w, &release);
-}
-
-// Clicks a picture or label with the mouse (nothing happens while it is disabled).
-inline void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-}
-
-// Lets posted events (activations after a window closed, deferred deletes) run.
-inline void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+    phone.execute(QStringLiteral("INSERT INTO tbl_Contacts (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')),
+                  values);
+    return phone.scalar("SELECT MAX(ID) FROM tbl_Contacts").toLongLong();
 }
 
 class ContactsTest : public ::testing::Test {
@@ -60,36 +61,10 @@ protected:
         modMain.User_Name = folder.values().firstUserName;
     }
 
-    // Stores a contact as an editor would: the typed columns as given (a
-    // "Sex" of "زن" or "ديگر" picks that sex) and the derived columns from
-    // them. Returns its ID.
+    // Stores a contact as an editor would (storeContact); returns its ID.
     qlonglong addContact(const QVariantMap& typed, int sexWidth = 7)
     {
-        contacts::EditorValues v;
-        v.first = typed.value("FName").toString();
-        v.last = typed.value("LName").toString();
-        v.company = typed.value("Company").toString();
-        v.group = typed.value("Group").toString();
-        v.birthDate = typed.value("T_Tavalod", QStringLiteral("____/__/__")).toString();
-        v.sex = contacts::sexOf(typed.value("Sex"));
-        v.picture = typed.value("Picture").toString();
-        v.sexWidth = sexWidth;
-        QVariantMap row = typed;
-        for (const auto& [f, value] : contacts::derivedFields(v, [&](const QString& c) { return typed.value(c); }))
-            row.insert(f, value);
-        for (const char* name : {"FName", "LName", "Company"})
-            if (!typed.contains(name))
-                row.insert(name, QVariant());
-        QStringList cols, marks;
-        QVariantList values;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            cols << QStringLiteral("\"%1\"").arg(it.key());
-            marks << QStringLiteral("?");
-            values << it.value();
-        }
-        folder.phone()->execute(
-            QStringLiteral("INSERT INTO tbl_Contacts (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')), values);
-        return folder.phone()->scalar("SELECT MAX(ID) FROM tbl_Contacts").toLongLong();
+        return storeContact(*folder.phone(), typed, sexWidth);
     }
 
     void addGroup(const QString& name)

@@ -165,7 +165,7 @@ TEST_F(Editors, SaveAndNewFromTheListHandsEachContactOver)
         EXPECT_EQ(w->T1->text(), "");
         EXPECT_EQ(w->T5->text(), t::EmptyDate);
         EXPECT_FALSE(w->cmd_Save->isEnabled());
-        EXPECT_TRUE(w->T1->hasFocus() || !w->isActiveWindow());
+        EXPECT_EQ(w->focusWidget(), w->T1);
         EXPECT_TRUE(w->Opt3->isChecked());
         EXPECT_EQ(w->Cbo5->currentIndex(), 7);
         EXPECT_EQ(w->chosenPicture(), folder.file("photo.jpg"));

@@ -10,6 +10,7 @@
 #include "app/contacts/frm_Edit.h"
 #include "app/frm_Main.h"
 #include "contacts_fixture.h"
+#include "fixture/stand_ins.h"
 #include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
@@ -62,7 +63,7 @@ protected:
     {
         ContactsTest::SetUp();
         for (const char* name : {"frm_Fax", "frm_N_Print", "frm_R_Profile"})
-            plat::forms::registerForm(name, [name] { return new FakeWindow(name); });
+            standIns.replace(name, [name] { return new FakeWindow(name); });
         FakeWindow::loads.clear();
         addGroup("دوستان");
         addGroup("همکاران");
@@ -105,6 +106,7 @@ protected:
     }
 
     qlonglong ali = 0, zahra = 0, firm = 0;
+    testsupport::StandIns standIns;
 };
 
 using Ids = QList<qlonglong>;
@@ -188,12 +190,12 @@ TEST_F(List, SearchModesAndTheirControls)
     type(w->TFind, "كريم"); // Arabic spelling finds the Persian one
     EXPECT_EQ(ids(w), Ids{ali});
     EXPECT_EQ(w->LCount->text(), "1");
-    EXPECT_EQ(modMain.Temp_SQL, w->Contact->recordSource());
+    EXPECT_FALSE(w->Contact->recordSource().contains(QStringLiteral("كريم"))) << "the text goes in as a parameter";
 
     w->Opt4->click();
     EXPECT_EQ(w->LFind->text(), t::FindLName);
     EXPECT_EQ(ids(w), Ids{ali}); // a mode applies from the next search
-    EXPECT_TRUE(w->TFind->hasFocus() || !w->isActiveWindow());
+    EXPECT_EQ(w->focusWidget(), w->TFind);
     w->TFind->setText("احمد");
     EXPECT_EQ(ids(w), Ids{zahra});
 

@@ -46,17 +46,8 @@ protected:
         settle();
     }
 
-    static void leave(QWidget* box)
-    {
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(box, &out);
-    }
-
-    static void type(QLineEdit* box, const QString& text)
-    {
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
+    static void leave(QWidget* box) { testsupport::leave(box); }
+    static void type(QLineEdit* box, const QString& text) { testsupport::retype(box, text); }
 
     qint64 lastId() { return folder.phone()->scalar("SELECT max(ID) FROM tbl_Reminder").toLongLong(); }
 

@@ -16,6 +16,7 @@
 #include "platform/forms/registry.h"
 #include "platform/forms/timer.h"
 #include "platform/shell/fake_shell.h"
+#include "support/ui.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -144,13 +145,8 @@ protected:
             "CREATE TRIGGER no_delete BEFORE DELETE ON tbl_Reminder BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     }
 
-    // Runs f from the event loop, so that it acts inside the next modal loop.
-    static void soon(std::function<void()> f) { QTimer::singleShot(0, std::move(f)); }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void soon(std::function<void()> f) { testsupport::soon(std::move(f)); }
+    static void settle() { testsupport::settle(); }
 
     testsupport::ProgramFolder folder;
     plat::dialogs::Script script;

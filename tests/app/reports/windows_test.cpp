@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 
 using namespace reportstest;
 using plat::forms::find;
@@ -180,7 +181,11 @@ TEST_F(ReportWindows, AnEngineFailureShowsOneErrorBoxNamingTheLayoutAndLeavesNoW
         f.write(bytes);
     };
     const Case cases[] = {
-        {"database unreadable", "frm_I_Report", "Inbox.rpt", [&] { modMain.Phone_Path = folder.file("gone.mdb"); }},
+        {"database unreadable", "frm_I_Report", "Inbox.rpt",
+         [&] {
+             modMain.Phone_Path = folder.file("gone.mdb");
+             modMain.Con_Phone = plat::data::connectionText(modMain.Phone_Path, folder.values().contactsDbPassword);
+         }},
         {"layout missing", "frm_R_Report", "Reminder.rpt", [&] { QFile::remove(reminder); }},
         {"layout damaged", "frm_I_Report", "Inbox.rpt", [&] { write(inbox, "{\"format\": \"rurar-report-layout\""); }},
         {"unknown version", "frm_R_Profile", "Profile.rpt",
@@ -198,7 +203,19 @@ TEST_F(ReportWindows, AnEngineFailureShowsOneErrorBoxNamingTheLayoutAndLeavesNoW
         c.breakIt();
         const int before = int(script.shown().size());
         script.answerBox(1);
+        // Should the window show after all, the test goes on instead of waiting in its modal loop.
+        bool shown = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            if (auto* w = findByName(c.window)) {
+                shown = true;
+                w->unload();
+            }
+        });
+        watchdog.start(3000);
         ASSERT_TRUE(plat::forms::showByName(c.window, plat::forms::ShowMode::Modal));
+        EXPECT_FALSE(shown) << "the window showed";
         ASSERT_EQ(script.shown().size(), before + 1);
         EXPECT_EQ(script.shown().last().title, "!خطا");
         EXPECT_TRUE(script.shown().last().prompt.contains(c.layout)) << script.shown().last().prompt.toStdString();

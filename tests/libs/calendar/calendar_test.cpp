@@ -1,16 +1,19 @@
 #include "libs/calendar/Vezidare.h"
+#include "libs/calendar/calendar_control.h"
 #include "libs/calendar/calendar_texts.h"
 #include "libs/calendar/hijri.h"
 #include "platform/com/client.h"
 #include "platform/com/control.h"
 #include "platform/com/dispatch.h"
+#include "platform/core/clock.h"
+#include "platform/dialogs/script.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QMessageBox>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
@@ -25,22 +28,6 @@ namespace {
 
 QString u16(const char16_t* s) { return QString::fromUtf16(s); }
 
-// The message box the next call shows, answered with its button.
-struct Box {
-    QString title, text;
-    int shown = 0;
-};
-void answerNextBox(Box* box)
-{
-    QTimer::singleShot(0, [box] {
-        if (auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            box->title = mb->windowTitle();
-            box->text = mb->text();
-            box->shown++;
-            mb->accept();
-        }
-    });
-}
 
 // A control created as the program creates it, with a sink that writes down
 // every event as "name argument".
@@ -241,25 +228,46 @@ TEST_F(CalendarHost, UserChoicesRaiseTheirEventsInOrder)
     EXPECT_EQ(events_, QStringList({"SelectDate 1405/01/09", "ChangedDay 9", "ChangedYear 1405"}));
 }
 
-TEST_F(CalendarHost, InvalidDatesShowTheBoxAndChangeNothing)
+// The control's boxes go through the dialog service: a script answers them
+// when the control lives in this process (inside the library, the library's
+// own copy of the service shows them).
+TEST(CalendarControl, InvalidDatesShowTheBoxAndChangeNothing)
 {
-    setSelected(QStringLiteral("1387/12/30"));
-    EXPECT_EQ(selected(), QStringLiteral("1387/12/30"));
-    events_.clear();
+    plat::dialogs::Script script;
+    vezidare::CalendarControl control;
+    control.fillData();
+    ASSERT_TRUE(control.setSelectedDate(QStringLiteral("1387/12/30")));
+    QSignalSpy selects(&control, &vezidare::CalendarControl::selectDate);
     for (const char* bad : {"1386/12/30", "1387/13/01", "1387/1/5", "abc", "1405/12/30", "1505/01/01"}) {
-        Box box;
-        answerNextBox(&box);
-        setSelected(QString::fromLatin1(bad));
-        EXPECT_EQ(box.shown, 1) << bad;
-        EXPECT_EQ(box.text, u16(vezidare::texts::InvalidDate));
-        EXPECT_EQ(box.title, u16(vezidare::texts::InvalidDateTitle));
-        EXPECT_EQ(selected(), QStringLiteral("1387/12/30"));
-        answerNextBox(&box);
-        setDefault(QString::fromLatin1(bad));
-        EXPECT_EQ(box.shown, 2) << bad;
-        EXPECT_TRUE(defaultDate().isEmpty());
+        const qsizetype before = script.shown().size();
+        script.answerBox(plat::dialogs::texts::OkCaption);
+        EXPECT_FALSE(control.setSelectedDate(QString::fromLatin1(bad))) << bad;
+        ASSERT_EQ(script.shown().size(), before + 1) << bad;
+        EXPECT_EQ(script.shown().last().prompt, u16(vezidare::texts::InvalidDate));
+        EXPECT_EQ(script.shown().last().title, u16(vezidare::texts::InvalidDateTitle));
+        EXPECT_EQ(script.shown().last().icon, plat::dialogs::Icon::Stop);
+        EXPECT_EQ(control.selectedDate(), QStringLiteral("1387/12/30"));
+        script.answerBox(plat::dialogs::texts::OkCaption);
+        EXPECT_FALSE(control.setDefaultDate(QString::fromLatin1(bad))) << bad;
+        EXPECT_EQ(script.shown().size(), before + 2) << bad;
+        EXPECT_TRUE(control.defaultDate().isEmpty());
     }
-    EXPECT_TRUE(events_.isEmpty());
+    EXPECT_EQ(selects.count(), 0);
+
+    script.answerBox(plat::dialogs::texts::OkCaption);
+    control.about();
+    EXPECT_EQ(script.shown().last().title, u16(vezidare::texts::AboutTitle));
+    EXPECT_TRUE(script.shown().last().prompt.startsWith(QStringLiteral("Orbadeck V1.0")));
+    EXPECT_EQ(script.pending(), 0);
+}
+
+TEST(CalendarControl, AnEmptyTextIsTodayOfTheProgramsClock)
+{
+    plat::FakeClock clock(QDateTime(QDate(2026, 3, 29), QTime(12, 0))); // 1405/01/09
+    vezidare::CalendarControl control;
+    control.fillData();
+    ASSERT_TRUE(control.setDefaultDate(QString()));
+    EXPECT_EQ(control.defaultDate(), QStringLiteral("1405/01/09"));
 }
 
 TEST_F(CalendarHost, EmptyTextIsTodayAndTodayIsMarked)
@@ -338,12 +346,9 @@ TEST_F(CalendarHost, ConversionsAndMembersByDispatchId)
     ASSERT_EQ(disp->GetIDsOfNames(QStringLiteral("filldata"), &id), S_OK);
     EXPECT_EQ(id, vezidare::DISPID_FillData);
     EXPECT_EQ(invoke(disp.get(), 0x12345, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND);
-
-    Box box;
-    answerNextBox(&box);
-    ASSERT_EQ(invoke(disp.get(), vezidare::DISPID_About, DISPATCH_METHOD, {}), S_OK);
-    EXPECT_EQ(box.title, u16(vezidare::texts::AboutTitle));
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Orbadeck V1.0")));
+    DISPID about = 0;
+    ASSERT_EQ(disp->GetIDsOfNames(QStringLiteral("About"), &about), S_OK);
+    EXPECT_EQ(about, vezidare::DISPID_About);
 }
 
 TEST_F(CalendarHost, TheHostsWindowMayGoFirst)

@@ -1,4 +1,5 @@
 #include "libs/calendar/hijri.h"
+#include "platform/core/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ TEST(MiladyToHijri, NumericFormAcrossLeapYearsOfBothCalendars)
         EXPECT_EQ(MiladyToHijri(QString::fromLatin1(g), true), QString::fromLatin1(s)) << g;
     EXPECT_FALSE(MiladyToHijri(QStringLiteral("not a date"), true).has_value());
     EXPECT_EQ(MiladyToHijri(QString(), true), MiladyToHijri(QDate::currentDate(), true));
+    plat::FakeClock clock(QDateTime(QDate(2008, 3, 20), QTime(9, 0)));
+    EXPECT_EQ(MiladyToHijri(QString(), true), QStringLiteral("87/01/01")) << "today is the program's clock's";
 }
 
 TEST(MiladyToHijri, NamedFormHasWeekdayDayMonthAndYear)

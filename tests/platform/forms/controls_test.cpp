@@ -2,12 +2,15 @@
 // page control and selector, push button, progress bar.
 #include "probe.h"
 
+#include "platform/forms/builders.h"
+#include "platform/forms/fonts.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/progressbar.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/updown.h"
 #include "platform/forms/xpbutton.h"
+#include "support/ui.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +19,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -23,17 +31,7 @@ using namespace plat::forms;
 
 namespace {
 
-// Types text as a keyboard would, one key event per character (QTest's
-// helpers take ASCII only).
-void type(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
+using testsupport::type;
 
 } // namespace
 
@@ -184,29 +182,133 @@ TEST(Pages, XTabSwitchesByCodeAndTheSelectorStylesTheChosenEntry)
     tab.setCurrentPage(7);
     EXPECT_EQ(tab.currentPage(), 2);
 
-    QWidget strip;
-    TabSelector selector;
+    TabStrip strip;
+    strip.resize(300, 30);
     QList<Label*> labels;
     QList<PictureBox*> pictures;
     for (int i = 0; i < 3; ++i) {
-        pictures.append(new PictureBox(&strip));
-        labels.append(new Label(QString::number(i), pictures.last()));
-        labels.last()->resize(20, 20);
-        selector.addTab(pictures.last(), labels.last());
+        strip.addTab(QStringLiteral("P%1").arg(i), QStringLiteral("L%1").arg(i), QString::number(i));
+        pictures.append(strip.picture(i));
+        labels.append(strip.label(i));
     }
-    EXPECT_EQ(selector.current(), -1);
-    QSignalSpy selected(&selector, &TabSelector::selected);
+    strip.setPages(&tab);
+    EXPECT_EQ(strip.current(), -1);
+    QSignalSpy selected(&strip, &TabStrip::chosen);
     QTest::mouseClick(labels[1], Qt::LeftButton);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(tab.currentPage(), 1) << "the page follows the choice";
     EXPECT_TRUE(labels[1]->font().bold());
     EXPECT_EQ(labels[1]->palette().color(QPalette::WindowText), QColor(0xC0, 0x40, 0x00));
     EXPECT_EQ(pictures[1]->backColor(), 0x8000000F);
     EXPECT_FALSE(labels[0]->font().bold());
     EXPECT_EQ(pictures[0]->backColor(), 0x00C0C0C0);
-    selector.select(2);
-    EXPECT_EQ(selected.count(), 1) << "selecting from code raises no signal";
+    QTest::mouseClick(pictures[1], Qt::LeftButton);
+    EXPECT_EQ(selected.count(), 2) << "choosing the chosen tab again is a choice too";
+    strip.select(2);
+    EXPECT_EQ(selected.count(), 2) << "selecting from code raises no signal";
+    EXPECT_EQ(tab.currentPage(), 2);
     EXPECT_FALSE(labels[1]->font().bold());
+}
+
+TEST(Pages, TabStripLaysItsTabsOutRightToLeftAndSkipsDisabledOnes)
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* strip = make<TabStrip>(&window, "Picture1", {0, 0, 4500, 435});
+    for (int i = 0; i < 3; ++i)
+        strip->addTab(QStringLiteral("P%1").arg(i), QStringLiteral("L%1").arg(i), QString::number(i));
+    EXPECT_GT(strip->picture(0)->x(), strip->picture(1)->x()) << "the first tab stands rightmost";
+    EXPECT_GT(strip->picture(1)->x(), strip->picture(2)->x());
+    EXPECT_EQ(strip->label(1)->geometry(), strip->picture(1)->rect()) << "the label fills its picture";
+    EXPECT_EQ(geometryTw(strip->picture(2)).x(), 30);
+
+    QSignalSpy chosen(strip, &TabStrip::chosen);
+    strip->select(0);
+    strip->setTabEnabled(1, false);
+    testsupport::click(strip->label(1));
+    EXPECT_EQ(chosen.count(), 0) << "a disabled tab cannot be chosen";
+    EXPECT_EQ(strip->current(), 0);
+
+    // In a right-to-left row the left arrow goes on to the next tab, past the disabled one.
+    testsupport::key(strip, Qt::Key_Left);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(strip->current(), 2);
+    testsupport::key(strip, Qt::Key_Left);
+    EXPECT_EQ(chosen.count(), 1) << "nothing beyond the last tab";
+    testsupport::key(strip, Qt::Key_Home);
+    EXPECT_EQ(strip->current(), 0);
+    strip->setTabEnabled(1, true);
+    testsupport::key(strip, Qt::Key_Left);
+    EXPECT_EQ(strip->current(), 1);
+
+    auto* column = new TabStrip(Qt::Vertical, &window);
+    column->resize(100, 300);
+    column->addTab("PA", "LA", "a");
+    column->addTab("PB", "LB", "b");
+    EXPECT_LT(column->picture(0)->y(), column->picture(1)->y());
+    column->select(0);
+    testsupport::key(column, Qt::Key_Down);
+    EXPECT_EQ(column->current(), 1);
+}
+
+TEST(Builders, TextAtTheRightEdgeInEveryRightToLeftWidget)
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* box = make<QLineEdit>(&window, "T1", {150, 300, 2970, 315});
+    EXPECT_EQ(box->objectName(), "T1");
+    EXPECT_EQ(geometryTw(box), QRectF(150, 300, 2970, 315));
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(QStyle::visualAlignment(box->layoutDirection(), box->alignment()) & (Qt::AlignLeft | Qt::AlignRight),
+              Qt::AlignLeft)
+        << "what the rule mends: Qt mirrors a plain right alignment in a right-to-left widget";
+
+    auto* text = new QPlainTextEdit(&window);
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(text), static_cast<QWidget*>(combo)})
+        rightToLeftText(w);
+    EXPECT_EQ(box->alignment(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    EXPECT_EQ(combo->lineEdit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
+    EXPECT_EQ(text->document()->defaultTextOption().alignment(), Qt::AlignRight | Qt::AlignAbsolute);
+    EXPECT_EQ(text->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+
+    Label* l = label(&window, "Label1", "متن", {0, 0, 1500, 300});
+    Label* c = caption(&window, "Label2", ": نام", {0, 300, 1500, 300});
+    for (Label* x : {l, c})
+        EXPECT_EQ(QStyle::visualAlignment(x->layoutDirection(), x->alignment()) & (Qt::AlignLeft | Qt::AlignRight),
+                  Qt::AlignRight)
+            << x->objectName().toStdString();
+    EXPECT_EQ(c->readingOrder(), Qt::LeftToRight);
+
+    // The caption's text is drawn at the right edge: its leftmost ink stands right of the middle.
+    window.resize(200, 100);
+    const QImage img = c->grab().toImage();
+    int leftmost = img.width();
+    for (int x = 0; x < img.width() && leftmost == img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 100) {
+                leftmost = x;
+                break;
+            }
+    EXPECT_GT(leftmost, img.width() / 2);
+}
+
+TEST(Builders, TitledFrameCarriesItsBlueTitleAtTheRightOfItsTopEdge)
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    TitledFrame* f = titledFrame(&window, "Frame1", " عنوان ", {195, 540, 4710, 3060});
+    EXPECT_EQ(f->objectName(), "Frame1");
+    EXPECT_EQ(geometryTw(f), QRectF(195, 540, 4710, 3060));
+    EXPECT_EQ(f->title()->objectName(), "Frame1_Title");
+    EXPECT_EQ(f->title()->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xC0));
+    EXPECT_EQ(f->title()->y(), 0);
+    EXPECT_EQ(f->title()->geometry().right(), f->width() - 9) << "at the right, 8 pixels in";
+    f->title()->setFont(designFont("B Yekan", 14));
+    EXPECT_EQ(f->title()->geometry().right(), f->width() - 9) << "a new font keeps it at the right";
+    EXPECT_EQ(titledFrame(&window, "Frame2", "x", {}, "Label29")->title()->objectName(), "Label29");
 }
 
 TEST(XPButton, ThemeColoursAndClick)

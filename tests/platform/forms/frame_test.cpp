@@ -3,7 +3,9 @@
 
 #include "platform/core/units.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/frame.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/twips.h"
 
 #include <QFontInfo>
@@ -105,13 +107,16 @@ TEST_F(FrameTest, StripsCaptionAndClosePictureSitWhereTheDesignsPutThem)
 TEST_F(FrameTest, ThemeColourPaintsStripsAndCaptionPictures)
 {
     auto* w = instance<FramedA>();
-    auto* cmd_Min = new PictureBox(w->frame.S1);
-    auto* cmd_Lock = new Image(w->frame.S1);
+    auto* cmd_Min = named(new PictureBox(w->frame.S1), "cmd_Min");
+    auto* cmd_Lock = named(new Image(w->frame.S1), "cmd_Lock");
+    auto* other = named(new PictureBox(w->frame.S1), "Picture1");
+    declareThemed(w, {{"cmd_Min", ThemePart::Back}});
     EXPECT_EQ(w->frame.S1->backColor(), DesignStripColor);
-    paintFrame(w, 0x000000C0);
+    paintTheme(w, 0x000000C0);
     for (PictureBox* p : {w->frame.S1, w->frame.S2, w->frame.S3, w->frame.S4, w->frame.cmd_Exit, cmd_Min})
         EXPECT_EQ(p->backColor(), 0x000000C0) << p->objectName().toStdString();
     EXPECT_NE(cmd_Lock->backColor(), 0x000000C0) << "an image has no back colour to paint";
+    EXPECT_NE(other->backColor(), 0x000000C0) << "a picture the window did not declare";
     EXPECT_EQ(w->frame.LCaption->palette().color(QPalette::WindowText), QColor(Qt::white)) << "the caption stays white";
 }
 

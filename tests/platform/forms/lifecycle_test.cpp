@@ -2,6 +2,7 @@
 #include "probe.h"
 
 #include "platform/forms/timer.h"
+#include "support/ui.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -21,11 +22,7 @@ protected:
     void TearDown() override { unloadEverything(); }
 };
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
+using testsupport::settle;
 
 } // namespace
 

@@ -2,6 +2,11 @@
 // reached by name, and the lock's unload of every other window.
 #include "probe.h"
 
+#include "platform/forms/builders.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -77,6 +82,33 @@ TEST_F(Registry, NamesReachWindowsThroughFactories)
 
     registerForm("frm_Failing", [] { return new Failing; });
     EXPECT_THROW(showByName("frm_Failing"), std::runtime_error);
+}
+
+TEST_F(Registry, AWriteByNameLoadsTheWindowHiddenAndSetsTheControlsValue)
+{
+    struct Fax : Probe {
+        Fax() : Probe("frm_Fax")
+        {
+            named(new QLineEdit(this), "T1");
+            named(new QCheckBox(this), "Check1");
+            named(new QFrame(this), "Frame1");
+        }
+    };
+    EXPECT_FALSE(writeByName("frm_Fax", "T1", "x")) << "no window of that name yet";
+    registerForm<Fax>("frm_Fax");
+    const QList<std::pair<QString, QVariant>> writes = {{"T1", QStringLiteral("علی")}, {"Check1", true}};
+    for (const auto& [control, value] : writes)
+        EXPECT_TRUE(writeByName("frm_Fax", control, value)) << control.toStdString();
+    Form* fax = findByName("frm_Fax");
+    ASSERT_NE(fax, nullptr);
+    EXPECT_FALSE(fax->isVisible()) << "loaded hidden";
+    EXPECT_EQ(count("frm_Fax:load"), 1);
+    EXPECT_EQ(fax->findChild<QLineEdit*>("T1")->text(), QStringLiteral("علی"));
+    EXPECT_TRUE(fax->findChild<QCheckBox*>("Check1")->isChecked());
+    EXPECT_FALSE(writeByName("frm_Fax", "T9", "x")) << "a misspelt control is found out";
+    EXPECT_FALSE(writeByName("frm_Fax", "Frame1", "x")) << "a control that holds no value";
+    registerForm("frm_Fax", {});
+    EXPECT_FALSE(hasFactory("frm_Fax"));
 }
 
 TEST_F(Registry, UnloadOthersFollowsTheOrderAndKeepsTheNamedManyInstanceWindows)

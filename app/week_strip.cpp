@@ -1,6 +1,6 @@
-#include "app/weekStrip.h"
+#include "app/week_strip.h"
 
-#include "app/mainTexts.h"
+#include "app/main_texts.h"
 #include "app/mdDate.h"
 
 namespace {

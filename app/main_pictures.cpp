@@ -1,4 +1,4 @@
-#include "app/mainPictures.h"
+#include "app/main_pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/singleInstance.h"
+#include "app/single_instance.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,20 +1,8 @@
 // The prayer times on this computer's clock, and when a tick announces them.
-#include "app/azanClock.h"
+#include "app/azan_clock.h"
 #include "app/mdDate.h"
 
 #include <gtest/gtest.h>
-
-TEST(AzanClock, ShamsiDatesBackToGregorian)
-{
-    EXPECT_EQ(DateOfShamsi(1332, 1, 1), QDate(1953, 3, 21));
-    EXPECT_FALSE(DateOfShamsi(1331, 12, 29).isValid());
-    EXPECT_FALSE(DateOfShamsi(1402, 12, 30).isValid()); // 1402 is not a leap year
-    EXPECT_FALSE(DateOfShamsi(1402, 7, 31).isValid());
-    for (QDate d(2020, 1, 1); d < QDate(2026, 1, 1); d = d.addDays(1)) {
-        const QString s = ToShamsi(d, 0);
-        ASSERT_EQ(DateOfShamsi(s.left(4).toInt(), s.mid(5, 2).toInt(), s.right(2).toInt()), d) << s.toStdString();
-    }
-}
 
 TEST(AzanClock, LibraryTimesOnTheTehranClock)
 {

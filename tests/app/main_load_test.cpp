@@ -4,9 +4,9 @@
 #include "main_window.h"
 
 #include "app/frm_Azan.h"
-#include "app/mainTexts.h"
+#include "app/main_texts.h"
 #include "app/mdDate.h"
-#include "app/weekStrip.h"
+#include "app/week_strip.h"
 #include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
@@ -27,7 +27,8 @@ const QString Tehran = QStringLiteral("تهران");
 
 QStringList times()
 {
-    return {modMain.Time_Sobh, modMain.Time_Tolo, modMain.Time_Zohr, modMain.Time_Gorob, modMain.Time_Magreb};
+    const auto& t = plat::forms::find<frm_Main>()->prayerTimes();
+    return QStringList(t.begin(), t.end());
 }
 
 bool allTimes(const QStringList& t)
@@ -57,11 +58,12 @@ TEST(MainPlacement, TheBarAlongTheRightEdgeOfTheFreeArea)
 
 TEST_F(MainLoad, StartsOnThePasswordPageWithTodaysValues)
 {
+    setSetting("Color_Theme", 0x000040C0); // not the design colour
     frm_Main* w = open();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->STab->currentPage(), 0);
 
-    const QRectF area = AvailableAreaTw();
+    const QRectF area = plat::forms::desktopAreaTw();
     const QRectF g = forms::geometryTw(w);
     EXPECT_NEAR(g.right(), area.right() - 5, 15);
     EXPECT_NEAR(g.top(), area.top(), 15);
@@ -106,7 +108,7 @@ TEST_F(MainLoad, StartsOnThePasswordPageWithTodaysValues)
     EXPECT_DOUBLE_EQ(w->T5->text().toDouble(), 35.69);
     EXPECT_TRUE(allTimes(times())) << times().join(' ').toStdString();
     EXPECT_EQ(modMain.Azan_City, Tehran);
-    EXPECT_EQ(modMain.Lock_Time, "60");
+    EXPECT_EQ(w->lockSeconds(), 60);
 
     // The COM objects; the offscreen desktop has no notification area.
     EXPECT_TRUE(w->Prayer_Calc);
@@ -174,7 +176,7 @@ TEST_F(MainLoad, MidnightMovesTodayForwardForTheStripTheTimesAndTheEngine)
 TEST_F(MainLoad, PrayerPopupOpensAtTheComputedSecondAndClosesAfterFortySeconds)
 {
     frm_Main* w = open();
-    const QTime zohr = QTime::fromString(modMain.Time_Zohr, "HH:mm:ss");
+    const QTime zohr = QTime::fromString(w->prayerTimes()[2], "HH:mm:ss");
     ASSERT_TRUE(zohr.isValid());
     modMain.Idle_Count = 5;
 
@@ -189,7 +191,7 @@ TEST_F(MainLoad, PrayerPopupOpensAtTheComputedSecondAndClosesAfterFortySeconds)
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(modMain.Azan_Event, "zohr");
     EXPECT_EQ(a->LAzan->text(), mainTexts::AzanZohr + Tehran);
-    const QRectF area = AvailableAreaTw();
+    const QRectF area = plat::forms::desktopAreaTw();
     EXPECT_NEAR(forms::geometryTw(a).left(), area.right() - 4560, 15);
     EXPECT_NEAR(forms::geometryTw(a).top(), area.bottom() - 1350, 15);
     EXPECT_TRUE(a->TExit->isEnabled());
@@ -248,7 +250,7 @@ TEST_F(MainLoad, ChangedCityIsSelectedAgainAndAFailedComputationLeavesNoTimes)
     activate(w);
     EXPECT_EQ(times(), QStringList(5, QString()));
     EXPECT_EQ(modMain.Azan_City, "Pole");
-    EXPECT_EQ(modMain.Lock_Time, "180");
+    EXPECT_EQ(w->lockSeconds(), 180);
 
     // A city without a row: no coordinates, no times, nothing announced.
     setSetting("Ogat_City", QStringLiteral("Nowhere"));

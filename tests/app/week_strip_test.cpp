@@ -1,7 +1,6 @@
 // Today's texts of the main window's week strip and hidden boxes.
-#include "app/azanClock.h"
 #include "app/mdDate.h"
-#include "app/weekStrip.h"
+#include "app/week_strip.h"
 
 #include <gtest/gtest.h>
 

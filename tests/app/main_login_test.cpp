@@ -2,7 +2,7 @@
 #include "main_window.h"
 
 #include "app/frm_Azan.h"
-#include "app/mainTexts.h"
+#include "app/main_texts.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/texts.h"
@@ -77,7 +77,7 @@ TEST_F(MainLogin, LoginOpensTheReminderPageAndEmptiesTheHandOvers)
     EXPECT_TRUE(w->TMessage->isEnabled());
     EXPECT_FALSE(w->TLock->isEnabled()) << "no automatic lock in the new settings";
     EXPECT_EQ(modMain.Idle_Count, 0);
-    EXPECT_EQ(modMain.Lock_Time, "60");
+    EXPECT_EQ(w->lockSeconds(), 60);
     EXPECT_TRUE(modMain.Sel_ID.isEmpty());
     EXPECT_TRUE(modMain.Detail_ID.isEmpty());
     EXPECT_EQ(modMain.Msg_ID, "9") << "not one of the ten";
@@ -270,7 +270,7 @@ TEST_F(MainLogin, NoAutomaticLockWhenItIsOffOrTheTimeIsZero)
     setSetting("Time_Lock", 0);
     activate(w);
     ASSERT_TRUE(w->TLock->isEnabled());
-    EXPECT_EQ(modMain.Lock_Time, "0");
+    EXPECT_EQ(w->lockSeconds(), 0);
     for (int i = 0; i < 40000; ++i)
         w->TLock->fire();
     EXPECT_EQ(w->STab->currentPage(), 2);

@@ -20,10 +20,6 @@
 QString AzanTimeOnLocalClock(const QString& libraryTime, int shamsiMonth, const QDate& date,
                              const QTimeZone& zone = QTimeZone::systemTimeZone());
 
-// The Gregorian date of a Shamsi date (the inverse of ToShamsi); invalid
-// before 1 Farvardin 1332 or for a month or day out of range.
-QDate DateOfShamsi(int year, int month, int day);
-
 // Which of the five moments a tick of the announcement timer announces. A
 // moment is announced once a day: at the tick whose second it is, or at the
 // first tick after it when the previous tick came less than a minute before

@@ -1,4 +1,4 @@
-#include "app/azanClock.h"
+#include "app/azan_clock.h"
 
 #include "app/mdDate.h"
 
@@ -37,21 +37,6 @@ QString AzanTimeOnLocalClock(const QString& libraryTime, int shamsiMonth, const 
     const qint64 assumed = shamsiMonth >= 1 && shamsiMonth <= 6 ? SummerOffset : WinterOffset;
     const QDateTime instant = QDateTime(date, QTime(0, 0), QTimeZone::utc()).addSecs(secs - assumed);
     return instant.toTimeZone(zone).time().toString(QStringLiteral("HH:mm:ss"));
-}
-
-QDate DateOfShamsi(int year, int month, int day)
-{
-    if (year < 1332 || month < 1 || month > 12 || day < 1)
-        return QDate();
-    const int monthLength = month <= 6 ? 31 : month <= 11 ? 30 : IsShamsiLeap(year) ? 30 : 29;
-    if (day > monthLength)
-        return QDate();
-    qint64 days = 0;
-    for (int y = 1332; y < year; ++y)
-        days += IsShamsiLeap(y) ? 366 : 365;
-    days += month <= 6 ? (month - 1) * 31 : 186 + (month - 7) * 30;
-    days += day - 1;
-    return QDate(1953, 3, 21).addDays(days);
 }
 
 QList<int> AzanSchedule::due(const QDateTime& now, const std::array<QString, 5>& times)

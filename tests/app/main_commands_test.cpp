@@ -3,7 +3,7 @@
 // and the close picture.
 #include "main_window.h"
 
-#include "app/mainTexts.h"
+#include "app/main_texts.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/texts.h"
@@ -73,7 +73,7 @@ TEST_F(MainCommands, ToolbarOpensEachWindowByItsName)
     frm_Main* w = openLoggedIn();
     // Before the windows exist the buttons do nothing visible (a factory that
     // makes nothing stands for a window not built yet).
-    forms::registerForm(QStringLiteral("frm_Add"), [] { return static_cast<forms::Form*>(nullptr); });
+    replaceFactory(QStringLiteral("frm_Add"), [] { return static_cast<forms::Form*>(nullptr); });
     w->cmd_Add->click();
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_FALSE(forms::findByName("frm_Add"));
@@ -169,7 +169,8 @@ TEST_F(MainCommands, QuickSearchFindsFoldedTextAndReturnsToTheReminders)
         e.sort();
         EXPECT_EQ(found(w), e) << text.toStdString();
     }
-    EXPECT_TRUE(modMain.Main_Find_SQL.startsWith("SELECT * FROM tbl_Contacts WHERE "));
+    EXPECT_TRUE(w->Contact->recordSource().startsWith("SELECT * FROM tbl_Contacts WHERE "));
+    EXPECT_FALSE(w->Contact->recordSource().contains("OR 1=1")) << "the text goes in as a parameter";
     EXPECT_TRUE(script.shown().isEmpty());
 
     w->TFind->clear();

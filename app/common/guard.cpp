@@ -1,0 +1,52 @@
+#include "app/common/guard.h"
+
+#include "platform/data/db_error.h"
+#include "platform/dialogs/messagebox.h"
+
+#include <QtDebug>
+
+namespace common {
+
+namespace {
+
+QString nameOf(const QObject* owner)
+{
+    const QObject* window = plat::forms::formOf(owner);
+    return window ? window->objectName() : owner ? owner->objectName() : QStringLiteral("program");
+}
+
+// The failure's own words, and whether a row changed or went elsewhere.
+QString describe(std::exception_ptr failure, bool* rowChanged)
+{
+    *rowChanged = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const plat::data::DbError& e) {
+        using plat::data::ErrorKind;
+        *rowChanged = e.kind() == ErrorKind::RowChanged || e.kind() == ErrorKind::RowGone;
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+} // namespace
+
+void logFailure(const QObject* owner, const char* what, std::exception_ptr failure)
+{
+    bool changed = false;
+    const QString why = describe(failure, &changed);
+    qWarning("%s: %s: %s", qPrintable(nameOf(owner)), what, qPrintable(why));
+}
+
+void showFailure(QWidget* owner, std::exception_ptr failure, const FailureText& text)
+{
+    bool changed = false;
+    const QString why = describe(failure, &changed);
+    qWarning("%s: %s", qPrintable(nameOf(owner)), qPrintable(why));
+    plat::dialogs::errorBox(owner, changed && !text.rowChanged.isEmpty() ? text.rowChanged : text.message);
+}
+
+} // namespace common

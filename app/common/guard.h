@@ -1,0 +1,70 @@
+#pragma once
+// The error guard around every command of a window that reads or writes.
+//
+//   common::guard(this, [&] { Contact->refresh(); });                 // DataFailure on failure
+//   if (!common::guard(this, [&] { rs->update(); }, texts::SaveFailed)) return;
+//   common::guard(this, f, {messages::SaveFailed, messages::RowChanged});   // with the text for a
+//                                                                           // row changed elsewhere
+//   common::logged(this, "reading the reminder", [&] { ... });        // a step that may fail
+//                                                                       // without a word to the user
+//
+// guard() runs f and gives true; when f throws, it logs the failure with the
+// window's name, shows the error box (title "!خطا", one OK button) with the
+// failure's text, and gives false. A write that met a row changed or deleted
+// by someone else meanwhile shows `rowChanged` when the text has one. When the
+// window was unloaded meanwhile (the lock during a nested loop) nothing is
+// shown. The window's object stays valid until guard() returns.
+#include "platform/forms/form.h"
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+class QWidget;
+
+namespace common {
+
+// A reading or writing of the databases failed.
+inline const QString DataFailure = QStringLiteral(".خطا در دسترسي به پايگاه داده");
+
+struct FailureText {
+    FailureText(const QString& message) : message(message) {}
+    FailureText(const QString& message, const QString& rowChanged) : message(message), rowChanged(rowChanged) {}
+
+    QString message;    // the error box's prompt
+    QString rowChanged; // the prompt for a row changed or deleted elsewhere; empty: `message`
+};
+
+// Logs the failure and shows its error box over the owner's window (nothing
+// when that window is gone).
+void showFailure(QWidget* owner, std::exception_ptr failure, const FailureText& text);
+// Logs the failure as a step of `owner` that went wrong.
+void logFailure(const QObject* owner, const char* what, std::exception_ptr failure);
+
+template <class F>
+bool guard(QWidget* owner, F&& f, const FailureText& text = DataFailure)
+{
+    plat::forms::KeepAlive keep(owner);
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (...) {
+        showFailure(owner, std::current_exception(), text);
+        return false;
+    }
+}
+
+template <class F>
+bool logged(const QObject* owner, const char* what, F&& f)
+{
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (...) {
+        logFailure(owner, what, std::current_exception());
+        return false;
+    }
+}
+
+} // namespace common

@@ -1,0 +1,38 @@
+#pragma once
+// The spellings of Persian text that keyboards and code pages mix up.
+//
+//   plat::asciiDigits("۱۴۰۲/٠٥")            == "1402/05"   // typed dates, times, numbers
+//   plat::cp1256Spelling("سیب ۱۲")          == "سيب 12"    // what Windows-1256 text holds
+//
+// Today's Persian keyboards type Persian digits (U+06F0..U+06F9) and Persian
+// yeh (U+06CC); Arabic keyboards type Arabic-Indic digits (U+0660..U+0669);
+// Windows-1256 holds neither those digits nor Persian yeh. The search folding
+// (platform/data/fold.h) is the fourth spelling rule: it goes the other way for
+// yeh and kaf, and its twin in SQL keeps it apart for speed.
+#include <QChar>
+#include <QString>
+
+namespace plat {
+
+// A Persian or Arabic-Indic digit as its ASCII digit; any other character as it is.
+inline QChar asciiDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x06F0 && u <= 0x06F9)
+        return QChar(u'0' + (u - 0x06F0));
+    if (u >= 0x0660 && u <= 0x0669)
+        return QChar(u'0' + (u - 0x0660));
+    return c;
+}
+
+// Every Persian and Arabic-Indic digit of the text as its ASCII digit.
+QString asciiDigits(const QString& text);
+
+enum class IndicDigits { ToAscii, Keep };
+
+// Persian yeh as Arabic yeh and Persian digits as ASCII digits, the spelling
+// that Windows-1256 text holds; Arabic-Indic digits become ASCII digits too
+// unless `indic` keeps them.
+QString cp1256Spelling(const QString& text, IndicDigits indic = IndicDigits::ToAscii);
+
+} // namespace plat

@@ -1,0 +1,122 @@
+#include "platform/forms/builders.h"
+
+#include "platform/forms/fonts.h"
+
+#include <QComboBox>
+#include <qdrawutil.h>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace plat::forms {
+
+namespace {
+
+constexpr Qt::Alignment RightEdge = Qt::AlignRight | Qt::AlignAbsolute;
+constexpr int TitleGapPx = 8; // from the frame's right edge to its title
+
+Qt::Alignment atRightEdge(Qt::Alignment a)
+{
+    const Qt::Alignment vertical = a & Qt::AlignVertical_Mask;
+    return RightEdge | (vertical ? vertical : Qt::AlignVCenter);
+}
+
+void rightToLeftDocument(QTextDocument* d)
+{
+    QTextOption o = d->defaultTextOption();
+    o.setAlignment(RightEdge);
+    o.setTextDirection(Qt::RightToLeft);
+    d->setDefaultTextOption(o);
+}
+
+} // namespace
+
+void rightToLeftText(QWidget* w)
+{
+    w->setLayoutDirection(Qt::RightToLeft);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setAlignment(atRightEdge(e->alignment()));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setAlignment(atRightEdge(l->alignment()));
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->lineEdit())
+            rightToLeftText(c->lineEdit());
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+        rightToLeftDocument(t->document());
+    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        rightToLeftDocument(t->document());
+    }
+}
+
+Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at)
+{
+    auto* l = make<Label>(parent, name, at, text);
+    rightToLeftText(l);
+    return l;
+}
+
+Label* caption(QWidget* parent, const QString& name, const QString& text, const QRectF& at)
+{
+    Label* l = label(parent, name, text, at);
+    l->setReadingOrder(Qt::LeftToRight);
+    return l;
+}
+
+TitledFrame::TitledFrame(const QString& titleName, QWidget* parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    title_ = new Label(this);
+    title_->setObjectName(titleName);
+    title_->setFont(designFont(QStringLiteral("Tahoma"), 9, true));
+    title_->setForeColor(TitleBlue);
+    title_->setAutoFillBackground(true); // the window's colour, over the border
+    title_->installEventFilter(this);
+}
+
+void TitledFrame::setTitle(const QString& text)
+{
+    title_->setText(text);
+    placeTitle();
+}
+
+void TitledFrame::placeTitle()
+{
+    title_->adjustSize();
+    title_->move(width() - title_->width() - TitleGapPx, 0);
+    update();
+}
+
+bool TitledFrame::event(QEvent* e)
+{
+    if (e->type() == QEvent::Resize)
+        placeTitle();
+    return QFrame::event(e);
+}
+
+bool TitledFrame::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == title_ && e->type() == QEvent::FontChange)
+        placeTitle();
+    return QFrame::eventFilter(o, e);
+}
+
+void TitledFrame::paintEvent(QPaintEvent*)
+{
+    // The border runs through the middle of the title's height.
+    QPainter p(this);
+    const int top = title_->height() / 2;
+    qDrawShadeRect(&p, rect().adjusted(0, top, 0, 0), palette(), true, 1);
+}
+
+TitledFrame* titledFrame(QWidget* parent, const QString& name, const QString& title, const QRectF& at,
+                         const QString& titleName)
+{
+    auto* f = make<TitledFrame>(parent, name, at, titleName.isEmpty() ? name + QStringLiteral("_Title") : titleName);
+    f->setTitle(title);
+    return f;
+}
+
+} // namespace plat::forms

@@ -1,0 +1,99 @@
+#pragma once
+// Small builders for the controls of a window design: a name, a place in
+// twips, the right-to-left text rule and the titled frame.
+//
+//   using namespace plat::forms;
+//   T1 = make<QLineEdit>(Frame1, "T1", {150, 300, 2970, 315});           // named, placed
+//   Opt1 = make<QRadioButton>(Frame1, "Opt1", {2220, 1470, 900, 315}, texts::OptMan);
+//   Setting = named(new plat::data::DataControl(this), "Setting");      // any QObject
+//   label(Frame1, "Label3", texts::Colour, {3180, 690, 1380, 315});     // text at the right edge
+//   caption(Frame1, "Label4", texts::LblFName, {3180, 300, 1380, 315}); // ": نام" keeps its colon left
+//   rightToLeftText(T13);                                               // any text widget
+//   Frame1 = titledFrame(this, "Frame1", texts::FramePersonal, {2760, 540, 4710, 3060});
+//
+// Places are the designs' rectangles in twips (x, y, width, height) from the
+// container's top-left corner (place() in twips.h); an empty rectangle leaves
+// the control where Qt puts it. Names are the designs' control names: tests
+// and other windows find controls by them.
+//
+// The right-to-left text rule: Qt mirrors Qt::AlignRight to the left in a
+// right-to-left widget, so a Persian box aligned "right" shows its text at
+// the left. rightToLeftText() lays the text out right to left and puts it at
+// the right edge (its leading edge) in line edits, labels, plain and rich text
+// edits and combo boxes, keeping the vertical alignment they have. label(),
+// caption() and the titled frame's title follow it.
+#include "platform/forms/picture.h"
+#include "platform/forms/twips.h"
+
+#include <QFrame>
+#include <QRectF>
+#include <QString>
+
+#include <utility>
+
+namespace plat::forms {
+
+// Sets the object name and gives the object back.
+template <class T>
+T* named(T* object, const QString& name)
+{
+    object->setObjectName(name);
+    return object;
+}
+
+// A new child of `parent` built with `args` (then the parent), named and
+// placed at `at` (twips).
+template <class W, class... Args>
+W* make(QWidget* parent, const QString& name, const QRectF& at, Args&&... args)
+{
+    auto* w = named(new W(std::forward<Args>(args)..., parent), name);
+    if (!at.isEmpty())
+        place(w, at.x(), at.y(), at.width(), at.height());
+    return w;
+}
+
+// Text laid out right to left and aligned to the right edge (the leading
+// edge), whatever the widget's direction; the vertical alignment stays.
+void rightToLeftText(QWidget* w);
+
+// A label whose text stands at its right edge, vertically centred.
+Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at = {});
+
+// A design caption such as ": نام" or ".xyz": a label at the right edge whose
+// text keeps the left-to-right order the design wrote it in, so its colon or
+// full stop stands at the left end, after the Persian words.
+Label* caption(QWidget* parent, const QString& name, const QString& text, const QRectF& at = {});
+
+// The designs' frame: a sunken border with its title in blue on the top edge,
+// at the right. Its children are placed from its own top-left corner, title
+// included, as the designs give them. The title is the label `title()`
+// (named by the design's title label, else the frame's name + "_Title");
+// its font and colour may be changed, and the border follows its height.
+class TitledFrame : public QFrame {
+    Q_OBJECT
+
+public:
+    // An empty frame whose title label is named `titleName`; setTitle() gives it its text.
+    explicit TitledFrame(const QString& titleName, QWidget* parent = nullptr);
+
+    Label* title() const { return title_; }
+    void setTitle(const QString& text);
+
+    // The design's blue of frame titles (&H00C00000).
+    static constexpr qint64 TitleBlue = 0x00C00000;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void placeTitle();
+
+    Label* title_;
+};
+
+TitledFrame* titledFrame(QWidget* parent, const QString& name, const QString& title, const QRectF& at,
+                         const QString& titleName = {});
+
+} // namespace plat::forms
