@@ -1,10 +1,9 @@
 #include "app/reports/frm_R_Contacts.h"
 
 #include "app/contacts/frm_Contacts.h"
-
+#include "app/reports/frm_N_Print.h"
 #include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
-
 #include "platform/data/data_control.h"
 
 #include <QComboBox>
@@ -22,8 +21,8 @@ frm_R_Contacts::frm_R_Contacts() : ReportWindow("frm_R_Contacts", texts::Contact
 std::shared_ptr<plat::report::Report> frm_R_Contacts::buildReport()
 {
     openSetting();
-    auto* landscape = controlOf<QRadioButton>("frm_N_Print", "Opt2");
-    const ContactListStyle style = contactListStyle(landscape && landscape->isChecked());
+    const frm_N_Print* chooser = plat::forms::find<frm_N_Print>();
+    const ContactListStyle style = contactListStyle(chooser && chooser->Opt2->isChecked());
     setLayoutPath(style.layout);
     zoom_ = style.zoom;
     auto report = openLayout();

@@ -1,5 +1,7 @@
 #include "app/reports/report_window.h"
 
+#include "app/common/guard.h"
+#include "app/common/theme.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/reports/report_texts.h"
@@ -10,7 +12,6 @@
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/fonts.h"
 
-#include <QDebug>
 #include <QFileInfo>
 #include <QVBoxLayout>
 
@@ -61,9 +62,7 @@ void ReportWindow::openSetting()
         Setting = new plat::data::DataControl(this);
         Setting->setObjectName(QStringLiteral("Setting"));
     }
-    Setting->setConnectionString(modMain.Con_Setting);
-    Setting->setRecordSource(QStringLiteral("SELECT * FROM tbl_Setting"));
-    Setting->refresh();
+    common::openSettingRow(Setting);
 }
 
 void ReportWindow::setFormulas(Report& report, int formulas) const
@@ -103,10 +102,10 @@ void ReportWindow::onLoad()
             throw ReportError(ReportError::Kind::DataUnreadable, layoutName, QString::fromUtf8(e.what()));
         }
     } catch (const ReportError& e) {
-        qWarning().noquote() << objectName() << "could not show its report:" << e.what();
+        common::logFailure(this, "opening its report", std::current_exception());
         // Over the window that asked: this one never shows.
         plat::forms::Form* over = plat::forms::activeForm();
-        (void)plat::dialogs::errorBox(over ? static_cast<QWidget*>(over) : this, e.prompt());
+        plat::dialogs::errorBox(over ? static_cast<QWidget*>(over) : this, e.prompt());
         unload();
         return;
     }

@@ -68,13 +68,8 @@ void ReportsTest::SetUp()
 {
     modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
     modMain.User_Name = folder.values().firstUserName;
-    plat::forms::registerForm<ToolsStandIn>("frm_Tools");
-    plat::forms::registerForm<MessageStandIn>("frm_Message");
-}
-
-void ReportsTest::TearDown()
-{
-    testsupport::unloadAllWindows();
+    standIns.replace("frm_Tools", [] { return new ToolsStandIn; });
+    standIns.replace("frm_Message", [] { return new MessageStandIn; });
 }
 
 qint64 ReportsTest::insert(const QString& table, const QVariantMap& values) const

@@ -6,6 +6,7 @@
 #include "app/modMain.h"
 #include "app/reports/report_window.h"
 #include "fixture/program_folder.h"
+#include "fixture/stand_ins.h"
 #include "pdf_text.h"
 #include "platform/data/data_control.h"
 #include "platform/dialogs/script.h"
@@ -55,7 +56,6 @@ protected:
 class ReportsTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     qint64 insert(const QString& table, const QVariantMap& values) const;
     // Shows a report window modeless (as its callers show it modal), waits until its
@@ -65,6 +65,7 @@ protected:
     static reports::ReportWindow* reportWindow(const QString& name);
 
     testsupport::ProgramFolder folder;
+    testsupport::StandIns standIns;
     plat::dialogs::Script script;
 };
 
