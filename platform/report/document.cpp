@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QImageReader>
 #include <QPagedPaintDevice>
@@ -13,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace plat::report {
 
@@ -93,6 +95,93 @@ double layOutLines(QTextLayout& tl, const QString& text, const QFont& font, doub
     return y;
 }
 
+// True when the text mixes Persian with numbers or Latin letters: its line holds
+// runs of both directions.
+bool isMixed(const QString& text)
+{
+    bool rtl = false, ltr = false;
+    for (QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL: rtl = true; break;
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirAN: ltr = true; break;
+        default: break;
+        }
+        if (rtl && ltr)
+            return true;
+    }
+    return false;
+}
+
+enum class Run { Rtl, Ltr, Other };
+
+Run runOf(QChar c)
+{
+    switch (c.direction()) {
+    case QChar::DirR:
+    case QChar::DirAL: return Run::Rtl;
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirAN: return Run::Ltr;
+    default: return Run::Other;
+    }
+}
+
+// Marks and joiners stay with the letters before them.
+bool joinsPrevious(QChar c)
+{
+    return c.direction() == QChar::DirNSM || c.direction() == QChar::DirBN;
+}
+
+// Draws a laid-out text. A line that mixes directions is drawn piece by piece:
+// each word's letters, numbers and punctuation on their own, at the place the
+// layout gave their glyphs, the blanks between them left out. A recorded page (the
+// preview's) lays every piece of text out again, left to right, when it is shown:
+// a piece drawn with the blanks or punctuation at the edge of a right-to-left run
+// would find them on its other side there.
+void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin)
+{
+    const QString& text = tl.text();
+    if (!isMixed(text)) {
+        tl.draw(&p, origin);
+        return;
+    }
+    p.save();
+    p.setFont(tl.font());
+    const Qt::LayoutDirection paragraph = tl.textOption().textDirection();
+    for (int l = 0; l < tl.lineCount(); ++l) {
+        const QTextLine line = tl.lineAt(l);
+        const int end = line.textStart() + line.textLength();
+        const double baseline = origin.y() + line.y() + line.ascent();
+        int i = line.textStart();
+        while (i < end) {
+            if (text.at(i).isSpace()) {
+                ++i;
+                continue;
+            }
+            const Run kind = runOf(text.at(i));
+            int j = i + 1;
+            while (j < end && !text.at(j).isSpace() && (joinsPrevious(text.at(j)) || runOf(text.at(j)) == kind))
+                ++j;
+            double left = std::numeric_limits<double>::max();
+            for (const QGlyphRun& run : line.glyphRuns(i, j - i)) {
+                for (const QPointF& at : run.positions())
+                    left = std::min(left, at.x());
+            }
+            if (left < std::numeric_limits<double>::max()) {
+                p.setLayoutDirection(kind == Run::Rtl ? Qt::RightToLeft
+                                     : kind == Run::Ltr ? Qt::LeftToRight
+                                                        : paragraph);
+                p.drawText(QPointF(origin.x() + left, baseline), text.mid(i, j - i));
+            }
+            i = j;
+        }
+    }
+    p.restore();
+}
+
 // A text wrapped inside a box, cut at the box's edges.
 void drawBoxText(QPainter& p, const QString& text, const QFont& font, const QRectF& box, Qt::Alignment align,
                  const QColor& color)
@@ -104,7 +193,7 @@ void drawBoxText(QPainter& p, const QString& text, const QFont& font, const QRec
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
     p.setPen(color);
-    tl.draw(&p, box.topLeft());
+    drawLayout(p, tl, box.topLeft());
     p.restore();
 }
 
@@ -165,6 +254,10 @@ public:
 
     void drawLine(QPainter& p, const QString& s, const QRectF& cell, Qt::Alignment align)
     {
+        if (isMixed(s)) {
+            drawWrapped(p, s, cell, align);
+            return;
+        }
         const double w = width(s);
         double x = cell.left();
         if (align & Qt::AlignRight)
@@ -179,7 +272,7 @@ public:
     {
         QTextLayout tl;
         layOutLines(tl, s, font, cell.width(), align);
-        tl.draw(&p, cell.topLeft());
+        drawLayout(p, tl, cell.topLeft());
     }
 
     QFont font;

@@ -10,12 +10,14 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
@@ -198,6 +200,7 @@ bool Viewer::layOutNow()
     if (keep.gone())
         return false;
     setCurrentPage(1);
+    showStartEdge();
     updatePageLabel();
     emit laidOut();
     return true;
@@ -231,6 +234,18 @@ void Viewer::setZoom(int percent)
     CboZoom->setCurrentIndex(index);
     preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
     preview_->setZoomFactor(percent / 100.0);
+    showStartEdge();
+}
+
+void Viewer::showStartEdge()
+{
+    // A right-to-left page is read from its right edge.
+    if (!document_ || document_->layout().direction != Qt::RightToLeft)
+        return;
+    if (auto* view = preview_->findChild<QGraphicsView*>()) {
+        QScrollBar* bar = view->horizontalScrollBar();
+        bar->setValue(bar->maximum());
+    }
 }
 
 int Viewer::currentPage() const

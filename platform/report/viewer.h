@@ -72,6 +72,7 @@ private:
     void askPdf();
     void askPrint();
     void updatePageLabel();
+    void showStartEdge();
     Progress progressFor(const QString& label);
     void endProgress();
 

@@ -42,7 +42,7 @@ protected:
                                                                            {"ژاله", "صدر", "09129999999"}})
             insert("tbl_Contacts", {{"FName", first}, {"LName", last}, {"Full_Search", first + ' ' + last},
                                     {"Full_Name", first + ' ' + last}, {"Mobile", mobile}});
-        folder.setting()->execute("UPDATE tbl_Setting SET R_Header = ?, R_Foter = ?", {"سربرگ0001", "پانويس0001"});
+        folder.setting()->execute("UPDATE tbl_Setting SET R_Header = ?, R_Foter = ?", {"سربرگ آزمايشي", "پانويس آزمايشي"});
     }
 
     // The contact list searched for the letter ی, which leaves out ژاله صدر, and sorted.
@@ -106,7 +106,7 @@ TEST_F(ContactListReport, PrintsTheRowsTheListHoldsInItsSortOrderAsTheChooserSay
         EXPECT_EQ(zoom, style.zoom);
         EXPECT_EQ(modMain.Report_Title, style.title);
         EXPECT_TRUE(has(text, style.title)) << text.toStdString();
-        EXPECT_TRUE(has(text, "سربرگ0001") && has(text, "پانويس0001"));
+        EXPECT_TRUE(has(text, "سربرگ آزمايشي") && has(text, "پانويس آزمايشي"));
         QString missing;
         EXPECT_TRUE(inOrder(text, c.mobiles, &missing)) << missing.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(has(text, "09129999999")) << "only the rows the list holds";

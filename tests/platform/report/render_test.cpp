@@ -5,6 +5,8 @@
 #include "platform/data/recordset.h"
 
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 
 using plat::report::Document;
 using plat::report::Report;
@@ -225,6 +227,65 @@ TEST_F(RenderTest, TheProfilePictureIsScaledIntoItsBoxOrLeftEmpty)
             EXPECT_NEAR(wh[0].toInt(), 2 * wh[1].toInt(), 2);
         }
     }
+}
+
+// A page device that keeps the texts drawn on it, as a recorded page (the preview's)
+// keeps them: each piece of text with the place it was drawn at.
+class TextRecorder : public QPaintDevice {
+    class Engine : public QPaintEngine {
+    public:
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    QStringList texts() const { return engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 2480;
+        case PdmHeight: return 3508;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 300;
+        case PdmDepth: return 32;
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    mutable Engine engine;
+};
+
+TEST_F(RenderTest, TextsMixingDirectionsAreDrawnInPiecesThatKeepTheirPlaceWhenReplayed)
+{
+    db->execute("UPDATE tbl_Contacts SET Company = ?, H_Address = ? WHERE ID = 2",
+                {"شرکت zodo پارس", "تهران، خيابان ولیعصر، پلاک 12 (طبقه 3)"});
+    Report r = open("Profile.rpt");
+    r.setSelection(Selection::equals("ID", 2));
+    setFormulas(r, {});
+    r.fetch();
+    auto doc = Document::layOut(r);
+    TextRecorder page;
+    QPainter p(&page);
+    doc->paintPage(p, 0);
+    p.end();
+    const QStringList texts = page.texts();
+    // A piece never carries a blank at an edge, where a replay laying it out left to
+    // right would move it to the other side.
+    for (const QString& t : texts)
+        EXPECT_EQ(t, t.trimmed()) << t.toStdString();
+    for (const char* piece : {"zodo", "شرکت", "12", "همراه", "1", ":"})
+        EXPECT_TRUE(texts.contains(piece)) << piece << " in " << texts.join("|").toStdString();
 }
 
 } // namespace
