@@ -1,6 +1,7 @@
 #include "app/azan_clock.h"
 
 #include "app/mdDate.h"
+#include "platform/com/client.h"
 
 #include <QStringList>
 #include <QTime>
@@ -68,4 +69,14 @@ QList<int> AzanSchedule::due(const QDateTime& now, const std::array<QString, 5>&
     }
     last_ = now;
     return out;
+}
+
+plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> NewPrayerCalc()
+{
+    plat::com::HRESULT hr = plat::com::S_OK;
+    auto calc = plat::com::createInstance<revoduzu::_Rozudo_Revoduzu>(revoduzu::CLSID_Rozudo_Revoduzu,
+                                                                      revoduzu::IID__Rozudo_Revoduzu, &hr);
+    if (!calc)
+        qWarning("prayer-time class not available (0x%08x)", unsigned(hr));
+    return calc;
 }

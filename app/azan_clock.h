@@ -1,10 +1,14 @@
 #pragma once
-// The five prayer times on the clock of this computer, and when to announce them.
+// The five prayer times on the clock of this computer, when to announce them,
+// and the prayer-time object that computes them.
 //
 // The prayer-time library gives its times on the clock of Iran as it was kept
 // when the library was written: UTC+4:30 in months 1 to 6 and UTC+3:30 in the
 // other months (noon may come unwrapped, "24:mm:ss"). The host moves them to
 // the offset that the computer's time-zone data give for that date.
+#include "libs/prayer/Revoduzu.h"
+#include "platform/com/dispatch.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -13,6 +17,10 @@
 #include <QTimeZone>
 
 #include <array>
+
+// A new object of the prayer-time class; nullptr (and a line in the log) when
+// the library cannot be loaded, and then there is nothing to compute.
+plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> NewPrayerCalc();
 
 // A time of the library for Shamsi month `shamsiMonth` on the Gregorian date
 // `date`, as "hh:mm:ss" on the clock of `zone`, wrapped into the day. The

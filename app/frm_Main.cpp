@@ -410,11 +410,7 @@ void frm_Main::onLoad()
 {
     // The prayer-time object. Without it there is nothing to announce; the
     // program runs on.
-    com::HRESULT hr = com::S_OK;
-    Prayer_Calc = com::createInstance<revoduzu::_Rozudo_Revoduzu>(revoduzu::CLSID_Rozudo_Revoduzu,
-                                                                  revoduzu::IID__Rozudo_Revoduzu, &hr);
-    if (!Prayer_Calc)
-        qWarning("prayer-time class not available (0x%08x)", unsigned(hr));
+    Prayer_Calc = NewPrayerCalc();
 
     openData();
     selectCity();
@@ -919,10 +915,15 @@ void frm_Main::TMessage_Timer()
         return;
     rs->moveFirst();
     while (!rs->eof()) {
-        Form* popup = forms::createNewByName(QStringLiteral("frm_Msg_View"));
-        modMain.Msg_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
-        if (popup)
-            popup->show();
+        // A message whose pop-up could not mark it read is still announced once.
+        const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
+        if (!announced_.contains(id)) {
+            announced_.insert(id);
+            Form* popup = forms::createNewByName(QStringLiteral("frm_Msg_View"));
+            modMain.Msg_ID = QString::number(id);
+            if (popup)
+                popup->show();
+        }
         rs->moveNext();
     }
 }

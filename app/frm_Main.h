@@ -27,6 +27,7 @@
 
 #include <QDate>
 #include <QRectF>
+#include <QSet>
 #include <QStringList>
 
 #include <array>
@@ -228,6 +229,7 @@ private:
     bool minimisedToTaskbar_ = false;
     bool trayAdded_ = false;
     AzanSchedule azanSchedule_;
+    QSet<qint64> announced_; // the messages the poll has popped up in this run
     plat::com::ComPtr<plat::com::IControl> trayControl_;
     plat::com::ComPtr<plat::com::EventSink> traySink_;
 };

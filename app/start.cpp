@@ -6,6 +6,7 @@
 #include "platform/core/config.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
+#include "platform/fax/fax.h"
 #include "platform/forms/registry.h"
 
 void Main()
@@ -19,5 +20,7 @@ void Main()
         plat::programPath(QString::fromLatin1(installation::PhoneDbPath)), ContactsDbPassword());
     modMain.App_Title = kAppTitle;
     modMain.Program_Code = v ? v->programCode : QString();
+    plat::fax::useBackend(v ? v->faxBackend : plat::InstallationValues{}.faxBackend,
+                          plat::programPath(QStringLiteral("\\Database\\Fax")));
     plat::forms::instance<frm_Splash>()->show();
 }

@@ -9,6 +9,7 @@
 #include "app/contacts/frm_Details.h"
 #include "app/contacts/frm_Edit.h"
 #include "app/frm_Main.h"
+#include "app/messaging/frm_Fax.h"
 #include "app/modMain.h"
 #include "platform/core/units.h"
 #include "platform/data/data_control.h"
@@ -497,11 +498,10 @@ void frm_Contacts::cmd_Fax_Click()
     common::guard(
         this,
         [&] {
-            // The fax editor is a window of a later part: its recipient boxes are written by name.
-            if (!forms::showByName(QStringLiteral("frm_Fax")))
-                return;
-            forms::writeByName(QStringLiteral("frm_Fax"), QStringLiteral("T1"), name);
-            forms::writeByName(QStringLiteral("frm_Fax"), QStringLiteral("T2"), number);
+            auto* fax = forms::instance<frm_Fax>();
+            fax->show();
+            fax->T1->setText(name);
+            fax->T2->setText(number);
         },
         failures::Read);
 }

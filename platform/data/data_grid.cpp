@@ -12,6 +12,11 @@
 
 namespace plat::data {
 
+namespace {
+constexpr char16_t LeftToRightIsolate = 0x2066;
+constexpr char16_t PopIsolate = 0x2069;
+} // namespace
+
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(DataGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
@@ -61,6 +66,8 @@ public:
         const QVariant v = rs_->valueAt(index.row(), f);
         if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
             return role == Qt::EditRole ? QVariant(QString()) : QVariant();
+        if (role == Qt::DisplayRole && grid_->columns_[size_t(index.column())].leftToRight)
+            return QChar(LeftToRightIsolate) + v.toString() + QChar(PopIsolate);
         return v.toString();
     }
 
@@ -225,6 +232,19 @@ void DataGrid::setColumnVisible(int column, bool visible)
     checkColumn(column, columnCount());
     columns_[size_t(column)].visible = visible;
     applyColumn(column);
+}
+
+bool DataGrid::isColumnLeftToRight(int column) const
+{
+    checkColumn(column, columnCount());
+    return columns_[size_t(column)].leftToRight;
+}
+
+void DataGrid::setColumnLeftToRight(int column, bool on)
+{
+    checkColumn(column, columnCount());
+    columns_[size_t(column)].leftToRight = on;
+    model_->columnsChanged();
 }
 
 void DataGrid::setReadOnly(bool readOnly)

@@ -5,6 +5,7 @@
 //     DataGrid->setObjectName("DataGrid");
 //     DataGrid->addColumn("V_FName", "  نام", 1500);             // field, caption, width in twips
 //     DataGrid->addColumn("V_LName", "  نام خانوادگي", 1800, false); // hidden, keeps its width
+//     DataGrid->setColumnLeftToRight(col, true);                  // numbers in their typed order
 //     DataGrid->setDataSource(Contact);                            // a DataControl (or a Recordset)
 //     connect(DataGrid, &DataGrid::DblClick, this, &frm_Contacts::DataGrid_DblClick);
 //
@@ -46,6 +47,10 @@ public:
     void setColumnWidthTwips(int column, double twips);
     bool isColumnVisible(int column) const;
     void setColumnVisible(int column, bool visible);
+    // Values shown left to right inside their right-to-left cell, so that a
+    // number such as "+98 21" or "021-88" reads as it was typed.
+    bool isColumnLeftToRight(int column) const;
+    void setColumnLeftToRight(int column, bool on);
 
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
@@ -68,6 +73,7 @@ private:
         QString caption;
         double widthTwips;
         bool visible;
+        bool leftToRight = false;
     };
     friend class GridModel;
 

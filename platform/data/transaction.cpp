@@ -27,8 +27,22 @@ Transaction::Transaction(const QStringList& connectionTexts)
 {
     if (connectionTexts.isEmpty())
         throw DbError(ErrorKind::Usage, QStringLiteral("a transaction needs a database"));
-    for (const QString& text : connectionTexts) {
-        auto db = Database::open(text);
+    std::vector<std::shared_ptr<Database>> dbs;
+    for (const QString& text : connectionTexts)
+        dbs.push_back(Database::open(text));
+    begin(std::move(dbs));
+}
+
+Transaction::Transaction(std::vector<std::shared_ptr<Database>> databases)
+{
+    if (databases.empty() || !databases.front())
+        throw DbError(ErrorKind::Usage, QStringLiteral("a transaction needs a database"));
+    begin(std::move(databases));
+}
+
+void Transaction::begin(std::vector<std::shared_ptr<Database>> databases)
+{
+    for (auto& db : databases) {
         bool dup = false;
         for (const auto& d : dbs_)
             dup = dup || d.get() == db.get();

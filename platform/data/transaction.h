@@ -13,6 +13,9 @@
 //     state.update();                                // new row in the settings file
 //     tx.commit();                                   // both rows, or neither
 //
+// A transaction may also be given connections themselves, for instance one of
+// Database::openSeparate() that stands for another PC writing the same file.
+//
 // If anything throws before commit(), the destructor rolls back: no row of either
 // file changes, and the record sets get back the pending rows and edits they had,
 // so the user's work is kept and can be saved again. Reads during a transaction see
@@ -35,6 +38,7 @@ class Transaction {
 public:
     explicit Transaction(const QStringList& connectionTexts);
     Transaction(std::initializer_list<QString> connectionTexts) : Transaction(QStringList(connectionTexts)) {}
+    explicit Transaction(std::vector<std::shared_ptr<Database>> databases);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -48,6 +52,7 @@ public:
     void addUndo(std::function<void()> undo);
 
 private:
+    void begin(std::vector<std::shared_ptr<Database>> databases);
     void finish(bool commit);
 
     std::vector<std::shared_ptr<Database>> dbs_;

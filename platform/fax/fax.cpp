@@ -1,6 +1,12 @@
 #include "platform/fax/fax.h"
 
-#include <exception>
+#include "platform/fax/hylafax.h"
+#include "platform/fax/spool_fax.h"
+
+#include <QSysInfo>
+#include <QtDebug>
+
+#include <memory>
 
 namespace plat::fax {
 
@@ -10,11 +16,23 @@ namespace {
 class NoFaxService final : public FaxService {
 public:
     bool isInstalled() override { return false; }
+    QStringList devices() override { return {}; }
+    Outcome submit(const FaxJob&) override { return notAvailable(); }
+    Outcome setAutoAnswer(const QString&) override { return notAvailable(); }
+    Outcome answerNow(const QString&) override { return notAvailable(); }
+
+private:
+    static Outcome notAvailable() { return Outcome::failed(Failure::NotAvailable, QStringLiteral("no fax service")); }
 };
 
 FaxService* installed = nullptr;
 
 } // namespace
+
+QString FaxService::computerName()
+{
+    return QSysInfo::machineHostName();
+}
 
 FaxService& current()
 {
@@ -36,6 +54,35 @@ bool isFaxServiceInstalled()
     } catch (...) {
         return false;
     }
+}
+
+bool isFaxNumber(QStringView number)
+{
+    if (number.startsWith(u'+'))
+        number = number.mid(1);
+    if (number.isEmpty())
+        return false;
+    for (QChar c : number)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+bool useBackend(const QString& name, const QString& spoolFolder)
+{
+    static std::unique_ptr<FaxService> backend;
+    std::unique_ptr<FaxService> chosen;
+    if (name == QLatin1String("spool"))
+        chosen = std::make_unique<SpoolFaxService>(spoolFolder);
+    else if (name == QLatin1String("hylafax"))
+        chosen = std::make_unique<HylaFaxService>();
+    if (!chosen) {
+        qWarning("fax: unknown fax_backend \"%s\"; no fax service", qPrintable(name));
+        return false;
+    }
+    backend = std::move(chosen);
+    install(backend.get());
+    return true;
 }
 
 } // namespace plat::fax

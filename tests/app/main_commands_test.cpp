@@ -250,18 +250,6 @@ TEST_F(MainCommands, SearchGridDoubleClickOpensTheContactCard)
     EXPECT_FALSE(forms::findByName("frm_Details")) << "an empty list opens nothing";
 }
 
-TEST_F(MainCommands, MessagePollWithoutThePopupOpensAndMarksNothing)
-{
-    if (forms::hasFactory("frm_Msg_View"))
-        GTEST_SKIP() << "the new-message pop-up exists";
-    frm_Main* w = openLoggedIn();
-    folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
-    w->TMessage->fire();
-    EXPECT_EQ(w->Message->recordset()->recordCount(), 1) << "the query runs";
-    EXPECT_EQ(folder.phone()->scalar("SELECT M_State FROM tbl_Message_Receive").toInt(), 0);
-    EXPECT_TRUE(forms::instances("frm_Msg_View").isEmpty());
-}
-
 TEST_F(MainCommands, MessagePollOpensOnePopupPerUnreadMessageOnce)
 {
     registerStub("frm_Msg_View");
@@ -286,6 +274,21 @@ TEST_F(MainCommands, MessagePollOpensOnePopupPerUnreadMessageOnce)
     w->lockProgram();
     EXPECT_TRUE(forms::instances("frm_Msg_View").isEmpty());
     EXPECT_FALSE(w->TMessage->isEnabled());
+}
+
+TEST_F(MainCommands, AMessageWhosePopupCannotMarkItIsAnnouncedOnce)
+{
+    registerStub("frm_Msg_View");
+    frm_Main* w = openLoggedIn();
+    folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
+    w->TMessage->fire();
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1);
+    w->TMessage->fire();
+    w->TMessage->fire();
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1);
+    folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
+    w->TMessage->fire();
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 2) << "a new message still comes";
 }
 
 TEST_F(MainCommands, MinimiseWithoutANotificationAreaAndComeBack)

@@ -9,6 +9,7 @@
 #include "app/contacts/frm_Details.h"
 #include "app/contacts/frm_Edit.h"
 #include "app/frm_Main.h"
+#include "app/messaging/frm_Fax.h"
 #include "contacts_fixture.h"
 #include "fixture/stand_ins.h"
 #include "platform/core/units.h"
@@ -62,7 +63,7 @@ protected:
     void SetUp() override
     {
         ContactsTest::SetUp();
-        for (const char* name : {"frm_Fax", "frm_N_Print", "frm_R_Profile"})
+        for (const char* name : {"frm_N_Print", "frm_R_Profile"})
             standIns.replace(name, [name] { return new FakeWindow(name); });
         FakeWindow::loads.clear();
         addGroup("دوستان");
@@ -373,7 +374,7 @@ TEST_F(List, MailFaxProfilePrintAndTheCard)
     EXPECT_FALSE(shell.opened[0].hasQuery()); // the address cannot add a header
 
     click(w->cmd_Fax);
-    auto* fax = static_cast<FakeWindow*>(plat::forms::findByName("frm_Fax"));
+    auto* fax = plat::forms::find<frm_Fax>();
     ASSERT_TRUE(fax);
     EXPECT_TRUE(fax->isVisible());
     EXPECT_EQ(fax->T1->text(), "علی کریمی");
@@ -385,7 +386,7 @@ TEST_F(List, MailFaxProfilePrintAndTheCard)
 
     click(w->cmd_Profile);
     click(w->cmd_Print);
-    EXPECT_EQ(FakeWindow::loads, (QStringList{"frm_Fax:", "frm_R_Profile:" + QString::number(zahra), "frm_N_Print:" + QString::number(zahra)}));
+    EXPECT_EQ(FakeWindow::loads, (QStringList{"frm_R_Profile:" + QString::number(zahra), "frm_N_Print:" + QString::number(zahra)}));
 
     // The card opens on a double-click, for a user with the right; the
     // double-click and a column resize leave the idle count alone.

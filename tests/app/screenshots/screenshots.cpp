@@ -12,6 +12,14 @@
 #include "app/frm_Azan.h"
 #include "app/frm_Main.h"
 #include "app/frm_Splash.h"
+#include "app/messaging/frm_Fax.h"
+#include "app/messaging/frm_Fax_List.h"
+#include "app/messaging/frm_View_Fax.h"
+#include "app/messaging/frm_DRF_Sent.h"
+#include "app/messaging/frm_Message.h"
+#include "app/messaging/frm_Msg_View.h"
+#include "app/messaging/frm_New_Msg.h"
+#include "app/messaging/frm_View_Msg.h"
 #include "app/modMain.h"
 #include "app/reminders/frm_Add_Reminder.h"
 #include "app/reminders/frm_Edit_Reminder.h"
@@ -22,6 +30,10 @@
 #include "app/reports/frm_R_Profile.h"
 #include "app/reports/frm_R_Report.h"
 #include "app/reports/report_rules.h"
+#include "app/settings/frm_Access.h"
+#include "app/settings/frm_New_User.h"
+#include "app/settings/frm_Setting.h"
+#include "app/settings/frm_User.h"
 #include "contacts/contacts_fixture.h"
 #include "fixture/program_folder.h"
 #include "platform/data/data_combo.h"
@@ -32,7 +44,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cstdio>
 
@@ -60,17 +74,30 @@ void fill(testsupport::ProgramFolder& folder)
         "R_Pause, Count, U_Creator) VALUES (1, 'جلسه هيئت مديره', ' جلسه هيئت مديره', 'بررسي گزارش سه ماهه', "
         "'EDay', 'هر روز', '1403/03/15', '10', '30', '10:30', '10', '0', 'مدير')");
     folder.setting()->execute("INSERT INTO tbl_Reminder (ID, State, R_Complete) VALUES (1, 'ON', '0')");
+    // Two more users and messages between them and the first user.
+    folder.phone()->execute("INSERT INTO tbl_User (U_Name, Password) VALUES ('سارا رحيمي', ''), ('بهرام', '')");
+    const QString me = folder.values().firstUserName;
+    folder.phone()->execute(
+        "INSERT INTO tbl_Message_Receive (ID1, R_Date, R_Time, Frestande, Girande, Matn, M_State) VALUES "
+        "(1, ' 1403/03/14', ' 09:12:40', ' سارا رحيمي', ?, 'جلسه فردا ساعت 10 در اتاق 204 برگزار مي شود.', 1), "
+        "(1, ' 1403/03/15', ' 08:05:03', ' بهرام', ?, 'گزارش فروش ارديبهشت را لطفا تا ظهر بفرستيد.', 1)",
+        {QString(u' ' + me), QString(u' ' + me)});
+    folder.phone()->execute(
+        "INSERT INTO tbl_Message_Sent (ID1, S_Date, S_Time, Girande, Frestande, Matn, Draft) VALUES "
+        "(1, ' 1403/03/14', ' 09:30:00', ' سارا رحيمي', ?, 'بله، حضور دارم.', 0), "
+        "(1, ' 1403/03/15', ' 11:45:10', ' بهرام', NULL, 'پيش نويس پاسخ به بهرام', 1)",
+        {QString(u' ' + me)});
 }
 
 class Shots {
 public:
     explicit Shots(const QString& out) : out_(out) { QDir().mkpath(out); }
 
-    void take(plat::forms::Form* w)
+    void take(plat::forms::Form* w, const QString& name = {})
     {
         w->show();
         testsupport::settle();
-        const QString file = out_ + "/" + w->objectName() + ".png";
+        const QString file = out_ + "/" + (name.isEmpty() ? w->objectName() : name) + ".png";
         if (!w->grab().save(file))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
         else
@@ -142,6 +169,49 @@ int main(int argc, char** argv)
     shots.take(plat::forms::createNew<frm_Reminder_On>());
     modMain.Pause_Rem_ID = QStringLiteral("1");
     shots.take(plat::forms::createNew<frm_Pause>());
+
+    // The settings window, one picture per page, and the user windows.
+    auto* setting = instance<frm_Setting>();
+    for (int page = 0; page < 5; ++page) {
+        setting->selectPage(page);
+        shots.take(setting);
+        QFile::rename(QString::fromLocal8Bit(argv[1]) + "/frm_Setting.png",
+                      QStringLiteral("%1/frm_Setting-%2.png").arg(QString::fromLocal8Bit(argv[1])).arg(page));
+    }
+    modMain.Sel_ID = modMain.User_ID;
+    shots.take(instance<frm_Access>());
+    shots.take(instance<frm_User>());
+    shots.take(instance<frm_New_User>());
+
+    auto* fax = instance<frm_Fax>();
+    fax->T1->setText(QStringLiteral("علی کریمی"));
+    fax->T2->setText(QStringLiteral("02166554434"));
+    fax->putText(QStringLiteral("با سلام\nفهرست قیمت‌های سه ماهه پیوست است. لطفا پس از بررسی با شماره 021-88776655 تماس بگیرید."));
+    shots.take(fax);
+    for (const char* row : {"علی کریمی|02166554434|1403/03/14|09:12:40", "شرکت نفت پارس|02188001122|1403/03/15|11:02:05",
+                            "بیمارستان میلاد|+982182330000|1403/03/15|16:45:31"}) {
+        const QStringList f = QString::fromUtf8(row).split('|');
+        folder.phone()->execute("INSERT INTO tbl_Fax (F_Date, F_Time, Girande, Fax_No, F_Matn) VALUES (?, ?, ?, ?, ?)",
+                                {" " + f[2], " " + f[3], " " + f[0], " " + f[1], QStringLiteral("با سلام\nمتن فکس")});
+    }
+    shots.take(instance<frm_Fax_List>());
+    modMain.View_Fax_ID = QStringLiteral("2");
+    shots.take(instance<frm_View_Fax>());
+    auto* centre = instance<frm_Message>();
+    shots.take(centre);
+    centre->showFolder(messaging::Folder::Sent);
+    shots.take(centre, QStringLiteral("frm_Message-Sent"));
+    auto* composer = instance<frm_New_Msg>();
+    composer->DCombo->setCurrentIndex(1);
+    composer->T1->setPlainText(QStringLiteral("سلام، فايل قرارداد شماره 1403/52 را در پوشه مشترک گذاشتم."));
+    shots.take(composer);
+    modMain.Draft_Msg_ID = folder.phone()->scalar("SELECT ID FROM tbl_Message_Sent WHERE Draft = 1").toString();
+    shots.take(instance<frm_DRF_Sent>());
+    modMain.Msg_Side = QStringLiteral("Frestande");
+    modMain.View_Msg_ID = QStringLiteral("1");
+    shots.take(instance<frm_View_Msg>());
+    modMain.Msg_ID = QStringLiteral("2");
+    shots.take(plat::forms::createNew<frm_Msg_View>());
     testsupport::unloadAllWindows();
     return 0;
 }

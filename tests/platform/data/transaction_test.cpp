@@ -156,3 +156,19 @@ TEST_F(Transaction_, OneTransactionPerFileAndNoWritingAroundIt)
     EXPECT_EQ(rows(local), "1:ON:0");
     EXPECT_EQ(def.value("State").toString(), "OFF") << "the edit is pending again";
 }
+
+TEST_F(Transaction_, AConnectionOfItsOwnHoldsItsWritesUntilTheCommit)
+{
+    // Another PC writing the same file.
+    auto other = Database::openSeparate(conLocal);
+    {
+        Transaction tx(std::vector<std::shared_ptr<Database>>{other});
+        other->execute("UPDATE tbl_Reminder SET State = 'OFF' WHERE ID = 1");
+        EXPECT_EQ(rows(local), "1:ON:0") << "not seen before the commit";
+    }
+    EXPECT_EQ(rows(local), "1:ON:0") << "rolled back";
+    Transaction tx(std::vector<std::shared_ptr<Database>>{other});
+    other->execute("UPDATE tbl_Reminder SET State = 'OFF' WHERE ID = 1");
+    tx.commit();
+    EXPECT_EQ(rows(local), "1:OFF:0");
+}

@@ -188,6 +188,11 @@ TEST_F(Widgets, TheGridFollowsTheRecordSetBothWays)
     EXPECT_EQ(grid.columnWidthTwips(colNote), 2400) << "a hidden column keeps its width";
     grid.setColumnVisible(colNote, true);
     EXPECT_EQ(grid.columnWidth(colNote), plat::twipsToPx(2400));
+    // A left-to-right column isolates its values for display; edits see them as stored.
+    grid.setColumnLeftToRight(colName, true);
+    EXPECT_EQ(grid.model()->index(1, colName).data().toString(), QString::fromUtf8("\u2066رضا\u2069"));
+    EXPECT_EQ(grid.model()->index(1, colName).data(Qt::EditRole).toString(), "رضا");
+    grid.setColumnLeftToRight(colName, false);
 
     // Record set -> grid.
     QSignalSpy rowCol(&grid, &DataGrid::RowColChange);

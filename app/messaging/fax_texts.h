@@ -1,0 +1,73 @@
+#pragma once
+// The texts of the fax windows.
+#include <QString>
+
+namespace faxes::texts {
+
+// The fax editor
+inline const QString FaxCaption = QStringLiteral("ارسال فکس");
+inline const QString LblName = QStringLiteral(": نام گيرنده");
+inline const QString LblNumber = QStringLiteral(": شماره فکس گيرنده");
+inline const QString FrameSend = QStringLiteral(" ارسال فکس ");
+inline const QString LblText = QStringLiteral(": متن فکس ارسالي را در کادر زير وارد کنيد");
+inline const QString TipInsert = QStringLiteral(" درج تصوير ");
+inline const QString TipFont = QStringLiteral(" انتخاب قلم ");
+inline const QString TipBold = QStringLiteral(" حرف تيره ");
+inline const QString TipItalic = QStringLiteral(" حرف شکسته ");
+inline const QString TipUnderline = QStringLiteral(" زير خط دار ");
+inline const QString TipLeft = QStringLiteral(" چپ چين ");
+inline const QString TipCenter = QStringLiteral(" وسط چين ");
+inline const QString TipRight = QStringLiteral(" راست چين ");
+inline const QString CmdSend = QStringLiteral("ذخيره و ارسال فکس");
+inline const QString CmdFaxs = QStringLiteral("مديريت فکس هاي ارسالي");
+inline const QString FrameReceive = QStringLiteral(" دريافت فکس ");
+inline const QString ReceiveLine1 = QStringLiteral(".هنگامي که فرستنده آماده ارسال است و تلفن زنگ مي زند");
+inline const QString ReceiveLine2 = QStringLiteral(".براي دريافت فکس دگمه استارت را کليک کنيد");
+inline const QString CmdStart = QStringLiteral("استارت براي دريافت فکس");
+
+// MsgBox1: the refused number
+inline const QString BadNumber =
+    QStringLiteral(".شماره فکس نامعتبر مي باشد ، لطفا شماره فکس گيرنده را درست وارد نماييد");
+// MsgBox: the picture hint
+inline const QString HintTitle = QStringLiteral("  !راهنمايي");
+inline const QString Hint = QStringLiteral(
+    ".عرض تصوير انتخابي بايد کمتر از 16 سانتي متر باشد تا هنگام ارسال قسمتي از تصوير حذف نشود\n"
+    ".اگر عرض تصوير شما بزرگتر از 16 مي باشد مي توانيد از گوشه هاي تصوير بکشيد تا اندازه کادر زير شود\n"
+    ".را از صفحه کليد فشار دهيد  'Delete'  براي حذف تصوير ، تصوير را انتخاب و دگمه");
+inline const QString PictureFilter = QStringLiteral(
+    "All Graphic Formats|*.jpg;*.gif;*.bmp;*.ico;*.wmf|Jpeg format|*.Jpg|Gif format|*.gif|Bitmap format|*.bmp|"
+    "Icon format|*.ico|Windows Meta File Jpeg format|*.wmf");
+
+// What went wrong, in the error boxes of the editor
+inline const QString NotAPicture = QStringLiteral(".فايل انتخاب شده تصوير نمي باشد");
+inline const QString PictureUnreadable = QStringLiteral(".تصوير انتخاب شده خوانده نشد ؛ ممکن است بسيار بزرگ يا معيوب باشد");
+inline const QString NotLogged = QStringLiteral(".فکس در فهرست فکس هاي ارسالي ثبت نشد");
+inline const QString BodyNotSaved = QStringLiteral(".فکس ارسال نشد : متن فکس در فايل ذخيره نشد");
+inline const QString PageNotMade = QStringLiteral(".فکس ارسال نشد : صفحه فکس ساخته نشد");
+inline const QString NoService = QStringLiteral(".فکس ارسال نشد : سرويس فکس در دسترس نمي باشد");
+inline const QString NumberRejected = QStringLiteral(".فکس ارسال نشد : سرويس فکس شماره گيرنده را نپذيرفت");
+inline const QString SpoolNotWritten = QStringLiteral(".فکس ارسال نشد : فکس در صف ارسال نوشته نشد");
+inline const QString SendRefused = QStringLiteral(".فکس ارسال نشد : سرويس فکس درخواست را رد کرد");
+inline const QString SendTimedOut = QStringLiteral(".فکس ارسال نشد : سرويس فکس در زمان مقرر پاسخ نداد");
+inline const QString NoDevice = QStringLiteral(".دستگاه فکسي براي دريافت پاسخ نمي دهد");
+inline const QString ReceiveFailed = QStringLiteral(".دريافت فکس آغاز نشد : سرويس فکس درخواست را انجام نداد");
+
+// The fax log
+inline const QString ListCaption = QStringLiteral("مديريت فکس ها");
+inline const QString ColDate = QStringLiteral("  تاريخ ارسال");
+inline const QString ColTime = QStringLiteral("  ساعت ارسال");
+inline const QString ColName = QStringLiteral("  نام گيرنده");
+inline const QString ColNumber = QStringLiteral("  شماره گيرنده");
+inline const QString CmdView = QStringLiteral("نمايش فکس");
+inline const QString CmdDel = QStringLiteral("حذف فکس");
+inline const QString CmdResend = QStringLiteral("ارسال مجدد");
+inline const QString CmdClose = QStringLiteral("خروج");
+inline const QString DeleteQuestion = QStringLiteral("کليـه اطلاعات اين فکس حذف مي شود آيا مطمئن هستيد؟");
+
+// The viewer
+inline const QString ViewCaption = QStringLiteral("نمايش فکس");
+inline const QString LblViewName = QStringLiteral(": گيرنده");
+inline const QString LblViewNumber = QStringLiteral(": شماره");
+inline const QString LblViewText = QStringLiteral(": متن فکس");
+
+} // namespace faxes::texts

@@ -1,0 +1,49 @@
+#pragma once
+// The pop-up of a newly received message: a new window for each message (the
+// main window's poll creates it after setting Msg_ID). It shows the sender and
+// the text, marks the message as announced, plays the message sound and
+// offers a reply to users with M_Sent. A message that no longer exists closes
+// its pop-up at once, without a word. The lock closes every open pop-up.
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+
+class QPlainTextEdit;
+
+namespace plat::data {
+class DataControl;
+}
+namespace plat::forms {
+class Image;
+class Label;
+class XPButton;
+} // namespace plat::forms
+
+class frm_Msg_View : public plat::forms::Form {
+    Q_OBJECT
+
+public:
+    frm_Msg_View();
+
+    plat::forms::Frame frame;
+    plat::forms::Image* Background = nullptr;
+    plat::forms::Label* Label1 = nullptr;      // ": فرستنده"
+    plat::forms::Label* LFerestande = nullptr; // the sender, as stored
+    QPlainTextEdit* T1 = nullptr;              // the text
+    plat::forms::XPButton* cmd_New = nullptr;  // reply
+
+    plat::data::DataControl* Message = nullptr; // the received row
+
+    // The received row this pop-up shows (Msg_ID at its load).
+    qint64 messageId() const { return id_; }
+
+    void cmd_New_Click();
+    void cmd_Exit_Click();
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+
+private:
+    qint64 id_ = 0;
+};

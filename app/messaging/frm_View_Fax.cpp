@@ -1,0 +1,78 @@
+#include "app/messaging/frm_View_Fax.h"
+
+#include "app/common/guard.h"
+#include "app/common/theme.h"
+#include "app/messaging/fax_rules.h"
+#include "app/messaging/fax_texts.h"
+#include "app/modMain.h"
+#include "platform/data/binding.h"
+#include "platform/data/data_control.h"
+#include "platform/forms/builders.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/xpbutton.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace plat;
+namespace texts = faxes::texts;
+
+RURAR_REGISTER_FORM(frm_View_Fax);
+
+frm_View_Fax::frm_View_Fax() : Form(QStringLiteral("frm_View_Fax"))
+{
+    setSizeTw(7320, 6420);
+    setBackColor(0x00E0E0E0);
+    setShowInTaskbar(true);
+    setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
+    frame = forms::buildFrame(this, texts::ViewCaption);
+    connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
+        ResetIdle();
+        unload();
+    });
+    Fax = forms::named(new data::DataControl(this), QStringLiteral("Fax"));
+
+    Label1 = forms::caption(this, QStringLiteral("Label1"), texts::LblViewName, {6000, 600, 1140, 315});
+    T1 = forms::make<QLineEdit>(this, QStringLiteral("T1"), {180, 600, 5760, 315});
+    forms::rightToLeftText(T1);
+    Label2 = forms::caption(this, QStringLiteral("Label2"), texts::LblViewNumber, {6000, 1020, 1140, 315});
+    // Numbers in their typed order, left to right.
+    T2 = forms::make<QLineEdit>(this, QStringLiteral("T2"), {3360, 1020, 2580, 315});
+    T2->setLayoutDirection(Qt::LeftToRight);
+    Label3 = forms::caption(this, QStringLiteral("Label3"), texts::LblViewText, {6000, 1440, 1140, 315});
+    T3 = forms::make<QPlainTextEdit>(this, QStringLiteral("T3"), {180, 1440, 5760, 4200});
+    forms::rightToLeftText(T3);
+    T3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    T1->setReadOnly(true);
+    T2->setReadOnly(true);
+    T3->setReadOnly(true);
+    data::bind(T1, Fax, QStringLiteral("Girande"));
+    data::bind(T2, Fax, QStringLiteral("Fax_No"));
+    data::bind(T3, Fax, QStringLiteral("F_Matn"));
+
+    cmd_Close = forms::make<forms::XPButton>(this, QStringLiteral("cmd_Close"), {180, 5790, 1260, 420}, texts::CmdClose);
+    connect(cmd_Close, &forms::XPButton::clicked, this, [this] {
+        ResetIdle();
+        unload();
+    });
+}
+
+void frm_View_Fax::onLoad()
+{
+    Fax->setConnectionString(modMain.Con_Phone);
+    common::paintTheme(this);
+}
+
+void frm_View_Fax::onActivate()
+{
+    bool ok = false;
+    const qlonglong id = modMain.View_Fax_ID.trimmed().toLongLong(&ok);
+    Fax->setRecordSource(QString::fromLatin1(faxes::RowStatement), {ok ? id : qlonglong(-1)});
+    common::guard(this, [this] { Fax->refresh(); });
+}
+
+void frm_View_Fax::onUnload()
+{
+    Fax->recordset()->close();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// One logged fax, read-only: recipient, number and text of the tbl_Fax row
+// whose ID is View_Fax_ID, read again at each activation.
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace plat::data {
+class DataControl;
+}
+namespace plat::forms {
+class Label;
+class XPButton;
+} // namespace plat::forms
+
+class frm_View_Fax : public plat::forms::Form {
+    Q_OBJECT
+
+public:
+    frm_View_Fax();
+
+    plat::forms::Frame frame;
+    plat::forms::Label* Label1 = nullptr;
+    QLineEdit* T1 = nullptr; // Girande
+    plat::forms::Label* Label2 = nullptr;
+    QLineEdit* T2 = nullptr; // Fax_No
+    plat::forms::Label* Label3 = nullptr;
+    QPlainTextEdit* T3 = nullptr; // F_Matn
+    plat::forms::XPButton* cmd_Close = nullptr;
+
+    plat::data::DataControl* Fax = nullptr;
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+};

@@ -1,0 +1,87 @@
+#include "app/messaging/frm_View_Msg.h"
+
+#include "app/common/guard.h"
+#include "app/common/theme.h"
+#include "app/messaging/message_texts.h"
+#include "app/modMain.h"
+#include "platform/data/data_control.h"
+#include "platform/forms/builders.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/xpbutton.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace plat;
+namespace texts = messaging::texts;
+
+RURAR_REGISTER_FORM(frm_View_Msg);
+
+frm_View_Msg::frm_View_Msg() : Form(QStringLiteral("frm_View_Msg"))
+{
+    setWindowTitle(texts::ViewCaption);
+    setShowInTaskbar(false);
+    setBackColor(0x00E0E0E0);
+    setSizeTw(6600, 5100);
+    frame = forms::buildFrame(this, texts::ViewCaption);
+    const auto close = [this] {
+        ResetIdle();
+        unload();
+    };
+    connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, close);
+
+    L1 = forms::caption(this, QStringLiteral("L1"), texts::SenderOf, {4950, 660, 1440, 330});
+    T1 = forms::make<QLineEdit>(this, QStringLiteral("T1"), {1830, 630, 3060, 375});
+    T1->setReadOnly(true);
+    forms::rightToLeftText(T1);
+
+    Label2 = forms::caption(this, QStringLiteral("Label2"), texts::TextLabel, {4950, 1140, 1440, 330});
+    T2 = forms::make<QPlainTextEdit>(this, QStringLiteral("T2"), {210, 1530, 6180, 2700});
+    T2->setReadOnly(true);
+    T2->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75));
+    T2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    forms::rightToLeftText(T2);
+
+    cmd_Close = forms::make<forms::XPButton>(this, QStringLiteral("cmd_Close"), {210, 4410, 1380, 450}, texts::Close);
+    cmd_Close->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
+    connect(cmd_Close, &forms::XPButton::clicked, this, close);
+
+    Receive = forms::named(new data::DataControl(this), QStringLiteral("Receive"));
+    Sent = forms::named(new data::DataControl(this), QStringLiteral("Sent"));
+}
+
+void frm_View_Msg::onLoad()
+{
+    common::paintTheme(this);
+}
+
+void frm_View_Msg::onActivate()
+{
+    common::guard(this, [this] { showMessage(); });
+}
+
+void frm_View_Msg::showMessage()
+{
+    const bool sentSide = modMain.Msg_Side == QLatin1String("Girande");
+    data::DataControl* source = sentSide ? Sent : Receive;
+    source->setConnectionString(modMain.Con_Phone);
+    source->setRecordSource(sentSide ? QStringLiteral("SELECT * FROM tbl_Message_Sent WHERE ID = ?")
+                                     : QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE ID = ?"),
+                            {modMain.View_Msg_ID});
+    L1->setText(sentSide ? texts::RecipientOf : texts::SenderOf);
+    T1->clear();
+    T2->clear();
+    source->refresh();
+    const data::Recordset* rs = source->recordset();
+    if (!rs->hasCurrentRow())
+        return; // deleted meanwhile
+    T1->setText(rs->value(sentSide ? QStringLiteral("Girande") : QStringLiteral("Frestande")).toString());
+    T2->setPlainText(rs->value(QStringLiteral("Matn")).toString());
+}
+
+void frm_View_Msg::onUnload()
+{
+    Receive->recordset()->close();
+    Sent->recordset()->close();
+}

@@ -1,0 +1,654 @@
+#include "app/settings/frm_Setting.h"
+
+#include "app/azan_clock.h"
+#include "app/common/guard.h"
+#include "app/common/theme.h"
+#include "app/contacts/contact_common.h"
+#include "app/modMain.h"
+#include "app/settings/settings_rules.h"
+#include "app/settings/settings_texts.h"
+#include "platform/core/units.h"
+#include "platform/data/binding.h"
+#include "platform/data/data_combo.h"
+#include "platform/data/data_control.h"
+#include "platform/data/database.h"
+#include "platform/data/db_error.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/pages.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/textboxes.h"
+#include "platform/forms/theme.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/xpbutton.h"
+#include "platform/shell/shell.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace plat;
+namespace tx = settings::texts;
+using common::Right;
+
+RURAR_REGISTER_FORM(frm_Setting);
+
+namespace {
+
+constexpr double PageWidthTw = 8820;
+constexpr double PageHeightTw = 6180;
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, const QRectF& at)
+{
+    auto* c = forms::make<QCheckBox>(parent, name, at, caption);
+    c->setLayoutDirection(Qt::RightToLeft);
+    return c;
+}
+
+QLineEdit* lineBox(QWidget* parent, const QString& name, const QRectF& at)
+{
+    auto* e = forms::make<QLineEdit>(parent, name, at);
+    forms::rightToLeftText(e);
+    return e;
+}
+
+forms::XPButton* button(QWidget* parent, const QString& name, const QString& caption, const QRectF& at)
+{
+    auto* b = forms::make<forms::XPButton>(parent, name, at, caption);
+    b->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
+    return b;
+}
+
+} // namespace
+
+frm_Setting::frm_Setting() : Form(QStringLiteral("frm_Setting"))
+{
+    setShowInTaskbar(false);
+    setBackColor(0x00E0E0E0);
+    setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
+    setSizeTw(9000, 7500);
+    frame = forms::buildFrame(this, tx::SettingCaption);
+    connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Setting::cmd_Exit_Click);
+
+    Group = forms::named(new data::DataControl(this), QStringLiteral("Group"));
+    Users = forms::named(new data::DataControl(this), QStringLiteral("Users"));
+    Users1 = forms::named(new data::DataControl(this), QStringLiteral("Users1"));
+    Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
+    Monasebat = forms::named(new data::DataControl(this), QStringLiteral("Monasebat"));
+    Monasebat1 = forms::named(new data::DataControl(this), QStringLiteral("Monasebat1"));
+    Ogat = forms::named(new data::DataControl(this), QStringLiteral("Ogat"));
+    Ogat1 = forms::named(new data::DataControl(this), QStringLiteral("Ogat1"));
+
+    buildSelectors();
+    buildGeneralPage();
+    buildDisplayPage();
+    buildOtherPages();
+    bindOptions();
+    forms::declareThemed(this, {{QStringLiteral("cmd_Color"), forms::ThemePart::Button}});
+
+    buildOccasions();
+    buildCities();
+    buildNetwork();
+    buildBackup();
+}
+
+frm_Setting::~frm_Setting() = default;
+
+// ---- Controls ------------------------------------------------------------------------
+
+void frm_Setting::buildSelectors()
+{
+    XTab = forms::make<forms::XTab>(this, QStringLiteral("XTab"), {90, 1110, PageWidthTw, PageHeightTw}, 5);
+    Picture1 = forms::make<forms::TabStrip>(this, QStringLiteral("Picture1"), {45, 435, 8910, 600});
+    // Page 0 stands at the right end of the strip.
+    const struct {
+        forms::PictureBox** picture;
+        forms::Label** label;
+        const char* pictureName;
+        const char* labelName;
+        const QString* caption;
+    } tabs[] = {{&PK, &LK, "PK", "LK", &tx::PageGeneral},
+                {&PN, &LN, "PN", "LN", &tx::PageDisplay},
+                {&PM, &LM, "PM", "LM", &tx::PageOccasions},
+                {&PO, &LO, "PO", "LO", &tx::PagePrayer},
+                {&PP, &LP, "PP", "LP", &tx::PageNetwork}};
+    for (const auto& t : tabs) {
+        const int i = Picture1->addTab(QString::fromLatin1(t.pictureName), QString::fromLatin1(t.labelName), *t.caption);
+        *t.picture = Picture1->picture(i);
+        *t.label = Picture1->label(i);
+    }
+    Picture1->setPages(XTab);
+    connect(Picture1, &forms::TabStrip::chosen, this, &frm_Setting::pageChosen);
+}
+
+void frm_Setting::buildGeneralPage()
+{
+    QWidget* page = XTab->page(0);
+
+    fram_User = forms::titledFrame(page, QStringLiteral("fram_User"), tx::UsersFrame, {4500, 0, 4320, 3780});
+    forms::caption(fram_User, QStringLiteral("Label1"), tx::UserNameLabel, {3000, 450, 1200, 330});
+    DCombo = forms::make<data::DataCombo>(fram_User, QStringLiteral("DCombo"), {180, 450, 2760, 345});
+    DCombo->setEditable(false);
+    DCombo->setRowSource(Users);
+    DCombo->setListField(QStringLiteral("U_Name"));
+    DCombo->setFont(forms::designFont(QStringLiteral("B Yekan"), 9));
+    forms::caption(fram_User, QStringLiteral("Label2"), tx::PasswordLabel, {3000, 900, 1200, 330});
+    txtPass = lineBox(fram_User, QStringLiteral("txtPass"), {180, 900, 2760, 315});
+    txtPass->setEchoMode(QLineEdit::Password);
+    txtPass->setReadOnly(true);
+    Label6 = forms::caption(fram_User, QStringLiteral("Label6"), tx::PasswordKept, {180, 1320, 4020, 300});
+    Label5 = forms::caption(fram_User, QStringLiteral("Label5"), tx::PasswordCare, {180, 1620, 4020, 300});
+    Label5->setForeColor(0x000000C0);
+    cmd_U_Edit = button(fram_User, QStringLiteral("cmd_U_Edit"), tx::EditUser, {180, 2070, 3960, 450});
+    cmd_U_Add = button(fram_User, QStringLiteral("cmd_U_Add"), tx::AddUser, {180, 2610, 3960, 450});
+    cmd_Access = button(fram_User, QStringLiteral("cmd_Access"), tx::SetRights, {180, 3150, 3960, 450});
+    connect(DCombo, &data::DataCombo::Click, this, [this] {
+        ResetIdle();
+        pickerChanged();
+    });
+    connect(cmd_U_Edit, &forms::XPButton::clicked, this, &frm_Setting::cmd_U_Edit_Click);
+    connect(cmd_U_Add, &forms::XPButton::clicked, this, &frm_Setting::cmd_U_Add_Click);
+    connect(cmd_Access, &forms::XPButton::clicked, this, &frm_Setting::cmd_Access_Click);
+
+    fram_Group = forms::titledFrame(page, QStringLiteral("fram_Group"), tx::GroupsFrame, {0, 0, 4380, 3780});
+    forms::caption(fram_Group, QStringLiteral("Label3"), tx::GroupNameLabel, {3180, 450, 1020, 330});
+    txtGroup = lineBox(fram_Group, QStringLiteral("txtGroup"), {180, 450, 2940, 315});
+    ListBox = forms::make<QListWidget>(fram_Group, QStringLiteral("ListBox"), {180, 900, 4020, 2160});
+    ListBox->setLayoutDirection(Qt::RightToLeft);
+    cmd_Add = button(fram_Group, QStringLiteral("cmd_Add"), tx::Create, {2880, 3180, 1320, 420});
+    cmd_Edit = button(fram_Group, QStringLiteral("cmd_Edit"), tx::Edit, {1530, 3180, 1320, 420});
+    cmd_Del = button(fram_Group, QStringLiteral("cmd_Del"), tx::Delete, {180, 3180, 1320, 420});
+    connect(txtGroup, &QLineEdit::textEdited, this, [] { ResetIdle(); });
+    connect(ListBox, &QListWidget::itemClicked, this, &frm_Setting::ListBox_Click);
+    connect(cmd_Add, &forms::XPButton::clicked, this, &frm_Setting::cmd_Add_Click);
+    connect(cmd_Edit, &forms::XPButton::clicked, this, &frm_Setting::cmd_Edit_Click);
+    connect(cmd_Del, &forms::XPButton::clicked, this, &frm_Setting::cmd_Del_Click);
+
+    Frame2 = forms::titledFrame(page, QStringLiteral("Frame2"), tx::BackupFrame, {0, 3900, PageWidthTw, 2280});
+    cmd_Backup = button(Frame2, QStringLiteral("cmd_Backup"), tx::Backup, {6420, 480, 2220, 480});
+    cmd_Restore = button(Frame2, QStringLiteral("cmd_Restore"), tx::Restore, {6420, 1260, 2220, 480});
+}
+
+void frm_Setting::buildDisplayPage()
+{
+    QWidget* page = XTab->page(1);
+
+    fram_Skin = forms::titledFrame(page, QStringLiteral("fram_Skin"), tx::SkinFrame, {0, 0, PageWidthTw, 1680});
+    Select_Color = forms::make<forms::PictureBox>(fram_Skin, QStringLiteral("Select_Color"), {});
+    Select_Color->setBackColor(0x00FFFFFF);
+    Select_Color->hide();
+    for (int i = 0; i < settings::SwatchCount; ++i) {
+        const settings::Swatch& s = settings::swatches()[size_t(i)];
+        auto* c = forms::make<forms::PictureBox>(fram_Skin, QStringLiteral("C%1").arg(i + 1),
+                                                 {s.leftTw, settings::SwatchTopTw, settings::SwatchSizeTw,
+                                                  settings::SwatchSizeTw});
+        c->setBackColor(s.color);
+        c->setHandCursor(true);
+        connect(c, &forms::PictureBox::clicked, this, [this, i] { swatchClick(i); });
+        C[size_t(i)] = c;
+    }
+    cmd_Color = button(fram_Skin, QStringLiteral("cmd_Color"), tx::OtherColor, {PageWidthTw - 150 - 3600, 960, 3600, 480});
+    cmd_Color->setForeColor(0x00FFFFFF);
+    connect(cmd_Color, &forms::XPButton::clicked, this, &frm_Setting::cmd_Color_Click);
+
+    fram_Lock = forms::titledFrame(page, QStringLiteral("fram_Lock"), tx::LockFrame, {0, 1800, PageWidthTw, 1560});
+    Auto_Lock = checkBox(fram_Lock, QStringLiteral("Auto_Lock"), tx::AutoLock, {5700, 420, 2940, 300});
+    txtTime = forms::make<forms::DigitEdit>(fram_Lock, QStringLiteral("txtTime"), {4920, 420, 720, 315});
+    txtTime->setAlignment(Qt::AlignCenter);
+    txtTime->setText(QStringLiteral("1"));
+    forms::label(fram_Lock, QStringLiteral("Label4"), tx::Minutes, {4020, 420, 840, 315});
+    Startup = checkBox(fram_Lock, QStringLiteral("Startup"), tx::Startup, {4020, 900, 4620, 300});
+
+    fram_Col = forms::titledFrame(page, QStringLiteral("fram_Col"), tx::ColumnsFrame, {0, 3480, PageWidthTw, 2700});
+    // Three columns of four, read from the right, in the order of the grid's columns.
+    const struct {
+        QCheckBox** box;
+        const char* name;
+        const QString* caption;
+    } cols[] = {{&Check3, "Check3", &tx::ColFName},    {&Check1, "Check1", &tx::ColLName},
+                {&Check4, "Check4", &tx::ColFull},     {&Check6, "Check6", &tx::ColCompany},
+                {&Check7, "Check7", &tx::ColGroup},    {&Check5, "Check5", &tx::ColSex},
+                {&Check8, "Check8", &tx::ColHTel},     {&Check9, "Check9", &tx::ColHTel1},
+                {&Check10, "Check10", &tx::ColWTel},   {&Check11, "Check11", &tx::ColWTel1},
+                {&Check12, "Check12", &tx::ColMobile}, {&Check13, "Check13", &tx::ColMobile1}};
+    for (int i = 0; i < 12; ++i) {
+        const int column = i / 4, row = i % 4;
+        *cols[i].box = checkBox(fram_Col, QString::fromLatin1(cols[i].name), *cols[i].caption,
+                                {PageWidthTw - 180 - (column + 1) * 2820.0, 420.0 + row * 540, 2760, 300});
+    }
+}
+
+void frm_Setting::buildOtherPages()
+{
+    Frame6 = forms::titledFrame(XTab->page(2), QStringLiteral("Frame6"), tx::OccasionsFrame,
+                                {0, 0, PageWidthTw, PageHeightTw});
+    Check14 = checkBox(Frame6, QStringLiteral("Check14"), tx::ShowOccasions,
+                       {180, PageHeightTw - 480, PageWidthTw - 360, 300});
+
+    Frame8 = forms::titledFrame(XTab->page(3), QStringLiteral("Frame8"), tx::CoordinatesFrame,
+                                {4500, 0, 4320, PageHeightTw});
+    Frame7 = forms::titledFrame(XTab->page(3), QStringLiteral("Frame7"), tx::CityFrame, {0, 0, 4380, PageHeightTw});
+    LAzan = forms::label(Frame7, QStringLiteral("LAzan"), tx::AnnounceAt, {180, PageHeightTw - 480, 3660, 300});
+    Azan = checkBox(Frame7, QStringLiteral("Azan"), QString(), {3900, PageHeightTw - 480, 300, 300});
+
+    fram_Network = forms::titledFrame(XTab->page(4), QStringLiteral("fram_Network"), tx::NetworkFrame,
+                                      {0, 0, PageWidthTw, 3300});
+    forms::caption(fram_Network, QStringLiteral("Label7"), tx::CurrentUser, {6960, 2760, 1680, 360});
+    T9 = forms::label(fram_Network, QStringLiteral("T9"), QString(), {3000, 2700, 3900, 480});
+    T9->setFont(forms::designFont(QStringLiteral("B Yekan"), 14, true));
+    T9->setForeColor(0x00FF0000);
+
+    fram_Print = forms::titledFrame(XTab->page(4), QStringLiteral("fram_Print"), tx::PrintFrame,
+                                    {0, 3420, PageWidthTw, 2760});
+    forms::label(fram_Print, QStringLiteral("Label8"), tx::HeaderTitle, {180, 360, 8460, 300})
+        ->setForeColor(forms::TitledFrame::TitleBlue);
+    forms::caption(fram_Print, QStringLiteral("Label9"), tx::HeaderLabel, {6960, 720, 1680, 315});
+    T10 = lineBox(fram_Print, QStringLiteral("T10"), {180, 720, 6720, 315});
+    forms::label(fram_Print, QStringLiteral("Label10"), tx::FooterTitle, {180, 1200, 8460, 300})
+        ->setForeColor(forms::TitledFrame::TitleBlue);
+    forms::caption(fram_Print, QStringLiteral("Label11"), tx::FooterLabel, {6960, 1560, 1680, 315});
+    T11 = lineBox(fram_Print, QStringLiteral("T11"), {180, 1560, 6720, 315});
+    forms::caption(fram_Print, QStringLiteral("Label12"), tx::PrintNote, {180, 2100, 8460, 300})
+        ->setForeColor(0x000000C0);
+}
+
+void frm_Setting::bindOptions()
+{
+    const std::pair<QWidget*, const char*> bound[] = {
+        {Auto_Lock, "Auto_Lock"}, {Startup, "Auto_Start"}, {Check3, "C_FName"},   {Check1, "C_LName"},
+        {Check4, "C_Full"},       {Check6, "C_Company"},   {Check7, "C_Group"},   {Check5, "C_Sex"},
+        {Check8, "C_H_Tel"},      {Check9, "C_H_Tel1"},    {Check10, "C_W_Tel"},  {Check11, "C_W_Tel1"},
+        {Check12, "C_Mobile"},    {Check13, "C_Mobile1"},  {Check14, "Monasebat_View"},
+        {Azan, "Elame_Azan"},     {T10, "R_Header"},       {T11, "R_Foter"}};
+    for (const auto& [w, field] : bound) {
+        data::bind(w, Setting, QString::fromLatin1(field));
+        if (auto* c = qobject_cast<QCheckBox*>(w))
+            connect(c, &QCheckBox::clicked, this, [] { ResetIdle(); });
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            connect(e, &QLineEdit::textEdited, this, [] { ResetIdle(); });
+    }
+    // The minutes are checked at the close before they go into the row.
+    connect(txtTime, &QLineEdit::textEdited, this, [] { ResetIdle(); });
+}
+
+// ---- Load, activation, pages ------------------------------------------------------------
+
+void frm_Setting::onLoad()
+{
+    Prayer_Calc = NewPrayerCalc();
+
+    openDataControls();
+    paintTheme();
+    refillGroups();
+    pickFirstUser();
+    loadOccasions();
+    loadCities();
+    loadBackup();
+    T9->setText(modMain.User_Name);
+    Picture1->select(0);
+}
+
+void frm_Setting::openDataControls()
+{
+    const auto open = [](data::DataControl* c, const QString& sql, const QVariantList& params = {}) {
+        c->setConnectionString(modMain.Con_Phone);
+        c->setRecordSource(sql, params);
+        c->refresh();
+    };
+    open(Group, QStringLiteral("SELECT * FROM tbl_Group"));
+    open(Users, QStringLiteral("SELECT * FROM tbl_User"));
+    common::selectLoggedInUser(Users1);
+    Users1->refresh();
+    common::openSettingRow(Setting);
+    open(Monasebat, QStringLiteral("SELECT * FROM tbl_Shamsi"));
+    open(Monasebat1, QStringLiteral("SELECT * FROM tbl_Shamsi"));
+    open(Ogat, QStringLiteral("SELECT * FROM tbl_City_Oghat"));
+    Ogat->recordset()->setSort(QStringLiteral("City"));
+    // The saved city's rows: the first n characters of City against the trimmed name.
+    const data::Recordset* row = Setting->recordset();
+    const QString city = row->hasCurrentRow() ? row->value(QStringLiteral("Ogat_City")).toString() : QString();
+    open(Ogat1, QStringLiteral("SELECT * FROM tbl_City_Oghat WHERE Left(City, %1) = ?").arg(city.size()),
+         {city.trimmed()});
+
+    const QVariant minutes = row->hasCurrentRow() ? row->value(QStringLiteral("Time_Lock")) : QVariant();
+    txtTime->setText(minutes.isValid() ? minutes.toString() : QString());
+    lockTimeShown_ = txtTime->text();
+    snapshot_ = rowValues();
+}
+
+void frm_Setting::onActivate()
+{
+    common::logged(this, "reading the users", [this] {
+        Users->refresh();
+        pickFirstUser();
+    });
+    common::logged(this, "reading the user's rights", [this] { Users1->refresh(); });
+    common::applyGates(this, RightsTable(), common::rightsOf(*Users1->recordset()));
+}
+
+void frm_Setting::onUnload()
+{
+    Prayer_Calc.reset();
+}
+
+const QList<common::Gate>& frm_Setting::RightsTable()
+{
+    // The selectors' labels lie inside their pictures and follow them.
+    static const QList<common::Gate> table = {
+        {QStringLiteral("fram_Group"), {Right::P_Group}},     {QStringLiteral("fram_User"), {Right::P_User}},
+        {QStringLiteral("cmd_Backup"), {Right::P_Backup}},    {QStringLiteral("cmd_Restore"), {Right::P_Restore}},
+        {QStringLiteral("fram_Skin"), {Right::P_Skin}},       {QStringLiteral("fram_Lock"), {Right::P_Lock}},
+        {QStringLiteral("fram_Col"), {Right::P_Column}},      {QStringLiteral("PM"), {Right::P_Monasebat}},
+        {QStringLiteral("PO"), {Right::P_Ogat}},              {QStringLiteral("fram_Network"), {Right::P_Network}},
+        {QStringLiteral("fram_Print"), {Right::P_Print}},
+    };
+    return table;
+}
+
+void frm_Setting::selectPage(int page)
+{
+    Picture1->select(page);
+    pageChosen(page);
+}
+
+void frm_Setting::pageChosen(int page)
+{
+    ResetIdle();
+    if (page == 2)
+        occasionsPageShown();
+    else if (page == 4)
+        networkPageShown();
+}
+
+// The picker lists every user; the user shown and the current row of Users
+// are always the same one.
+void frm_Setting::pickFirstUser()
+{
+    Users->recordset()->moveFirst();
+    DCombo->setCurrentIndex(DCombo->count() > 0 ? 0 : -1);
+    pickerChanged();
+}
+
+void frm_Setting::pickerChanged()
+{
+    const auto b = DCombo->selectedItem();
+    if (!b)
+        return;
+    common::logged(this, "moving to the picked user", [&] { Users->recordset()->setBookmark(*b); });
+}
+
+// ---- Close and the settings row --------------------------------------------------------
+
+QVariantMap frm_Setting::rowValues() const
+{
+    QVariantMap m;
+    const data::Recordset* rs = Setting->recordset();
+    if (!rs->isOpen() || !rs->hasCurrentRow())
+        return m;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        m.insert(rs->field(i).name, rs->value(i));
+    return m;
+}
+
+bool frm_Setting::stageLockMinutes()
+{
+    if (txtTime->text() == lockTimeShown_)
+        return true;
+    const std::optional<int> minutes = settings::lockMinutes(txtTime->text());
+    if (!minutes)
+        return false;
+    Setting->recordset()->setValue(QStringLiteral("Time_Lock"), *minutes);
+    return true;
+}
+
+bool frm_Setting::writeRow()
+{
+    data::Recordset* rs = Setting->recordset();
+    const bool written = common::guard(this, [&] {
+        try {
+            rs->update();
+        } catch (const data::DbError& e) {
+            if (e.kind() != data::ErrorKind::RowChanged)
+                throw;
+            // Another window wrote other fields of the row since it was read
+            // (the contact list its column widths): read it again and write
+            // this window's changes over it.
+            QVariantMap mine;
+            const QVariantMap now = rowValues();
+            for (auto it = now.cbegin(); it != now.cend(); ++it)
+                if (it.value() != snapshot_.value(it.key()))
+                    mine.insert(it.key(), it.value());
+            Setting->refresh();
+            for (auto it = mine.cbegin(); it != mine.cend(); ++it)
+                rs->setValue(it.key(), it.value());
+            rs->update();
+        }
+    }, tx::SettingsNotSaved);
+    if (!written)
+        return false;
+    snapshot_ = rowValues();
+    // Minutes the row could not take are still refused at the close.
+    if (settings::lockMinutes(txtTime->text()))
+        lockTimeShown_ = txtTime->text();
+    return true;
+}
+
+void frm_Setting::cmd_Exit_Click()
+{
+    ResetIdle();
+    if (!stageLockMinutes()) {
+        if (!dialogs::errorBox(this, tx::BadLockMinutes).ownerGone)
+            txtTime->setFocus();
+        return;
+    }
+    networkBeforeSave();
+    citiesBeforeSave();
+    if (!writeRow())
+        return;
+    if (!shell::current().setAutostart(Startup->isChecked())) {
+        dialogs::errorBox(this, tx::AutostartNotSaved);
+        return;
+    }
+    unload();
+}
+
+// ---- Colour theme ------------------------------------------------------------------------
+
+const QStringList& frm_Setting::ThemedWindows()
+{
+    static const QStringList names = {"frm_Tools",  "frm_Calander", "frm_About",   "frm_Add",
+                                      "frm_Add_Reminder", "frm_Contacts", "frm_Details", "frm_Export",
+                                      "frm_Fax",    "frm_Fax_List", "frm_Main",    "frm_Message",
+                                      "frm_Need",   "frm_New_Msg",  "frm_Setting", "frm_View_Msg"};
+    return names;
+}
+
+void frm_Setting::Apply_Theme(qint64 k)
+{
+    // Windows that are not loaded take the stored colour when they load; the
+    // main window repaints its week strip with its own theme painter.
+    for (const QString& name : ThemedWindows())
+        if (forms::Form* w = forms::findByName(name))
+            forms::paintTheme(w, k);
+}
+
+void frm_Setting::paintTheme()
+{
+    const qint64 k = common::themeColor();
+    forms::paintTheme(this, k);
+    placeMarker(settings::swatchOf(k));
+}
+
+void frm_Setting::placeMarker(int swatch)
+{
+    if (swatch < 0) {
+        Select_Color->hide();
+        return;
+    }
+    const double left = settings::swatches()[size_t(swatch)].leftTw - settings::MarkerInsetTw;
+    forms::place(Select_Color, left, settings::SwatchTopTw - settings::MarkerInsetTw, settings::MarkerSizeTw,
+                 settings::MarkerSizeTw);
+    Select_Color->show();
+    Select_Color->lower();
+}
+
+void frm_Setting::swatchClick(int index)
+{
+    ResetIdle();
+    const qint64 k = settings::swatches()[size_t(index)].color;
+    Apply_Theme(k);
+    placeMarker(index);
+    storeColor(k);
+}
+
+void frm_Setting::cmd_Color_Click()
+{
+    ResetIdle();
+    const dialogs::Choice<QColor> c = dialogs::chooseColor(this, tx::ColorDialogTitle);
+    if (!c)
+        return;
+    const qint64 k = toStoredColor(c.value);
+    Apply_Theme(k);
+    placeMarker(-1);
+    storeColor(k);
+}
+
+// Stores the colour at once, with the option changes the row holds so far.
+void frm_Setting::storeColor(qint64 k)
+{
+    Setting->recordset()->setValue(QStringLiteral("Color_Theme"), k);
+    stageLockMinutes();
+    writeRow();
+}
+
+// ---- Users ------------------------------------------------------------------------------------
+
+void frm_Setting::showUserWindow(const QString& name, bool withSelection)
+{
+    ResetIdle();
+    if (withSelection) {
+        const data::Recordset* rs = Users->recordset();
+        if (!DCombo->selectedItem() || !rs->hasCurrentRow())
+            return;
+        modMain.Sel_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
+    }
+    common::guard(this, [&] { forms::showByName(name, forms::ShowMode::Modal); });
+}
+
+void frm_Setting::cmd_U_Edit_Click()
+{
+    showUserWindow(QStringLiteral("frm_User"), true);
+}
+
+void frm_Setting::cmd_U_Add_Click()
+{
+    showUserWindow(QStringLiteral("frm_New_User"), false);
+}
+
+void frm_Setting::cmd_Access_Click()
+{
+    showUserWindow(QStringLiteral("frm_Access"), true);
+}
+
+// ---- Groups ------------------------------------------------------------------------------------
+
+// Reads the groups again and lists them; no group is picked afterwards.
+bool frm_Setting::refillGroups()
+{
+    ListBox->clear();
+    cmd_Edit->setEnabled(false);
+    cmd_Del->setEnabled(false);
+    return common::guard(this, [this] {
+        Group->refresh();
+        ListBox->addItems(contacts::groupNames(Group));
+    });
+}
+
+void frm_Setting::ListBox_Click()
+{
+    ResetIdle();
+    const int i = ListBox->currentRow();
+    data::Recordset* rs = Group->recordset();
+    if (i < 0 || i >= rs->recordCount())
+        return;
+    rs->setAbsolutePosition(i + 1);
+    txtGroup->setText(rs->value(QStringLiteral("G_Name")).toString());
+    cmd_Edit->setEnabled(true);
+    cmd_Del->setEnabled(true);
+}
+
+bool frm_Setting::groupNameTaken(const QString& name) const
+{
+    const auto db = data::Database::open(modMain.Con_Phone);
+    return db->scalar(QStringLiteral("SELECT count(*) FROM tbl_Group WHERE G_Name = ?"), {name}).toLongLong() > 0;
+}
+
+// Shows why a group name cannot be stored; true when it can.
+bool frm_Setting::groupNameAccepted(const QString& name, bool ownName)
+{
+    bool taken = false;
+    if (!common::guard(this, [&] { taken = !name.isEmpty() && !ownName && groupNameTaken(name); }))
+        return false;
+    switch (settings::checkGroupName(name, taken)) {
+    case settings::GroupNameCheck::Empty: dialogs::errorBox(this, tx::GroupNameRequired); return false;
+    case settings::GroupNameCheck::Taken: dialogs::errorBox(this, tx::GroupNameTaken); return false;
+    case settings::GroupNameCheck::Ok: break;
+    }
+    return true;
+}
+
+void frm_Setting::cmd_Add_Click()
+{
+    ResetIdle();
+    const QString name = txtGroup->text().trimmed();
+    if (!groupNameAccepted(name, false))
+        return;
+    data::Recordset* rs = Group->recordset();
+    const bool added = common::guard(this, [&] {
+        rs->addNew();
+        rs->setValue(QStringLiteral("G_Name"), name);
+        rs->update();
+    }, tx::NotSaved);
+    if (!added) {
+        rs->cancelUpdate();
+        return;
+    }
+    if (!refillGroups())
+        return;
+    txtGroup->clear();
+    ListBox->setFocus();
+}
+
+void frm_Setting::cmd_Edit_Click()
+{
+    ResetIdle();
+    data::Recordset* rs = Group->recordset();
+    if (!rs->hasCurrentRow())
+        return;
+    const QString name = txtGroup->text().trimmed();
+    if (!groupNameAccepted(name, name == rs->value(QStringLiteral("G_Name")).toString()))
+        return;
+    const bool renamed = common::guard(this, [&] {
+        rs->setValue(QStringLiteral("G_Name"), name);
+        rs->update();
+    }, {tx::NotSaved, tx::GroupChanged});
+    if (!renamed)
+        rs->cancelUpdate();
+    refillGroups();
+    ListBox->setFocus();
+}
+
+void frm_Setting::cmd_Del_Click()
+{
+    ResetIdle();
+    if (!Group->recordset()->hasCurrentRow())
+        return;
+    if (dialogs::question(this, tx::DeleteQuestion, dialogs::texts::QuestionTitle) != dialogs::Answer::Yes)
+        return;
+    common::guard(this, [this] { Group->recordset()->deleteRow(); }, {tx::NotSaved, tx::GroupChanged});
+    refillGroups();
+}

@@ -1,0 +1,211 @@
+#pragma once
+// The settings window: the options of the settings row, the colour theme, the
+// contact groups and the users, on five pages chosen through a grey selector
+// strip under the caption strip. Opened modeless by the main window's settings
+// button; exists once; closed by its close picture (which writes the row and
+// the start with the desktop session) or unloaded by the lock (which saves
+// nothing).
+//
+// Page 0 "کاربردي": users, groups, backup and restore.
+// Page 1 "نمايشي": colour theme, automatic lock and start, grid columns.
+// Page 2 "مناسبت ها": occasions.  Page 3 "اوقاعات شرعي": prayer-time cities.
+// Page 4 "شبکه و چاپ": server database, report header and footer.
+//
+// The occasions, the prayer-time cities, the server database and the backup
+// live in their own files (settings_occasions.cpp, settings_cities.cpp,
+// settings_network.cpp, settings_backup.cpp): each builds its controls into
+// the frame this window gives it and takes part in the load, the page
+// selection and the close through the members declared under "Sections".
+#include "app/common/rights.h"
+#include "libs/prayer/Revoduzu.h"
+#include "platform/com/dispatch.h"
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+
+#include <QList>
+#include <QVariantMap>
+
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+
+namespace plat::data {
+class DataControl;
+class DataCombo;
+} // namespace plat::data
+namespace plat::forms {
+class Label;
+class PictureBox;
+class TabStrip;
+class TitledFrame;
+class XPButton;
+class XTab;
+} // namespace plat::forms
+
+class frm_Setting : public plat::forms::Form {
+    Q_OBJECT
+
+public:
+    frm_Setting();
+    ~frm_Setting() override;
+
+    plat::forms::Frame frame;
+
+    // The selector strip and the pages.
+    plat::forms::TabStrip* Picture1 = nullptr;
+    plat::forms::PictureBox* PK = nullptr;
+    plat::forms::Label* LK = nullptr;
+    plat::forms::PictureBox* PN = nullptr;
+    plat::forms::Label* LN = nullptr;
+    plat::forms::PictureBox* PM = nullptr;
+    plat::forms::Label* LM = nullptr;
+    plat::forms::PictureBox* PO = nullptr;
+    plat::forms::Label* LO = nullptr;
+    plat::forms::PictureBox* PP = nullptr;
+    plat::forms::Label* LP = nullptr;
+    plat::forms::XTab* XTab = nullptr;
+
+    // Page 0: users.
+    plat::forms::TitledFrame* fram_User = nullptr;
+    plat::data::DataCombo* DCombo = nullptr;
+    QLineEdit* txtPass = nullptr;
+    plat::forms::Label* Label6 = nullptr;
+    plat::forms::Label* Label5 = nullptr;
+    plat::forms::XPButton* cmd_U_Edit = nullptr;
+    plat::forms::XPButton* cmd_U_Add = nullptr;
+    plat::forms::XPButton* cmd_Access = nullptr;
+    // Page 0: groups.
+    plat::forms::TitledFrame* fram_Group = nullptr;
+    QLineEdit* txtGroup = nullptr;
+    QListWidget* ListBox = nullptr;
+    plat::forms::XPButton* cmd_Add = nullptr;
+    plat::forms::XPButton* cmd_Edit = nullptr;
+    plat::forms::XPButton* cmd_Del = nullptr;
+    // Page 0: backup and restore.
+    plat::forms::TitledFrame* Frame2 = nullptr;
+    plat::forms::XPButton* cmd_Backup = nullptr;
+    plat::forms::XPButton* cmd_Restore = nullptr;
+
+    // Page 1: colour theme.
+    plat::forms::TitledFrame* fram_Skin = nullptr;
+    std::array<plat::forms::PictureBox*, 16> C{}; // C1 .. C16
+    plat::forms::PictureBox* Select_Color = nullptr;
+    plat::forms::XPButton* cmd_Color = nullptr;
+    // Page 1: automatic lock and start with the desktop session.
+    plat::forms::TitledFrame* fram_Lock = nullptr;
+    QCheckBox* Auto_Lock = nullptr;
+    QLineEdit* txtTime = nullptr;
+    QCheckBox* Startup = nullptr;
+    // Page 1: the contact grid's columns.
+    plat::forms::TitledFrame* fram_Col = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check3 = nullptr;
+    QCheckBox* Check4 = nullptr;
+    QCheckBox* Check5 = nullptr;
+    QCheckBox* Check6 = nullptr;
+    QCheckBox* Check7 = nullptr;
+    QCheckBox* Check8 = nullptr;
+    QCheckBox* Check9 = nullptr;
+    QCheckBox* Check10 = nullptr;
+    QCheckBox* Check11 = nullptr;
+    QCheckBox* Check12 = nullptr;
+    QCheckBox* Check13 = nullptr;
+
+    // Page 2: occasions.
+    plat::forms::TitledFrame* Frame6 = nullptr;
+    QCheckBox* Check14 = nullptr;
+    // Page 3: prayer-time cities.
+    plat::forms::TitledFrame* Frame8 = nullptr;
+    plat::forms::TitledFrame* Frame7 = nullptr;
+    QCheckBox* Azan = nullptr;
+    plat::forms::Label* LAzan = nullptr;
+    // Page 4: server database, report header and footer.
+    plat::forms::TitledFrame* fram_Network = nullptr;
+    plat::forms::Label* T9 = nullptr;
+    plat::forms::TitledFrame* fram_Print = nullptr;
+    QLineEdit* T10 = nullptr;
+    QLineEdit* T11 = nullptr;
+
+    // Data controls.
+    plat::data::DataControl* Group = nullptr;      // tbl_Group
+    plat::data::DataControl* Users = nullptr;      // every user, for the picker
+    plat::data::DataControl* Users1 = nullptr;     // the logged-in user's row: his rights
+    plat::data::DataControl* Setting = nullptr;    // the settings row
+    plat::data::DataControl* Monasebat = nullptr;  // occasions: the list's rows
+    plat::data::DataControl* Monasebat1 = nullptr; // occasions: the date lookup
+    plat::data::DataControl* Ogat = nullptr;       // cities, sorted by City
+    plat::data::DataControl* Ogat1 = nullptr;      // the saved city's rows
+
+    // The window's own prayer-time object, for the preview of a city's times.
+    plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> Prayer_Calc;
+
+    // Repaints with colour k (stored form) the windows of ThemedWindows() that
+    // are loaded; the main window repaints its week strip with them.
+    static void Apply_Theme(qint64 k);
+    // The windows the colour choice repaints, in its order.
+    static const QStringList& ThemedWindows();
+
+    // Shows a page as a click on its selector does (a disabled one too:
+    // callers check).
+    void selectPage(int page);
+    // The controls that the user's rights enable, set at every activation.
+    static const QList<common::Gate>& RightsTable();
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+
+private:
+    void buildSelectors();
+    void buildGeneralPage();
+    void buildDisplayPage();
+    void buildOtherPages();
+    void bindOptions();
+
+    void openDataControls();
+    void paintTheme();
+    void placeMarker(int swatch);
+    void pickFirstUser();
+    void pickerChanged();
+    void pageChosen(int page);
+
+    void cmd_Exit_Click();
+    QVariantMap rowValues() const;
+    bool stageLockMinutes();
+    bool writeRow();
+    void swatchClick(int index);
+    void cmd_Color_Click();
+    void storeColor(qint64 k);
+
+    void cmd_U_Edit_Click();
+    void cmd_U_Add_Click();
+    void cmd_Access_Click();
+    void showUserWindow(const QString& name, bool withSelection);
+
+    bool refillGroups();
+    void ListBox_Click();
+    void cmd_Add_Click();
+    void cmd_Edit_Click();
+    void cmd_Del_Click();
+    bool groupNameTaken(const QString& name) const;
+    bool groupNameAccepted(const QString& name, bool ownName);
+
+    // Sections, each in its own file.
+    void buildOccasions();         // into Frame6, beside Check14
+    void loadOccasions();          // fills the occasion list
+    void occasionsPageShown();     // the occasions page was chosen
+    void buildCities();            // into Frame8 and Frame7, beside Azan
+    void loadCities();             // fills the city lists, selects today and the saved city, shows its times
+    void citiesBeforeSave();       // the close is about to write the row
+    void buildNetwork();           // into fram_Network, beside T9
+    void networkPageShown();       // the network page was chosen
+    void networkBeforeSave();      // the close is about to write the row
+    void buildBackup();            // into Frame2, around cmd_Backup and cmd_Restore
+    void loadBackup();             // the backup names of this opening
+
+    QString lockTimeShown_;  // the lock box's text as last read or written
+    QVariantMap snapshot_;   // the settings row as last read or written
+};

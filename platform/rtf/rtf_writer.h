@@ -1,0 +1,27 @@
+#pragma once
+// The editor's rich text as RTF, the form the fax body is kept in.
+//
+//   QString why;
+//   if (!plat::rtf::writeRtf(*editor->document(), path, &why)) ... show why
+//
+// What is written: each paragraph with its direction (right to left or left
+// to right) and alignment; each run of text with its font, size, bold,
+// italic and underline, for Persian (complex-script) and Latin text alike;
+// pictures as PNG at the size they are shown; tabs, line breaks and
+// non-breaking blanks. Text is written as Unicode with its Windows-1256 byte
+// as the fallback for readers without Unicode. The page is the fax page of
+// page.h (A4, 16 cm of usable width). Colours, tables and lists are not kept.
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+namespace plat::rtf {
+
+QByteArray toRtf(const QTextDocument& document);
+
+// Writes toRtf() to a file, whole: on failure any earlier file stays as it was
+// and the reason goes into *error.
+bool writeRtf(const QTextDocument& document, const QString& path, QString* error = nullptr);
+
+} // namespace plat::rtf

@@ -1,0 +1,308 @@
+// The settings window: its load, pages, rights, options and close.
+#include "app/frm_Main.h"
+#include "app/settings/settings_texts.h"
+#include "platform/data/connection_text.h"
+#include "platform/data/data_combo.h"
+#include "platform/data/database.h"
+#include "platform/forms/pages.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/xpbutton.h"
+#include "settings_fixture.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+
+using settingstest::SettingsTest;
+using testsupport::click;
+using testsupport::type;
+namespace tx = settings::texts;
+
+namespace {
+
+QStringList controlNames(const QWidget* w)
+{
+    QStringList names;
+    for (const QWidget* c : w->findChildren<QWidget*>())
+        if (!c->objectName().isEmpty() && !c->objectName().endsWith(QStringLiteral("_Title")))
+            names << c->objectName();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+TEST_F(SettingsTest, LoadShowsTheRowOnPageZero)
+{
+    setSetting("C_Sex", false);
+    setSetting("R_Header", "سربرگ 'ما' 100%");
+    setSetting("Time_Lock", 7);
+    auto* w = open();
+    EXPECT_EQ(w->XTab->currentPage(), 0);
+    EXPECT_TRUE(w->LK->font().bold());
+    EXPECT_FALSE(w->LN->font().bold());
+    EXPECT_TRUE(w->Check3->isChecked());
+    EXPECT_FALSE(w->Check5->isChecked()) << "C_Sex";
+    EXPECT_TRUE(w->Check14->isChecked()) << "Monasebat_View";
+    EXPECT_FALSE(w->Auto_Lock->isChecked());
+    EXPECT_EQ(w->txtTime->text(), "7");
+    EXPECT_EQ(w->T10->text(), "سربرگ 'ما' 100%");
+    EXPECT_EQ(w->T9->text(), folder.values().firstUserName);
+    EXPECT_EQ(w->DCombo->currentText(), folder.values().firstUserName);
+    EXPECT_TRUE(w->txtPass->text().isEmpty());
+    EXPECT_EQ(w->txtPass->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(w->cmd_Edit->isEnabled()) << "no group picked";
+    EXPECT_FALSE(w->cmd_Del->isEnabled());
+}
+
+TEST_F(SettingsTest, SectionsOfTheNextIssueStandEmpty)
+{
+    auto* w = open();
+    // The backup frame and the coordinates frame cannot be used yet.
+    EXPECT_FALSE(w->Frame2->isEnabled());
+    EXPECT_EQ(controlNames(w->Frame2), (QStringList{"cmd_Backup", "cmd_Restore"}));
+    EXPECT_FALSE(w->Frame8->isEnabled());
+    EXPECT_TRUE(controlNames(w->Frame8).isEmpty());
+    // The other frames hold only the options of the settings row.
+    EXPECT_EQ(controlNames(w->Frame6), (QStringList{"Check14"}));
+    EXPECT_EQ(controlNames(w->Frame7), (QStringList{"Azan", "LAzan"}));
+    EXPECT_EQ(controlNames(w->fram_Network).filter("T"), (QStringList{"T9"}));
+    EXPECT_EQ(w->fram_Network->findChildren<QLineEdit*>().size(), 0);
+    EXPECT_EQ(w->fram_Network->findChildren<QCheckBox*>().size(), 0);
+
+    // Closing keeps the city, the network option and the path as stored.
+    setSetting("R_Network", true);
+    setSetting("Server_Path", "/srv/phone.mdb");
+    w->selectPage(3);
+    w->selectPage(4);
+    click(w->frame.cmd_Exit);
+    EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(setting("Ogat_City").toString(), "تهران");
+    EXPECT_EQ(setting("R_Network").toInt(), 1);
+    EXPECT_EQ(setting("Server_Path").toString(), "/srv/phone.mdb");
+}
+
+TEST_F(SettingsTest, SelectorsChooseThePages)
+{
+    auto* w = open();
+    const std::pair<QWidget*, int> clicks[] = {{w->LN, 1}, {w->PM, 2}, {w->LO, 3}, {w->PP, 4}, {w->PK, 0}};
+    for (const auto& [selector, page] : clicks) {
+        click(selector);
+        EXPECT_EQ(w->XTab->currentPage(), page);
+    }
+}
+
+// Each right of the settings window and what it enables; a user with every
+// right but one finds exactly that one's control disabled.
+TEST_F(SettingsTest, RightsGateTheirControls)
+{
+    using common::Right;
+    const std::pair<Right, const char*> expected[] = {
+        {Right::P_Group, "fram_Group"},   {Right::P_User, "fram_User"},     {Right::P_Backup, "cmd_Backup"},
+        {Right::P_Restore, "cmd_Restore"}, {Right::P_Skin, "fram_Skin"},    {Right::P_Lock, "fram_Lock"},
+        {Right::P_Column, "fram_Col"},    {Right::P_Monasebat, "PM"},       {Right::P_Ogat, "PO"},
+        {Right::P_Network, "fram_Network"}, {Right::P_Print, "fram_Print"},
+    };
+    ASSERT_EQ(frm_Setting::RightsTable().size(), std::size(expected));
+    const qint64 id = addUser("رضا");
+    loginAs(id);
+    for (const auto& [withheld, control] : expected) {
+        const QString right = common::fieldOf(withheld);
+        QStringList granted = allRights();
+        granted.removeAll(right);
+        setRights(id, granted);
+        auto* w = open();
+        for (const auto& [r, name] : expected) {
+            auto* c = w->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(c, nullptr) << name;
+            EXPECT_EQ(c->isEnabledTo(c->parentWidget()), r != withheld) << right.toStdString() << " / " << name;
+        }
+        w->unload();
+        testsupport::settle();
+    }
+}
+
+TEST_F(SettingsTest, WithoutTheOccasionsRightItsPageCannotBeChosen)
+{
+    const qint64 id = addUser("رضا", {"P_Network"});
+    loginAs(id);
+    auto* w = open();
+    click(w->LM);
+    click(w->PO);
+    EXPECT_EQ(w->XTab->currentPage(), 0);
+    click(w->LP);
+    EXPECT_EQ(w->XTab->currentPage(), 4);
+    EXPECT_TRUE(w->fram_Network->isEnabled());
+    EXPECT_FALSE(w->fram_Print->isEnabled());
+}
+
+TEST_F(SettingsTest, ActivationReadsTheRightsAgain)
+{
+    const qint64 id = addUser("رضا");
+    loginAs(id);
+    auto* w = open();
+    EXPECT_TRUE(w->fram_User->isEnabled());
+    setRights(id, {"P_Group"});
+    w->hide();
+    w->show();
+    EXPECT_FALSE(w->fram_User->isEnabled());
+    EXPECT_TRUE(w->fram_Group->isEnabled());
+    // Deleted on another PC: no rights at all.
+    folder.phone()->execute("DELETE FROM tbl_User WHERE ID = ?", {id});
+    w->hide();
+    w->show();
+    EXPECT_FALSE(w->fram_Group->isEnabled());
+    EXPECT_FALSE(w->fram_Skin->isEnabled());
+}
+
+TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
+{
+    auto* w = open();
+    click(w->LN);
+    w->Check5->click();
+    w->Auto_Lock->click();
+    w->txtTime->selectAll();
+    type(w->txtTime, "۱۲");
+    w->Startup->click();
+    w->selectPage(4);
+    type(w->T11, "پايان");
+    click(w->frame.cmd_Exit);
+    EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(setting("C_Sex").toInt(), 0);
+    EXPECT_EQ(setting("Auto_Lock").toInt(), 1);
+    EXPECT_EQ(setting("Time_Lock").toInt(), 12);
+    EXPECT_EQ(setting("Auto_Start").toInt(), 1);
+    EXPECT_EQ(setting("R_Foter").toString(), "پايان");
+    EXPECT_TRUE(shell.autostart);
+
+    // Off removes the entry, also when it never existed.
+    shell.autostart = false;
+    auto* again = open();
+    again->Startup->click();
+    click(again->frame.cmd_Exit);
+    EXPECT_EQ(setting("Auto_Start").toInt(), 0);
+    EXPECT_FALSE(shell.autostart);
+    EXPECT_EQ(script.pending(), 0);
+}
+
+TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
+{
+    for (const char* text : {"1.5", "600", "547", "abc", "", "-1"}) {
+        auto* w = open();
+        w->txtTime->setText(QString::fromUtf8(text));
+        script.answerBox(plat::dialogs::texts::OkCaption);
+        click(w->frame.cmd_Exit);
+        ASSERT_TRUE(plat::forms::isLoaded<frm_Setting>()) << text;
+        EXPECT_EQ(script.shown().last().prompt, tx::BadLockMinutes);
+        EXPECT_EQ(setting("Time_Lock").toInt(), 1) << text;
+        w->unload();
+        testsupport::settle();
+    }
+    // A colour stored meanwhile does not let them through.
+    auto* w = open();
+    w->txtTime->setText("abc");
+    click(w->LN);
+    click(w->C[0]);
+    script.answerBox(plat::dialogs::texts::OkCaption);
+    click(w->frame.cmd_Exit);
+    EXPECT_TRUE(plat::forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(setting("Time_Lock").toInt(), 1);
+    EXPECT_EQ(setting("Color_Theme").toLongLong(), 0x00404040);
+    w->unload();
+    testsupport::settle();
+
+    // 0 keeps meaning "never", 546 is the largest.
+    for (const char* text : {"0", "546"}) {
+        auto* w = open();
+        w->txtTime->setText(QString::fromUtf8(text));
+        click(w->frame.cmd_Exit);
+        EXPECT_EQ(setting("Time_Lock").toString(), QString::fromUtf8(text));
+    }
+}
+
+TEST_F(SettingsTest, AStoredValueOutsideTheRangeDoesNotBlockTheClose)
+{
+    // A user without the lock right cannot change the box: the close keeps what is stored.
+    setSetting("Time_Lock", 900);
+    const qint64 id = addUser("رضا", {"P_Column"});
+    loginAs(id);
+    auto* w = open();
+    w->Check1->click();
+    click(w->frame.cmd_Exit);
+    EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(setting("Time_Lock").toInt(), 900);
+    EXPECT_EQ(setting("C_LName").toInt(), 0);
+}
+
+TEST_F(SettingsTest, ACloseThatCannotWriteKeepsTheWindowOpen)
+{
+    // The autostart entry cannot be written.
+    shell.autostartWritable = false;
+    auto* w = open();
+    w->Startup->click();
+    script.answerBox(plat::dialogs::texts::OkCaption);
+    click(w->frame.cmd_Exit);
+    EXPECT_TRUE(plat::forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(script.shown().last().prompt, tx::AutostartNotSaved);
+    shell.autostartWritable = true;
+    click(w->frame.cmd_Exit);
+    EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
+
+    // The row cannot be written: another PC holds the settings file locked.
+    auto* again = open();
+    again->Check1->click();
+    folder.setting()->setBusyTimeout(50);
+    auto other = plat::data::Database::openSeparate(
+        plat::data::connectionText(folder.settingPath(), folder.values().settingsDbPassword));
+    other->execute("BEGIN EXCLUSIVE");
+    script.answerBox(plat::dialogs::texts::OkCaption);
+    click(again->frame.cmd_Exit);
+    other->execute("ROLLBACK");
+    EXPECT_TRUE(plat::forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(script.shown().last().prompt, tx::SettingsNotSaved);
+    EXPECT_EQ(setting("C_LName").toInt(), 1);
+    click(again->frame.cmd_Exit);
+    EXPECT_EQ(setting("C_LName").toInt(), 0) << "the change was kept for the next try";
+}
+
+TEST_F(SettingsTest, ColumnWidthsWrittenMeanwhileByTheContactListStay)
+{
+    auto* w = open();
+    w->Check1->click();
+    setSetting("C_FName_W", 2345);
+    click(w->frame.cmd_Exit);
+    EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(setting("C_LName").toInt(), 0);
+    EXPECT_EQ(setting("C_FName_W").toInt(), 2345);
+}
+
+// The lock unloads the settings window and each user window open over it.
+TEST_F(SettingsTest, TheLockUnloadsEveryWindowOfTheSettings)
+{
+    auto* main = plat::forms::instance<frm_Main>();
+    const auto lockWhileOpen = [&](plat::forms::XPButton* (*button)(frm_Setting*), const char* name) {
+        auto* w = open();
+        plat::forms::XPButton* b = button(w);
+        bool ran = false;
+        testsupport::soon([&] {
+            EXPECT_NE(plat::forms::findByName(QString::fromLatin1(name)), nullptr) << name;
+            ran = true;
+            main->lockProgram();
+        });
+        b->click();
+        testsupport::settle();
+        EXPECT_TRUE(ran) << name;
+        EXPECT_EQ(plat::forms::findByName(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>()) << name;
+    };
+    lockWhileOpen([](frm_Setting* w) { return w->cmd_Access; }, "frm_Access");
+    lockWhileOpen([](frm_Setting* w) { return w->cmd_U_Edit; }, "frm_User");
+    lockWhileOpen([](frm_Setting* w) { return w->cmd_U_Add; }, "frm_New_User");
+
+    // Pending options are dropped by the lock.
+    auto* w = open();
+    w->Check1->click();
+    main->lockProgram();
+    EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(setting("C_LName").toInt(), 1);
+}

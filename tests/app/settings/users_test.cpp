@@ -1,0 +1,257 @@
+// The users frame of the settings window and the three user windows.
+#include "app/settings/frm_Access.h"
+#include "app/settings/frm_New_User.h"
+#include "app/settings/frm_User.h"
+#include "app/settings/settings_texts.h"
+#include "platform/data/data_combo.h"
+#include "platform/forms/xpbutton.h"
+#include "settings_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <functional>
+
+using settingstest::SettingsTest;
+using testsupport::type;
+namespace tx = settings::texts;
+namespace dt = plat::dialogs::texts;
+
+namespace {
+
+class UsersTest : public SettingsTest {
+protected:
+    qint64 users() { return folder.phone()->scalar("SELECT count(*) FROM tbl_User").toLongLong(); }
+    QVariant userField(qint64 id, const QString& field)
+    {
+        return folder.phone()->scalar("SELECT " + field + " FROM tbl_User WHERE ID = ?", {id});
+    }
+    static void choose(frm_Setting* w, const QString& name)
+    {
+        const int i = w->DCombo->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        w->DCombo->setCurrentIndex(i);
+        emit w->DCombo->activated(i);
+    }
+    // Clicks a button of the settings window that opens a modal user window,
+    // and runs `inside` on that window while it is open.
+    template <class T>
+    void whileOpen(plat::forms::XPButton* button, std::function<void(T*)> inside)
+    {
+        bool ran = false;
+        testsupport::soon([&] {
+            T* u = plat::forms::find<T>();
+            ASSERT_NE(u, nullptr);
+            EXPECT_TRUE(u->isShownModal());
+            ran = true;
+            inside(u);
+        });
+        button->click();
+        testsupport::settle();
+        EXPECT_TRUE(ran);
+    }
+};
+
+} // namespace
+
+TEST_F(UsersTest, ANewUserHasEveryRightAndAHashedPassword)
+{
+    auto* w = open();
+    const QString name = QStringLiteral("علی \"مدیر\" 50%");
+    const QString password = QStringLiteral("رمز ۱۲۳ ی");
+    whileOpen<frm_New_User>(w->cmd_U_Add, [&](frm_New_User* u) {
+        EXPECT_EQ(u->T2->echoMode(), QLineEdit::Password);
+        type(u->T1, name);
+        type(u->T2, password);
+        u->cmd_Save->click();
+    });
+    EXPECT_FALSE(plat::forms::isLoaded<frm_New_User>());
+    const qint64 id = folder.phone()->scalar("SELECT max(ID) FROM tbl_User").toLongLong();
+    EXPECT_EQ(userField(id, "U_Name").toString(), name) << "stored exactly as typed";
+    const QString stored = userField(id, "Password").toString();
+    EXPECT_TRUE(stored.startsWith(QLatin1Char('$'))) << "the hash form";
+    EXPECT_FALSE(stored.contains(password));
+    EXPECT_TRUE(Verify_Password(password, stored));
+    EXPECT_FALSE(Verify_Password(QStringLiteral("رمز 123 ی"), stored));
+    for (const QString& r : allRights())
+        EXPECT_EQ(userField(id, r).toInt(), 1) << r.toStdString();
+    // Back in the settings window the picker lists him, and shows the first user.
+    EXPECT_GE(w->DCombo->findText(name), 0);
+    EXPECT_EQ(w->DCombo->currentText(), folder.values().firstUserName);
+}
+
+TEST_F(UsersTest, NamesAndPasswordsThatCannotBeStoredAreRefused)
+{
+    const QString longText(300, u'ن');
+    const struct {
+        QString name, password, message;
+    } cases[] = {
+        {"", "x", tx::NameAndPasswordRequired},     {"   ", "x", tx::NameAndPasswordRequired},
+        {"رضا", "", tx::NameAndPasswordRequired},   {longText, "x", tx::UserEntryTooLong},
+        {"رضا", longText, tx::UserEntryTooLong},
+    };
+    auto* u = plat::forms::instance<frm_New_User>();
+    u->show();
+    for (const auto& c : cases) {
+        u->T1->setText(c.name);
+        u->T2->setText(c.password);
+        script.answerBox(dt::OkCaption);
+        u->cmd_Save->click();
+        ASSERT_TRUE(plat::forms::isLoaded<frm_New_User>());
+        EXPECT_EQ(script.shown().last().prompt, c.message);
+        EXPECT_EQ(script.shown().last().title, dt::ErrorTitleBlanksAfter);
+        EXPECT_EQ(u->T1->text(), c.name) << "nothing typed is lost";
+    }
+    EXPECT_EQ(users(), 1);
+    u->cmd_Cancel->click();
+    EXPECT_FALSE(plat::forms::isLoaded<frm_New_User>());
+    EXPECT_EQ(users(), 1);
+}
+
+TEST_F(UsersTest, TheRightsWindowShowsAndStoresTheThirtyRights)
+{
+    const qint64 id = addUser("رضا");
+    auto* w = open();
+    choose(w, "رضا");
+    whileOpen<frm_Access>(w->cmd_Access, [&](frm_Access* a) {
+        EXPECT_EQ(a->lbl_User->text(), "رضا");
+        EXPECT_EQ(a->Chk[0]->text(), "امکان اضافه کردن مخاطب");
+        EXPECT_EQ(a->Chk[29]->text(), "امکان دسترسي به تنظيمات شبکه");
+        // Ten rows of three from the right: Chk1 right of Chk2, Chk4 under Chk1.
+        EXPECT_GT(a->Chk[0]->x(), a->Chk[1]->x());
+        EXPECT_EQ(a->Chk[0]->x() + a->Chk[0]->width(), a->Chk[3]->x() + a->Chk[3]->width());
+        EXPECT_GT(a->Chk[3]->y(), a->Chk[0]->y());
+        for (QCheckBox* c : a->Chk)
+            EXPECT_TRUE(c->isChecked());
+        a->Chk[0]->click();  // C_Add
+        a->Chk[23]->click(); // P_Skin
+        a->Chk[22]->click(); // S_Window
+        a->cmd_Save->click();
+    });
+    for (const QString& r : allRights())
+        EXPECT_EQ(userField(id, r).toBool(), r != "C_Add" && r != "P_Skin" && r != "S_Window") << r.toStdString();
+
+    // Cancel stores nothing, whatever was ticked.
+    choose(w, "رضا");
+    whileOpen<frm_Access>(w->cmd_Access, [&](frm_Access* a) {
+        EXPECT_FALSE(a->Chk[0]->isChecked());
+        a->Chk[0]->click();
+        a->Chk[1]->click();
+        a->cmd_Cancel->click();
+    });
+    EXPECT_FALSE(userField(id, "C_Add").toBool());
+    EXPECT_TRUE(userField(id, "C_Edit").toBool());
+}
+
+TEST_F(UsersTest, RightsOfAUserDeletedMeanwhileCannotBeSaved)
+{
+    const qint64 id = addUser("رضا");
+    modMain.Sel_ID = QString::number(id);
+    auto* a = plat::forms::instance<frm_Access>();
+    a->show();
+    folder.phone()->execute("DELETE FROM tbl_User WHERE ID = ?", {id});
+    a->Chk[4]->click();
+    script.answerBox(dt::OkCaption);
+    a->cmd_Save->click();
+    EXPECT_EQ(script.shown().last().prompt, tx::UserChanged);
+    EXPECT_TRUE(plat::forms::isLoaded<frm_Access>());
+    EXPECT_EQ(users(), 1);
+}
+
+TEST_F(UsersTest, EditingAUserSetsANewPassword)
+{
+    const qint64 id = addUser("رضا");
+    const QString old = userField(id, "Password").toString();
+    auto* w = open();
+    choose(w, "رضا");
+    whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
+        EXPECT_EQ(u->T1->text(), "رضا");
+        EXPECT_TRUE(u->T2->text().isEmpty()) << "no stored password is shown";
+        script.answerBox(dt::OkCaption);
+        u->cmd_Save->click();
+        EXPECT_EQ(script.shown().last().prompt, tx::NameAndPasswordRequired);
+        u->T1->setText("رضا رضایی");
+        type(u->T2, "تازه۴");
+        u->cmd_Save->click();
+    });
+    EXPECT_EQ(userField(id, "U_Name").toString(), "رضا رضایی");
+    const QString stored = userField(id, "Password").toString();
+    EXPECT_NE(stored, old);
+    EXPECT_TRUE(Verify_Password("تازه۴", stored));
+    EXPECT_FALSE(Verify_Password("", stored));
+}
+
+TEST_F(UsersTest, DeletingAUser)
+{
+    const qint64 id = addUser("رضا");
+    folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, Matn) VALUES (?, 'in')", {id});
+    folder.phone()->execute("INSERT INTO tbl_Message_Sent (ID1, Matn) VALUES (?, 'out')", {id});
+    auto* w = open();
+
+    // "خير" changes nothing and leaves the window open.
+    choose(w, "رضا");
+    whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
+        script.answerBox(dt::NoCaption);
+        u->cmd_Del->click();
+        EXPECT_EQ(script.shown().last().prompt, tx::DeleteUserQuestion);
+        EXPECT_EQ(script.shown().last().title, tx::DeleteUserTitle);
+        EXPECT_TRUE(plat::forms::isLoaded<frm_User>());
+        u->cmd_Cancel->click();
+    });
+    EXPECT_EQ(users(), 2);
+
+    // The logged-in user cannot be deleted.
+    choose(w, folder.values().firstUserName);
+    whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
+        script.answerBox(dt::YesCaption);
+        script.answerBox(dt::OkCaption);
+        u->cmd_Del->click();
+        EXPECT_EQ(script.shown().last().prompt, tx::CurrentUserUndeletable);
+        u->cmd_Cancel->click();
+    });
+
+    // Another user goes with his messages.
+    choose(w, "رضا");
+    whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
+        script.answerBox(dt::YesCaption);
+        u->cmd_Del->click();
+    });
+    EXPECT_FALSE(plat::forms::isLoaded<frm_User>());
+    EXPECT_EQ(users(), 1);
+    EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM tbl_Message_Receive").toInt(), 0);
+    EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM tbl_Message_Sent").toInt(), 0);
+    EXPECT_EQ(w->DCombo->findText("رضا"), -1);
+
+    // The last user, even when another one is logged in.
+    modMain.User_ID = QStringLiteral("999");
+    whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
+        script.answerBox(dt::YesCaption);
+        script.answerBox(dt::OkCaption);
+        u->cmd_Del->click();
+        EXPECT_EQ(script.shown().last().prompt, tx::LastUser);
+        u->cmd_Cancel->click();
+    });
+    EXPECT_EQ(users(), 1);
+    EXPECT_EQ(script.pending(), 0);
+}
+
+// The picker offers the listed users only, and the user shown is the one the
+// windows act on, also after the list was read again.
+TEST_F(UsersTest, ThePickerAndTheCurrentUserAgree)
+{
+    const qint64 reza = addUser("رضا");
+    auto* w = open();
+    EXPECT_FALSE(w->DCombo->isEditable());
+    choose(w, "رضا");
+    whileOpen<frm_Access>(w->cmd_Access, [&](frm_Access* a) {
+        EXPECT_EQ(modMain.Sel_ID, QString::number(reza));
+        EXPECT_EQ(a->lbl_User->text(), "رضا");
+        a->cmd_Cancel->click();
+    });
+    // The activation after the dialog read the list again and shows the first user.
+    EXPECT_EQ(w->DCombo->currentText(), folder.values().firstUserName);
+    whileOpen<frm_Access>(w->cmd_Access, [&](frm_Access* a) {
+        EXPECT_EQ(modMain.Sel_ID, QString::number(firstUser()));
+        a->cmd_Cancel->click();
+    });
+}

@@ -1,0 +1,122 @@
+#include "fax_document.h"
+#include "platform/rtf/rtf_writer.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+using namespace plat::rtf;
+
+namespace {
+
+// Groups open and close in pairs and never close more than were opened.
+bool balanced(const QByteArray& rtf)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (rtf[i] == '{')
+            ++depth;
+        else if (rtf[i] == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+} // namespace
+
+TEST(RtfWriter, ControlWordsAndPersianTextOfAFaxPage)
+{
+    QTextDocument doc;
+    rtftest::fill(doc);
+    const QByteArray rtf = toRtf(doc);
+
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset178 DejaVu Sans;}"
+                               "{\\f1\\fnil\\fcharset178 Nazli;}}"));
+    EXPECT_TRUE(balanced(rtf));
+    // A4 with 2.5 cm side margins: 16 cm of text.
+    EXPECT_TRUE(rtf.contains("\\paperw11906\\paperh16838\\margl1417\\margr1417"));
+
+    // The centred Persian paragraph; its bold word bold for Persian and Latin
+    // readers alike; each letter as Unicode with its Windows-1256 byte.
+    EXPECT_TRUE(rtf.contains("\\pard\\rtlpar\\qc{\\rtlch\\fcs1\\af0\\afs24 \\ltrch\\fcs0\\f0\\fs24 "
+                             "\\u1587\\'d3\\u1604\\'e1\\u1575\\'c7\\u1605\\'e3 }"));
+    EXPECT_TRUE(rtf.contains("{\\rtlch\\fcs1\\af0\\afs24\\ab \\ltrch\\fcs0\\f0\\fs24\\b "
+                             "\\u1583\\'cf\\u1608\\'e6\\u1587\\'d3\\u1578\\'ca}"));
+    // Braces and backslashes escaped; Persian digits, which the code page
+    // lacks, fall back to "?"; the tab as a control word.
+    EXPECT_TRUE(rtf.contains(" \\u1593\\'da\\u1586\\'d2\\u1740?\\u1586\\'d2 \\{x\\}\\\\ \\u1777?\\u1778?\\u1779?\\tab .}"));
+
+    // The second paragraph at the left edge, the far edge of a right-to-left one.
+    EXPECT_TRUE(rtf.contains("\\par\n\\pard\\rtlpar\\qr{\\rtlch\\fcs1\\af1\\afs32\\ai \\ltrch\\fcs0\\f1\\fs32\\i\\ul "
+                             "Fax 021}"));
+    // The picture as PNG: 40 x 20 pixels shown 80 x 40 (15 twips a pixel).
+    EXPECT_TRUE(rtf.contains("\\par\n\\pard\\rtlpar\\ql{\\pict\\pngblip\\picw40\\pich20\\picwgoal1200\\pichgoal600\n"
+                             "89504e47"));
+}
+
+TEST(RtfWriter, AlignmentNamesTheParagraphsLeadingOrTrailingEdge)
+{
+    const struct {
+        Qt::LayoutDirection direction;
+        Qt::Alignment alignment;
+        const char* expected;
+    } cases[] = {
+        {Qt::RightToLeft, {}, "\\pard\\rtlpar\\ql"},
+        {Qt::RightToLeft, Qt::AlignRight | Qt::AlignAbsolute, "\\pard\\rtlpar\\ql"},
+        {Qt::RightToLeft, Qt::AlignLeft | Qt::AlignAbsolute, "\\pard\\rtlpar\\qr"},
+        {Qt::RightToLeft, Qt::AlignLeading, "\\pard\\rtlpar\\ql"},
+        {Qt::RightToLeft, Qt::AlignTrailing, "\\pard\\rtlpar\\qr"},
+        {Qt::RightToLeft, Qt::AlignHCenter, "\\pard\\rtlpar\\qc"},
+        {Qt::RightToLeft, Qt::AlignJustify, "\\pard\\rtlpar\\qj"},
+        {Qt::LeftToRight, Qt::AlignLeft | Qt::AlignAbsolute, "\\pard\\ltrpar\\ql"},
+        {Qt::LeftToRight, Qt::AlignRight | Qt::AlignAbsolute, "\\pard\\ltrpar\\qr"},
+        {Qt::LeftToRight, Qt::AlignTrailing, "\\pard\\ltrpar\\qr"},
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        QTextBlockFormat f;
+        f.setLayoutDirection(c.direction);
+        f.setAlignment(c.alignment);
+        cursor.setBlockFormat(f);
+        cursor.insertText("x");
+        EXPECT_TRUE(toRtf(doc).contains(c.expected)) << c.expected << " " << int(c.alignment);
+    }
+
+    // Without a direction or an alignment of its own a paragraph takes the document's.
+    QTextDocument doc;
+    rtftest::rightToLeft(doc);
+    QTextCursor(&doc).insertText("x");
+    EXPECT_TRUE(toRtf(doc).contains("\\pard\\rtlpar\\ql"));
+    QTextOption centred = doc.defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    doc.setDefaultTextOption(centred);
+    EXPECT_TRUE(toRtf(doc).contains("\\pard\\rtlpar\\qc"));
+}
+
+TEST(RtfWriter, ALongTextIsWrittenWholeAndAnUnwritablePathIsReported)
+{
+    QTextDocument doc;
+    QString text;
+    for (int i = 0; i < 10000; ++i)
+        text += QString::fromUtf8("متن ۱۲۳ x ");
+    QTextCursor(&doc).insertText(text); // 100,000 characters
+    const QByteArray rtf = toRtf(doc);
+    EXPECT_EQ(rtf.count("\\u1605\\'e3\\u1578\\'ca\\u1606\\'e4 "), 10000);
+
+    testsupport::TempDir dir;
+    const QString path = dir.file("rurar-fax.rtf");
+    QString why;
+    ASSERT_TRUE(writeRtf(doc, path, &why)) << why.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), rtf);
+
+    EXPECT_FALSE(writeRtf(doc, dir.file("no/such/folder/x.rtf"), &why));
+    EXPECT_TRUE(why.contains("no/such/folder")) << why.toStdString();
+}
