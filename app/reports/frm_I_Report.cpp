@@ -1,5 +1,6 @@
 #include "app/reports/frm_I_Report.h"
 
+#include "app/messaging/frm_Message.h"
 #include "app/modMain.h"
 #include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
@@ -19,7 +20,8 @@ std::shared_ptr<plat::report::Report> frm_I_Report::buildReport()
     report->setDatabase(contactsFile());
     if (modMain.Report_From_Msg) {
         modMain.Report_From_Msg = false;
-        handOver(*report, QStringLiteral("frm_Message"), QStringLiteral("Receive"));
+        const frm_Message* centre = plat::forms::find<frm_Message>();
+        handOver(*report, centre ? centre->Receive : nullptr, QStringLiteral("frm_Message"));
     } else {
         auto* between = controlOf<QRadioButton>("frm_Tools", "Opt4");
         auto* from = controlOf<QLineEdit>("frm_Tools", "T3");

@@ -27,11 +27,8 @@ std::shared_ptr<plat::report::Report> frm_R_Contacts::buildReport()
     zoom_ = style.zoom;
     auto report = openLayout();
     // The list as it stands: its rows copied, its sort choice.
-    frm_Contacts* list = plat::forms::find<frm_Contacts>();
-    if (!list)
-        throw plat::report::ReportError(plat::report::ReportError::Kind::DataUnreadable, report->layoutName(),
-                                        QStringLiteral("the contact list is not open"));
-    report->setRows(*list->Contact->recordset());
+    const frm_Contacts* list = plat::forms::find<frm_Contacts>();
+    handOver(*report, list ? list->Contact : nullptr, QStringLiteral("frm_Contacts"));
     setFormulas(*report, Title | Date | Company | HeaderFooter);
     if (const auto field = contactSortField(list->Cbo->currentIndex()))
         report->addSortField(*field);

@@ -1,7 +1,9 @@
 #include "app/reports/frm_S_Report.h"
 
+#include "app/messaging/frm_Message.h"
 #include "app/modMain.h"
 #include "app/reports/report_texts.h"
+#include "platform/data/data_control.h"
 
 using namespace reports;
 
@@ -18,9 +20,10 @@ std::shared_ptr<plat::report::Report> frm_S_Report::buildReport()
     report->setDatabase(contactsFile());
     if (modMain.Report_From_Msg) {
         modMain.Report_From_Msg = false;
-        handOver(*report, QStringLiteral("frm_Message"), QStringLiteral("Sent"));
+        const frm_Message* centre = plat::forms::find<frm_Message>();
+        handOver(*report, centre ? centre->Sent : nullptr, QStringLiteral("frm_Message"));
     } else {
-        handOver(*report, QStringLiteral("frm_Tools"), QStringLiteral("Sent"));
+        handOver(*report, controlOf<plat::data::DataControl>("frm_Tools", "Sent"), QStringLiteral("frm_Tools"));
     }
     setFormulas(*report, Title | Date | Company);
     return report;

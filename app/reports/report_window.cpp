@@ -81,12 +81,11 @@ void ReportWindow::setFormulas(Report& report, int formulas) const
     }
 }
 
-void ReportWindow::handOver(Report& report, const QString& window, const QString& control) const
+void ReportWindow::handOver(Report& report, const plat::data::DataControl* data, const QString& window)
 {
-    auto* data = controlOf<plat::data::DataControl>(window, control);
     if (!data)
         throw ReportError(ReportError::Kind::DataUnreadable, report.layoutName(),
-                          QStringLiteral("%1 is not open to hand over %2").arg(window, control));
+                          QStringLiteral("%1 is not open to hand over its rows").arg(window));
     report.setRows(*data->recordset());
 }
 

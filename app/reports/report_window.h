@@ -67,10 +67,9 @@ protected:
     // The local contacts database, which holds the reminders in network mode too.
     static QString localContactsFile();
 
-    // Copies the rows of a data control of another window, found by the names of
-    // the window and the control; reading never loads the window. Throws
-    // ReportError(DataUnreadable) when the window is not open or has no such control.
-    void handOver(plat::report::Report& report, const QString& window, const QString& control) const;
+    // Copies the rows of a data control of the window that asked for the report.
+    // Throws ReportError(DataUnreadable) when there is none (that window is not open).
+    static void handOver(plat::report::Report& report, const plat::data::DataControl* data, const QString& window);
 
     void onLoad() override;
 

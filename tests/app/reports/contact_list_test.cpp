@@ -80,24 +80,13 @@ TEST_F(ContactListReport, PrintsTheRowsTheListHoldsInItsSortOrderAsTheChooserSay
         EXPECT_TRUE(chooser->Opt1->isChecked());
         (c.landscape ? chooser->Opt2 : chooser->Opt1)->setChecked(true);
 
-        QString text;
         QString layout;
         int zoom = 0;
-        testsupport::soon([&] {
-            auto* r = find<frm_R_Contacts>();
-            ASSERT_TRUE(r);
-            EXPECT_TRUE(r->isShownModal());
-            if (!r->CrystalReport->isLaidOut())
-                QSignalSpy(r->CrystalReport, &plat::report::Viewer::laidOut).wait(30000);
-            layout = r->layoutPath();
-            zoom = r->CrystalReport->zoom();
-            const QString pdf = folder.file("list.pdf");
-            r->CrystalReport->exportPdf(pdf);
-            text = pdfText(pdf);
-            r->unload();
-        });
-        testsupport::click(chooser->cmd_Print);
-        testsupport::settle();
+        const QString text = printedBy([chooser] { testsupport::click(chooser->cmd_Print); }, "frm_R_Contacts",
+                                       [&](reports::ReportWindow* r) {
+                                           layout = r->layoutPath();
+                                           zoom = r->CrystalReport->zoom();
+                                       });
 
         EXPECT_FALSE(findByName("frm_N_Print")) << "the chooser closes after the report";
         EXPECT_FALSE(findByName("frm_R_Contacts"));

@@ -1,6 +1,7 @@
 #include "reports_fixture.h"
 
 #include "platform/forms/registry.h"
+#include "support/ui.h"
 
 #include <QSignalSpy>
 
@@ -48,28 +49,11 @@ void ToolsStandIn::onLoad()
     Sent->setConnectionString(modMain.Con_Phone);
 }
 
-MessageStandIn::MessageStandIn() : Form("frm_Message")
-{
-    Sent = new plat::data::DataControl(this);
-    Sent->setObjectName("Sent");
-    Receive = new plat::data::DataControl(this);
-    Receive->setObjectName("Receive");
-}
-
-void MessageStandIn::onLoad()
-{
-    Receive->setConnectionString(modMain.Con_Phone);
-    Receive->setRecordSource("SELECT * FROM tbl_Message_Receive WHERE ID1 = ?", {modMain.User_ID.toLongLong()});
-    Receive->refresh();
-    Sent->setConnectionString(modMain.Con_Phone);
-}
-
 void ReportsTest::SetUp()
 {
     modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
     modMain.User_Name = folder.values().firstUserName;
     standIns.replace("frm_Tools", [] { return new ToolsStandIn; });
-    standIns.replace("frm_Message", [] { return new MessageStandIn; });
 }
 
 qint64 ReportsTest::insert(const QString& table, const QVariantMap& values) const
@@ -91,6 +75,46 @@ reports::ReportWindow* ReportsTest::reportWindow(const QString& name)
     return qobject_cast<reports::ReportWindow*>(plat::forms::findByName(name));
 }
 
+namespace {
+
+// The text of the PDF of a report window that is open.
+QString textOf(reports::ReportWindow* w, const QString& pdf)
+{
+    if (!w->CrystalReport->isLaidOut()) {
+        QSignalSpy laidOut(w->CrystalReport, &plat::report::Viewer::laidOut);
+        if (!laidOut.wait(30000)) {
+            ADD_FAILURE() << w->objectName().toStdString() << " laid out no pages";
+            return {};
+        }
+    }
+    if (!w->CrystalReport->exportPdf(pdf))
+        ADD_FAILURE() << "no PDF of " << w->objectName().toStdString();
+    return pdfText(pdf);
+}
+
+} // namespace
+
+QString ReportsTest::printedBy(const std::function<void()>& command, const QString& window,
+                               const std::function<void(reports::ReportWindow*)>& look)
+{
+    QString text;
+    testsupport::soon([&] {
+        reports::ReportWindow* w = reportWindow(window);
+        if (!w) {
+            ADD_FAILURE() << window.toStdString() << " did not show";
+            return;
+        }
+        EXPECT_TRUE(w->isShownModal());
+        text = textOf(w, folder.file(window + ".pdf"));
+        if (look)
+            look(w);
+        w->unload();
+    });
+    command();
+    testsupport::settle();
+    return text;
+}
+
 QString ReportsTest::printed(const QString& window)
 {
     if (!plat::forms::showByName(window)) {
@@ -102,17 +126,7 @@ QString ReportsTest::printed(const QString& window)
         ADD_FAILURE() << window.toStdString() << " did not stay open";
         return {};
     }
-    if (!w->CrystalReport->isLaidOut()) {
-        QSignalSpy laidOut(w->CrystalReport, &plat::report::Viewer::laidOut);
-        if (!laidOut.wait(30000)) {
-            ADD_FAILURE() << window.toStdString() << " laid out no pages";
-            return {};
-        }
-    }
-    const QString pdf = folder.file(window + ".pdf");
-    if (!w->CrystalReport->exportPdf(pdf))
-        ADD_FAILURE() << "no PDF of " << window.toStdString();
-    return pdfText(pdf);
+    return textOf(w, folder.file(window + ".pdf"));
 }
 
 } // namespace reportstest

@@ -1,8 +1,8 @@
 #pragma once
 // What the report windows' tests share: a program folder with a logged-in user,
-// scripted dialogs, stand-ins for the tools window and the message centre (their
-// options, date boxes and data controls under the names the reports read), and the
-// text of a report window's pages as a reader of its PDF finds it.
+// scripted dialogs, a stand-in for the tools window (its options, date boxes and
+// data control under the names the reports read), and the text of a report
+// window's pages as a reader of its PDF finds it.
 #include "app/modMain.h"
 #include "app/reports/report_window.h"
 #include "fixture/program_folder.h"
@@ -15,6 +15,8 @@
 
 #include <QRadioButton>
 #include <QVariantMap>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -42,17 +44,6 @@ protected:
     void onLoad() override;
 };
 
-// The message centre as the reports read it: its two lists.
-class MessageStandIn : public plat::forms::Form {
-public:
-    MessageStandIn();
-    plat::data::DataControl* Sent;
-    plat::data::DataControl* Receive;
-
-protected:
-    void onLoad() override;
-};
-
 class ReportsTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -61,6 +52,11 @@ protected:
     // Shows a report window modeless (as its callers show it modal), waits until its
     // pages are laid out and returns the text of its PDF.
     QString printed(const QString& window);
+    // Runs a caller's command that shows the report window modal, and returns the
+    // text of the window's PDF (empty when it did not show); `look` sees the window
+    // before it is closed.
+    QString printedBy(const std::function<void()>& command, const QString& window,
+                      const std::function<void(reports::ReportWindow*)>& look = {});
     // The report window of that name, while it is loaded.
     static reports::ReportWindow* reportWindow(const QString& name);
 

@@ -3,10 +3,15 @@
 // shows one error box naming the layout and leaves no window open.
 #include "reports_fixture.h"
 
+#include "app/contacts/contact_pictures.h"
+#include "app/contacts/frm_Details.h"
+#include "app/messaging/frm_Message.h"
 #include "app/reports/report_texts.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/xpbutton.h"
+#include "support/ui.h"
 
 #include <QFile>
 #include <QImage>
@@ -24,9 +29,14 @@ ToolsStandIn* tools()
     return static_cast<ToolsStandIn*>(instanceByName("frm_Tools"));
 }
 
-MessageStandIn* centre()
+// The message centre, open on a folder.
+frm_Message* centre(messaging::Folder folder = messaging::Folder::Inbox)
 {
-    return static_cast<MessageStandIn*>(instanceByName("frm_Message"));
+    auto* c = plat::forms::instance<frm_Message>();
+    c->show();
+    if (folder != messaging::Folder::Inbox)
+        c->showFolder(folder);
+    return c;
 }
 
 class ReportWindows : public ReportsTest {
@@ -96,14 +106,12 @@ TEST_F(ReportWindows, ReceivedMessagesComeFromTheToolsRangeOrTheCentresList)
     expectTitled(text, modMain.Report_Title);
     reportWindow("frm_I_Report")->unload();
 
-    // From the centre: its list (the logged-in user's messages), the tools window ignored.
-    centre();
-    modMain.Report_From_Msg = true;
-    text = printed("frm_I_Report");
+    // From the centre's print: its list (the logged-in user's messages), the tools window ignored.
+    frm_Message* c = centre();
+    text = printedBy([c] { testsupport::click(c->cmd_Print); }, "frm_I_Report");
     EXPECT_TRUE(inOrder(text, {"recv0001", "recv0002", "recv0004"}));
     EXPECT_FALSE(has(text, "recv0003"));
     EXPECT_FALSE(modMain.Report_From_Msg) << "the window took the centre's data";
-    reportWindow("frm_I_Report")->unload();
 
     // The next report from the tools window uses the tools window again.
     tools()->Opt3->setChecked(true);
@@ -122,13 +130,12 @@ TEST_F(ReportWindows, SentMessagesComeFromTheToolsSelectionOrTheCentresList)
     expectTitled(text, modMain.Report_Title);
     reportWindow("frm_S_Report")->unload();
 
-    // The centre's Draft folder: the drafts.
-    centre()->Sent->setRecordSource("SELECT * FROM tbl_Message_Sent WHERE Draft=1");
-    centre()->Sent->refresh();
-    modMain.Report_From_Msg = true;
-    text = printed("frm_S_Report");
+    // The centre's Draft folder: the drafts, under the sent messages' title.
+    frm_Message* c = centre(messaging::Folder::Draft);
+    text = printedBy([c] { testsupport::click(c->cmd_Print); }, "frm_S_Report");
     EXPECT_TRUE(has(text, "draft0003"));
     EXPECT_FALSE(has(text, "sent0001"));
+    EXPECT_TRUE(has(text, "گزارش پيام هاي ارسال شده"));
     EXPECT_FALSE(modMain.Report_From_Msg);
 }
 
@@ -144,7 +151,7 @@ TEST_F(ReportWindows, TheProfilePrintsTheContactOfSelIdWithItsPictureAndTheSetti
                               {"دفتر 'مرکزي' \"تهران\"", "نشاني: خيابان آزادي"});
     modMain.Sel_ID = QString::number(id);
 
-    const QString text = printed("frm_R_Profile");
+    QString text = printed("frm_R_Profile");
     EXPECT_TRUE(has(text, "پروین احمدی"));
     EXPECT_TRUE(has(text, "09121110002"));
     EXPECT_FALSE(has(text, "other0001"));
@@ -158,9 +165,14 @@ TEST_F(ReportWindows, TheProfilePrintsTheContactOfSelIdWithItsPictureAndTheSetti
     EXPECT_EQ(w->CrystalReport->zoom(), 130);
     w->unload();
 
-    // The picture's file deleted: the profile prints with an empty picture.
+    // From the contact card, once the picture's file is deleted: an empty picture.
     QFile::remove(folder.file("photo.jpg"));
-    printed("frm_R_Profile");
+    modMain.Sel_ID.clear();
+    modMain.Detail_ID = QString::number(id);
+    auto* card = plat::forms::instance<frm_Details>();
+    card->show();
+    text = printedBy([card] { testsupport::click(card->cmd_Profile); }, "frm_R_Profile");
+    EXPECT_TRUE(has(text, "پروین احمدی"));
     EXPECT_TRUE(pdfImages(folder.file("frm_R_Profile.pdf")).isEmpty());
 }
 
