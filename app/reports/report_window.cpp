@@ -11,6 +11,7 @@
 #include "platform/data/db_error.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/twips.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -28,7 +29,8 @@ ReportWindow::ReportWindow(const QString& name, const QString& caption, const QS
     setBackColor(0x00E0E0E0);
     setFont(plat::forms::designFont(QStringLiteral("Tahoma"), 9));
     setStartPosition(StartPosition::CenterScreen);
-    setSizeTw(10410, 7635);
+    // Maximised; the desktop's free area also where no window manager maximises it.
+    setGeometry(plat::forms::desktopArea());
     setWindowState(Qt::WindowMaximized);
 
     // The viewer fills the window whatever its size: the design's sizing rule took

@@ -10,6 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextLayout>
 
@@ -40,7 +41,30 @@ QFont makeFont(const FontSpec& spec)
     return f;
 }
 
-// A stored value as the report prints it; line breaks become the layout's own.
+// True when the text mixes Persian with numbers or Latin letters: its line holds
+// runs of both directions.
+bool isMixed(const QString& text)
+{
+    bool rtl = false, ltr = false;
+    for (QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL: rtl = true; break;
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirAN: ltr = true; break;
+        default: break;
+        }
+        if (rtl && ltr)
+            return true;
+    }
+    return false;
+}
+
+// A stored value as the report prints it: line breaks become the layout's own, and
+// in a text that mixes Persian with numbers, each number with its separators
+// ("021-66001122", "1392/03/05") stands apart, left to right, so that it keeps the
+// order it was typed in.
 QString printable(const QVariant& v)
 {
     if (!v.isValid())
@@ -50,6 +74,10 @@ QString printable(const QVariant& v)
         s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         s.replace(u'\r', u'\n');
         s.replace(u'\n', QChar::LineSeparator);
+    }
+    if (isMixed(s)) {
+        static const QRegularExpression number(QStringLiteral("(\\+?\\d+(?:[-/.:]\\d+)+)"));
+        s.replace(number, QStringLiteral("\u2066\\1\u2069"));
     }
     return s;
 }
@@ -95,26 +123,6 @@ double layOutLines(QTextLayout& tl, const QString& text, const QFont& font, doub
     return y;
 }
 
-// True when the text mixes Persian with numbers or Latin letters: its line holds
-// runs of both directions.
-bool isMixed(const QString& text)
-{
-    bool rtl = false, ltr = false;
-    for (QChar c : text) {
-        switch (c.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL: rtl = true; break;
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirAN: ltr = true; break;
-        default: break;
-        }
-        if (rtl && ltr)
-            return true;
-    }
-    return false;
-}
-
 enum class Run { Rtl, Ltr, Other };
 
 Run runOf(QChar c)
@@ -133,6 +141,23 @@ Run runOf(QChar c)
 bool joinsPrevious(QChar c)
 {
     return c.direction() == QChar::DirNSM || c.direction() == QChar::DirBN;
+}
+
+// Blanks, and the marks that only order the runs: nothing to draw.
+bool isGap(QChar c)
+{
+    switch (c.direction()) {
+    case QChar::DirLRE:
+    case QChar::DirRLE:
+    case QChar::DirLRO:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI: return true;
+    default: return c.isSpace();
+    }
 }
 
 // Draws a laid-out text. A line that mixes directions is drawn piece by piece:
@@ -157,13 +182,13 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin)
         const double baseline = origin.y() + line.y() + line.ascent();
         int i = line.textStart();
         while (i < end) {
-            if (text.at(i).isSpace()) {
+            if (isGap(text.at(i))) {
                 ++i;
                 continue;
             }
             const Run kind = runOf(text.at(i));
             int j = i + 1;
-            while (j < end && !text.at(j).isSpace() && (joinsPrevious(text.at(j)) || runOf(text.at(j)) == kind))
+            while (j < end && !isGap(text.at(j)) && (joinsPrevious(text.at(j)) || runOf(text.at(j)) == kind))
                 ++j;
             double left = std::numeric_limits<double>::max();
             for (const QGlyphRun& run : line.glyphRuns(i, j - i)) {
@@ -436,7 +461,7 @@ void Document::paintItem(QPainter& p, const Item& item, const QRectF& box, const
     case Item::Kind::Field: {
         const int f = int(rows_->fields.indexOf(item.field));
         if (item.visible && row && f >= 0)
-            text = printable(row->at(f));
+            text = row->at(f).toString();
         break;
     }
     case Item::Kind::Picture: {

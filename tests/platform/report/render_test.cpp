@@ -238,14 +238,21 @@ class TextRecorder : public QPaintDevice {
         bool end() override { return true; }
         void updateState(const QPaintEngineState&) override {}
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            texts << item.text();
+            xs << at.x();
+        }
         Type type() const override { return QPaintEngine::User; }
         QStringList texts;
+        QList<double> xs;
     };
 
 public:
     QPaintEngine* paintEngine() const override { return &engine; }
     QStringList texts() const { return engine.texts; }
+    // Where the piece was drawn from, left to right.
+    double x(const QString& text) const { return engine.xs.value(engine.texts.indexOf(text), -1); }
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -269,7 +276,7 @@ private:
 TEST_F(RenderTest, TextsMixingDirectionsAreDrawnInPiecesThatKeepTheirPlaceWhenReplayed)
 {
     db->execute("UPDATE tbl_Contacts SET Company = ?, H_Address = ? WHERE ID = 2",
-                {"شرکت zodo پارس", "تهران، خيابان ولیعصر، پلاک 12 (طبقه 3)"});
+                {"شرکت zodo پارس", "تهران، پلاک 12، نمابر 021-66001122"});
     Report r = open("Profile.rpt");
     r.setSelection(Selection::equals("ID", 2));
     setFormulas(r, {});
@@ -286,6 +293,10 @@ TEST_F(RenderTest, TextsMixingDirectionsAreDrawnInPiecesThatKeepTheirPlaceWhenRe
         EXPECT_EQ(t, t.trimmed()) << t.toStdString();
     for (const char* piece : {"zodo", "شرکت", "12", "همراه", "1", ":"})
         EXPECT_TRUE(texts.contains(piece)) << piece << " in " << texts.join("|").toStdString();
+    // A number with its separators keeps its typed order inside Persian text.
+    EXPECT_LT(page.x("021"), page.x("-"));
+    EXPECT_LT(page.x("-"), page.x("66001122"));
+    EXPECT_LT(page.x("66001122"), page.x("نمابر")) << "the number stands after the word, to its left";
 }
 
 } // namespace
