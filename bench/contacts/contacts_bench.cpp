@@ -12,24 +12,17 @@
 // most three times the size of the file.
 #include "app/contacts/contact_search.h"
 #include "app/contacts/frm_Contacts.h"
-#include "app/installation.h"
 #include "app/modMain.h"
+#include "bench_support.h"
 #include "contact_generator.h"
-#include "platform/core/config.h"
-#include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/recordset.h"
 #include "platform/forms/registry.h"
 
-#include <sqlite3.h>
-
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -37,7 +30,7 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <map>
+#include <memory>
 
 using namespace plat::data;
 using contacts::SearchMode;
@@ -45,7 +38,7 @@ using contacts::SearchMode;
 namespace {
 
 struct Files {
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir;
     QString plain;     // connection text of the unencrypted copy
     QString encrypted; // Con_Phone
     qint64 fileBytes = 0;
@@ -56,21 +49,7 @@ Files* g_files = nullptr;
 void setUp(int rows)
 {
     g_files = new Files;
-    const QString folder = g_files->dir.path();
-    QString error;
-    const auto values = installation::install(folder, QStringLiteral(RURAR_SOURCE_DIR "/data"), {}, &error);
-    if (!values) {
-        std::fprintf(stderr, "installing a program folder failed: %s\n", qPrintable(error));
-        std::exit(1);
-    }
-    plat::setProgramFolder(folder);
-    plat::resetInstallation();
-    const QString phone = plat::programPath(QString::fromLatin1(installation::PhoneDbPath));
-    modMain.Con_Setting = connectionText(plat::programPath(QString::fromLatin1(installation::SettingDbPath)),
-                                         values->settingsDbPassword);
-    modMain.Con_Local_Phone = connectionText(phone, values->contactsDbPassword);
-    modMain.Con_Phone = modMain.Con_Local_Phone;
-    modMain.Phone_Path = phone;
+    g_files->dir = benchsupport::installProgramFolder();
     g_files->encrypted = modMain.Con_Phone;
 
     QElapsedTimer t;
@@ -80,17 +59,9 @@ void setUp(int rows)
     modMain.User_ID = db->scalar("SELECT MIN(ID) FROM tbl_User").toString();
 
     // The same rows, unencrypted.
-    const QString plainFile = folder + QStringLiteral("/plain.mdb");
-    Database::create(connectionText(plainFile, QString())); // an empty file the export fills
-    const QByteArray attach = "ATTACH DATABASE '" + plainFile.toUtf8() + "' AS plaintext KEY ''";
-    for (const QByteArray& sql : {attach, QByteArray("SELECT sqlcipher_export('plaintext')"),
-                                  QByteArray("DETACH DATABASE plaintext")})
-        if (sqlite3_exec(db->handle(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "making the unencrypted copy failed: %s\n", sqlite3_errmsg(db->handle()));
-            std::exit(1);
-        }
-    g_files->plain = connectionText(plainFile, QString());
-    g_files->fileBytes = QFileInfo(phone).size();
+    g_files->plain =
+        benchsupport::unencryptedCopy(modMain.Con_Phone, g_files->dir->path() + QStringLiteral("/plain.mdb"));
+    g_files->fileBytes = QFileInfo(modMain.Phone_Path).size();
     std::printf("%d contacts generated in %.1f s; contacts file %.1f MB\n", rows, t.elapsed() / 1000.0,
                 g_files->fileBytes / 1e6);
 }
@@ -117,40 +88,11 @@ const std::vector<Search>& searches()
     return s;
 }
 
-// The statement straight through the SQLite API: prepare, bind, step every
-// row and read every column, on the unencrypted copy.
+// The statement straight through the SQLite API on the unencrypted copy.
 void rawStatement(benchmark::State& state, const Search& s)
 {
-    auto db = Database::open(g_files->plain);
     const contacts::Statement st = contacts::searchStatement(s.mode, s.text, s.phone, s.group);
-    QString sql = st.sql;
-    sql.replace(QStringLiteral("Left("), QStringLiteral("\"Left\"("));
-    const QByteArray text = sql.toUtf8();
-    qint64 rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db->handle(), text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db->handle()));
-            return;
-        }
-        for (int i = 0; i < st.params.size(); ++i) {
-            const QVariant& p = st.params[i];
-            if (p.typeId() == QMetaType::LongLong)
-                sqlite3_bind_int64(stmt, i + 1, p.toLongLong());
-            else {
-                const QByteArray b = p.toString().toUtf8();
-                sqlite3_bind_text(stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            }
-        }
-        rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-            ++rows;
-        }
-        sqlite3_finalize(stmt);
-    }
-    state.counters["rows"] = double(rows);
+    benchsupport::rawStatement(state, g_files->plain, st.sql, st.params);
 }
 
 // The same search as the contact list runs it: our record set on the encrypted file.
@@ -224,40 +166,14 @@ void listMemory(benchmark::State& state)
     state.counters["memory_per_file_byte"] = g_memoryRatio;
 }
 
-// Keeps each run's time for the ratios.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = QDir::tempPath() + "/rurar-bench-runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    }
-    // The offscreen platform cannot raise windows and says so at every showing.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (!msg.contains(QLatin1String("does not support raise()")))
-            std::fprintf(stderr, "%s%s\n", type >= QtCriticalMsg ? "error: " : "", qPrintable(msg));
-    });
+    benchsupport::prepareOffscreen();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const int rows = qEnvironmentVariableIsSet("RURAR_BENCH_ROWS") ? qEnvironmentVariableIntValue("RURAR_BENCH_ROWS")
-                                                                    : 100000;
+    const int rows = benchsupport::rowsToGenerate(100000);
     setUp(rows);
 
     for (const Search& s : searches()) {
@@ -272,7 +188,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ChooseSort/sort", chooseSort)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ListMemory", listMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-    Reporter reporter;
+    benchsupport::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -280,14 +196,7 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const Search& s : searches()) {
         const std::string base = std::string("Search/") + s.name;
-        const auto raw = reporter.ms.find(base + "/raw_unencrypted");
-        const auto ours = reporter.ms.find(base + "/recordset");
-        if (raw == reporter.ms.end() || ours == reporter.ms.end())
-            continue;
-        const double ratio = ours->second / raw->second;
-        ok = ok && ratio <= 1.5;
-        std::printf("  %-18s %8.1f ms / %8.1f ms = %.2f %s\n", s.name, ours->second, raw->second, ratio,
-                    ratio <= 1.5 ? "" : "  (over the limit)");
+        ok = reporter.printRatio(s.name, base + "/recordset", base + "/raw_unencrypted", 1.5) && ok;
     }
     std::printf("Opening the contact list with all %d contacts, by stored sort order:\n", rows);
     for (int i = 0; i <= 4; ++i)

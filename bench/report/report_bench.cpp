@@ -8,8 +8,9 @@
 //
 // After Google Benchmark's table it prints each figure against its limit: the list
 // laid out in under 5 s, written to PDF in under 15 s, the profile open in under 300 ms.
+#include "bench_support.h"
 #include "contact_generator.h"
-#include "platform/data/connection_text.h"
+#include "app/modMain.h"
 #include "platform/data/database.h"
 #include "platform/data/recordset.h"
 #include "platform/report/document.h"
@@ -17,8 +18,6 @@
 #include "platform/report/viewer.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -32,8 +31,8 @@ using namespace plat;
 namespace {
 
 struct Files {
-    QTemporaryDir dir;
-    QString connection;
+    std::unique_ptr<QTemporaryDir> folder; // the program folder
+    QString connection;                    // Con_Phone
     std::unique_ptr<data::Recordset> list; // the contact list's record set, open as in its window
     std::shared_ptr<const report::Document> document;
     qint64 someId = 0;
@@ -43,14 +42,9 @@ Files* g = nullptr;
 void setUp(int rows)
 {
     g = new Files;
-    g->connection = data::connectionText(g->dir.filePath("rurar-phone.mdb"), "bench");
-    auto db = data::Database::create(g->connection);
-    QFile schema(RURAR_SOURCE_DIR "/data/schema/phone.sql");
-    if (!schema.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "no schema\n");
-        std::exit(1);
-    }
-    db->executeScript(QString::fromUtf8(schema.readAll()));
+    g->folder = benchsupport::installProgramFolder();
+    g->connection = modMain.Con_Phone;
+    auto db = data::Database::open(g->connection);
     benchcontacts::generateContacts(*db, rows);
     g->someId = db->scalar("SELECT ID FROM tbl_Contacts WHERE Picture IS NULL LIMIT 1 OFFSET ?", {rows / 2})
                     .toLongLong();
@@ -85,7 +79,7 @@ void listLayout(benchmark::State& state)
 
 void listPdf(benchmark::State& state)
 {
-    const QString file = g->dir.filePath("list.pdf");
+    const QString file = g->folder->filePath("list.pdf");
     for (auto _ : state)
         g->document->writePdf(file);
     state.counters["MB"] = QFileInfo(file).size() / 1e6;
@@ -124,34 +118,14 @@ void profileOpens(benchmark::State& state)
     }
 }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = QDir::tempPath() + "/rurar-bench-runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    }
+    benchsupport::prepareOffscreen();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const int rows = qEnvironmentVariableIsSet("RURAR_BENCH_ROWS") ? qEnvironmentVariableIntValue("RURAR_BENCH_ROWS")
-                                                                    : 100000;
+    const int rows = benchsupport::rowsToGenerate(100000);
     setUp(rows);
 
     benchmark::RegisterBenchmark("ContactList/layout", listLayout)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -159,7 +133,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ContactList/preview", listPreview)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Profile/open", profileOpens)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-    Reporter reporter;
+    benchsupport::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -6,11 +6,13 @@
 #include "platform/data/transaction.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace plat::data {
@@ -176,6 +178,21 @@ struct Snapshot {
         if (!r.data)
             return QVariant();
         return toVariant(detail::cellAt(r.data, f), fields[size_t(f)].type);
+    }
+
+    // The stored UTF-8 bytes of a text cell with no pending value; nullopt for
+    // any other cell.
+    std::optional<std::string_view> storedText(quint32 idx, int f) const
+    {
+        if (auto p = pending.find(idx); p != pending.end() && p->second.count(f))
+            return std::nullopt;
+        const RowRec& r = rows[idx];
+        if (!r.data)
+            return std::nullopt;
+        const detail::Cell c = detail::cellAt(r.data, f);
+        if (c.tag != detail::TText)
+            return std::nullopt;
+        return std::string_view(c.p, c.n);
     }
 };
 
@@ -587,12 +604,21 @@ void Recordset::setSort(const QString& sort)
     if (keys.empty()) {
         std::sort(rows.begin(), rows.end());
     } else {
-        const std::vector<quint32> pos = sortOrder(quint32(rows.size()), keys, [&](quint32 row, int field) {
-            return d.cellValue(rows[row], field);
-        });
+        // The rows as they stand, read by the sort.
+        struct Rows : SortSource {
+            const Snapshot& d;
+            const std::vector<quint32>& rows;
+            Rows(const Snapshot& d, const std::vector<quint32>& rows) : d(d), rows(rows) {}
+            QVariant value(quint32 row, int field) const override { return d.cellValue(rows[row], field); }
+            std::optional<std::string_view> storedText(quint32 row, int field) const override
+            {
+                return d.storedText(rows[row], field);
+            }
+        };
+        const std::vector<quint32> order = sortOrder(Rows(d, rows), quint32(rows.size()), keys);
         std::vector<quint32> sorted(rows.size());
         for (size_t i = 0; i < rows.size(); ++i)
-            sorted[i] = rows[pos[i]];
+            sorted[i] = rows[order[i]];
         rows.swap(sorted);
     }
     d.order.swap(rows);

@@ -129,12 +129,16 @@ void Report::fetch()
         }
     }
     if (!sortFields_.empty()) {
+        struct Table : data::SortSource {
+            const std::vector<QVariantList>& rows;
+            explicit Table(const std::vector<QVariantList>& rows) : rows(rows) {}
+            QVariant value(quint32 row, int field) const override { return rows[row][field]; }
+        };
         std::vector<data::SortKey> keys;
         for (int f : sortFields_)
             keys.push_back({f, false});
         std::vector<QVariantList>& rows = rows_->rows;
-        const std::vector<quint32> order =
-            data::sortOrder(quint32(rows.size()), keys, [&](quint32 row, int field) { return rows[row][field]; });
+        const std::vector<quint32> order = data::sortOrder(Table(rows), quint32(rows.size()), keys);
         std::vector<QVariantList> sorted;
         sorted.reserve(rows.size());
         for (quint32 i : order)

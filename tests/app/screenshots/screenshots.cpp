@@ -34,6 +34,9 @@
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_Setting.h"
 #include "app/settings/frm_User.h"
+#include "app/tools/frm_Calander.h"
+#include "app/tools/frm_Need.h"
+#include "app/tools/frm_Tools.h"
 #include "contacts/contacts_fixture.h"
 #include "fixture/program_folder.h"
 #include "platform/data/data_combo.h"
@@ -42,9 +45,11 @@
 #include "support/ui.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -212,6 +217,22 @@ int main(int argc, char** argv)
     shots.take(instance<frm_View_Msg>());
     modMain.Msg_ID = QStringLiteral("2");
     shots.take(plat::forms::createNew<frm_Msg_View>());
+
+    auto* toolsWindow = instance<frm_Tools>();
+    toolsWindow->Opt4->click();
+    shots.take(toolsWindow);
+    auto* calendar = instance<frm_Calander>();
+    shots.take(calendar, QStringLiteral("frm_Calander-today"));
+    calendar->calendarWidget()->findChild<QComboBox*>("cmbMonth")->setCurrentIndex(0);
+    for (auto* cell : calendar->calendarWidget()->findChildren<QRadioButton*>())
+        if (cell->isEnabled() && cell->text() == QStringLiteral("1"))
+            cell->click();
+    shots.take(calendar);
+    auto* need = instance<frm_Need>();
+    shots.take(need, QStringLiteral("frm_Need-numbers"));
+    need->chooseTab(tools::NeedTab::Cities);
+    testsupport::type(need->TFind, QStringLiteral("تهران"));
+    shots.take(need);
     testsupport::unloadAllWindows();
     return 0;
 }

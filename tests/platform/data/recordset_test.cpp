@@ -289,6 +289,40 @@ TEST_F(Recordset_, SortsPersianNamesInTheirAlphabetOrder)
     EXPECT_EQ(errorOf([&] { rs.setSort("NoSuchField"); }), ErrorKind::Usage);
 }
 
+TEST_F(Recordset_, SortsAreStableAcrossKeysTypesAndPendingValues)
+{
+    db->executeScript("DELETE FROM tbl_Contacts;"
+                      "INSERT INTO tbl_Contacts(ID, FName, LName, Age, Score) VALUES"
+                      " (1,'a','تهران',30,NULL),(2,'b','کرج',2,1.5),(3,'c','تهران',10,NULL),(4,'d',NULL,'x',2),"
+                      " (5,'e','کرج',2,0.5),(6,'f','آمل',7.5,2),(7,'g','تهران',30,NULL);");
+    Recordset rs;
+    rs.open(c, "SELECT * FROM tbl_Contacts");
+    struct Case {
+        const char* sort;
+        QStringList order;
+    };
+    const Case cases[] = {
+        // equal values keep the order read
+        {"LName", {"d", "f", "a", "c", "g", "b", "e"}},
+        {"LName DESC", {"b", "e", "a", "c", "g", "f", "d"}},
+        // numbers by value (2 < 7.5 < 10 < 30), text after numbers, ties by the next key
+        {"Age, Score", {"e", "b", "f", "c", "a", "g", "d"}},
+        {"Age DESC, FName DESC", {"d", "g", "a", "c", "f", "e", "b"}},
+        {"Score, LName DESC", {"a", "c", "g", "e", "b", "f", "d"}},
+    };
+    for (const Case& k : cases) {
+        rs.setSort("");
+        rs.setSort(k.sort);
+        EXPECT_EQ(column(rs, "FName"), k.order) << k.sort;
+    }
+    // A value changed but not yet written sorts by its new value.
+    rs.setSort("");
+    rs.setAbsolutePosition(7);
+    rs.setValue("LName", QStringLiteral("آباده"));
+    rs.setSort("LName");
+    EXPECT_EQ(column(rs, "FName"), QStringList({"d", "g", "f", "a", "c", "b", "e"}));
+}
+
 TEST_F(Recordset_, KeylessTablesAreWrittenThroughTheHiddenRowid)
 {
     Recordset rs;

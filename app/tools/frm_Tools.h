@@ -1,0 +1,76 @@
+#pragma once
+// The tools window: asks for the reminder, received-messages and sent-messages
+// reports, each for all rows or for a range of Shamsi dates, and opens the
+// calendar. The report windows read its choices, its dates and the Sent
+// record set by name when they load.
+#include "platform/forms/form.h"
+#include "platform/forms/frame.h"
+
+class QRadioButton;
+
+namespace plat::data {
+class DataControl;
+}
+namespace plat::forms {
+class MaskEdBox;
+class TitledFrame;
+class XPButton;
+} // namespace plat::forms
+
+class frm_Tools : public plat::forms::Form {
+    Q_OBJECT
+
+public:
+    static constexpr double WidthTw = 6735;
+    static constexpr double HeightTw = 7725;
+    // Back colours of the date boxes
+    static constexpr qint64 BoxOffColor = 0x00E0E0E0;
+    static constexpr qint64 BoxOnColor = 0x00FFFFFF;
+
+    frm_Tools();
+
+    plat::forms::Frame frame;
+    plat::data::DataControl* Users = nullptr;   // the logged-in user's row
+    plat::data::DataControl* Sent = nullptr;    // the sent-messages report's rows
+
+    plat::forms::TitledFrame* Frame1 = nullptr; // reminders
+    plat::forms::TitledFrame* Frame2 = nullptr; // received messages
+    plat::forms::TitledFrame* Frame3 = nullptr; // sent messages
+    QRadioButton *Opt1 = nullptr, *Opt2 = nullptr, *Opt3 = nullptr, *Opt4 = nullptr, *Opt5 = nullptr,
+                 *Opt6 = nullptr;
+    plat::forms::MaskEdBox *T1 = nullptr, *T2 = nullptr, *T3 = nullptr, *T4 = nullptr, *T5 = nullptr,
+                           *T6 = nullptr;
+    plat::forms::XPButton* cmd_R_Print = nullptr;
+    plat::forms::XPButton* cmd_I_Print = nullptr;
+    plat::forms::XPButton* cmd_S_Print = nullptr;
+    plat::forms::XPButton* cmd_Calander = nullptr;
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+
+private:
+    struct Report {
+        plat::forms::TitledFrame** frame;
+        const char* frameName;
+        const QString* title;
+        QRadioButton** all;
+        const char* allName;
+        const QString* allCaption;
+        QRadioButton** range;
+        const char* rangeName;
+        const QString* rangeCaption;
+        plat::forms::MaskEdBox** from;
+        const char* fromName;
+        plat::forms::MaskEdBox** to;
+        const char* toName;
+        plat::forms::XPButton** button;
+        const char* buttonName;
+    };
+    void buildReport(const Report& r, double top);
+    void enableRange(plat::forms::MaskEdBox* from, plat::forms::MaskEdBox* to, bool on);
+    void cmd_R_Print_Click();
+    void cmd_I_Print_Click();
+    void cmd_S_Print_Click();
+    void cmd_Calander_Click();
+};
