@@ -4,8 +4,9 @@
 #include "app/modMain.h"
 #include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
+#include "app/tools/frm_Tools.h"
+#include "platform/forms/textboxes.h"
 
-#include <QLineEdit>
 #include <QRadioButton>
 
 using namespace reports;
@@ -23,11 +24,9 @@ std::shared_ptr<plat::report::Report> frm_I_Report::buildReport()
         const frm_Message* centre = plat::forms::find<frm_Message>();
         handOver(*report, centre ? centre->Receive : nullptr, QStringLiteral("frm_Message"));
     } else {
-        auto* between = controlOf<QRadioButton>("frm_Tools", "Opt4");
-        auto* from = controlOf<QLineEdit>("frm_Tools", "T3");
-        auto* to = controlOf<QLineEdit>("frm_Tools", "T4");
-        if (between && between->isChecked() && from && to)
-            report->setSelection(receivedBetween(from->text(), to->text()));
+        const frm_Tools* tools = plat::forms::find<frm_Tools>();
+        if (tools && tools->Opt4->isChecked())
+            report->setSelection(receivedBetween(tools->T3->text(), tools->T4->text()));
     }
     setFormulas(*report, Title | Date | Company);
     return report;

@@ -2,8 +2,9 @@
 
 #include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
+#include "app/tools/frm_Tools.h"
+#include "platform/forms/textboxes.h"
 
-#include <QLineEdit>
 #include <QRadioButton>
 
 using namespace reports;
@@ -19,11 +20,9 @@ std::shared_ptr<plat::report::Report> frm_R_Report::buildReport()
 {
     auto report = openLayout();
     report->setDatabase(localContactsFile());
-    auto* between = controlOf<QRadioButton>("frm_Tools", "Opt2");
-    auto* from = controlOf<QLineEdit>("frm_Tools", "T1");
-    auto* to = controlOf<QLineEdit>("frm_Tools", "T2");
-    if (between && between->isChecked() && from && to)
-        report->setSelection(remindersBetween(from->text(), to->text()));
+    const frm_Tools* tools = plat::forms::find<frm_Tools>();
+    if (tools && tools->Opt2->isChecked())
+        report->setSelection(remindersBetween(tools->T1->text(), tools->T2->text()));
     setFormulas(*report, Title | Date | Company);
     return report;
 }

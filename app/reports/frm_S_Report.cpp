@@ -3,6 +3,7 @@
 #include "app/messaging/frm_Message.h"
 #include "app/modMain.h"
 #include "app/reports/report_texts.h"
+#include "app/tools/frm_Tools.h"
 #include "platform/data/data_control.h"
 
 using namespace reports;
@@ -23,7 +24,8 @@ std::shared_ptr<plat::report::Report> frm_S_Report::buildReport()
         const frm_Message* centre = plat::forms::find<frm_Message>();
         handOver(*report, centre ? centre->Sent : nullptr, QStringLiteral("frm_Message"));
     } else {
-        handOver(*report, controlOf<plat::data::DataControl>("frm_Tools", "Sent"), QStringLiteral("frm_Tools"));
+        const frm_Tools* tools = plat::forms::find<frm_Tools>();
+        handOver(*report, tools ? tools->Sent : nullptr, QStringLiteral("frm_Tools"));
     }
     setFormulas(*report, Title | Date | Company);
     return report;

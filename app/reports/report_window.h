@@ -78,14 +78,4 @@ private:
     plat::data::DataControl* Setting = nullptr;
 };
 
-// A control of another window of the program, by the names of the window and of the
-// control; nullptr when the window is not loaded (reading never loads it) or has no
-// such control.
-template <class T>
-T* controlOf(const QString& window, const QString& control)
-{
-    plat::forms::Form* f = plat::forms::findByName(window);
-    return f ? f->findChild<T*>(control) : nullptr;
-}
-
 } // namespace reports

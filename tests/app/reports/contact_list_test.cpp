@@ -9,6 +9,7 @@
 #include "app/reports/report_rules.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/data/data_control.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/xpbutton.h"
 #include "platform/shell/fake_shell.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSignalSpy>
 
 using namespace reportstest;

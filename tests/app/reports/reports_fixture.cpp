@@ -7,53 +7,10 @@
 
 namespace reportstest {
 
-ToolsStandIn::ToolsStandIn() : Form("frm_Tools")
-{
-    // Each frame's options are a group of their own, the all-rows option chosen.
-    auto option = [](QWidget* frame, const char* name) {
-        auto* o = new QRadioButton(frame);
-        o->setObjectName(name);
-        return o;
-    };
-    auto box = [this](const char* name) {
-        auto* b = new plat::forms::MaskEdBox(this);
-        b->setObjectName(name);
-        return b;
-    };
-    auto* reminders = new QWidget(this);
-    Opt1 = option(reminders, "Opt1");
-    Opt2 = option(reminders, "Opt2");
-    auto* received = new QWidget(this);
-    Opt3 = option(received, "Opt3");
-    Opt4 = option(received, "Opt4");
-    Opt1->setChecked(true);
-    Opt3->setChecked(true);
-    T1 = box("T1");
-    T2 = box("T2");
-    T3 = box("T3");
-    T4 = box("T4");
-    Sent = new plat::data::DataControl(this);
-    Sent->setObjectName("Sent");
-}
-
-void ToolsStandIn::range(QRadioButton* option, plat::forms::MaskEdBox* from, const QString& fromText,
-                         plat::forms::MaskEdBox* to, const QString& toText)
-{
-    option->setChecked(true);
-    from->setText(fromText);
-    to->setText(toText);
-}
-
-void ToolsStandIn::onLoad()
-{
-    Sent->setConnectionString(modMain.Con_Phone);
-}
-
 void ReportsTest::SetUp()
 {
     modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
     modMain.User_Name = folder.values().firstUserName;
-    standIns.replace("frm_Tools", [] { return new ToolsStandIn; });
 }
 
 qint64 ReportsTest::insert(const QString& table, const QVariantMap& values) const

@@ -7,27 +7,44 @@
 #include "app/contacts/frm_Details.h"
 #include "app/messaging/frm_Message.h"
 #include "app/reports/report_texts.h"
+#include "app/tools/frm_Tools.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/textboxes.h"
 #include "platform/forms/xpbutton.h"
 #include "support/ui.h"
 
 #include <QFile>
 #include <QImage>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace reportstest;
 using plat::forms::find;
 using plat::forms::findByName;
-using plat::forms::instanceByName;
 
 namespace {
 
-ToolsStandIn* tools()
+// The tools window, open.
+frm_Tools* tools()
 {
-    return static_cast<ToolsStandIn*>(instanceByName("frm_Tools"));
+    auto* t = plat::forms::instance<frm_Tools>();
+    t->show();
+    return t;
 }
+
+// Chooses a frame's date range in the tools window, as the user does.
+void range(QRadioButton* option, plat::forms::MaskEdBox* from, const QString& fromText, plat::forms::MaskEdBox* to,
+           const QString& toText)
+{
+    option->click();
+    from->setText(fromText);
+    to->setText(toText);
+}
+
+// The tools window's report button: the report window it shows, as its PDF's text.
+#define PRINTED_FROM_TOOLS(button, window) printedBy([] { testsupport::click(tools()->button); }, window)
 
 // The message centre, open on a folder.
 frm_Message* centre(messaging::Folder folder = messaging::Folder::Inbox)
@@ -75,36 +92,30 @@ TEST_F(ReportWindows, TheReminderReportReadsTheLocalFileForAllDatesOrTheToolsRan
     modMain.Phone_Path = server;
     modMain.Con_Phone = plat::data::connectionText(server, folder.values().contactsDbPassword);
 
-    tools();
-    modMain.Report_Title = "گزارش يادآورهاي ايجاد شده";
-    QString text = printed("frm_R_Report");
+    QString text = PRINTED_FROM_TOOLS(cmd_R_Print, "frm_R_Report");
     EXPECT_TRUE(inOrder(text, {"rem0001", "rem0002", "rem0003", "rem0004"}));
-    expectTitled(text, modMain.Report_Title);
-    reportWindow("frm_R_Report")->unload();
+    expectTitled(text, "گزارش يادآورهاي ايجاد شده");
 
-    tools()->range(tools()->Opt2, tools()->T1, "1392/03/01", tools()->T2, "1392/03/31");
-    text = printed("frm_R_Report");
+    range(tools()->Opt2, tools()->T1, "1392/03/01", tools()->T2, "1392/03/31");
+    text = PRINTED_FROM_TOOLS(cmd_R_Print, "frm_R_Report");
     EXPECT_TRUE(inOrder(text, {"rem0002", "rem0003"}));
     EXPECT_FALSE(has(text, "rem0001") || has(text, "rem0004"));
-    reportWindow("frm_R_Report")->unload();
 
     // Date boxes left unfilled match no date.
     tools()->T1->clear();
     tools()->T2->clear();
-    text = printed("frm_R_Report");
+    text = PRINTED_FROM_TOOLS(cmd_R_Print, "frm_R_Report");
     EXPECT_FALSE(has(text, "rem000"));
 }
 
 TEST_F(ReportWindows, ReceivedMessagesComeFromTheToolsRangeOrTheCentresList)
 {
-    modMain.Report_Title = "گزارش پيام هاي دريافت شده";
-    tools()->range(tools()->Opt4, tools()->T3, "1392/03/01", tools()->T4, "1392/03/31");
-    QString text = printed("frm_I_Report");
+    range(tools()->Opt4, tools()->T3, "1392/03/01", tools()->T4, "1392/03/31");
+    QString text = PRINTED_FROM_TOOLS(cmd_I_Print, "frm_I_Report");
     // Both ends included, the stored blank counted, every user's messages.
     EXPECT_TRUE(inOrder(text, {"recv0002", "recv0003"}));
     EXPECT_FALSE(has(text, "recv0001") || has(text, "recv0004"));
-    expectTitled(text, modMain.Report_Title);
-    reportWindow("frm_I_Report")->unload();
+    expectTitled(text, "گزارش پيام هاي دريافت شده");
 
     // From the centre's print: its list (the logged-in user's messages), the tools window ignored.
     frm_Message* c = centre();
@@ -114,21 +125,25 @@ TEST_F(ReportWindows, ReceivedMessagesComeFromTheToolsRangeOrTheCentresList)
     EXPECT_FALSE(modMain.Report_From_Msg) << "the window took the centre's data";
 
     // The next report from the tools window uses the tools window again.
-    tools()->Opt3->setChecked(true);
-    text = printed("frm_I_Report");
+    tools()->Opt3->click();
+    text = PRINTED_FROM_TOOLS(cmd_I_Print, "frm_I_Report");
     EXPECT_TRUE(inOrder(text, {"recv0001", "recv0002", "recv0003", "recv0004"}));
 }
 
 TEST_F(ReportWindows, SentMessagesComeFromTheToolsSelectionOrTheCentresList)
 {
-    modMain.Report_Title = "گزارش پيام هاي ارسال شده";
-    tools()->Sent->setRecordSource("SELECT * FROM tbl_Message_Sent WHERE Draft=0");
-    tools()->Sent->refresh();
-    QString text = printed("frm_S_Report");
-    EXPECT_TRUE(inOrder(text, {"sent0001", "sent0002"}));
+    // Every sent message of every user, no drafts.
+    insert("tbl_Message_Sent", {{"S_Date", " 1392/04/05"}, {"Matn", "sent0004"}, {"Draft", false}, {"ID1", 99}});
+    QString text = PRINTED_FROM_TOOLS(cmd_S_Print, "frm_S_Report");
+    EXPECT_TRUE(inOrder(text, {"sent0001", "sent0002", "sent0004"}));
     EXPECT_FALSE(has(text, "draft0003"));
-    expectTitled(text, modMain.Report_Title);
-    reportWindow("frm_S_Report")->unload();
+    expectTitled(text, "گزارش پيام هاي ارسال شده");
+
+    // A range: the tools window's own selection.
+    range(tools()->Opt6, tools()->T5, "1392/04/01", tools()->T6, "1392/04/30");
+    text = PRINTED_FROM_TOOLS(cmd_S_Print, "frm_S_Report");
+    EXPECT_TRUE(has(text, "sent0004"));
+    EXPECT_FALSE(has(text, "sent0001"));
 
     // The centre's Draft folder: the drafts, under the sent messages' title.
     frm_Message* c = centre(messaging::Folder::Draft);
