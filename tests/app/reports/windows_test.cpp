@@ -43,8 +43,6 @@ void range(QRadioButton* option, plat::forms::MaskEdBox* from, const QString& fr
     to->setText(toText);
 }
 
-// The tools window's report button: the report window it shows, as its PDF's text.
-#define PRINTED_FROM_TOOLS(button, window) printedBy([] { testsupport::click(tools()->button); }, window)
 
 // The message centre, open on a folder.
 frm_Message* centre(messaging::Folder folder = messaging::Folder::Inbox)
@@ -75,6 +73,12 @@ protected:
                                         {"ID1", modMain.User_ID.toLongLong()}});
     }
 
+    // The tools window's report button: the report window it shows, as its PDF's text.
+    QString fromTools(plat::forms::XPButton* frm_Tools::*button, const QString& window)
+    {
+        return printedBy([button] { testsupport::click(tools()->*button); }, window);
+    }
+
     void expectTitled(const QString& text, const QString& title)
     {
         EXPECT_TRUE(has(text, title)) << text.toStdString();
@@ -92,26 +96,26 @@ TEST_F(ReportWindows, TheReminderReportReadsTheLocalFileForAllDatesOrTheToolsRan
     modMain.Phone_Path = server;
     modMain.Con_Phone = plat::data::connectionText(server, folder.values().contactsDbPassword);
 
-    QString text = PRINTED_FROM_TOOLS(cmd_R_Print, "frm_R_Report");
+    QString text = fromTools(&frm_Tools::cmd_R_Print, "frm_R_Report");
     EXPECT_TRUE(inOrder(text, {"rem0001", "rem0002", "rem0003", "rem0004"}));
     expectTitled(text, "گزارش يادآورهاي ايجاد شده");
 
     range(tools()->Opt2, tools()->T1, "1392/03/01", tools()->T2, "1392/03/31");
-    text = PRINTED_FROM_TOOLS(cmd_R_Print, "frm_R_Report");
+    text = fromTools(&frm_Tools::cmd_R_Print, "frm_R_Report");
     EXPECT_TRUE(inOrder(text, {"rem0002", "rem0003"}));
     EXPECT_FALSE(has(text, "rem0001") || has(text, "rem0004"));
 
     // Date boxes left unfilled match no date.
     tools()->T1->clear();
     tools()->T2->clear();
-    text = PRINTED_FROM_TOOLS(cmd_R_Print, "frm_R_Report");
+    text = fromTools(&frm_Tools::cmd_R_Print, "frm_R_Report");
     EXPECT_FALSE(has(text, "rem000"));
 }
 
 TEST_F(ReportWindows, ReceivedMessagesComeFromTheToolsRangeOrTheCentresList)
 {
     range(tools()->Opt4, tools()->T3, "1392/03/01", tools()->T4, "1392/03/31");
-    QString text = PRINTED_FROM_TOOLS(cmd_I_Print, "frm_I_Report");
+    QString text = fromTools(&frm_Tools::cmd_I_Print, "frm_I_Report");
     // Both ends included, the stored blank counted, every user's messages.
     EXPECT_TRUE(inOrder(text, {"recv0002", "recv0003"}));
     EXPECT_FALSE(has(text, "recv0001") || has(text, "recv0004"));
@@ -126,7 +130,7 @@ TEST_F(ReportWindows, ReceivedMessagesComeFromTheToolsRangeOrTheCentresList)
 
     // The next report from the tools window uses the tools window again.
     tools()->Opt3->click();
-    text = PRINTED_FROM_TOOLS(cmd_I_Print, "frm_I_Report");
+    text = fromTools(&frm_Tools::cmd_I_Print, "frm_I_Report");
     EXPECT_TRUE(inOrder(text, {"recv0001", "recv0002", "recv0003", "recv0004"}));
 }
 
@@ -134,14 +138,14 @@ TEST_F(ReportWindows, SentMessagesComeFromTheToolsSelectionOrTheCentresList)
 {
     // Every sent message of every user, no drafts.
     insert("tbl_Message_Sent", {{"S_Date", " 1392/04/05"}, {"Matn", "sent0004"}, {"Draft", false}, {"ID1", 99}});
-    QString text = PRINTED_FROM_TOOLS(cmd_S_Print, "frm_S_Report");
+    QString text = fromTools(&frm_Tools::cmd_S_Print, "frm_S_Report");
     EXPECT_TRUE(inOrder(text, {"sent0001", "sent0002", "sent0004"}));
     EXPECT_FALSE(has(text, "draft0003"));
     expectTitled(text, "گزارش پيام هاي ارسال شده");
 
     // A range: the tools window's own selection.
     range(tools()->Opt6, tools()->T5, "1392/04/01", tools()->T6, "1392/04/30");
-    text = PRINTED_FROM_TOOLS(cmd_S_Print, "frm_S_Report");
+    text = fromTools(&frm_Tools::cmd_S_Print, "frm_S_Report");
     EXPECT_TRUE(has(text, "sent0004"));
     EXPECT_FALSE(has(text, "sent0001"));
 
