@@ -2,6 +2,7 @@
 
 #include "app/mdDate.h"
 #include "platform/com/client.h"
+#include "platform/data/data_control.h"
 
 #include <QStringList>
 #include <QTime>
@@ -38,6 +39,33 @@ QString AzanTimeOnLocalClock(const QString& libraryTime, int shamsiMonth, const 
     const qint64 assumed = shamsiMonth >= 1 && shamsiMonth <= 6 ? SummerOffset : WinterOffset;
     const QDateTime instant = QDateTime(date, QTime(0, 0), QTimeZone::utc()).addSecs(secs - assumed);
     return instant.toTimeZone(zone).time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+std::array<QString, 5> PrayerTimesOnLocalClock(revoduzu::_Rozudo_Revoduzu* calc, int shamsiMonth, int shamsiDay,
+                                               double longitude, double latitude, const QDate& date,
+                                               const QTimeZone& zone)
+{
+    std::array<QString, 5> times;
+    if (!calc)
+        return times;
+    double month = shamsiMonth, day = shamsiDay;
+    plat::com::Bstr out[5];
+    const plat::com::HRESULT hr = calc->Tain_Azan(&month, &day, &longitude, &latitude, out[0].inout(), out[1].inout(),
+                                                  out[2].inout(), out[3].inout(), out[4].inout());
+    if (plat::com::Failed(hr))
+        return times;
+    for (int i = 0; i < 5; ++i)
+        times[size_t(i)] = AzanTimeOnLocalClock(out[i].text(), shamsiMonth, date, zone);
+    return times;
+}
+
+void SelectCityRows(plat::data::DataControl* cities, const QString& name)
+{
+    cities->setRecordSource(QStringLiteral("SELECT * FROM tbl_City_Oghat WHERE City = ? OR Left(City, %1) = ? "
+                                           "ORDER BY CASE WHEN City = ? THEN 0 ELSE 1 END, _rowid_")
+                                .arg(name.size()),
+                            {name, name.trimmed(), name});
+    cities->refresh();
 }
 
 QList<int> AzanSchedule::due(const QDateTime& now, const std::array<QString, 5>& times)

@@ -16,6 +16,7 @@
 #include "platform/data/binding.h"
 #include "platform/data/data_combo.h"
 #include "platform/data/data_control.h"
+#include "platform/data/database.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
@@ -532,12 +533,8 @@ void frm_Main::followToday()
 
 void frm_Main::selectCity()
 {
-    // The rows whose first n characters of City equal the trimmed city text,
-    // n being the length of the text as it stands.
     const QString city = T3->text();
-    Ogat->setRecordSource(QStringLiteral("SELECT * FROM tbl_City_Oghat WHERE Left(City, %1) = ?").arg(city.size()),
-                          {city.trimmed()});
-    Ogat->refresh();
+    SelectCityRows(Ogat, city);
     citySelectedFor_ = city;
     citySelected_ = true;
 }
@@ -545,22 +542,15 @@ void frm_Main::selectCity()
 void frm_Main::computePrayerTimes()
 {
     // Whatever fails below leaves the day without announcements.
-    for (QString& t : prayerTimes_)
-        t.clear();
+    prayerTimes_ = {};
     bool okMonth = false, okDay = false, okLon = false, okLat = false;
-    double month = T6->text().toDouble(&okMonth);
-    double day = T2->text().toDouble(&okDay);
-    double lon = T4->text().toDouble(&okLon);
-    double lat = T5->text().toDouble(&okLat);
-    if (!Prayer_Calc || !okMonth || !okDay || !okLon || !okLat)
+    const int month = T6->text().toInt(&okMonth);
+    const int day = T2->text().toInt(&okDay);
+    const double lon = T4->text().toDouble(&okLon);
+    const double lat = T5->text().toDouble(&okLat);
+    if (!okMonth || !okDay || !okLon || !okLat)
         return;
-    com::Bstr out[5];
-    const com::HRESULT hr = Prayer_Calc->Tain_Azan(&month, &day, &lon, &lat, out[0].inout(), out[1].inout(),
-                                              out[2].inout(), out[3].inout(), out[4].inout());
-    if (com::Failed(hr))
-        return;
-    for (int i = 0; i < 5; ++i)
-        prayerTimes_[size_t(i)] = AzanTimeOnLocalClock(out[i].text(), int(month), todayShown_);
+    prayerTimes_ = PrayerTimesOnLocalClock(Prayer_Calc.get(), month, day, lon, lat, todayShown_);
 }
 
 void frm_Main::showOccasionPanel()
@@ -707,6 +697,26 @@ void frm_Main::lockProgram()
         pickFirstUser();
     });
     modMain.Contacts_Open = false;
+}
+
+void frm_Main::reopenAfterRestore()
+{
+    lockProgram();
+    for (data::DataControl* c : {Setting, Users, Contact, Message, Reminder, Ogat, Monasebat})
+        c->recordset()->close();
+    data::Database::closeAll();
+    common::guard(this, [this] {
+        openData();
+        selectCity();
+        theme_ = common::themeColor();
+        forms::paintTheme(this, theme_);
+        applyToday(plat::today());
+        T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
+        showOccasionPanel();
+        computePrayerTimes();
+        modMain.Azan_City = T3->text();
+        pickFirstUser();
+    });
 }
 
 void frm_Main::TLock_Timer()

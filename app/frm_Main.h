@@ -155,6 +155,11 @@ public:
 
     // Handlers that are not a control's own signal.
     void lockProgram();       // cmd_Lock, and the automatic lock
+    // After a restore replaced the databases' contents: locks the program as
+    // the lock does, lets go of every connection and reads every data control
+    // of this window again on new ones (the settings row, the city, today's
+    // occasion and prayer times, the users, the reminders).
+    void reopenAfterRestore();
     void Tray_LeftMouseUp();  // the tray icon's left button released
     // True when the tray icon is in a notification area.
     bool trayShown() const { return trayAdded_; }

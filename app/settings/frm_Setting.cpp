@@ -308,11 +308,11 @@ void frm_Setting::openDataControls()
     open(Monasebat1, QStringLiteral("SELECT * FROM tbl_Shamsi"));
     open(Ogat, QStringLiteral("SELECT * FROM tbl_City_Oghat"));
     Ogat->recordset()->setSort(QStringLiteral("City"));
-    // The saved city's rows: the first n characters of City against the trimmed name.
+    // The saved city's rows, as the main window finds them.
     const data::Recordset* row = Setting->recordset();
     const QString city = row->hasCurrentRow() ? row->value(QStringLiteral("Ogat_City")).toString() : QString();
-    open(Ogat1, QStringLiteral("SELECT * FROM tbl_City_Oghat WHERE Left(City, %1) = ?").arg(city.size()),
-         {city.trimmed()});
+    Ogat1->setConnectionString(modMain.Con_Phone);
+    SelectCityRows(Ogat1, city);
 
     const QVariant minutes = row->hasCurrentRow() ? row->value(QStringLiteral("Time_Lock")) : QVariant();
     txtTime->setText(minutes.isValid() ? minutes.toString() : QString());

@@ -27,16 +27,27 @@
 
 #include <array>
 
+#include <vector>
+
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
 
 namespace plat::data {
 class DataControl;
 class DataCombo;
+enum class Bookmark : quint64;
 } // namespace plat::data
+namespace plat::dialogs {
+struct FileDialog;
+}
 namespace plat::forms {
+class Image;
 class Label;
+class MaskEdBox;
 class PictureBox;
 class TabStrip;
 class TitledFrame;
@@ -87,6 +98,7 @@ public:
     plat::forms::TitledFrame* Frame2 = nullptr;
     plat::forms::XPButton* cmd_Backup = nullptr;
     plat::forms::XPButton* cmd_Restore = nullptr;
+    QLineEdit* TBackup = nullptr; // hidden: the stamp of the proposed backup names
 
     // Page 1: colour theme.
     plat::forms::TitledFrame* fram_Skin = nullptr;
@@ -116,13 +128,47 @@ public:
     // Page 2: occasions.
     plat::forms::TitledFrame* Frame6 = nullptr;
     QCheckBox* Check14 = nullptr;
+    QListWidget* LstMonasebat = nullptr;
+    plat::forms::TitledFrame* Frame4 = nullptr; // the occasion's date and text
+    plat::forms::MaskEdBox* T1 = nullptr;
+    QPlainTextEdit* T2 = nullptr;
+    plat::forms::XPButton* cmd_Add_M = nullptr;
+    plat::forms::XPButton* cmd_Edit_M = nullptr;
+    plat::forms::XPButton* cmd_Del_M = nullptr;
+    plat::forms::TitledFrame* Frame5 = nullptr; // the search
+    QLineEdit* TFind = nullptr;
+    plat::forms::Label* LFind = nullptr;
+    QRadioButton* Opt1 = nullptr; // by date
+    QRadioButton* Opt2 = nullptr; // by title
     // Page 3: prayer-time cities.
     plat::forms::TitledFrame* Frame8 = nullptr;
+    QListWidget* LstOgat = nullptr;
+    QLineEdit* T3 = nullptr; // name
+    QLineEdit* T4 = nullptr; // longitude
+    QLineEdit* T5 = nullptr; // latitude
+    QLineEdit* T6 = nullptr; // hidden: the chosen city's longitude
+    QLineEdit* T7 = nullptr; // hidden: the chosen city's latitude
+    plat::forms::XPButton* cmd_Add_O = nullptr;
+    plat::forms::XPButton* cmd_Edit_O = nullptr;
+    plat::forms::XPButton* cmd_Del_O = nullptr;
     plat::forms::TitledFrame* Frame7 = nullptr;
+    QComboBox* CboCity = nullptr;
+    QComboBox* cmbMonth = nullptr;
+    QComboBox* cmbDays = nullptr;
+    std::array<plat::forms::Label*, 5> L{}; // L1 .. L5: dawn, sunrise, noon, sunset, maghrib
     QCheckBox* Azan = nullptr;
     plat::forms::Label* LAzan = nullptr;
     // Page 4: server database, report header and footer.
     plat::forms::TitledFrame* fram_Network = nullptr;
+    QCheckBox* chkConnect = nullptr;
+    QLineEdit* T8 = nullptr;
+    plat::forms::XPButton* cmd_Path = nullptr;
+    plat::forms::XPButton* cmd_Test = nullptr;
+    plat::forms::XPButton* cmd_S_Backup = nullptr;
+    plat::forms::Image* imgOK = nullptr;
+    plat::forms::Image* imgError = nullptr;
+    plat::forms::Label* lblOK = nullptr;
+    plat::forms::Label* lblError = nullptr;
     plat::forms::Label* T9 = nullptr;
     plat::forms::TitledFrame* fram_Print = nullptr;
     QLineEdit* T10 = nullptr;
@@ -136,7 +182,8 @@ public:
     plat::data::DataControl* Monasebat = nullptr;  // occasions: the list's rows
     plat::data::DataControl* Monasebat1 = nullptr; // occasions: the date lookup
     plat::data::DataControl* Ogat = nullptr;       // cities, sorted by City
-    plat::data::DataControl* Ogat1 = nullptr;      // the saved city's rows
+    plat::data::DataControl* Ogat1 = nullptr;      // the rows of a city name (the saved city, the preview)
+    plat::data::DataControl* Test = nullptr;       // the server test's probe
 
     // The window's own prayer-time object, for the preview of a city's times.
     plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> Prayer_Calc;
@@ -206,6 +253,72 @@ private:
     void buildBackup();            // into Frame2, around cmd_Backup and cmd_Restore
     void loadBackup();             // the backup names of this opening
 
+    // Occasions (settings_occasions.cpp).
+    void refillOccasions();
+    void readOccasions();
+    void LstMonasebat_Click();
+    void pickOccasion(int entry);
+    void showOccasion(bool firstRow);
+    void setOccasionButtons(bool rows);
+    void cmd_Add_M_Click();
+    void cmd_Edit_M_Click();
+    void cmd_Del_M_Click();
+    void searchOccasions();
+    void searchModeChosen();
+    bool occasionDateAccepted(const QString& date, bool ownDate);
+
+    // Prayer-time cities (settings_cities.cpp).
+    bool refillCities();
+    int savedCityEntry() const;
+    void chooseCity(int entry);
+    void selectSavedCity();
+    void showEditedCity(const QString& name);
+    void pickCity(int entry);
+    void LstOgat_Click();
+    void CboCity_Click();
+    void dateChanged();
+    void previewCity(const QString& name);
+    void showTimes(const QString& longitude, const QString& latitude);
+    bool findCity(const QString& name);
+    void cmd_Add_O_Click();
+    void cmd_Edit_O_Click();
+    void cmd_Del_O_Click();
+    bool cityAccepted(bool ownName);
+
+    // Server database (settings_network.cpp).
+    void applyNetworkEnabling();
+    void chkConnect_Click();
+    void cmd_Path_Click();
+    void cmd_Test_Click();
+    bool serverTest();
+    void showServerTest(bool ok);
+
+    // Backup and restore (settings_backup.cpp).
+    void cmd_Backup_Click();
+    void Backup_Setting();
+    void cmd_Restore_Click();
+    bool Restore_Setting(bool* restored);
+    void cmd_S_Backup_Click();
+    void Backup_Server();
+    // One copy step: the dialog, the copy, the message. False when the window
+    // was unloaded meanwhile (nothing more is to be done).
+    bool backupStep(const plat::dialogs::FileDialog& d, const QString& extension, const QString& source,
+                    bool ownConnection);
+    bool restoreStep(const plat::dialogs::FileDialog& d, const QString& target, const QStringList& tables,
+                     bool* restored);
+    bool namesProgramDatabase(const QString& file) const;
+    void reopenDatabases();
+
     QString lockTimeShown_;  // the lock box's text as last read or written
     QVariantMap snapshot_;   // the settings row as last read or written
+
+    // Occasions: the list's query (all rows, or the last search), and the row
+    // of each entry of the list in its order.
+    QString Find_SQL;
+    QVariantList findParams_;
+    std::vector<plat::data::Bookmark> occasionEntries_;
+    bool occasionCurrent_ = false; // an occasion was picked since the last refill
+    bool refillingCities_ = false;
+    // The file type that the window's file dialog had last (the server backup takes it).
+    QString lastFilter_;
 };

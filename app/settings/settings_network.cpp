@@ -1,17 +1,162 @@
 // The server database of the settings window's page "شبکه و چاپ": the
-// option, the server file's path and the connection test. Not built yet: the
-// network frame holds only the current user's name, and the close keeps the
-// stored option and path.
+// option, the server file's path and the connection test. The option and the
+// path are stored when the window closes and take effect at the next start.
 #include "app/settings/frm_Setting.h"
+
+#include "app/common/guard.h"
+#include "app/modMain.h"
+#include "app/settings/settings_texts.h"
+#include "platform/core/paths.h"
+#include "platform/core/units.h"
+#include "platform/data/binding.h"
+#include "platform/data/connection_text.h"
+#include "platform/data/data_control.h"
+#include "platform/data/database.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/forms/builders.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/xpbutton.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPainter>
+
+using namespace plat;
+namespace tx = settings::texts;
+
+namespace {
+
+// The two signs of the test: a white tick on green, a white cross on red.
+QPixmap testSign(int px, bool ok)
+{
+    QPixmap pm(px, px);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ok ? QColor(0x00, 0xA0, 0x00) : QColor(0xC0, 0x00, 0x00));
+    p.drawEllipse(QRectF(1, 1, px - 2, px - 2));
+    QPen pen(Qt::white, px / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    if (ok) {
+        p.drawPolyline(QPolygonF({QPointF(px * 0.28, px * 0.52), QPointF(px * 0.44, px * 0.68),
+                                  QPointF(px * 0.72, px * 0.34)}));
+    } else {
+        p.drawLine(QPointF(px * 0.32, px * 0.32), QPointF(px * 0.68, px * 0.68));
+        p.drawLine(QPointF(px * 0.68, px * 0.32), QPointF(px * 0.32, px * 0.68));
+    }
+    return pm;
+}
+
+} // namespace
 
 void frm_Setting::buildNetwork()
 {
+    chkConnect = forms::make<QCheckBox>(fram_Network, QStringLiteral("chkConnect"), {4740, 420, 3900, 300}, tx::Connect);
+    chkConnect->setLayoutDirection(Qt::RightToLeft);
+    forms::caption(fram_Network, QStringLiteral("Label13"), tx::ServerPathLabel, {6600, 900, 2040, 315});
+    T8 = forms::make<QLineEdit>(fram_Network, QStringLiteral("T8"), {780, 900, 5760, 315});
+    T8->setLayoutDirection(Qt::LeftToRight); // a path reads left to right
+    cmd_Path = forms::make<forms::XPButton>(fram_Network, QStringLiteral("cmd_Path"), {180, 885, 540, 345}, tx::Browse);
+    cmd_Test = forms::make<forms::XPButton>(fram_Network, QStringLiteral("cmd_Test"), {6600, 1440, 2040, 420},
+                                            tx::TestConnection);
+    cmd_S_Backup = forms::make<forms::XPButton>(fram_Network, QStringLiteral("cmd_S_Backup"), {3600, 1440, 2940, 420},
+                                                tx::ServerBackup);
+    for (forms::XPButton* b : {cmd_Path, cmd_Test, cmd_S_Backup})
+        b->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
+
+    // The result of the test: the failure shows until a test succeeds.
+    const int sign = twipsToPx(420);
+    imgOK = forms::make<forms::Image>(fram_Network, QStringLiteral("imgOK"), {8220, 2040, 420, 420});
+    imgOK->setPicture(testSign(sign, true));
+    imgError = forms::make<forms::Image>(fram_Network, QStringLiteral("imgError"), {8220, 2040, 420, 420});
+    imgError->setPicture(testSign(sign, false));
+    lblOK = forms::caption(fram_Network, QStringLiteral("lblOK"), tx::ServerOk, {180, 2040, 7980, 420});
+    lblOK->setForeColor(0x0000C000);
+    lblError = forms::caption(fram_Network, QStringLiteral("lblError"), tx::ServerError, {180, 2040, 7980, 420});
+    lblError->setForeColor(0x000000C0);
+    for (forms::Label* l : {lblOK, lblError})
+        l->setFont(forms::designFont(QStringLiteral("B Yekan"), 11, true));
+    showServerTest(false);
+
+    Test = forms::named(new data::DataControl(this), QStringLiteral("Test"));
+
+    data::bind(chkConnect, Setting, QStringLiteral("R_Network"));
+    data::bind(T8, Setting, QStringLiteral("Server_Path"));
+    connect(chkConnect, &QCheckBox::clicked, this, &frm_Setting::chkConnect_Click);
+    connect(T8, &QLineEdit::textEdited, this, [] { ResetIdle(); });
+    connect(cmd_Path, &forms::XPButton::clicked, this, &frm_Setting::cmd_Path_Click);
+    connect(cmd_Test, &forms::XPButton::clicked, this, &frm_Setting::cmd_Test_Click);
+    connect(cmd_S_Backup, &forms::XPButton::clicked, this, &frm_Setting::cmd_S_Backup_Click);
+}
+
+void frm_Setting::applyNetworkEnabling()
+{
+    const bool on = chkConnect->isChecked();
+    T8->setEnabled(on);
+    QPalette pal = T8->palette();
+    pal.setColor(QPalette::Base, on ? Qt::white : QColor(0xE0, 0xE0, 0xE0));
+    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    T8->setPalette(pal);
+    for (forms::XPButton* b : {cmd_Test, cmd_Path, cmd_S_Backup})
+        b->setEnabled(on);
 }
 
 void frm_Setting::networkPageShown()
 {
+    applyNetworkEnabling();
+    if (chkConnect->isChecked())
+        showServerTest(serverTest());
 }
 
 void frm_Setting::networkBeforeSave()
 {
+    if (T8->text().trimmed().isEmpty() && chkConnect->isChecked())
+        chkConnect->setChecked(false);
+}
+
+void frm_Setting::chkConnect_Click()
+{
+    ResetIdle();
+    applyNetworkEnabling();
+}
+
+void frm_Setting::cmd_Path_Click()
+{
+    ResetIdle();
+    dialogs::FileDialog d;
+    d.title = tx::ServerDialogTitle;
+    d.filter = tx::ServerFileFilter;
+    d.initDir = programFolder();
+    const dialogs::Choice<QString> c = dialogs::openFile(this, d);
+    if (c && !c.value.isEmpty())
+        T8->setText(c.value);
+}
+
+void frm_Setting::cmd_Test_Click()
+{
+    ResetIdle();
+    showServerTest(serverTest());
+}
+
+// Opens the file named in T8 (as it stands, saved or not) with the key of the
+// shared contacts file and reads its occasions: on a connection of its own,
+// closed again, never creating a missing file.
+bool frm_Setting::serverTest()
+{
+    const bool ok = common::logged(this, "testing the server file", [this] {
+        auto db = data::Database::openSeparate(data::connectionText(T8->text(), ServerDbPassword()));
+        Test->recordset()->open(db, QStringLiteral("SELECT * FROM tbl_Shamsi"));
+    });
+    Test->recordset()->close();
+    return ok;
+}
+
+void frm_Setting::showServerTest(bool ok)
+{
+    imgOK->setVisible(ok);
+    lblOK->setVisible(ok);
+    imgError->setVisible(!ok);
+    lblError->setVisible(!ok);
 }

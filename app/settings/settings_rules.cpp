@@ -1,6 +1,9 @@
 #include "app/settings/settings_rules.h"
 
 #include "platform/core/persian_text.h"
+#include "platform/data/fold.h"
+
+#include <QRegularExpression>
 
 namespace settings {
 
@@ -56,6 +59,79 @@ int swatchOf(qint64 color)
         if (swatches()[i].color == color)
             return i;
     return -1;
+}
+
+QString backupStamp(const QString& shamsiDate, const QString& programCode, const QTime& time)
+{
+    const QString ymd = shamsiDate.left(4) + shamsiDate.mid(5, 2) + shamsiDate.mid(8, 2);
+    return ymd + QStringLiteral("_S") + programCode + u'_' + time.toString(QStringLiteral("HHmm"));
+}
+
+QString withExtension(const QString& chosen, const QString& extension)
+{
+    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
+}
+
+const QStringList& contactsTables()
+{
+    static const QStringList tables = {"tbl_Contacts", "tbl_Group",  "tbl_User",        "tbl_Shamsi",
+                                       "tbl_City_Oghat", "tbl_Reminder", "tbl_Message_Sent", "tbl_Message_Receive",
+                                       "tbl_Fax"};
+    return tables;
+}
+
+const QStringList& settingsTables()
+{
+    static const QStringList tables = {"tbl_Setting", "tbl_Reminder"};
+    return tables;
+}
+
+std::optional<double> coordinate(const QString& text, double limit)
+{
+    QString s = plat::asciiDigits(text).trimmed();
+    s.replace(QChar(0x066B), QLatin1Char('.'));
+    static const QRegularExpression number(QStringLiteral("^[-+]?([0-9]+([.][0-9]*)?|[.][0-9]+)$"));
+    if (s.size() > 32 || !number.match(s).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    if (!ok || v < -limit || v > limit)
+        return std::nullopt;
+    return v;
+}
+
+CityCheck checkCity(const QString& name, const QString& longitude, const QString& latitude, bool nameTaken)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty())
+        return CityCheck::NameMissing;
+    if (n.size() > MaxCityNameLength)
+        return CityCheck::NameTooLong;
+    if (!coordinate(longitude, 180))
+        return CityCheck::BadLongitude;
+    if (!coordinate(latitude, 90))
+        return CityCheck::BadLatitude;
+    return nameTaken ? CityCheck::NameTaken : CityCheck::Ok;
+}
+
+bool validOccasionDate(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{2})/([0-9]{2})$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int month = m.captured(1).toInt();
+    const int day = m.captured(2).toInt();
+    return month >= 1 && month <= 12 && day >= 1 && day <= (month <= 6 ? 31 : 30);
+}
+
+Query occasionSearch(bool byDate, const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (byDate)
+        return {QStringLiteral("SELECT * FROM tbl_Shamsi WHERE Left(fold(Date), ?) = fold(?)"),
+                {qlonglong(plat::data::fold(t).size()), t}};
+    return {QStringLiteral("SELECT * FROM tbl_Shamsi WHERE fold(Des) LIKE fold(?)"), {u'%' + t + u'%'}};
 }
 
 } // namespace settings

@@ -5,7 +5,13 @@
 //   if (auto m = settings::lockMinutes(txtTime->text())) Setting->recordset()->setValue("Time_Lock", *m);
 //   switch (settings::checkGroupName(txtGroup->text(), nameTaken)) { ... }
 //   const int i = settings::swatchOf(theme);   // -1: none of the sixteen
+//   const QString file = settings::withExtension(chosen, settings::ContactsBackupExtension);
+//   switch (settings::checkCity(T3->text(), T4->text(), T5->text(), nameTaken)) { ... }
+//   if (!settings::validOccasionDate(T1->text())) ...
 #include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariantList>
 #include <QtGlobal>
 
 #include <array>
@@ -54,5 +60,55 @@ inline constexpr double MarkerInsetTw = 30;
 const std::array<Swatch, SwatchCount>& swatches();
 // Index (0 for C1) of the first swatch of that colour, or -1.
 int swatchOf(qint64 color);
+
+// ---- Backup and restore ----------------------------------------------------------
+
+// The stamp of the backup names proposed while the window stays open: the
+// Shamsi year, month and day of `shamsiDate` ("1402/08/15", ToShamsi format
+// 0), "_S", the program code, "_" and the time as "hhmm".
+QString backupStamp(const QString& shamsiDate, const QString& programCode, const QTime& time);
+
+inline const QString ContactsBackupExtension = QStringLiteral(".CDB");
+inline const QString SettingsBackupExtension = QStringLiteral(".SDB");
+// The file a backup is written to: the chosen name, followed by `extension`
+// unless it ends with it already (in any case), so that the restore dialog,
+// which lists the files of that extension, shows every backup made here.
+QString withExtension(const QString& chosen, const QString& extension);
+
+// The tables a file must hold to be restored as this program's contacts file
+// or settings file.
+const QStringList& contactsTables();
+const QStringList& settingsTables();
+
+// ---- Prayer-time cities ------------------------------------------------------------
+
+// The longest city name the cities page stores.
+inline constexpr int MaxCityNameLength = 50;
+
+// A longitude (limit 180) or latitude (limit 90) as typed: a decimal number,
+// "." or the Persian decimal separator "٫" as its point, Persian or
+// Arabic-Indic digits counting as digits, a sign and blanks around it allowed,
+// from -limit to limit. Anything else ("abc", "35,7", the empty text) gives nothing.
+std::optional<double> coordinate(const QString& text, double limit);
+
+enum class CityCheck { Ok, NameMissing, NameTooLong, BadLongitude, BadLatitude, NameTaken };
+// A city as typed into the name, longitude and latitude boxes; `nameTaken`
+// tells whether another city bears the trimmed name.
+CityCheck checkCity(const QString& name, const QString& longitude, const QString& latitude, bool nameTaken);
+
+// ---- Occasions ---------------------------------------------------------------------
+
+// An occasion's date "mm/dd": month 01 to 12, day 01 to 31 in months 1 to 6
+// and 01 to 30 in months 7 to 12 (the 30th of the last month comes in leap years).
+bool validOccasionDate(const QString& text);
+
+// The occasions a search finds, compared with the trimmed text, both sides
+// folded (plat::data::fold): by date, those whose date starts with it; by
+// title, those whose text contains it.
+struct Query {
+    QString sql;
+    QVariantList params;
+};
+Query occasionSearch(bool byDate, const QString& typed);
 
 } // namespace settings

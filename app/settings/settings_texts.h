@@ -2,6 +2,7 @@
 // The fixed texts of the settings window and the user windows, byte for byte
 // as the windows have them (they mix Arabic and Persian letters).
 #include <QString>
+#include <QStringList>
 
 namespace settings::texts {
 
@@ -60,9 +61,72 @@ inline const QString FooterTitle = QStringLiteral("تنظيمات زير نوي�
 inline const QString FooterLabel = QStringLiteral(": زير نويس گزارش");
 inline const QString PrintNote = QStringLiteral(".اين اطلاعات هنگام گزارش گيري از ليست مخاطبين نمايش داده مي شود");
 
-// the backup frame's buttons
+// the backup frame
 inline const QString Backup = QStringLiteral("پشتيبان گيري");
 inline const QString Restore = QStringLiteral("بازيابي اطلاعات");
+inline const QString BackupHint1 = QStringLiteral("با اين گزينه از ليست مخاطبين و سپس از تنظيمات برنامه پشتيبان گرفته مي شود.");
+inline const QString BackupHint2 = QStringLiteral("محل و نام فايل را انتخاب کرده و دکمه Save را بزنيد.");
+inline const QString RestoreHint1 = QStringLiteral("با اين گزينه ليست مخاطبين و سپس تنظيمات برنامه از فايل پشتيبان بازيابي مي شود.");
+inline const QString RestoreHint2 = QStringLiteral("فايل پشتيبان را انتخاب کرده و دکمه Open را بزنيد.");
+inline const QString BackupFirst = QStringLiteral(".لطفا قبل از بازيابي ، از اطلاعات خود پشتيبان گيري فرماييد");
+// the file types of the dialogs ("description|pattern")
+inline const QString ContactsBackupFilter = QStringLiteral("(*.Contact Database Backup)|*.CDB");
+inline const QString SettingsBackupFilter = QStringLiteral("(*.Setting Database Backup)|*.SDB");
+inline const QString ServerFileFilter = QStringLiteral("(*.Rurar Database File)|*.MDB");
+// the prefixes of the proposed names
+inline const QString ContactPrefix = QStringLiteral("Contact_");
+inline const QString SettingPrefix = QStringLiteral("Setting_");
+inline const QString ServerPrefix = QStringLiteral("Server_");
+// the dialogs' titles
+inline const QString ContactsBackupTitle = QStringLiteral("پشتيبان گيري از ليست مخاطبين");
+inline const QString SettingsBackupTitle = QStringLiteral("پشتيبان گيري از تنظيمات برنامه");
+inline const QString ContactsRestoreTitle = QStringLiteral("بازيابي اطلاعات مخاطبين");
+inline const QString SettingsRestoreTitle = QStringLiteral("بازيابي تنظيمات برنامه");
+inline const QString ServerBackupTitle = QStringLiteral("پشتيبان گيري از بانک اطلاعاتي سرور");
+// the message box after each copy
+inline const QString BackupBoxTitle = QStringLiteral("پشتيبان گيري");
+inline const QString RestoreBoxTitle = QStringLiteral("بازيابي اطلاعات پشتيبان");
+inline const QString BackupDone = QStringLiteral(".عمليات پشتيبان گيري با موفقيت انجام شد");
+inline const QString BackupFailed = QStringLiteral(".عمليات پشتيبان گيري با مشکل مواجه شده است");
+inline const QString RestoreDone = QStringLiteral(".عمليات بازيابي اطلاعات پشتيبان با موفقيت انجام شد");
+inline const QString RestoreFailed = QStringLiteral(".عمليات بازيابي اطلاعات پشتيبان با مشکل مواجه شده است");
+
+// the network frame
+inline const QString Connect = QStringLiteral("ارتباط با پايگاه داده سرور");
+inline const QString ServerPathLabel = QStringLiteral(": انتخاب پايگاه داده سرور");
+inline const QString Browse = QStringLiteral("...");
+inline const QString TestConnection = QStringLiteral("تست اتصال");
+inline const QString ServerBackup = QStringLiteral("پشتيبان گيري از بانک اطلاعاتي سرور");
+inline const QString ServerOk = QStringLiteral(".ارتباط با بانک اطلاعاتي سرور با موفقيت برقرار شد");
+inline const QString ServerError = QStringLiteral(".امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد");
+inline const QString ServerDialogTitle = QStringLiteral("Rurar - Open Server Database");
+
+// the prayer-time page
+inline const QString CityNameLabel = QStringLiteral(": نام شهر");
+inline const QString LongitudeLabel = QStringLiteral(": طول");
+inline const QString LatitudeLabel = QStringLiteral(": عرض");
+inline const QString MonthLabel = QStringLiteral(": ماه");
+inline const QString DayLabel = QStringLiteral(": روز");
+inline const QString SobhLabel = QStringLiteral(": اذان صبح");
+inline const QString ToloLabel = QStringLiteral(": طلوع خورشيد");
+inline const QString ZohrLabel = QStringLiteral(": اذان ظهر");
+inline const QString GorobLabel = QStringLiteral(": غروب خورشيد");
+inline const QString MagrebLabel = QStringLiteral(": اذان مغرب");
+inline const QString NoTime = QStringLiteral("00:00:00");
+inline const QStringList MonthNames = {"فروردين", "ارديبهشت", "خرداد", "تير",  "مرداد", "شهريور",
+                                       "مهر",     "آبان",     "آذر",   "دي", "بهمن", "اسفند"};
+
+// the occasions page
+inline const QString OccasionDetails = QStringLiteral(" جزئيات مناسبت ");
+inline const QString OccasionSearch = QStringLiteral(" جستجوي مناسبت ");
+inline const QString OccasionDateHint = QStringLiteral(".تاريخ را به صورت ماه و روز وارد کنيد");
+inline const QString FindByDate = QStringLiteral(": جستجو بر اساس تاريخ مناسبت");
+inline const QString FindByTitle = QStringLiteral(": جستجو بر اساس عنوان مناسبت");
+inline const QString OptDate = QStringLiteral("تاريخ مناسبت");
+inline const QString OptTitle = QStringLiteral("عنوان مناسبت");
+inline const QString EmptyDate = QStringLiteral("__/__");
+// MsgBox1 of the occasions page
+inline const QString OccasionDateTaken = QStringLiteral(".مناسبتي به اين تاريخ قبلا ثبت شده است");
 
 // the colour theme
 inline const QString OtherColor = QStringLiteral("انتخاب رنگ ديگر براي پوسته");
@@ -125,5 +189,22 @@ inline const QString UserEntryTooLong = QStringLiteral(".نام کاربري ح�
 inline const QString UserChanged = QStringLiteral(".اين کاربر در اين فاصله در رايانه ديگري تغيير کرده يا حذف شده است");
 // Any other failed write of the user windows.
 inline const QString NotSaved = QStringLiteral(".ذخيره اطلاعات انجام نشد");
+// A restore file that is not a whole backup of that file of this installation.
+inline const QString NotABackup = QStringLiteral(".اين فايل پشتيبان سالمي از اين بخش نيست؛ اطلاعات فعلي تغيير نکرد");
+// A backup aimed at a database file of the program.
+inline const QString BackupOverDatabase = QStringLiteral(".پشتيبان را نمي توان روي فايل پايگاه داده برنامه ذخيره کرد");
+// A city without a name, with a name too long or taken, or with bad coordinates.
+inline const QString CityNameRequired = QStringLiteral(".نام شهر را وارد نماييد");
+inline const QString CityNameTooLong = QStringLiteral(".نام شهر حداکثر 50 حرف مي تواند باشد");
+inline const QString CityNameTaken = QStringLiteral(".شهري با اين نام قبلا ثبت شده است");
+inline const QString BadLongitude = QStringLiteral(".طول جغرافيايي بايد عددي (مانند 51.39) بين منفي 180 و 180 باشد");
+inline const QString BadLatitude = QStringLiteral(".عرض جغرافيايي بايد عددي (مانند 35.69) بين منفي 90 و 90 باشد");
+// A city changed or deleted on another PC meanwhile.
+inline const QString CityChanged = QStringLiteral(".اين شهر در اين فاصله در رايانه ديگري تغيير کرده يا حذف شده است");
+// An occasion date that no year has.
+inline const QString BadOccasionDate = QStringLiteral(".تاريخ مناسبت معتبر نيست؛ ماه از 01 تا 12 و روز حداکثر 31 (از مهر 30)");
+// An occasion changed or deleted on another PC meanwhile.
+inline const QString OccasionChanged =
+    QStringLiteral(".اين مناسبت در اين فاصله در رايانه ديگري تغيير کرده يا حذف شده است");
 
 } // namespace settings::texts

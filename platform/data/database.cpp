@@ -221,6 +221,34 @@ void copyPages(sqlite3* dst, sqlite3* src, int busyMs, const QString& what)
         detail::throwEngine(dst, fin, Ctx::Write, what);
 }
 
+// True when `file` is a database file that this process holds a shared
+// connection to: a backup never replaces one.
+bool isOpenDatabase(const QFileInfo& file)
+{
+    const QString path = file.canonicalFilePath();
+    return !path.isEmpty() && registry().count(path) > 0;
+}
+
+// A file about to be restored: whole by the engine's own check, and holding
+// the tables that its kind of database has.
+void verifyRestorable(sqlite3* db, const QStringList& requiredTables, const QString& name)
+{
+    QString verdict;
+    {
+        Stmt check(db, QStringLiteral("PRAGMA quick_check"), Ctx::Read);
+        if (check.step())
+            verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
+    }
+    if (verdict != QLatin1String("ok"))
+        throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 is damaged").arg(name));
+    for (const QString& table : requiredTables) {
+        Stmt s(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), Ctx::Read);
+        s.bindAll({table});
+        if (!s.step() || sqlite3_column_int(s.get(), 0) == 0)
+            throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 has no table %2").arg(name, table));
+    }
+}
+
 } // namespace
 
 Database::Database(Key, sqlite3* db, QString path, QString password)
@@ -373,6 +401,8 @@ void Database::backupTo(const QString& file) const
 {
     const QFileInfo target(file);
     const QString what = QStringLiteral("backing up to %1").arg(target.fileName());
+    if (isOpenDatabase(target) || target.canonicalFilePath() == path_)
+        throw DbError(ErrorKind::Usage, what + QStringLiteral(": the file is a database in use"));
     if (!target.absoluteDir().exists())
         throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder does not exist"));
     QString tmpPath;
@@ -404,7 +434,7 @@ void Database::backupTo(const QString& file) const
     }
 }
 
-void Database::restoreFrom(const QString& file)
+void Database::restoreFrom(const QString& file, const QStringList& requiredTables)
 {
     const QFileInfo src(file);
     const QString what = QStringLiteral("restoring from %1").arg(src.fileName());
@@ -424,6 +454,7 @@ void Database::restoreFrom(const QString& file)
     waitForLocks(h.db);
     applyKey(h.db, password_);
     verifyReadable(h.db, src.absoluteFilePath());
+    verifyRestorable(h.db, requiredTables, src.fileName());
     copyPages(db_, h.db, kDefaultBusyMs, what);
 }
 

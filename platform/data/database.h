@@ -20,6 +20,7 @@
 //
 // Every connection knows the SQL functions Left(x, n) and fold(x) (fold.h).
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -66,12 +67,17 @@ public:
     void executeScript(const QString& sql);
 
     // Writes a consistent copy of the open database to file (replacing it only when
-    // the copy is complete); the copy has the same password.
+    // the copy is complete); the copy has the same password. A file that this
+    // process holds open as a database (this one included) is never the target.
     void backupTo(const QString& file) const;
     // Replaces the contents of the open database with a copy made by backupTo (or
-    // any database file with the same password). The file is checked first; record
-    // sets see the restored rows when they read again.
-    void restoreFrom(const QString& file);
+    // any database file with the same password), in one write of this connection:
+    // every other connection, of this process or another, sees the old contents or
+    // the new, never a mix. The file is checked first and nothing changes when it
+    // fails: it must open with this file's password, pass the engine's integrity
+    // check and hold every table of `requiredTables`. Record sets see the restored
+    // rows when they read again.
+    void restoreFrom(const QString& file, const QStringList& requiredTables = {});
 
     // Milliseconds to wait for another connection's lock (default 15000).
     void setBusyTimeout(int ms);

@@ -270,3 +270,19 @@ TEST_F(MainLoad, EmptyCitySettingTakesTheFirstCityRow)
     EXPECT_TRUE(allTimes(times()));
     EXPECT_EQ(modMain.Azan_City, QString());
 }
+
+// The saved city is found by its exact name before the names that begin with
+// it, whatever order the rows were stored in; a name of no city still takes
+// the first city that begins with it.
+TEST_F(MainLoad, TheSavedCityIsFoundByItsExactNameFirst)
+{
+    folder.phone()->execute("DELETE FROM tbl_City_Oghat WHERE City = ?", {Tehran});
+    folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES (?, 10, 20), (?, 51.39, 35.69)",
+                            {Tehran + QStringLiteral(" بزرگ"), Tehran});
+    frm_Main* w = open();
+    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
+
+    setSetting("Ogat_City", QStringLiteral("تهر"));
+    activate(w);
+    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 10);
+}

@@ -31,13 +31,7 @@ protected:
             names << folder.phone()->scalar("SELECT G_Name FROM tbl_Group ORDER BY rowid LIMIT 1 OFFSET ?", {i}).toString();
         return names;
     }
-    static QStringList listed(const frm_Setting* w)
-    {
-        QStringList names;
-        for (int i = 0; i < w->ListBox->count(); ++i)
-            names << w->ListBox->item(i)->text();
-        return names;
-    }
+    static QStringList listed(const frm_Setting* w) { return settingstest::entriesOf(w->ListBox); }
     static void pick(frm_Setting* w, int row)
     {
         w->ListBox->setCurrentRow(row);

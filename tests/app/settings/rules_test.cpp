@@ -53,6 +53,71 @@ TEST(SettingsRules, UserEntries)
         EXPECT_EQ(checkUserEntry(c.name, c.password), c.check) << c.name.toStdString() << " / " << c.password.toStdString();
 }
 
+TEST(SettingsRules, BackupNamesAndStamp)
+{
+    EXPECT_EQ(backupStamp("1402/08/15", "12345", QTime(14, 30)), "14020815_S12345_1430");
+    EXPECT_EQ(backupStamp("1403/01/02", "00007", QTime(9, 5)), "14030102_S00007_0905");
+    const struct {
+        const char* chosen;
+        const char* written;
+    } names[] = {
+        {"/b/Contact_14020815_S12345_1430", "/b/Contact_14020815_S12345_1430.CDB"},
+        {"/b/x.CDB", "/b/x.CDB"},
+        {"/b/x.cdb", "/b/x.cdb"},
+        {"/b/x.Cdb", "/b/x.Cdb"},
+        {"/b/x.bak", "/b/x.bak.CDB"},
+        {"/b.CDB/x", "/b.CDB/x.CDB"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(withExtension(QString::fromUtf8(n.chosen), ContactsBackupExtension), QString::fromUtf8(n.written));
+    EXPECT_EQ(withExtension("/b/s", SettingsBackupExtension), "/b/s.SDB");
+}
+
+TEST(SettingsRules, Cities)
+{
+    const struct {
+        const char* text;
+        std::optional<double> longitude; // limit 180
+    } coords[] = {
+        {"51.39", 51.39}, {" 51.39 ", 51.39}, {"۵۱٫۳۹", 51.39}, {"٥١.٣٩", 51.39}, {"-181", std::nullopt},
+        {"-180", -180},   {"180", 180},       {"180.01", std::nullopt},              {"+48", 48},
+        {"35,7", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},           {"1e2", std::nullopt},
+        {"51.", 51},      {".5", 0.5},        {"-", std::nullopt}, {"5 1", std::nullopt}, {"nan", std::nullopt},
+    };
+    for (const auto& c : coords)
+        EXPECT_EQ(coordinate(QString::fromUtf8(c.text), 180), c.longitude) << c.text;
+
+    const QString longName(MaxCityNameLength + 1, u'ش');
+    const struct {
+        QString name, lon, lat;
+        bool taken;
+        CityCheck check;
+    } cities[] = {
+        {"تهران", "51.39", "35.69", false, CityCheck::Ok},
+        {"  ", "51", "35", false, CityCheck::NameMissing},
+        {QString(200, u'ش'), "51", "35", false, CityCheck::NameTooLong},
+        {longName, "51", "35", false, CityCheck::NameTooLong},
+        {longName.left(MaxCityNameLength), "51", "35", false, CityCheck::Ok},
+        {"قم", "abc", "35", false, CityCheck::BadLongitude},
+        {"قم", "-181", "35", false, CityCheck::BadLongitude},
+        {"قم", "50", "91", false, CityCheck::BadLatitude},
+        {"قم", "50", "35,7", false, CityCheck::BadLatitude},
+        {"قم", "50", "-90", false, CityCheck::Ok},
+        {"تهران", "51", "35", true, CityCheck::NameTaken},
+    };
+    for (const auto& c : cities)
+        EXPECT_EQ(checkCity(c.name, c.lon, c.lat, c.taken), c.check) << c.name.left(10).toStdString() << " " << c.lon.toStdString() << " " << c.lat.toStdString();
+}
+
+TEST(SettingsRules, OccasionDates)
+{
+    for (const char* ok : {"01/01", "06/31", "07/30", "12/29", "12/30", "10/15"})
+        EXPECT_TRUE(validOccasionDate(QString::fromUtf8(ok))) << ok;
+    for (const char* bad : {"00/10", "13/01", "01/00", "01/32", "07/31", "12/31", "__/__", "1/01", "01/1_",
+                            "0101", " 01/01", "01/01 ", "", "۰۱/۰۱"})
+        EXPECT_FALSE(validOccasionDate(QString::fromUtf8(bad))) << bad;
+}
+
 TEST(SettingsRules, PaletteAndMarker)
 {
     EXPECT_EQ(swatches()[0].color, 0x00404040);

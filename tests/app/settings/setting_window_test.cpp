@@ -18,19 +18,6 @@ using testsupport::click;
 using testsupport::type;
 namespace tx = settings::texts;
 
-namespace {
-
-QStringList controlNames(const QWidget* w)
-{
-    QStringList names;
-    for (const QWidget* c : w->findChildren<QWidget*>())
-        if (!c->objectName().isEmpty() && !c->objectName().endsWith(QStringLiteral("_Title")))
-            names << c->objectName();
-    names.sort();
-    return names;
-}
-
-} // namespace
 
 TEST_F(SettingsTest, LoadShowsTheRowOnPageZero)
 {
@@ -53,33 +40,6 @@ TEST_F(SettingsTest, LoadShowsTheRowOnPageZero)
     EXPECT_EQ(w->txtPass->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(w->cmd_Edit->isEnabled()) << "no group picked";
     EXPECT_FALSE(w->cmd_Del->isEnabled());
-}
-
-TEST_F(SettingsTest, SectionsOfTheNextIssueStandEmpty)
-{
-    auto* w = open();
-    // The backup frame and the coordinates frame cannot be used yet.
-    EXPECT_FALSE(w->Frame2->isEnabled());
-    EXPECT_EQ(controlNames(w->Frame2), (QStringList{"cmd_Backup", "cmd_Restore"}));
-    EXPECT_FALSE(w->Frame8->isEnabled());
-    EXPECT_TRUE(controlNames(w->Frame8).isEmpty());
-    // The other frames hold only the options of the settings row.
-    EXPECT_EQ(controlNames(w->Frame6), (QStringList{"Check14"}));
-    EXPECT_EQ(controlNames(w->Frame7), (QStringList{"Azan", "LAzan"}));
-    EXPECT_EQ(controlNames(w->fram_Network).filter("T"), (QStringList{"T9"}));
-    EXPECT_EQ(w->fram_Network->findChildren<QLineEdit*>().size(), 0);
-    EXPECT_EQ(w->fram_Network->findChildren<QCheckBox*>().size(), 0);
-
-    // Closing keeps the city, the network option and the path as stored.
-    setSetting("R_Network", true);
-    setSetting("Server_Path", "/srv/phone.mdb");
-    w->selectPage(3);
-    w->selectPage(4);
-    click(w->frame.cmd_Exit);
-    EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
-    EXPECT_EQ(setting("Ogat_City").toString(), "تهران");
-    EXPECT_EQ(setting("R_Network").toInt(), 1);
-    EXPECT_EQ(setting("Server_Path").toString(), "/srv/phone.mdb");
 }
 
 TEST_F(SettingsTest, SelectorsChooseThePages)

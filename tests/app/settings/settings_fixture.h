@@ -12,9 +12,29 @@
 #include "platform/shell/fake_shell.h"
 #include "support/ui.h"
 
+#include <QListWidget>
+
 #include <gtest/gtest.h>
 
 namespace settingstest {
+
+// The texts of a list's entries, in their order.
+inline QStringList entriesOf(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// Picks the one entry of that text, as a click on it does.
+inline void pickEntry(QListWidget* list, const QString& text)
+{
+    const auto items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    list->setCurrentItem(items.first());
+    emit list->itemClicked(items.first());
+}
 
 class SettingsTest : public ::testing::Test {
 protected:

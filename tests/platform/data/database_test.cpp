@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -211,4 +212,103 @@ TEST_F(Database_, BackupWhileInUseCarriesTheKeyAndRestores)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_People").toInt(), 2);
     EXPECT_EQ(errorOf([&] { db->backupTo(path("no-such-folder/x.CDB")); }), ErrorKind::WriteFailed);
     EXPECT_EQ(QDir(dir.path()).entryList({".backup-*"}, QDir::Hidden | QDir::Files).size(), 0);
+}
+
+// A restore is one write of the live connection: a reader on a connection of
+// its own (another PC's), reading two tables in one transaction over and over
+// while the restore runs, sees the old contents or the new, never a mix.
+TEST_F(Database_, ARestoreIsSeenWholeOrNotAtAllByOtherConnections)
+{
+    // Both files keep one rule: tbl_Count holds the number of rows of tbl_Rows
+    // and the word that every one of them holds. Enough rows for many pages.
+    const auto fill = [](Database& db, int rows, const QString& word) {
+        db.executeScript("CREATE TABLE tbl_Rows(ID INTEGER PRIMARY KEY, Word TEXT, Pad TEXT);"
+                         "CREATE TABLE tbl_Count(N INTEGER, Word TEXT);");
+        db.execute("BEGIN");
+        for (int i = 0; i < rows; ++i)
+            db.execute("INSERT INTO tbl_Rows(Word, Pad) VALUES(?, ?)", {word, QString(200, QChar(u'x'))});
+        db.execute("INSERT INTO tbl_Count VALUES(?, ?)", {rows, word});
+        db.execute("COMMIT");
+    };
+    auto live = make("live.mdb", "");
+    fill(*live, 1500, "old");
+    auto backup = Database::createSeparate(conn("new.CDB"));
+    fill(*backup, 2500, "new");
+    backup.reset();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0}, mixed{0}, sawNew{0};
+    std::thread reader([&] {
+        auto other = Database::openSeparate(conn("live.mdb"));
+        other->setBusyTimeout(60000);
+        while (!stop) {
+            other->execute("BEGIN");
+            const int n = other->scalar("SELECT count(*) FROM tbl_Rows").toInt();
+            const QString words = other->scalar("SELECT group_concat(DISTINCT Word) FROM tbl_Rows").toString();
+            const int counted = other->scalar("SELECT N FROM tbl_Count").toInt();
+            const QString word = other->scalar("SELECT Word FROM tbl_Count").toString();
+            other->execute("COMMIT");
+            if (n != counted || words != word)
+                ++mixed;
+            if (word == "new")
+                ++sawNew;
+            ++reads;
+        }
+    });
+    while (reads < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    live->restoreFrom(path("new.CDB"), {"tbl_Rows", "tbl_Count"});
+    // The reader's next transaction sees the new contents.
+    for (int i = 0; i < 1000 && sawNew == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stop = true;
+    reader.join();
+    EXPECT_EQ(mixed, 0);
+    EXPECT_GT(sawNew, 0);
+    EXPECT_EQ(live->scalar("SELECT N FROM tbl_Count").toInt(), 2500);
+    EXPECT_FALSE(QFile::exists(path("live.mdb-journal"))) << "no journal is left to be replayed";
+}
+
+// What a restore refuses leaves the live file as it was; a backup never
+// replaces a database that is open.
+TEST_F(Database_, RestoreChecksTheFileAndBackupSparesOpenDatabases)
+{
+    auto live = make("live.mdb", kPeople);
+    live->execute("INSERT INTO tbl_People(Name) VALUES('Reza')");
+    make("other.mdb", "CREATE TABLE tbl_Other(x);");
+    live->backupTo(path("good.CDB"));
+    // Cut in the middle of its pages: the file of a copy that was broken off.
+    QFile::copy(path("good.CDB"), path("cut.CDB"));
+    {
+        QFile f(path("cut.CDB"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() / 2 + 100));
+    }
+    Database::open(conn("other.mdb"))->backupTo(path("wrong-kind.CDB"));
+    make("other-key.mdb", kPeople, "another key")->backupTo(path("other-key.CDB"));
+
+    const std::pair<const char*, ErrorKind> refused[] = {
+        {"cut.CDB", ErrorKind::NotADatabase},
+        {"wrong-kind.CDB", ErrorKind::NotADatabase},
+        {"other-key.CDB", ErrorKind::WrongPassword},
+        {"live.mdb", ErrorKind::Usage},
+    };
+    for (const auto& [file, kind] : refused) {
+        EXPECT_EQ(errorOf([&] { live->restoreFrom(path(file), {"tbl_People"}); }), kind) << file;
+        EXPECT_EQ(live->scalar("SELECT group_concat(Name) FROM tbl_People").toString(), "Ali,Reza") << file;
+    }
+
+    // The same with its tables: restored.
+    live->execute("DELETE FROM tbl_People");
+    live->restoreFrom(path("good.CDB"), {"tbl_People"});
+    EXPECT_EQ(live->scalar("SELECT count(*) FROM tbl_People").toInt(), 2);
+
+    // Neither this file nor another open one is a backup's target.
+    const qint64 before = QFileInfo(path("other.mdb")).size();
+    for (const char* target : {"live.mdb", "other.mdb"})
+        EXPECT_EQ(errorOf([&] { live->backupTo(path(target)); }), ErrorKind::Usage) << target;
+    auto separate = Database::openSeparate(conn("good.CDB"));
+    EXPECT_EQ(errorOf([&] { separate->backupTo(path("good.CDB")); }), ErrorKind::Usage) << "its own file";
+    EXPECT_EQ(Database::open(conn("other.mdb"))->scalar("SELECT count(*) FROM sqlite_master").toInt(), 1);
+    EXPECT_EQ(QFileInfo(path("other.mdb")).size(), before);
 }

@@ -1,0 +1,281 @@
+// Backup and restore of the settings window: the dialogs and names, the
+// copies of files in use, the checks before a restore and the program's
+// return to its password page with every connection opened anew.
+#include "app/frm_Main.h"
+#include "app/installation.h"
+#include "app/settings/settings_rules.h"
+#include "app/settings/settings_texts.h"
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "platform/data/connection_text.h"
+#include "platform/data/data_control.h"
+#include "platform/data/data_combo.h"
+#include "platform/forms/pages.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/xpbutton.h"
+#include "settings_fixture.h"
+#include "support/temp_dir.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QCoreApplication>
+#include <QPointer>
+
+using settingstest::SettingsTest;
+using testsupport::click;
+namespace tx = settings::texts;
+using namespace plat;
+using Kind = plat::dialogs::Script::Kind;
+
+namespace {
+
+class BackupTest : public SettingsTest {
+protected:
+    // 15 Aban 1402, 14:30.
+    BackupTest() : clock(QDateTime(QDate(2023, 11, 6), QTime(14, 30))) {}
+
+    QString backupFolder() const { return programPath("\\DataBase\\Backup\\"); }
+    QString stamp() const { return "14020815_S" + folder.values().programCode + "_1430"; }
+    int contacts() { return folder.phone()->scalar("SELECT count(*) FROM tbl_Contacts").toInt(); }
+    void addContact(const QString& name)
+    {
+        folder.phone()->execute("INSERT INTO tbl_Contacts (FName, Full_Name) VALUES (?, ?)", {name, name});
+    }
+    // Both backups, or both restores, of these files through the window's button.
+    void backUp(frm_Setting* w, const QString& contactsFile, const QString& settingsFile)
+    {
+        copyBoth(w->cmd_Backup, Kind::Save, contactsFile, settingsFile);
+    }
+    void restore(frm_Setting* w, const QString& contactsFile, const QString& settingsFile)
+    {
+        copyBoth(w->cmd_Restore, Kind::Open, contactsFile, settingsFile);
+    }
+    void copyBoth(QWidget* button, Kind kind, const QString& contactsFile, const QString& settingsFile)
+    {
+        for (const QString& file : {contactsFile, settingsFile}) {
+            if (kind == Kind::Save)
+                script.answerSave(file);
+            else
+                script.answerOpen(file);
+            script.answerBox(1);
+        }
+        click(button);
+    }
+    QStringList prompts(int last) const
+    {
+        QStringList out;
+        for (int i = int(script.shown().size()) - last; i < script.shown().size(); ++i)
+            out << script.shown().at(i).prompt;
+        return out;
+    }
+
+    plat::FakeClock clock;
+    testsupport::TempDir away;
+};
+
+} // namespace
+
+TEST_F(BackupTest, BackupsProposeTheirNamesAndGetTheirExtensions)
+{
+    addContact("علی");
+    auto* w = open();
+    EXPECT_EQ(w->TBackup->text(), stamp());
+    backUp(w, away.file("Contact_x"), away.file("mine.sdb"));
+    ASSERT_EQ(script.shown().size(), 4);
+    const auto& c = script.shown().at(0);
+    EXPECT_EQ(c.kind, Kind::Save);
+    EXPECT_EQ(c.title, tx::ContactsBackupTitle);
+    EXPECT_EQ(c.filter, tx::ContactsBackupFilter);
+    EXPECT_EQ(c.initDir, backupFolder());
+    EXPECT_EQ(c.fileName, "Contact_" + stamp());
+    const auto& s = script.shown().at(2);
+    EXPECT_EQ(s.title, tx::SettingsBackupTitle);
+    EXPECT_EQ(s.filter, tx::SettingsBackupFilter);
+    EXPECT_EQ(s.fileName, "Setting_" + stamp());
+    for (int i : {1, 3}) {
+        EXPECT_EQ(script.shown().at(i).prompt, tx::BackupDone);
+        EXPECT_EQ(script.shown().at(i).title, tx::BackupBoxTitle);
+    }
+
+    // Each backup opens with its own file's key and holds its rows.
+    auto copy = data::Database::openSeparate(data::connectionText(away.file("Contact_x.CDB"), folder.values().contactsDbPassword));
+    EXPECT_EQ(copy->scalar("SELECT FName FROM tbl_Contacts").toString(), "علی");
+    auto settingsCopy = data::Database::openSeparate(data::connectionText(away.file("mine.sdb"), folder.values().settingsDbPassword));
+    EXPECT_EQ(settingsCopy->scalar("SELECT count(*) FROM tbl_Setting").toInt(), 1);
+    EXPECT_FALSE(QFile::exists(away.file("mine.sdb.SDB")));
+
+    // A cancelled contacts backup still asks for the settings backup; two cancels say nothing.
+    script.cancel(Kind::Save);
+    script.cancel(Kind::Save);
+    click(w->cmd_Backup);
+    EXPECT_EQ(script.shown().size(), 6);
+    EXPECT_EQ(script.shown().last().title, tx::SettingsBackupTitle);
+    EXPECT_EQ(script.pending(), 0);
+}
+
+// A backup aimed at a database file of the program is refused and the file
+// stays as it was; a folder that cannot be written gives the failure message.
+TEST_F(BackupTest, ABackupNeverReplacesADatabaseFile)
+{
+    addContact("علی");
+    const auto phone = testsupport::filesUnder(QFileInfo(folder.phonePath()).absolutePath());
+    auto* w = open();
+    backUp(w, folder.settingPath(), folder.phonePath());
+    EXPECT_EQ(prompts(4).filter(tx::BackupOverDatabase).size(), 2);
+    backUp(w, away.file("no-folder/x.CDB"), away.file("no-folder/x.SDB"));
+    EXPECT_EQ(prompts(4).filter(tx::BackupFailed).size(), 2);
+    data::Database::closeAll();
+    EXPECT_EQ(testsupport::filesUnder(QFileInfo(folder.phonePath()).absolutePath()), phone);
+    EXPECT_EQ(contacts(), 1);
+}
+
+// Back up, change contacts and settings, restore both: the old data are back,
+// the program stands on its password page, and nothing reads through the
+// connections it had before.
+TEST_F(BackupTest, RestoreBringsBackTheDataAndReopensEverything)
+{
+    addContact("علی");
+    auto* main = forms::instance<frm_Main>();
+    main->show();
+    main->STab->setCurrentPage(2); // logged in
+    auto* w = open();
+    QPointer<frm_Setting> settingsWindow = w;
+    backUp(w, away.file("c"), away.file("s"));
+
+    addContact("رضا");
+    setSetting("R_Header", "سربرگ تازه");
+    std::weak_ptr<data::Database> oldPhone = folder.phone(), oldSetting = folder.setting();
+    // Another PC holds the contacts file open meanwhile.
+    auto otherPc = data::Database::openSeparate(modMain.Con_Local_Phone);
+    EXPECT_EQ(otherPc->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 2);
+
+    // An option changed but not stored is not written into the restored file.
+    w->Check1->click();
+    restore(w, away.file("c.CDB"), away.file("s.SDB"));
+    const auto& open = script.shown().at(script.shown().size() - 4);
+    EXPECT_EQ(open.kind, Kind::Open);
+    EXPECT_EQ(open.title, tx::ContactsRestoreTitle);
+    EXPECT_EQ(open.filter, tx::ContactsBackupFilter);
+    EXPECT_EQ(open.fileName, "Contact_");
+    EXPECT_EQ(script.shown().at(script.shown().size() - 2).title, tx::SettingsRestoreTitle);
+    EXPECT_EQ(prompts(4).filter(tx::RestoreDone).size(), 2);
+    EXPECT_EQ(script.shown().last().title, tx::RestoreBoxTitle);
+
+    // The lock's return to the password page.
+    testsupport::settle();
+    EXPECT_FALSE(forms::isLoaded<frm_Setting>());
+    EXPECT_EQ(main->STab->currentPage(), 0);
+    EXPECT_FALSE(main->cmd_Setting->isEnabled());
+
+    // The old rows are back, for this program and for the other PC.
+    EXPECT_EQ(contacts(), 1);
+    EXPECT_EQ(otherPc->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 1);
+    EXPECT_EQ(setting("R_Header").toString(), folder.setting()->scalar("SELECT R_Header FROM tbl_Setting").toString());
+    EXPECT_NE(setting("R_Header").toString(), "سربرگ تازه");
+    EXPECT_EQ(setting("C_LName").toInt(), 1);
+    EXPECT_FALSE(QFile::exists(folder.phonePath() + "-journal"));
+
+    // Every connection the program had is gone; its windows read through new ones.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the unloaded windows go
+    EXPECT_FALSE(settingsWindow);
+    EXPECT_TRUE(oldPhone.expired());
+    EXPECT_TRUE(oldSetting.expired());
+    for (data::DataControl* c : {main->Setting, main->Users, main->Reminder, main->Ogat, main->Monasebat}) {
+        ASSERT_TRUE(c->recordset()->isOpen()) << c->objectName().toStdString();
+        EXPECT_EQ(c->recordset()->database(), data::Database::open(c->connectionString())) << c->objectName().toStdString();
+    }
+    EXPECT_EQ(main->DCombo->currentText(), folder.values().firstUserName);
+}
+
+// Each file is checked before anything is replaced: a file of the other kind,
+// one cut short, one of another installation or no database at all is refused
+// with a message, and both live files stay as they were.
+TEST_F(BackupTest, ARestoreRefusesWhatIsNoBackupOfThatFile)
+{
+    addContact("علی");
+    auto* w = open();
+    backUp(w, away.file("c"), away.file("s"));
+    QFile::copy(away.file("c.CDB"), away.file("cut.CDB"));
+    {
+        QFile f(away.file("cut.CDB"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() * 2 / 3));
+    }
+    {
+        QFile f(away.file("text.CDB"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a backup");
+    }
+    testsupport::TempDir other;
+    installation::install(other.path(), testsupport::sourceDir() + "/data", {});
+    addContact("رضا");
+    setSetting("R_Header", "سربرگ");
+    const QVariant header = setting("R_Header");
+
+    const std::pair<QString, QString> offered[] = {
+        {away.file("s.SDB"), away.file("c.CDB")}, // each kind offered as the other
+        {away.file("cut.CDB"), away.file("text.CDB")},
+        {other.file("Database/Data/rurar-phone.mdb"), other.file("Database/Data/rurar-setting.mdb")},
+    };
+    for (const auto& [contactsFile, settingsFile] : offered) {
+        restore(w, contactsFile, settingsFile);
+        EXPECT_EQ(prompts(4).filter(tx::NotABackup).size(), 2) << contactsFile.toStdString();
+        EXPECT_TRUE(forms::isLoaded<frm_Setting>()) << "nothing was restored: no reopening";
+        EXPECT_EQ(contacts(), 2);
+        EXPECT_EQ(setting("R_Header"), header);
+    }
+
+    // A cancel of the one dialog still offers the other.
+    script.cancel(Kind::Open);
+    script.cancel(Kind::Open);
+    click(w->cmd_Restore);
+    EXPECT_EQ(script.shown().last().title, tx::SettingsRestoreTitle);
+    EXPECT_EQ(script.pending(), 0);
+}
+
+// The server backup tests the connection first; its dialog keeps the file
+// type the window's dialog had last.
+TEST_F(BackupTest, TheServerBackupFollowsASuccessfulTest)
+{
+    const QString server = away.file("server.mdb");
+    folder.phone()->backupTo(server);
+    setSetting("R_Network", true);
+    setSetting("Server_Path", server);
+    auto* w = open();
+    w->selectPage(4);
+
+    script.answerSave(away.file("server-copy"));
+    script.answerBox(1);
+    click(w->cmd_S_Backup);
+    ASSERT_EQ(script.shown().size(), 2);
+    const auto& d = script.shown().at(0);
+    EXPECT_EQ(d.title, tx::ServerBackupTitle);
+    EXPECT_EQ(d.fileName, backupFolder() + "Server_" + stamp());
+    EXPECT_EQ(d.filter, tx::ContactsBackupFilter);
+    EXPECT_EQ(script.shown().last().prompt, tx::BackupDone);
+    EXPECT_TRUE(!w->imgOK->isHidden() && w->imgError->isHidden());
+    EXPECT_EQ(data::Database::openSeparate(data::connectionText(away.file("server-copy"), ServerDbPassword()))
+                  ->scalar("SELECT count(*) FROM tbl_Shamsi")
+                  .toInt(),
+              folder.phone()->scalar("SELECT count(*) FROM tbl_Shamsi").toInt());
+
+    // After a settings backup the dialog shows the settings type; the server
+    // file itself is never the target.
+    script.cancel(Kind::Save);
+    script.answerSave(away.file("s"));
+    script.answerBox(1);
+    click(w->cmd_Backup);
+    script.answerSave(server);
+    script.answerBox(1);
+    click(w->cmd_S_Backup);
+    EXPECT_EQ(script.shown().at(script.shown().size() - 2).filter, tx::SettingsBackupFilter);
+    EXPECT_EQ(script.shown().last().prompt, tx::BackupOverDatabase);
+
+    // A failed test shows the failure and nothing else.
+    w->T8->setText(away.file("missing.mdb"));
+    const auto shown = script.shown().size();
+    click(w->cmd_S_Backup);
+    EXPECT_EQ(script.shown().size(), shown);
+    EXPECT_TRUE(w->imgOK->isHidden() && !w->imgError->isHidden());
+}
