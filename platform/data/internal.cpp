@@ -1,5 +1,7 @@
 #include "platform/data/internal.h"
 
+#include "platform/data/identifier.h"
+
 namespace plat::data::detail {
 
 ErrorKind kindForCode(int rc, Ctx ctx)
@@ -37,13 +39,7 @@ void throwEngine(sqlite3* db, int rc, Ctx ctx, const QString& what)
 
 QString quoteIdent(const QString& name)
 {
-    QString out = QStringLiteral("\"");
-    for (QChar c : name) {
-        if (c == u'"')
-            out += u'"';
-        out += c;
-    }
-    return out + u'"';
+    return quoteIdentifier(name);
 }
 
 QString quoteLeftCalls(const QString& sql)
@@ -396,3 +392,18 @@ const char* Arena::store(const std::string& bytes)
 }
 
 } // namespace plat::data::detail
+
+namespace plat::data {
+
+QString quoteIdentifier(const QString& name)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : name) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    return out + u'"';
+}
+
+} // namespace plat::data

@@ -2,9 +2,9 @@
 
 #include "platform/data/database.h"
 #include "platform/data/internal.h"
+#include "platform/data/sort_order.h"
 #include "platform/data/transaction.h"
 
-#include <QCollator>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -61,31 +61,6 @@ QVariant toVariant(const Cell& c, FieldType type)
     case detail::TBlob: return QVariant(QByteArray(c.p, qsizetype(c.n)));
     }
     return QVariant();
-}
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isIntegral(const QVariant& v)
-{
-    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
 }
 
 // Equality for find(): numbers by value, text as text, null only with null.
@@ -603,104 +578,10 @@ bool Recordset::find(const QString& field, const QVariant& value, int skipRows)
     return false;
 }
 
-namespace {
-
-// The rank of each row's value of `field` (rows as listed), from 0; returns the
-// highest rank given.
-quint32 rankRows(const Snapshot& d, const std::vector<quint32>& rows, int field, const QCollator& collator,
-                 std::vector<quint32>& rank)
-{
-    const size_t n = rows.size();
-    struct Number {
-        size_t row;
-        bool isInt;
-        qint64 inum;
-        double num;
-    };
-    std::vector<Number> numbers;
-    std::vector<std::pair<size_t, QByteArray>> blobs;
-    std::vector<QString> texts;
-    std::vector<size_t> textRows, textOf;
-    std::unordered_map<std::string_view, quint32> storedTexts;
-    QHash<QString, quint32> pendingTexts;
-    auto addText = [&](size_t row, quint32 index) {
-        textRows.push_back(row);
-        textOf.push_back(index);
-    };
-    for (size_t i = 0; i < n; ++i) {
-        rank[i] = 0;
-        if (const auto bytes = d.storedText(rows[i], field)) {
-            auto [found, added] = storedTexts.try_emplace(*bytes, quint32(texts.size()));
-            if (added)
-                texts.push_back(QString::fromUtf8(bytes->data(), qsizetype(bytes->size())));
-            addText(i, found->second);
-            continue;
-        }
-        const QVariant v = d.cellValue(rows[i], field);
-        if (!v.isValid())
-            continue;
-        if (isNumber(v)) {
-            numbers.push_back({i, isIntegral(v), v.toLongLong(), v.toDouble()});
-        } else if (v.typeId() == QMetaType::QByteArray) {
-            blobs.emplace_back(i, v.toByteArray());
-        } else {
-            QString t = v.toString();
-            auto found = pendingTexts.constFind(t);
-            if (found == pendingTexts.cend()) {
-                found = pendingTexts.insert(t, quint32(texts.size()));
-                texts.push_back(std::move(t));
-            }
-            addText(i, *found);
-        }
-    }
-
-    quint32 next = 0; // the last rank given; nulls have 0
-    auto numberLess = [](const Number& a, const Number& b) {
-        return a.isInt && b.isInt ? a.inum < b.inum : a.num < b.num;
-    };
-    std::stable_sort(numbers.begin(), numbers.end(), numberLess);
-    for (size_t j = 0; j < numbers.size(); ++j) {
-        if (j == 0 || numberLess(numbers[j - 1], numbers[j]))
-            ++next;
-        rank[numbers[j].row] = next;
-    }
-
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(texts.size());
-    for (const QString& t : texts)
-        keys.push_back(collator.sortKey(t));
-    std::vector<quint32> byKey(texts.size());
-    for (quint32 j = 0; j < byKey.size(); ++j)
-        byKey[j] = j;
-    std::sort(byKey.begin(), byKey.end(), [&](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
-    std::vector<quint32> textRank(texts.size());
-    for (size_t j = 0; j < byKey.size(); ++j) {
-        if (j == 0 || keys[byKey[j - 1]].compare(keys[byKey[j]]) != 0)
-            ++next;
-        textRank[byKey[j]] = next;
-    }
-    for (size_t j = 0; j < textRows.size(); ++j)
-        rank[textRows[j]] = textRank[textOf[j]];
-
-    std::stable_sort(blobs.begin(), blobs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (size_t j = 0; j < blobs.size(); ++j) {
-        if (j == 0 || blobs[j - 1].second < blobs[j].second)
-            ++next;
-        rank[blobs[j].first] = next;
-    }
-    return next;
-}
-
-} // namespace
-
 void Recordset::setSort(const QString& sort)
 {
     Snapshot& d = live();
-    struct Key {
-        int field;
-        bool desc;
-    };
-    std::vector<Key> keys;
+    std::vector<SortKey> keys;
     for (const QString& part : sort.split(u',', Qt::SkipEmptyParts)) {
         QStringList words = part.simplified().split(u' ');
         if (words.isEmpty() || words.front().isEmpty())
@@ -723,27 +604,22 @@ void Recordset::setSort(const QString& sort)
     if (keys.empty()) {
         std::sort(rows.begin(), rows.end());
     } else {
-        // Each field gives every row a rank: nulls first, then numbers by value,
-        // texts by the Persian collation (each distinct text decoded and collated
-        // once), blobs by their bytes; equal values share a rank. The rows are
-        // then ordered by a stable counting sort on the ranks of the last field,
-        // then of the one before, and so on: ties keep their present order.
-        const size_t n = rows.size();
-        QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
-        std::vector<quint32> rank(n);
-        std::vector<quint32> count;
-        std::vector<quint32> sorted(n);
-        for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
-            const quint32 top = rankRows(d, rows, k->field, collator, rank);
-            count.assign(size_t(top) + 2, 0);
-            for (size_t i = 0; i < n; ++i)
-                ++count[size_t(k->desc ? top - rank[i] : rank[i]) + 1];
-            for (size_t r = 1; r < count.size(); ++r)
-                count[r] += count[r - 1];
-            for (size_t i = 0; i < n; ++i)
-                sorted[count[size_t(k->desc ? top - rank[i] : rank[i])]++] = rows[i];
-            rows.swap(sorted);
-        }
+        // The rows as they stand, read by the sort.
+        struct Rows : SortSource {
+            const Snapshot& d;
+            const std::vector<quint32>& rows;
+            Rows(const Snapshot& d, const std::vector<quint32>& rows) : d(d), rows(rows) {}
+            QVariant value(quint32 row, int field) const override { return d.cellValue(rows[row], field); }
+            std::optional<std::string_view> storedText(quint32 row, int field) const override
+            {
+                return d.storedText(rows[row], field);
+            }
+        };
+        const std::vector<quint32> order = sortOrder(Rows(d, rows), quint32(rows.size()), keys);
+        std::vector<quint32> sorted(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            sorted[i] = rows[order[i]];
+        rows.swap(sorted);
     }
     d.order.swap(rows);
     d.sort = sort;

@@ -25,6 +25,11 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/reminders/frm_Pause.h"
 #include "app/reminders/frm_Reminder_On.h"
+#include "app/reports/frm_N_Print.h"
+#include "app/reports/frm_R_Contacts.h"
+#include "app/reports/frm_R_Profile.h"
+#include "app/reports/frm_R_Report.h"
+#include "app/reports/report_rules.h"
 #include "app/settings/frm_Access.h"
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_Setting.h"
@@ -183,6 +188,14 @@ int main(int argc, char** argv)
     modMain.Sel_ID = modMain.Detail_ID;
     shots.take(instance<frm_Edit>());
     shots.take(instance<frm_Export>());
+    // The print chooser and the report windows: the profile of the first contact,
+    // the contact list as it stands (in portrait), the reminders.
+    shots.take(instance<frm_N_Print>());
+    shots.take(instance<frm_R_Profile>());
+    modMain.Report_Title = reports::contactListStyle(false).title;
+    shots.take(instance<frm_R_Contacts>());
+    modMain.Report_Title = QStringLiteral("گزارش يادآورهاي ايجاد شده");
+    shots.take(instance<frm_R_Report>());
     shots.take(instance<frm_About>());
     modMain.Azan_Event = QStringLiteral("zohr");
     modMain.Azan_City = QStringLiteral("تهران");
