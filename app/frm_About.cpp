@@ -13,6 +13,7 @@
 #include "platform/forms/theme.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/timer.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/xpbutton.h"
 #include "platform/shell/shell.h"
@@ -42,7 +43,6 @@ const InstallationValues& values()
 frm_About::frm_About() : Form(QStringLiteral("frm_About"))
 {
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setSizeTw(6810, 5355);
     frame = forms::buildFrame(this, mt::AboutCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
@@ -82,6 +82,7 @@ void frm_About::buildProgramFrame()
         l->setFont(f);
         l->setForeColor(Brown);
         l->setCursor(Qt::PointingHandCursor);
+        forms::leftToRightText(l);
     }
     connect(lbl_Website, &forms::Label::clicked, this, &frm_About::openWebSite);
     connect(lbl_Email, &forms::Label::clicked, this, &frm_About::writeMail);
@@ -98,6 +99,8 @@ void frm_About::buildUpdateFrame()
     cmd_Update->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75));
     cmd_Update->setForeColor(0x00FFFFFF);
     connect(cmd_Update, &forms::XPButton::clicked, this, &frm_About::cmd_Update_Click);
+    TUpdate = forms::named(new forms::Timer(this, UpdateCheckBudgetMs, false), QStringLiteral("TUpdate"));
+    connect(TUpdate, &forms::Timer::tick, this, [this] { endUpdateCheck(mt::UpdateCheckFailed); });
 
     lbl_Update = forms::caption(Frame1, QStringLiteral("lbl_Update"), QString(), {2760, 1410, 3660, 420});
     QFont f = lbl_Update->font();
@@ -123,37 +126,52 @@ void frm_About::showUpdateState(const QString& text, bool link)
 void frm_About::cmd_Update_Click()
 {
     ResetIdle();
+    if (updateWait_)
+        return; // a check is under way
     if (!shell::current().isNetworkAlive()) {
         dialogs::errorBox(this, mt::NoInternet);
         return;
     }
     showUpdateState(mt::Fetching, true);
 
-    // The downloads wait with user input held back; the lock may unload this
-    // window meanwhile, and then there is nothing left to tell.
-    forms::KeepAlive keep(this);
+    // The window stays usable while the two files come; one time limit holds
+    // for both, and closing the window ends the wait.
+    cmd_Update->setEnabled(false);
+    updateWait_ = new QObject(this);
+    TUpdate->setEnabled(false);
+    TUpdate->setEnabled(true);
     const QString server = values().updateServerAddress;
-    const DownloadedText version = Download_Text(server + QLatin1String(UpdateVersionPath));
-    if (keep.gone())
-        return;
-    const DownloadedText link = Download_Text(server + QLatin1String(UpdateLinkPath));
-    if (keep.gone())
-        return;
+    Download_Text(server + QLatin1String(UpdateVersionPath), updateWait_, [this, server](const DownloadedText& version) {
+        if (!version.ok) {
+            endUpdateCheck(mt::UpdateCheckFailed);
+            return;
+        }
+        if (VersionNumber(version.text) <= ProgramVersion) {
+            endUpdateCheck(mt::LatestVersion);
+            return;
+        }
+        Download_Text(server + QLatin1String(UpdateLinkPath), updateWait_, [this](const DownloadedText& link) {
+            // A newer version whose link cannot be read offers nothing.
+            if (link.ok)
+                endUpdateCheck(mt::NewVersionReady, link.text.trimmed());
+            else
+                endUpdateCheck(mt::UpdateCheckFailed);
+        });
+    });
+}
 
-    const bool newer = version.ok && VersionNumber(version.text) > ProgramVersion;
-    if (!version.ok || (newer && !link.ok)) {
-        // Nothing can be said of the versions: no download is offered.
-        Update_Link.clear();
-        showUpdateState(mt::UpdateCheckFailed, false);
-        return;
-    }
-    if (newer) {
-        Update_Link = link.text.trimmed();
-        showUpdateState(mt::NewVersionReady, true);
-    } else {
-        Update_Link.clear();
-        showUpdateState(mt::LatestVersion, false);
-    }
+void frm_About::endUpdateCheck(const QString& state, const QString& link)
+{
+    TUpdate->setEnabled(false);
+    delete updateWait_; // a download still under way ends
+    cmd_Update->setEnabled(true);
+    Update_Link = link;
+    showUpdateState(state, !link.isEmpty());
+}
+
+void frm_About::onUnload()
+{
+    delete updateWait_;
 }
 
 void frm_About::lbl_Update_Click()

@@ -47,7 +47,6 @@ namespace mt = mainTexts;
 namespace {
 
 constexpr double WindowWidthTw = 4605;
-constexpr qint64 WindowBack = 0x00E0E0E0;
 constexpr double PageWidthTw = 4305;
 constexpr double PassPanelHeightTw = 1875;
 constexpr double OccasionHeightTw = 1395;
@@ -88,7 +87,6 @@ frm_Main::frm_Main() : Form(QStringLiteral("frm_Main"), Border::None)
 {
     setWindowTitle(mt::MainTitle);
     setWindowIcon(ProgramIcon());
-    setBackColor(WindowBack);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
     setStartPosition(StartPosition::Manual);
     setSizeTw(WindowWidthTw, 9000);
@@ -287,7 +285,7 @@ void frm_Main::buildPasswordPage()
     Shape->setFrameShape(QFrame::Box);
     Shape->setStyleSheet(QStringLiteral("QFrame#Shape { border: 1px solid #808080; }"));
     Pic_Pass = forms::make<forms::PictureBox>(p0, QStringLiteral("Pic_Pass"), {0, 0, PageWidthTw, PassPanelHeightTw});
-    Pic_Pass->setBackColor(WindowBack);
+    Pic_Pass->setBackColor(forms::DesignBackColor);
     Shape1 = forms::make<QFrame>(Pic_Pass, QStringLiteral("Shape1"),
                                  {60, 60, PageWidthTw - 120, PassPanelHeightTw - 120});
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: white; border: 1px solid #A0A0A0; }"));
@@ -586,9 +584,7 @@ void frm_Main::createTray()
     com::Bstr title(mt::BalloonTitle);
     Tray->put_BalloonTitle(title.get());
     Tray->put_BalloonIcon(rerizez::enumBalIcon::SystrayIcon);
-    com::VARIANT_BOOL added = com::VARIANT_FALSE;
-    Tray->Add(&added);
-    trayAdded_ = added != com::VARIANT_FALSE;
+    trayAdded_ = lookForTray();
     com::Bstr text(LDate->text());
     Tray->put_BalloonText(text.get());
 }
@@ -759,19 +755,39 @@ void frm_Main::cmd_Min_Click()
 {
     ResetIdle();
     Form* contacts = forms::findByName(QStringLiteral("frm_Contacts"));
+    // A panel started after the program, or started anew, is found now.
+    trayAdded_ = lookForTray();
     if (!trayAdded_) {
-        // No notification area to come back from: minimise to the task bar,
-        // and bring the contact list back with the window.
-        minimisedToTaskbar_ = true;
-        showMinimized();
+        minimiseToTaskbar();
         if (contacts)
             contacts->hide();
         return;
     }
     Tray->PopupBalloon();
     hide();
+    hiddenInTray_ = true;
     if (contacts)
         contacts->hide();
+}
+
+// No notification area to come back from: minimise to the task bar, and bring
+// the contact list back with the window.
+void frm_Main::minimiseToTaskbar()
+{
+    minimisedToTaskbar_ = true;
+    showMinimized();
+}
+
+bool frm_Main::lookForTray()
+{
+    if (!Tray)
+        return false;
+    // The icon still there answers an update; else it is put there anew.
+    com::VARIANT_BOOL ok = com::VARIANT_FALSE;
+    if (com::Succeeded(Tray->Update(&ok)) && ok != com::VARIANT_FALSE)
+        return true;
+    com::VARIANT_BOOL added = com::VARIANT_FALSE;
+    return com::Succeeded(Tray->Add(&added)) && added != com::VARIANT_FALSE;
 }
 
 void frm_Main::Tray_LeftMouseUp()
@@ -782,6 +798,7 @@ void frm_Main::Tray_LeftMouseUp()
 
 void frm_Main::restoreWindows()
 {
+    hiddenInTray_ = false;
     common::logged(this, "showing the main window", [this] {
         if (isMinimized())
             showNormal();
@@ -908,6 +925,12 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* event)
 void frm_Main::TOgat_Timer()
 {
     followToday();
+    // Hidden behind its tray icon, the window needs the notification area:
+    // when the panel has gone, the window waits on the task bar instead.
+    if (hiddenInTray_ && isHidden() && !(trayAdded_ = lookForTray())) {
+        hiddenInTray_ = false;
+        minimiseToTaskbar();
+    }
     for (int i : azanSchedule_.due(plat::now(), prayerTimes_)) {
         modMain.Azan_Event = kAzanEvents[i];
         // A pop-up still open gives way to the new announcement.

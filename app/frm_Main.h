@@ -161,7 +161,8 @@ public:
     // occasion and prayer times, the users, the reminders).
     void reopenAfterRestore();
     void Tray_LeftMouseUp();  // the tray icon's left button released
-    // True when the tray icon is in a notification area.
+    // True when the tray icon was in a notification area at the last look
+    // (the load, the minimise picture, and each second while hidden in it).
     bool trayShown() const { return trayAdded_; }
     // Today's five prayer times on this computer's clock ("hh:mm:ss", dawn to
     // maghrib), as the last activation computed them; empty when unknown.
@@ -210,6 +211,10 @@ private:
     void login();
     void cmd_Fax_Click();
     void cmd_Min_Click();
+    void minimiseToTaskbar();
+    // Whether the tray icon is in a notification area, putting it there when
+    // one has come since the last look.
+    bool lookForTray();
     void cmd_Exit_Click();
     void restoreWindows();
     void R_DataGrid_DblClick();
@@ -232,6 +237,7 @@ private:
     bool citySelected_ = false;
     bool findResetting_ = false;
     bool minimisedToTaskbar_ = false;
+    bool hiddenInTray_ = false; // hidden by the minimise picture behind the tray icon
     bool trayAdded_ = false;
     AzanSchedule azanSchedule_;
     QSet<qint64> announced_; // the messages the poll has popped up in this run

@@ -234,5 +234,5 @@ void frm_Splash::endProgram()
 {
     Timer->setEnabled(false);
     Timer1->setEnabled(false);
-    EndProgram();
+    EndProgram(EndProgramFailed);
 }

@@ -48,5 +48,6 @@ private:
     void handOver();
     void useLocalContacts();
     void showNoNetworkDatabase(QWidget* owner);
+    // Ends the program that could not start (a failure exit status).
     void endProgram();
 };

@@ -2,6 +2,7 @@
 #include "app/modMain.h"
 #include "app/start.h"
 #include "platform/core/memory.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rurar-phone"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    plat::dialogs::installPersianQtTexts();
     QApplication::setQuitOnLastWindowClosed(false);
     Main();
     return QApplication::exec();

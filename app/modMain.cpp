@@ -42,9 +42,9 @@ void ResetModMainForTests()
 
 namespace {
 
-std::function<void()>& endProgramHook()
+std::function<void(int)>& endProgramHook()
 {
-    static std::function<void()> hook;
+    static std::function<void(int)> hook;
     return hook;
 }
 
@@ -62,17 +62,17 @@ QString ServerDbPassword()
     return v && !v->serverDbPassword.isEmpty() ? v->serverDbPassword : ContactsDbPassword();
 }
 
-void EndProgram()
+void EndProgram(int status)
 {
     if (endProgramHook()) {
-        endProgramHook()();
+        endProgramHook()(status);
         return;
     }
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
-void SetEndProgramForTests(std::function<void()> end)
+void SetEndProgramForTests(std::function<void(int)> end)
 {
     endProgramHook() = std::move(end);
 }

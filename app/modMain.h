@@ -68,11 +68,14 @@ void ClearHandOverOnLogin();
 // Puts every field back to its start value (tests, and nothing else).
 void ResetModMainForTests();
 
-// Ends the program at once: no window's unload or closing steps run and nothing
-// is saved.
-void EndProgram();
-// Tests replace what ending the program does.
-void SetEndProgramForTests(std::function<void()> end);
+// Ends the program at once with this exit status: no window's unload or
+// closing steps run and nothing is saved. The start-up ends with
+// EndProgramFailed when it cannot go on, so that a desktop session or a
+// script sees the failure.
+inline constexpr int EndProgramFailed = 1;
+void EndProgram(int status = 0);
+// Tests replace what ending the program does (it gets the exit status).
+void SetEndProgramForTests(std::function<void(int)> end);
 
 // The contacts database password of this installation (empty when the
 // installation values cannot be read).

@@ -5,14 +5,15 @@
 
 #include <QUrl>
 
-DownloadedText Download_Text(const QString& address)
+void Download_Text(const QString& address, QObject* context, std::function<void(const DownloadedText&)> done)
 {
-    const plat::shell::FetchResult r = plat::shell::current().fetchAndWait(QUrl(address));
-    DownloadedText d;
-    d.ok = r.ok;
-    if (r.ok)
-        d.text = plat::fromCp1256(r.body);
-    return d;
+    plat::shell::current().fetch(QUrl(address), context, [done = std::move(done)](const plat::shell::FetchResult& r) {
+        DownloadedText d;
+        d.ok = r.ok;
+        if (r.ok)
+            d.text = plat::fromCp1256(r.body);
+        done(d);
+    });
 }
 
 double VersionNumber(const QString& text)

@@ -30,6 +30,8 @@ inline const QString ReadFailed = QStringLiteral(".خواندن اطلاعات �
 inline const QString BadWebAddress = QStringLiteral(".آدرس وب سايت اين مخاطب معتبر نيست");
 // The export file could not be written.
 inline const QString ExportFailed = QStringLiteral(".امکان ذخيره اطلاعات در اين مسير وجود ندارد");
+// The chosen group has nothing in the chosen column.
+inline const QString ExportGroupEmpty = QStringLiteral(".در اين گروه اطلاعاتي براي انتقال وجود ندارد");
 } // namespace messages
 
 // The error boxes of the contact windows' commands (common::guard).

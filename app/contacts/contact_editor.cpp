@@ -28,18 +28,17 @@ namespace contacts {
 
 namespace {
 
+// A box of Persian text, or (digits, addresses) one that reads left to right.
 QLineEdit* lineBox(QWidget* parent, const char* name, bool leftToRight, const QRectF& at, bool digits = false)
 {
     QLineEdit* e = digits ? new forms::DigitEdit(parent) : new QLineEdit(parent);
     forms::named(e, QString::fromLatin1(name));
     forms::place(e, at.x(), at.y(), at.width(), at.height());
     e->setMaxLength(32767);
-    if (leftToRight) {
-        e->setLayoutDirection(Qt::LeftToRight);
-        e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    } else {
+    if (leftToRight)
+        forms::leftToRightText(e);
+    else
         forms::rightToLeftText(e);
-    }
     return e;
 }
 
@@ -59,7 +58,6 @@ ContactEditor::ContactEditor(const QString& name, const QString& caption, const 
 {
     setSizeTw(7650, 9015);
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
     frame = forms::buildFrame(this, caption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &ContactEditor::cmd_Cancel_Click);
@@ -115,7 +113,6 @@ void ContactEditor::buildPersonal()
     caption(texts::LblCompany, 1860);
     T5 = forms::make<forms::MaskEdBox>(Frame1, QStringLiteral("T5"), {bx + bw - 1500, 2250, 1500, h}, texts::DateMask);
     T5->setSelectAllOnFocus(true);
-    T5->setLayoutDirection(Qt::LeftToRight);
     caption(texts::LblBirth, 2250);
     Cbo = forms::make<QComboBox>(Frame1, QStringLiteral("Cbo"), {bx, 2640, bw, h + 15});
     caption(texts::LblGroup, 2640);
@@ -131,13 +128,13 @@ void ContactEditor::buildContactDetails()
     Cbo2 = selectorList(Frame2, "Cbo2", webFields(), rs, 750);
     T7 = lineBox(Frame2, "T7", true, {rb, 750, bw, 330});
     Cbo3 = selectorList(Frame2, "Cbo3", phoneFields(), rs, 1200);
-    T8 = lineBox(Frame2, "T8", false, {rb, 1200, bw, 330}, true);
+    T8 = lineBox(Frame2, "T8", true, {rb, 1200, bw, 330}, true);
     Cbo4 = selectorList(Frame2, "Cbo4", phoneFields(), ls, 300);
-    T9 = lineBox(Frame2, "T9", false, {lb, 300, bw, 330}, true);
+    T9 = lineBox(Frame2, "T9", true, {lb, 300, bw, 330}, true);
     Cbo5 = selectorList(Frame2, "Cbo5", phoneFields(), ls, 750);
-    T10 = lineBox(Frame2, "T10", false, {lb, 750, bw, 330}, true);
+    T10 = lineBox(Frame2, "T10", true, {lb, 750, bw, 330}, true);
     Cbo6 = selectorList(Frame2, "Cbo6", phoneFields(), ls, 1200);
-    T11 = lineBox(Frame2, "T11", false, {lb, 1200, bw, 330}, true);
+    T11 = lineBox(Frame2, "T11", true, {lb, 1200, bw, 330}, true);
     addSelector(Cbo1, T6, emailFields(), 0);
     addSelector(Cbo2, T7, webFields(), 0);
     addSelector(Cbo3, T8, phoneFields(), 0);

@@ -111,7 +111,9 @@ Statement groupStatement(const QString& group, bool allContacts)
 {
     if (allContacts)
         return {AllContacts, {}, {}};
-    return {where(startsWith(kGroupColumn)), prefix(group.trimmed()), {}};
+    // The editors store the group's name as the list shows it, blanks included.
+    return {where(QStringLiteral("(%1 OR %1)").arg(startsWith(kGroupColumn))), prefix(group) + prefix(group.trimmed()),
+            {}};
 }
 
 } // namespace contacts

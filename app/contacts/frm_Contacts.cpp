@@ -98,7 +98,6 @@ frm_Contacts::frm_Contacts() : Form(QStringLiteral("frm_Contacts"))
 {
     setStartPosition(StartPosition::Manual);
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
     setSizeTw(10140, 9000);
     frame = forms::buildFrame(this, texts::ListCaption);
@@ -418,6 +417,11 @@ void frm_Contacts::modeChosen(int m)
     }
     Cbo1->setEnabled(m == 6);
     Cbo2->setVisible(m == 5);
+    // A phone number is typed left to right; names right to left.
+    if (m == 6)
+        forms::leftToRightText(TFind);
+    else
+        forms::rightToLeftText(TFind);
     forms::place(TFind, kFindLeft, kRowTop, look.boxWidth, 315);
     TFind->setFocus();
 }

@@ -53,7 +53,6 @@ frm_Details::frm_Details() : Form(QStringLiteral("frm_Details"))
 {
     setSizeTw(7980, 6330);
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
     frame = forms::buildFrame(this, texts::CardCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
@@ -124,7 +123,7 @@ void frm_Details::buildNumbers()
         forms::caption(Frame1, QString(), *kNumbers[i - 1].caption, {base + 2580, y, 1140, 330});
         auto* t = forms::make<QLineEdit>(Frame1, QStringLiteral("T%1").arg(i), {base + 510, y, 2040, 330});
         t->setReadOnly(true);
-        forms::rightToLeftText(t);
+        forms::leftToRightText(t);
         *boxes[i - 1] = numbers_[size_t(i - 1)] = t;
         auto* c = forms::make<forms::Image>(Frame1, QStringLiteral("C%1").arg(i), {base + 120, y, 330, 330});
         c->setPicture(glyph(Glyph::Dial, twipsToPx(330) * 2));
@@ -146,7 +145,7 @@ void frm_Details::buildAddresses()
     forms::caption(Frame2, QString(), texts::Colon, {5160, 390, 180, 330});
     T11 = forms::make<QLineEdit>(Frame2, QStringLiteral("T11"), {2520, 390, 2610, 330});
     T11->setReadOnly(true);
-    T11->setLayoutDirection(Qt::LeftToRight);
+    forms::leftToRightText(T11);
     Cbo1 = forms::make<QComboBox>(Frame2, QStringLiteral("Cbo1"), {5370, 930, 2040, 330});
     for (const FieldItem& f : addressFields())
         Cbo1->addItem(f.caption);

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using namespace plat;
 using namespace contacts;
 
@@ -65,7 +67,7 @@ void frm_Export::buildChoices()
     Label2 = Frame2->title();
     T1 = forms::make<QLineEdit>(Frame2, QStringLiteral("T1"), {1530, 330, 6150, 315});
     T1->setReadOnly(true);
-    T1->setLayoutDirection(Qt::LeftToRight);
+    forms::leftToRightText(T1); // a file path
     cmd_Select = forms::make<forms::XPButton>(Frame2, QStringLiteral("cmd_Select"), {150, 300, 1260, 375},
                                               texts::CmdSelect);
 
@@ -167,6 +169,14 @@ void frm_Export::cmd_Start_Click()
             return;
         setEnabled(true);
         chooseFile();
+        return;
+    }
+
+    // A group with nothing to export says so rather than append an empty list.
+    const bool nothing = std::none_of(values.cbegin(), values.cend(),
+                                      [](const QVariant& v) { return v.isValid() && !v.toString().isEmpty(); });
+    if (nothing && Cbo->currentIndex() > 0) {
+        dialogs::okBox(this, messages::ExportGroupEmpty, texts::DoneTitle, dialogs::Icon::Information);
         return;
     }
 

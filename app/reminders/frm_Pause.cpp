@@ -28,7 +28,6 @@ frm_Pause::frm_Pause() : Form(QStringLiteral("frm_Pause"))
 {
     setWindowTitle(texts::PauseCaption);
     setShowInTaskbar(false);
-    setBackColor(0x00F0F0F0);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
     setSizeTw(5100, 2460);
 

@@ -37,7 +37,6 @@ frm_Reminder_On::frm_Reminder_On() : Form(QStringLiteral("frm_Reminder_On"))
 {
     setWindowTitle(texts::PopupCaption);
     setShowInTaskbar(false);
-    setBackColor(0x00FFFFFF);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
     setSizeTw(WidthTw, HeightTw);
 
@@ -74,7 +73,7 @@ void frm_Reminder_On::buildTexts()
     Label1->setFont(plain);
     Label2 = forms::label(this, QStringLiteral("Label2"), QString(), {1700, 560, 960, 330});
     Label2->setFont(bold);
-    Label2->setLayoutDirection(Qt::LeftToRight); // the time reads left to right
+    forms::leftToRightText(Label2); // the time
     Subject = forms::label(this, QStringLiteral("Subject"), QString(), {1500, 960, 4050, 360});
     Subject->setFont(bold);
     Text = forms::label(this, QStringLiteral("Text"), QString(), {1500, 1380, 4050, 1900});
@@ -83,7 +82,7 @@ void frm_Reminder_On::buildTexts()
     Text->setWordWrap(true);
 
     Picture1 = forms::make<forms::PictureBox>(this, QStringLiteral("Picture1"), {210, 720, 1080, 1080});
-    Picture1->setBackColor(0x00FFFFFF);
+    Picture1->setBackColor(forms::DesignBackColor);
     Picture1->setPicture(reminders::bellPicture(twipsToPx(1080)));
 }
 

@@ -59,7 +59,6 @@ forms::DigitEdit* digitBox(QWidget* parent, const char* name, const QFont& font,
 ReminderEditor::ReminderEditor(const QString& name, const QString& caption, bool isNew) : Form(name), new_(isNew)
 {
     setWindowTitle(caption);
-    setBackColor(0x00F0F0F0);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
     setSizeTw(WidthTw, HeightTw);
 
@@ -329,6 +328,10 @@ void ReminderEditor::cmd_Save_Click()
     const Kind k = kind();
     if (k == Kind::Once && !isWholeDate(T3->text())) {
         dialogs::errorBox(this, texts::DateIncomplete);
+        return;
+    }
+    if (k == Kind::Once && !isCalendarDate(T3->text())) {
+        dialogs::errorBox(this, texts::DateInvalid);
         return;
     }
     auto* definition = Reminder->recordset();

@@ -11,10 +11,12 @@
 #include "platform/data/data_control.h"
 #include "platform/data/db_error.h"
 #include "platform/data/recordset.h"
+#include "platform/dialogs/messagebox.h"
 #include "platform/forms/registry.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QTime>
 
 #include <exception>
 #include <vector>
@@ -48,6 +50,39 @@ Definition definitionOf(const Recordset& rs)
     d.month = rs.value(QStringLiteral("R_Month")).toString();
     d.time = rs.value(QStringLiteral("R_Time")).toString();
     return d;
+}
+
+// The definitions a query finds, in its order.
+std::vector<Definition> readDefinitions(DataControl& c, const QString& sql, const QVariantList& params)
+{
+    std::vector<Definition> out;
+    c.setRecordSource(sql, params);
+    c.refresh();
+    Recordset* rs = c.recordset();
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        out.push_back(definitionOf(*rs));
+    rs->close();
+    return out;
+}
+
+// The state rows of these definitions that are "ON": ID -> R_Complete.
+QHash<qint64, QString> readActiveStates(DataControl& c, const std::vector<Definition>& definitions)
+{
+    QHash<qint64, QString> out;
+    for (size_t from = 0; from < definitions.size(); from += IdsPerQuery) {
+        QVariantList ids;
+        for (size_t i = from; i < definitions.size() && i < from + IdsPerQuery; ++i)
+            ids << definitions[i].id;
+        c.setRecordSource(
+            QStringLiteral("SELECT * FROM tbl_Reminder WHERE State='ON' AND ID IN (%1)").arg(placeholders(ids.size())),
+            ids);
+        c.refresh();
+        Recordset* rs = c.recordset();
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            out.insert(rs->value(QStringLiteral("ID")).toLongLong(), rs->value(QStringLiteral("R_Complete")).toString());
+        rs->close();
+    }
+    return out;
 }
 
 // Records a firing in the definition row and then in the state row.
@@ -90,46 +125,37 @@ ReminderEngine& ReminderEngine::of(frm_Main& main)
 
 void ReminderEngine::tick()
 {
-    const QString tickTime = clockText(plat::now().time());
-
-    // The definitions whose time is this minute, by ID.
-    std::vector<Definition> candidates;
-    try {
-        const QStringList spellings = spellingsOf(tickTime);
-        QVariantList params;
-        for (const QString& s : spellings)
-            params << s;
-        Reminder1->setRecordSource(
-            QStringLiteral("SELECT * FROM tbl_Reminder WHERE R_Time IN (%1) ORDER BY ID").arg(placeholders(params.size())),
-            params);
-        Reminder1->refresh();
-        Recordset* rs = Reminder1->recordset();
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            candidates.push_back(definitionOf(*rs));
-        rs->close();
-    } catch (const DbError&) {
-        return;
+    const QDateTime start = plat::now();
+    const QString today = ToShamsi(start.date());
+    // What is remembered of unsaved firings only matters within their minute.
+    unsaved_.removeIf([&today](QHash<qint64, QString>::iterator it) { return !it.value().startsWith(today); });
+    waited_ = false;
+    fireDueAt(clockText(start.time()));
+    // While the tick waited no other tick ran: the minutes that came meanwhile
+    // are looked at now, until a pass ends without waiting.
+    for (QDateTime from = start; waited_;) {
+        waited_ = false;
+        const QDateTime until = plat::now();
+        catchUp(from, until);
+        from = until;
     }
-    if (candidates.empty())
-        return;
+}
 
-    // Their state rows that are "ON": ID -> R_Complete.
+void ReminderEngine::fireDueAt(const QString& tickTime)
+{
+    std::vector<Definition> candidates;
     QHash<qint64, QString> polled;
     try {
-        for (size_t from = 0; from < candidates.size(); from += IdsPerQuery) {
-            QVariantList ids;
-            for (size_t i = from; i < candidates.size() && i < from + IdsPerQuery; ++i)
-                ids << candidates[i].id;
-            Reminder_User->setRecordSource(
-                QStringLiteral("SELECT * FROM tbl_Reminder WHERE State='ON' AND ID IN (%1)").arg(placeholders(ids.size())),
-                ids);
-            Reminder_User->refresh();
-            Recordset* rs = Reminder_User->recordset();
-            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-                polled.insert(rs->value(QStringLiteral("ID")).toLongLong(),
-                              rs->value(QStringLiteral("R_Complete")).toString());
-            rs->close();
-        }
+        QVariantList params;
+        for (const QString& s : spellingsOf(tickTime))
+            params << s;
+        candidates = readDefinitions(
+            *Reminder1,
+            QStringLiteral("SELECT * FROM tbl_Reminder WHERE R_Time IN (%1) ORDER BY ID").arg(placeholders(params.size())),
+            params);
+        if (candidates.empty())
+            return;
+        polled = readActiveStates(*Reminder_User, candidates);
     } catch (const DbError&) {
         return;
     }
@@ -143,8 +169,40 @@ void ReminderEngine::tick()
     }
 }
 
+void ReminderEngine::catchUp(const QDateTime& from, const QDateTime& until)
+{
+    const QDate day = until.date();
+    const QString first = from.date() == day ? clockText(from.time()) : QStringLiteral("00:00");
+    const QString last = clockText(until.time());
+    std::vector<Definition> inWindow;
+    QHash<qint64, QString> polled;
+    try {
+        for (Definition& d : readDefinitions(*Reminder1, QStringLiteral("SELECT * FROM tbl_Reminder ORDER BY ID"), {})) {
+            d.time = rowTimeText(d.time);
+            if (QTime::fromString(d.time, QStringLiteral("hh:mm")).isValid() && d.time >= first && d.time <= last)
+                inWindow.push_back(d);
+        }
+        if (inWindow.empty())
+            return;
+        polled = readActiveStates(*Reminder_User, inWindow);
+    } catch (const DbError&) {
+        return;
+    }
+    const Today today = todayOf(day);
+    for (const Definition& d : inWindow) {
+        const auto it = polled.constFind(d.id);
+        if (it != polled.cend() && isDue(d, *it, d.time, today))
+            fire(d.id, d.time);
+    }
+}
+
 ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QString& tickTime)
 {
+    // A firing that could not be saved has popped up once in its minute.
+    const QString minute = ToShamsi(plat::today()) + u' ' + tickTime;
+    if (unsaved_.value(id) == minute)
+        return Fired::No;
+
     // The pair as it stands now: a tick that waited for a modal pop-up must not
     // fire a reminder that has fired meanwhile.
     Recordset definition, state;
@@ -180,11 +238,15 @@ ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QString& tickTime)
     // modally, and the tick goes on when it is closed.
     try {
         modMain.Fire_Rem_ID = QString::number(id);
-        if (!written)
+        if (!written) {
             writeFiring(definition, state);
+            written = true;
+        }
     } catch (const std::exception& e) {
         qWarning("reminder %lld: firing again: %s", id, e.what());
+        unsaved_.insert(id, minute);
     }
+    waited_ = true;
     try {
         if (!popup || popup->isUnloaded())
             popup = plat::forms::createNew<frm_Reminder_On>();
@@ -194,6 +256,8 @@ ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QString& tickTime)
         if (popup && !popup->isUnloaded())
             popup->unload();
     }
+    if (!written)
+        plat::dialogs::errorBox(qobject_cast<QWidget*>(parent()), texts::FiringNotSaved);
     return Fired::Modal;
 }
 

@@ -10,11 +10,19 @@
 //
 // While a window of the program is open modally, or when a firing fails, the
 // pop-up is shown modally and the tick waits for it, then goes on with the
-// next due row of the same tick time (the modal road).
+// next due row of the same tick time (the modal road). No tick starts while
+// one waits, so when a tick has waited it then fires, once each and in ID
+// order, the reminders of today whose minute came while it waited.
+//
+// A firing whose writes the database refuses pops its reminder up once: the
+// engine remembers it for the rest of its minute, and one error box says that
+// the firing could not be saved.
 //
 // The engine lives as a child of the main window and is installed into
-// frm_Main::reminderEngine() when the program starts; it never shows a
-// message of its own and never stops the timer.
+// frm_Main::reminderEngine() when the program starts; it never stops the
+// timer.
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -43,7 +51,15 @@ public:
 
 private:
     enum class Fired { No, Modeless, Modal };
+    // The due reminders of the tick's minute, until one pops up modeless.
+    void fireDueAt(const QString& tickTime);
     Fired fire(qint64 id, const QString& tickTime);
+    // Fires the due reminders of today whose time lies between the two
+    // moments (minutes included), in ID order.
+    void catchUp(const QDateTime& from, const QDateTime& until);
+
+    bool waited_ = false;                // the running tick waited for a window
+    QHash<qint64, QString> unsaved_;     // reminder -> "date time" of a firing not saved
 };
 
 } // namespace reminders

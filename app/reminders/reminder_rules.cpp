@@ -139,6 +139,16 @@ bool isWholeDate(const QString& boxText)
     return !boxText.isEmpty() && !boxText.contains(u'_');
 }
 
+bool isCalendarDate(const QString& boxText)
+{
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{4})/([0-9]{2})/([0-9]{2})$"));
+    const auto m = shape.match(boxText);
+    if (!m.hasMatch())
+        return false;
+    const QDate day = DateOfShamsi(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return day.isValid() && ToShamsi(day) == boxText;
+}
+
 double roundHalfEven(double x)
 {
     const double f = std::floor(x);

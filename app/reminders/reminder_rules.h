@@ -75,6 +75,10 @@ Clamped clampMinute(const QString& text);
 
 // A whole date in the masked date box: no prompt character left.
 bool isWholeDate(const QString& boxText);
+// A whole date that names a day of the Shamsi calendar, written as the
+// engine compares it ("1402/05/17"); "1402/13/45", "1405/07/31" and the 30th
+// of Esfand in a common year are none.
+bool isCalendarDate(const QString& boxText);
 
 // The snooze: the scheduled hour and minute (as stored) moved by a delay in
 // minutes counted from the scheduled time, wrapping past midnight. A decimal

@@ -68,6 +68,10 @@ inline const QStringList Weekdays = {
 inline const QString SaveFailed = QStringLiteral(".ثبت يادآور با مشکل مواجه شده است");
 // a one-time reminder without a whole date
 inline const QString DateIncomplete = QStringLiteral(".تاريخ يادآور را به طور کامل وارد کنيد");
+// a firing whose record the database refused
+inline const QString FiringNotSaved = QStringLiteral(".ثبت سررسيد اين يادآور با مشکل مواجه شده است");
+// a one-time date that is no day of the calendar
+inline const QString DateInvalid = QStringLiteral(".تاريخ يادآور معتبر نمي باشد");
 // a delete that the database refused
 inline const QString DeleteFailed = QStringLiteral(".حذف يادآور با مشکل مواجه شده است");
 // a delay that is no number, negative or too large

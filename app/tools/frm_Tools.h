@@ -2,7 +2,7 @@
 // The tools window: asks for the reminder, received-messages and sent-messages
 // reports, each for all rows or for a range of Shamsi dates, and opens the
 // calendar. The report windows read its choices, its dates and the Sent
-// record set by name when they load.
+// record set when they load.
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 

@@ -73,9 +73,10 @@ bool QtTrayBackend::notify(Op op, const IconRecord& r)
     case Op::Modify: {
         if (!added_)
             return false;
-        if (r.uFlags & NIF_ICON)
+        // The host looks for its icon with an unchanged update: it costs nothing.
+        if ((r.uFlags & NIF_ICON) && icon_->icon().cacheKey() != r.hIcon.cacheKey())
             icon_->setIcon(r.hIcon);
-        if (r.uFlags & NIF_TIP)
+        if ((r.uFlags & NIF_TIP) && icon_->toolTip() != r.szTip)
             icon_->setToolTip(r.szTip);
         if (r.uFlags & NIF_INFO) {
             if (r.szInfo.isEmpty()) {

@@ -35,4 +35,15 @@ enum class IndicDigits { ToAscii, Keep };
 // unless `indic` keeps them.
 QString cp1256Spelling(const QString& text, IndicDigits indic = IndicDigits::ToAscii);
 
+// Whether the text holds a right-to-left letter (Persian, Arabic, Hebrew).
+// A text without one (a phone number, a date, an address, a Latin name)
+// reads left to right wherever it stands.
+bool hasRightToLeftLetters(const QString& text);
+
+// The text isolated as a left-to-right run (U+2066 ... U+2069), so that a
+// phone number, a date or an address put into a Persian text keeps the order
+// it was typed in ("0912 123-4567" never shows as "123-4567 0912"). For what
+// is shown, never for what is stored.
+QString isolatedLeftToRight(const QString& text);
+
 } // namespace plat

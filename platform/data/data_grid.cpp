@@ -1,5 +1,6 @@
 #include "platform/data/data_grid.h"
 
+#include "platform/core/persian_text.h"
 #include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/db_error.h"
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 namespace plat::data {
 
@@ -141,9 +143,30 @@ private:
     int rows_ = 0;
 };
 
+namespace {
+
+// The cells' reading order and place: see the header.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
+        if (!plat::hasRightToLeftLetters(option->text))
+            option->direction = Qt::LeftToRight;
+    }
+};
+
+} // namespace
+
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
 {
     setModel(model_);
+    setItemDelegate(new CellDelegate(this));
+    setWordWrap(false); // one line a row: a number too long is cut at its end, not broken at a blank
     setLayoutDirection(Qt::RightToLeft);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

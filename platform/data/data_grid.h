@@ -16,6 +16,11 @@
 // column resized by the user: its index and new width in twips). Widths are kept in
 // twips as set; a hidden column keeps its width. With setReadOnly(false) an edited
 // cell becomes a pending change of the record set's row (update() writes it).
+//
+// Every cell's text stands at the right edge of its cell. A cell without a
+// right-to-left letter (a phone number, a date and time, an address, a
+// number) reads left to right, in the order it was typed: "0912 123-4567"
+// never shows as "123-4567 0912". Persian text reads right to left.
 #include <QString>
 #include <QTableView>
 

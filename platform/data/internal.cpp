@@ -1,5 +1,7 @@
 #include "platform/data/internal.h"
 
+#include "platform/data/identifier.h"
+
 namespace plat::data::detail {
 
 ErrorKind kindForCode(int rc, Ctx ctx)
@@ -37,13 +39,7 @@ void throwEngine(sqlite3* db, int rc, Ctx ctx, const QString& what)
 
 QString quoteIdent(const QString& name)
 {
-    QString out = QStringLiteral("\"");
-    for (QChar c : name) {
-        if (c == u'"')
-            out += u'"';
-        out += c;
-    }
-    return out + u'"';
+    return quoteIdentifier(name);
 }
 
 QString withoutLiterals(const QString& sql)
@@ -76,26 +72,6 @@ QString withoutLiterals(const QString& sql)
         }
     }
     return out;
-}
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString quoteLeftCalls(const QString& sql)
@@ -447,3 +423,18 @@ const char* Arena::store(const char* bytes, size_t n)
 }
 
 } // namespace plat::data::detail
+
+namespace plat::data {
+
+QString quoteIdentifier(const QString& name)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : name) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    return out + u'"';
+}
+
+} // namespace plat::data

@@ -21,7 +21,6 @@ namespace plat::data {
 
 using detail::Cell;
 using detail::Ctx;
-using detail::isNumber;
 using detail::quoteIdent;
 using detail::RowBuilder;
 using detail::Stmt;
@@ -949,11 +948,7 @@ std::vector<int> sortRanks(Snapshot& d, const std::vector<quint32>& rows, int fi
 void Recordset::setSort(const QString& sort)
 {
     Snapshot& d = live();
-    struct Key {
-        int field;
-        bool desc;
-    };
-    std::vector<Key> keys;
+    std::vector<SortKey> keys;
     for (const QString& part : sort.split(u',', Qt::SkipEmptyParts)) {
         QStringList words = part.simplified().split(u' ');
         if (words.isEmpty() || words.front().isEmpty())
@@ -991,7 +986,7 @@ void Recordset::setSort(const QString& sort)
         std::vector<bool> descending;
         for (size_t k = 0; k < keys.size(); ++k) {
             ranks.push_back(sortRanks(d, rows, keys[k].field, columns[k], k == 0 && scannedFirst ? &firstScan : nullptr));
-            descending.push_back(keys[k].desc);
+            descending.push_back(keys[k].descending);
         }
         const std::vector<quint32> pos = detail::orderByRanks(ranks, descending);
         std::vector<quint32> sorted(rows.size());

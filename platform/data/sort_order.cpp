@@ -1,12 +1,64 @@
 #include "platform/data/sort_order.h"
 
+#include "platform/data/internal.h"
+
 #include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
 #include <numeric>
 
-namespace plat::data::detail {
+namespace plat::data {
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIntegral(const QVariant& v)
+{
+    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+}
+
+std::vector<quint32> sortOrder(const SortSource& source, quint32 count, const std::vector<SortKey>& keys)
+{
+    if (keys.empty()) {
+        std::vector<quint32> rows(count);
+        std::iota(rows.begin(), rows.end(), 0u);
+        return rows;
+    }
+    std::vector<std::vector<int>> ranks;
+    std::vector<bool> descending;
+    for (const SortKey& k : keys) {
+        detail::SortColumn column(count);
+        for (quint32 row = 0; row < count; ++row) {
+            if (const auto bytes = source.storedText(row, k.field))
+                column.setText(row, bytes->data(), bytes->size());
+            else
+                column.setVariant(row, source.value(row, k.field));
+        }
+        ranks.push_back(column.ranks());
+        descending.push_back(k.descending);
+    }
+    return detail::orderByRanks(ranks, descending);
+}
+
+namespace detail {
 
 namespace {
 constexpr int kNull = 0;
@@ -82,7 +134,7 @@ void SortColumn::setVariant(size_t row, const QVariant& v)
         setReal(row, v.toDouble());
         return;
     }
-    if (isNumber(v)) {
+    if (isIntegral(v)) {
         setInteger(row, v.toLongLong());
         return;
     }
@@ -93,22 +145,6 @@ void SortColumn::setVariant(size_t row, const QVariant& v)
     }
     const QByteArray t = v.toString().toUtf8();
     setText(row, t.constData(), size_t(t.size()));
-}
-
-void SortColumn::setColumn(size_t row, sqlite3_stmt* s, int column)
-{
-    switch (sqlite3_column_type(s, column)) {
-    case SQLITE_INTEGER: setInteger(row, sqlite3_column_int64(s, column)); break;
-    case SQLITE_FLOAT: setReal(row, sqlite3_column_double(s, column)); break;
-    case SQLITE_TEXT:
-        setText(row, reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
-                size_t(sqlite3_column_bytes(s, column)));
-        break;
-    case SQLITE_BLOB:
-        setBlob(row, static_cast<const char*>(sqlite3_column_blob(s, column)), size_t(sqlite3_column_bytes(s, column)));
-        break;
-    default: setNull(row); break;
-    }
 }
 
 int SortColumn::idOfColumn(sqlite3_stmt* s, int column, bool asBool)
@@ -182,30 +218,28 @@ std::vector<quint32> orderByRanks(const std::vector<std::vector<int>>& ranks, co
     const size_t n = ranks.empty() ? 0 : ranks.front().size();
     std::vector<quint32> pos(n);
     std::iota(pos.begin(), pos.end(), 0u);
-    if (ranks.size() == 1) {
-        // One field: a counting sort by rank, stable.
-        const std::vector<int>& r = ranks.front();
+    // A stable counting sort by the ranks of the last field, then of the one
+    // before, and so on: the first field decides, ties keep the order they had.
+    std::vector<quint32> sorted(n);
+    std::vector<size_t> start;
+    for (size_t k = ranks.size(); k-- > 0;) {
+        const std::vector<int>& r = ranks[k];
         int top = 0;
         for (int v : r)
             top = std::max(top, v);
-        std::vector<size_t> start(size_t(top) + 2, 0);
-        for (int v : r)
-            ++start[size_t(descending.front() ? top - v : v) + 1];
-        for (size_t k = 1; k < start.size(); ++k)
-            start[k] += start[k - 1];
-        for (size_t i = 0; i < n; ++i)
-            pos[start[size_t(descending.front() ? top - r[i] : r[i])]++] = quint32(i);
-        return pos;
+        auto at = [&](quint32 i) { return size_t(descending[k] ? top - r[i] : r[i]); };
+        start.assign(size_t(top) + 2, 0);
+        for (quint32 i : pos)
+            ++start[at(i) + 1];
+        for (size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (quint32 i : pos)
+            sorted[start[at(i)]++] = i;
+        pos.swap(sorted);
     }
-    std::stable_sort(pos.begin(), pos.end(), [&](quint32 a, quint32 b) {
-        for (size_t k = 0; k < ranks.size(); ++k) {
-            const int x = ranks[k][a], y = ranks[k][b];
-            if (x != y)
-                return descending[k] ? x > y : x < y;
-        }
-        return false;
-    });
     return pos;
 }
 
-} // namespace plat::data::detail
+} // namespace detail
+
+} // namespace plat::data

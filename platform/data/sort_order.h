@@ -1,63 +1,49 @@
 #pragma once
-// The order of a record set's Sort (recordset.h), for this folder's sources:
-// each sort field's values are ranked once (null, then numbers, then texts in
-// Persian collation, then bytes; values that compare equal share a rank), and the
-// rows are ordered by their ranks, keeping the order they had where all are equal.
-#include "platform/data/internal.h"
-
+// The order of a sort: the one rule by which record sets and printed reports sort rows.
+//
+//     struct Rows : plat::data::SortSource {
+//         QVariant value(quint32 row, int field) const override { return table[row][field]; }
+//     } rows;
+//     std::vector<quint32> order = sortOrder(rows, count, {{2}, {0, true}});
+//     // order[i] is the row that comes i-th
+//
+// Rows are compared key by key: nulls come first, then numbers by value, then texts by
+// the Persian collation, then bytes; a key may run descending. Rows that are equal on
+// every key keep the order they had (the sort is stable). Each field's distinct values
+// are kept once and ranked (each distinct text collated once); the rows are then
+// ordered by stable counting sorts on the ranks of the last key, then of the one
+// before, and so on. A keyset record set ranks a field read straight from its table
+// the same way (detail::SortColumn, internal.h).
 #include <QVariant>
 
-#include <string>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-namespace plat::data::detail {
+namespace plat::data {
 
-class SortColumn {
-public:
-    explicit SortColumn(size_t rows = 0); // every row starts as null
-    void resize(size_t rows) { ids_.assign(rows, 0); } // every row null again; the values read stay
-
-    void setNull(size_t row);
-    void setInteger(size_t row, qint64 v);
-    void setReal(size_t row, double v);
-    void setText(size_t row, const char* p, size_t n);
-    void setBlob(size_t row, const char* p, size_t n);
-    void setCell(size_t row, const Cell& c);
-    void setVariant(size_t row, const QVariant& v);
-    void setColumn(size_t row, sqlite3_stmt* s, int column);
-    // The same in two steps, for values read apart from their rows: the value's
-    // id (a run of equal values, as an index gives them, costs one comparison
-    // each), then the id of a row. `asBool`: a real number counts as 1 or 0.
-    int idOfColumn(sqlite3_stmt* s, int column, bool asBool);
-    void setId(size_t row, int id) { ids_[row] = id; }
-
-    // One rank per row; a lower rank sorts first.
-    std::vector<int> ranks() const;
-
-private:
-    struct Value {
-        int cls = 0;      // 0 null, 1 number, 2 text, 3 bytes
-        bool isInt = false;
-        qint64 i = 0;
-        double d = 0;
-        std::string_view bytes; // held by store_
-    };
-    int internBytes(int cls, const char* p, size_t n);
-    int internNumber(bool isInt, qint64 i, double d);
-    int last_ = -1; // the id idOfColumn() gave last
-
-    std::vector<int> ids_; // the distinct value of each row
-    std::vector<Value> values_;
-    Arena store_;          // the bytes of the distinct texts and blobs
-    std::unordered_map<std::string_view, int> texts_, blobs_;
-    std::unordered_map<qint64, int> ints_;
-    std::unordered_map<double, int> reals_;
+struct SortKey {
+    int field = 0;
+    bool descending = false;
 };
 
-// Positions 0..n-1 ordered by the ranks of the sort fields in turn (`descending`
-// per field), stable.
-std::vector<quint32> orderByRanks(const std::vector<std::vector<int>>& ranks, const std::vector<bool>& descending);
+// What a sort reads of the rows.
+class SortSource {
+public:
+    virtual ~SortSource() = default;
+    // The row's value of the field; null is an invalid QVariant.
+    virtual QVariant value(quint32 row, int field) const = 0;
+    // The UTF-8 bytes of the row's text in the field, where the source keeps them so
+    // (quicker than value()); nothing for every other value.
+    virtual std::optional<std::string_view> storedText(quint32, int) const { return std::nullopt; }
+};
 
-} // namespace plat::data::detail
+// The rows 0..count-1 in sorted order.
+std::vector<quint32> sortOrder(const SortSource& rows, quint32 count, const std::vector<SortKey>& keys);
+
+// True for the variant types that hold a number (bool included).
+bool isNumber(const QVariant& v);
+// A number without a fraction part by its type.
+bool isIntegral(const QVariant& v);
+
+} // namespace plat::data

@@ -2,13 +2,22 @@
 
 #include "platform/dialogs/modal.h"
 #include "platform/dialogs/script.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/form.h"
 
 #include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QTranslator>
 
 namespace plat::dialogs {
 
@@ -58,6 +67,36 @@ bool scripted(const Script::Shown& what, Choice<T>& out)
     return true;
 }
 
+// The file dialog's folder list draws its path with a painter that reads
+// right to left in a right-to-left program ("/home/x" shows as "home/x/");
+// this draws it as the dialog does, read left to right.
+class FolderPathPainter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* box = qobject_cast<QComboBox*>(o);
+        if (!box || e->type() != QEvent::Paint)
+            return false;
+        QStylePainter painter(box);
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.setPen(box->palette().color(QPalette::Text));
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.currentText = box->currentText();
+        opt.currentIcon = box->itemIcon(box->currentIndex());
+        opt.iconSize = box->iconSize();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+        opt.currentText = opt.fontMetrics.elidedText(opt.currentText, Qt::ElideMiddle,
+                                                     field.width() - opt.iconSize.width() - 4);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+        return true;
+    }
+};
+
 Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
 {
     const QWidget* ownerAtStart = owner;
@@ -83,6 +122,13 @@ Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(qBound(1, d.filterIndex, int(filters.size())) - 1));
+    }
+    // Paths and file names read left to right, whatever the program's direction.
+    if (auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        forms::leftToRightText(name);
+    if (auto* folder = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+        forms::leftToRightText(folder);
+        folder->installEventFilter(new FolderPathPainter(folder));
     }
     const QFileInfo proposed(d.fileName);
     if (!d.fileName.isEmpty() && proposed.isAbsolute()) {
@@ -126,6 +172,23 @@ QStringList nameFilters(const QString& filter)
         out.append(QStringLiteral("%1 (%2)").arg(desc, patterns.join(QLatin1Char(' '))));
     }
     return out;
+}
+
+bool installPersianQtTexts()
+{
+    static QTranslator* qt = nullptr;
+    if (qt)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        qWarning("Qt's Persian texts are not installed (qtbase_fa.qm): its dialogs stay in English");
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    qt = t;
+    return true;
 }
 
 Choice<QString> openFile(QWidget* owner, const FileDialog& d)

@@ -13,7 +13,8 @@
 //   Choice<QFont> f = chooseFont(this, editor->currentFont());
 //
 // A cancel is its own outcome, never a chosen value. The save dialog adds no
-// default extension and does not question an existing file. Patterns match
+// default extension and does not question an existing file. In the open and
+// save dialogs the folder path and the file name read left to right. Patterns match
 // without regard to case (*.jpg finds x.JPG), as on the designs' platform.
 // fileName may be a bare name (proposed in initDir) or a full path.
 // Like the message box, a dialog whose owner window unloads while it is open
@@ -55,5 +56,10 @@ struct FileDialog {
 
 // "desc|*.a;*.b|desc2|*.c" -> {"desc (*.a *.A *.b *.B)", "desc2 (*.c *.C)"}.
 QStringList nameFilters(const QString& filter);
+
+// Qt's own texts in Persian (the file, colour and font dialogs, the standard
+// buttons, the text boxes' menus), from the system's Qt translations. Called
+// once at start-up; false when they are not installed (English stays).
+bool installPersianQtTexts();
 
 } // namespace plat::dialogs

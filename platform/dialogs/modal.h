@@ -14,8 +14,8 @@ bool ownerGone(const QWidget* ownerAtStart, const QPointer<QWidget>& owner);
 // The widget whose window the dialog belongs to.
 QWidget* ownerWindow(QWidget* owner);
 
-// Runs dlg modally over the owner's window (placed over it, closed at once
-// when that window unloads). Returns dlg's result; `gone` tells whether the
+// Runs dlg modally over the owner's window (centred on it inside the
+// desktop's free area, closed at once when that window unloads). Returns dlg's result; `gone` tells whether the
 // owner went away meanwhile.
 int runModal(QDialog& dlg, QWidget* owner, bool& gone);
 

@@ -24,31 +24,50 @@ Qt::Alignment atRightEdge(Qt::Alignment a)
     return RightEdge | (vertical ? vertical : Qt::AlignVCenter);
 }
 
-void rightToLeftDocument(QTextDocument* d)
+// Centred stays centred; anything else goes to the right edge.
+Qt::Alignment inColumn(Qt::Alignment a)
+{
+    if ((a & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter)
+        return a;
+    return atRightEdge(a);
+}
+
+void documentText(QTextDocument* d, Qt::LayoutDirection direction)
 {
     QTextOption o = d->defaultTextOption();
     o.setAlignment(RightEdge);
-    o.setTextDirection(Qt::RightToLeft);
+    o.setTextDirection(direction);
     d->setDefaultTextOption(o);
+}
+
+// The direction and the column's alignment for any text widget.
+void textIn(QWidget* w, Qt::LayoutDirection direction, Qt::Alignment (*align)(Qt::Alignment))
+{
+    w->setLayoutDirection(direction);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setAlignment(align(e->alignment()));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setAlignment(align(l->alignment()));
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->lineEdit())
+            textIn(c->lineEdit(), direction, align);
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+        documentText(t->document(), direction);
+    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        documentText(t->document(), direction);
+    }
 }
 
 } // namespace
 
 void rightToLeftText(QWidget* w)
 {
-    w->setLayoutDirection(Qt::RightToLeft);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setAlignment(atRightEdge(e->alignment()));
-    } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setAlignment(atRightEdge(l->alignment()));
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->lineEdit())
-            rightToLeftText(c->lineEdit());
-    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
-        rightToLeftDocument(t->document());
-    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-        rightToLeftDocument(t->document());
-    }
+    textIn(w, Qt::RightToLeft, atRightEdge);
+}
+
+void leftToRightText(QWidget* w)
+{
+    textIn(w, Qt::LeftToRight, inColumn);
 }
 
 Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at)
@@ -73,6 +92,7 @@ TitledFrame::TitledFrame(const QString& titleName, QWidget* parent) : QFrame(par
     title_->setFont(designFont(QStringLiteral("Tahoma"), 9, true));
     title_->setForeColor(TitleBlue);
     title_->setAutoFillBackground(true); // the window's colour, over the border
+    rightToLeftText(title_);
     title_->installEventFilter(this);
 }
 

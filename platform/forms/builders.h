@@ -9,6 +9,7 @@
 //   label(Frame1, "Label3", texts::Colour, {3180, 690, 1380, 315});     // text at the right edge
 //   caption(Frame1, "Label4", texts::LblFName, {3180, 300, 1380, 315}); // ": نام" keeps its colon left
 //   rightToLeftText(T13);                                               // any text widget
+//   leftToRightText(T6);                                                // a number, address, date
 //   Frame1 = titledFrame(this, "Frame1", texts::FramePersonal, {2760, 540, 4710, 3060});
 //
 // Places are the designs' rectangles in twips (x, y, width, height) from the
@@ -22,6 +23,16 @@
 // the right edge (its leading edge) in line edits, labels, plain and rich text
 // edits and combo boxes, keeping the vertical alignment they have. label(),
 // caption() and the titled frame's title follow it.
+//
+// The left-to-right rule: phone and fax numbers, postal codes, e-mail and web
+// addresses, file paths, dates and times keep the order they were typed in
+// ("0912 123-4567" never shows as "123-4567 0912"). leftToRightText() lays
+// such a widget's text out left to right and still puts it at the right edge,
+// as the Persian texts of the same column stand; a centred widget stays
+// centred. The date and digit boxes (textboxes.h) follow it from the start,
+// and so do the grid's cells without Persian letters (data_grid.h). Inside a
+// Persian text, plat::isolatedLeftToRight() (persian_text.h) keeps such a
+// value in its order.
 #include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
 
@@ -55,6 +66,10 @@ W* make(QWidget* parent, const QString& name, const QRectF& at, Args&&... args)
 // Text laid out right to left and aligned to the right edge (the leading
 // edge), whatever the widget's direction; the vertical alignment stays.
 void rightToLeftText(QWidget* w);
+
+// Text laid out left to right, at the right edge (or centred when the widget
+// is centred); the vertical alignment stays.
+void leftToRightText(QWidget* w);
 
 // A label whose text stands at its right edge, vertically centred.
 Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at = {});

@@ -110,7 +110,7 @@ void Activation::resolve()
         return;
     for (qsizetype i = history.size() - 1; i >= 0; --i) {
         Form* f = history.at(i);
-        if (f && f->isVisible() && f->isLoaded() && !f->isUnloaded()) {
+        if (f && f->isVisible() && !f->isMinimized() && f->isLoaded() && !f->isUnloaded()) {
             f->activateWindow();
             makeActive(f);
             return;
@@ -280,8 +280,7 @@ void Form::unload()
     unloaded_ = true;
     KeepAlive keep(this);
     emit aboutToUnload();
-    for (Timer* t : findChildren<Timer*>())
-        t->setEnabled(false);
+    stopTimers();
     try {
         onUnload();
     } catch (...) {
@@ -290,8 +289,16 @@ void Form::unload()
     discard();
 }
 
+void Form::stopTimers()
+{
+    for (Timer* t : findChildren<Timer*>())
+        t->setEnabled(false);
+}
+
 void Form::discard()
 {
+    // A window discarded after a failed load stops ticking as an unloaded one does.
+    stopTimers();
     unloaded_ = true;
     loaded_ = false;
     detail::forget(this);
@@ -350,6 +357,8 @@ void Form::setVisible(bool visible)
 
 void Form::afterShown()
 {
+    if (isMinimized())
+        return; // shown minimised: activated when it comes back
     static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
     if (canRaise)
         raise();
@@ -430,6 +439,18 @@ void Form::paintEvent(QPaintEvent* e)
     QPainter p(this);
     p.setPen(QColor(0x55, 0x55, 0x55));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void Form::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !loaded_ || unloaded_)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+    if (isMinimized())
+        activation().forget(this);
+    else if ((change->oldState() & Qt::WindowMinimized) && isVisible())
+        afterShown();
 }
 
 void Form::closeEvent(QCloseEvent* e)

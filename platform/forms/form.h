@@ -20,13 +20,14 @@
 //  - Load runs once, when the window is first shown or first touched through
 //    instance<T>() (which loads it hidden). An exception thrown by onLoad()
 //    reaches whoever showed or touched the window; the half-loaded window is
-//    discarded and the next request builds a fresh one.
+//    discarded (its timers stopped) and the next request builds a fresh one.
 //  - Activate runs when the window becomes the program's active window: on
 //    show (first show, show after hide), when the user clicks into it from
 //    another window of the program, and when the window that was active
 //    (a modal child, another window) hides or unloads and this one is next in
-//    line. It does not run when focus comes back from another program, nor
-//    when a message box or file dialog over it closes. Activate after a show
+//    line, and when it comes back from being minimised. It does not run when
+//    focus comes back from another program, nor when a message box or file
+//    dialog over it closes. Activate after a show
 //    runs inside show()/showModal(); Activate after another window closed is
 //    delivered from the event loop.
 //  - unload() runs onUnload(), hides the window, closes the message boxes
@@ -110,6 +111,9 @@ protected:
 
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // A minimised window is no longer the active one; brought back, it is
+    // activated as a shown window is.
+    void changeEvent(QEvent* e) override;
 
 private:
     friend class KeepAlive;
@@ -121,6 +125,7 @@ private:
     void retain() { ++keepAlive_; }
     void release();
     void scheduleDelete();
+    void stopTimers();
     void discard();
 
     Border border_;

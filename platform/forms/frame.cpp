@@ -1,6 +1,7 @@
 #include "platform/forms/frame.h"
 
 #include "platform/core/units.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/form.h"
 #include "platform/forms/theme.h"
@@ -164,6 +165,7 @@ PictureBox* strip(Form* window, const char* name)
 
 Frame buildFrame(Form* window, const QString& caption, FrameStyle style)
 {
+    window->setBackColor(DesignBackColor);
     Frame f;
     f.S1 = strip(window, "S1");
     f.S2 = strip(window, "S2");
@@ -174,6 +176,7 @@ Frame buildFrame(Form* window, const QString& caption, FrameStyle style)
     f.LCaption->setObjectName("LCaption");
     f.LCaption->setFont(designFont("Tahoma", 9.75, true));
     f.LCaption->setForeColor(0x00FFFFFF);
+    rightToLeftText(f.LCaption);
     f.LCaption->move(twipsToPx(CaptionXTw), twipsToPx(CaptionYTw));
     f.LCaption->adjustSize();
 

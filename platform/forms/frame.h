@@ -16,8 +16,9 @@
 // window's size. A left press on S1 drags the window (one drag state per
 // window); presses on LCaption and on pictures lying on S1 go to them instead.
 //
-// buildFrame() declares S1..S4 and cmd_Exit as themed (theme.h): the colour
-// theme paints their back colour. A window declares the further pictures it
+// buildFrame() gives the window the one background of the framed windows
+// (DesignBackColor, light grey) and declares S1..S4 and cmd_Exit as themed
+// (theme.h): the colour theme paints their back colour. A window declares the further pictures it
 // puts on S1 (cmd_Min, cmd_Pause) itself.
 #include "platform/forms/picture.h"
 
@@ -43,6 +44,8 @@ struct Frame {
 
 // The design colour of the strips and of the close picture (teal).
 constexpr qint64 DesignStripColor = 0x00808000;
+// The background of every framed window (&H00E0E0E0).
+constexpr qint64 DesignBackColor = 0x00E0E0E0;
 
 Frame buildFrame(Form* window, const QString& caption, FrameStyle style = {});
 

@@ -1,6 +1,7 @@
 #include "platform/forms/textboxes.h"
 
 #include "platform/core/persian_text.h"
+#include "platform/forms/builders.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,8 +42,9 @@ bool editsText(QKeyEvent* e)
 MaskEdBox::MaskEdBox(const QString& mask, QWidget* parent) : QLineEdit(parent)
 {
     // The mask reads left to right whatever the window's direction, so that
-    // "1402/05/__" keeps its order.
-    setLayoutDirection(Qt::LeftToRight);
+    // "____/__/__" and "1402/05/__" keep the order of the date, at the right
+    // edge as the column's other boxes.
+    leftToRightText(this);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, &MaskEdBox::changed);
@@ -240,6 +242,7 @@ void MaskEdBox::focusInEvent(QFocusEvent* e)
 
 DigitEdit::DigitEdit(QWidget* parent) : QLineEdit(parent)
 {
+    leftToRightText(this);
     // Pasted and dropped text: the edit has happened, so fold it afterwards.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString f = asciiDigits(t);

@@ -16,6 +16,10 @@
 //
 // DigitEdit: a plain line edit for times, numbers and phone numbers.
 //
+// Both read left to right and stand at the right edge of their place, as
+// the window's column does (leftToRightText() of builders.h); a box set to
+// centred stays centred.
+//
 // Both turn typed (and pasted) Persian digits (U+06F0..U+06F9) and
 // Arabic-Indic digits (U+0660..U+0669) into ASCII digits (plat::asciiDigits). Texts set by code are left as they are in DigitEdit.
 // setSelectAllOnFocus(true) selects the whole text whenever the box gets the

@@ -177,6 +177,10 @@ void DesktopShell::fetchAllowedUrl(const QUrl& url, QObject* context, std::funct
             abortWith(QStringLiteral("answer too large"));
     });
 
+    // A caller that stops waiting (its context goes) ends the download.
+    if (context)
+        QObject::connect(context, &QObject::destroyed, reply, [abortWith] { abortWith(QStringLiteral("cancelled")); });
+
     QPointer<QObject> guard(context);
     const bool hadContext = context != nullptr;
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, state, guard, hadContext, done] {

@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace plat::shell {
 
 FakeShell::FakeShell()
@@ -50,17 +53,43 @@ void FakeShell::playSound(const QString& wavFile)
 void FakeShell::fetchAllowedUrl(const QUrl& url, QObject* context, std::function<void(const FetchResult&)> done)
 {
     fetched.append(url);
+    if (held_.contains(url)) {
+        waiting_.append({url, context, context != nullptr, std::move(done)});
+        return;
+    }
+    answerLater(url, context, context != nullptr, std::move(done));
+}
+
+void FakeShell::answerLater(const QUrl& url, QPointer<QObject> context, bool hadContext,
+                            std::function<void(const FetchResult&)> done)
+{
     FetchResult r;
     r.error = QStringLiteral("no answer set for this address");
     r = answers.value(url, r);
-    QPointer<QObject> guard(context);
-    const bool hadContext = context != nullptr;
     // Answer later, as a real fetch does.
-    QTimer::singleShot(0, QCoreApplication::instance(), [guard, hadContext, r, done = std::move(done)] {
-        if (hadContext && !guard)
+    QTimer::singleShot(0, QCoreApplication::instance(), [context, hadContext, r, done = std::move(done)] {
+        if (hadContext && !context)
             return;
         done(r);
     });
+}
+
+void FakeShell::release(const QUrl& url)
+{
+    held_.remove(url);
+    const QList<Waiting> all = std::exchange(waiting_, {});
+    for (const Waiting& w : all) {
+        if (w.url == url)
+            answerLater(w.url, w.context, w.hadContext, w.done);
+        else
+            waiting_.append(w);
+    }
+}
+
+int FakeShell::waiting() const
+{
+    return int(std::count_if(waiting_.cbegin(), waiting_.cend(),
+                             [](const Waiting& w) { return !w.hadContext || w.context; }));
 }
 
 bool FakeShell::setAutostart(bool enabled)

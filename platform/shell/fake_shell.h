@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 namespace plat::shell {
@@ -35,6 +37,12 @@ public:
     // Shorthands for `answers`.
     void answer(const QUrl& url, const QByteArray& body, int httpStatus = 200);
     void failFetch(const QUrl& url, const QString& error = QStringLiteral("unreachable"));
+    // Fetches of a held address wait, as a slow server keeps a program
+    // waiting, until release() answers them (those whose context is gone get
+    // nothing). waiting() counts the held fetches whose context still lives.
+    void hold(const QUrl& url) { held_.insert(url); }
+    void release(const QUrl& url);
+    int waiting() const;
 
     void playSound(const QString& wavFile) override;
     bool isNetworkAlive() override { return networkAlive; }
@@ -50,7 +58,18 @@ protected:
     void fetchAllowedUrl(const QUrl& url, QObject* context, std::function<void(const FetchResult&)> done) override;
 
 private:
+    struct Waiting {
+        QUrl url;
+        QPointer<QObject> context;
+        bool hadContext;
+        std::function<void(const FetchResult&)> done;
+    };
+    void answerLater(const QUrl& url, QPointer<QObject> context, bool hadContext,
+                     std::function<void(const FetchResult&)> done);
+
     Shell* previous_ = nullptr;
+    QSet<QUrl> held_;
+    QList<Waiting> waiting_;
 };
 
 } // namespace plat::shell

@@ -48,8 +48,9 @@ public:
 
     // HTTP GET of an http or https address with the system's proxy settings,
     // ending within FetchTimeoutMs and failing for bodies over FetchMaxBytes.
-    // `done` is called once, later, on the thread of `context` (unless
-    // `context` was destroyed first). Other schemes fail at once (still later).
+    // `done` is called once, later, on the thread of `context`, unless
+    // `context` was destroyed first: that ends the download and nothing is
+    // called. Other schemes fail at once (still later).
     void fetch(const QUrl& url, QObject* context, std::function<void(const FetchResult&)> done);
     // The same, waiting for the answer. User input is held back meanwhile;
     // timers go on running.

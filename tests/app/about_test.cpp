@@ -8,8 +8,10 @@
 #include "platform/dialogs/script.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/timer.h"
 #include "platform/forms/xpbutton.h"
 #include "platform/shell/fake_shell.h"
+#include "support/ui.h"
 
 #include <QTest>
 
@@ -33,6 +35,13 @@ protected:
     {
         shell.answer(versionUrl(), version);
         shell.answer(linkUrl(), link);
+    }
+
+    // A click on the update button, and the answers that come afterwards.
+    static void check(frm_About* w)
+    {
+        w->cmd_Update->click();
+        testsupport::settle();
     }
 
     testsupport::ProgramFolder folder;
@@ -92,12 +101,12 @@ TEST_F(About, UpdateCheckComparesTheServersVersionWithOurs)
     frm_About* w = open();
     for (const Case& c : cases) {
         serve(c.version, "  https://example.org/phone-setup.exe \r\n");
-        w->cmd_Update->click();
+        check(w);
         EXPECT_TRUE(w->lbl_Update->isVisible());
         EXPECT_EQ(w->lbl_Update->text(), c.message) << c.version.toStdString();
         EXPECT_EQ(w->Update_Link, c.offered ? "https://example.org/phone-setup.exe" : "") << c.version.toStdString();
     }
-    EXPECT_EQ(shell.fetched.size(), 2 * int(std::size(cases))) << "both files every time";
+    EXPECT_EQ(shell.fetched.size(), 2 * 3 + 5) << "the link only for a newer version";
     EXPECT_TRUE(script.shown().isEmpty());
 
     // The trimmed link is the one opened.
@@ -111,7 +120,7 @@ TEST_F(About, OnlyWebLinksAreOpened)
     frm_About* w = open();
     for (const char* link : {"file:///etc/passwd", "mailto:x@example.org", "javascript:alert(1)", "HTTP://example.org/a"}) {
         serve("9", link);
-        w->cmd_Update->click();
+        check(w);
         EXPECT_EQ(w->lbl_Update->text(), mainTexts::NewVersionReady);
         modMain.Idle_Count = 2;
         QTest::mouseClick(w->lbl_Update, Qt::LeftButton);
@@ -126,21 +135,61 @@ TEST_F(About, AFailedDownloadSaysTheCheckCouldNotBeMade)
     frm_About* w = open();
     shell.failFetch(versionUrl());
     shell.answer(linkUrl(), "https://example.org/x");
-    w->cmd_Update->click();
+    check(w);
     EXPECT_EQ(w->lbl_Update->text(), mainTexts::UpdateCheckFailed);
     EXPECT_TRUE(w->Update_Link.isEmpty());
+    EXPECT_EQ(shell.fetched, QList<QUrl>{versionUrl()}) << "no link is fetched when the version failed";
 
     shell.answer(versionUrl(), "", 404);
-    w->cmd_Update->click();
+    check(w);
     EXPECT_EQ(w->lbl_Update->text(), mainTexts::UpdateCheckFailed) << "a missing file is no answer";
 
     // A newer version whose link cannot be read offers nothing.
     shell.answer(versionUrl(), "5");
     shell.failFetch(linkUrl());
-    w->cmd_Update->click();
+    check(w);
     EXPECT_EQ(w->lbl_Update->text(), mainTexts::UpdateCheckFailed);
     QTest::mouseClick(w->lbl_Update, Qt::LeftButton);
     EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(About, TheCheckWaitsWithoutBlockingUnderOneTimeLimitForBothFiles)
+{
+    frm_About* w = open();
+    EXPECT_EQ(w->TUpdate->interval(), UpdateCheckBudgetMs);
+    shell.hold(versionUrl());
+    w->cmd_Update->click(); // returns at once
+    EXPECT_EQ(w->lbl_Update->text(), mainTexts::Fetching);
+    EXPECT_FALSE(w->cmd_Update->isEnabled()) << "no second check while one waits";
+    EXPECT_TRUE(w->TUpdate->isEnabled());
+    w->TUpdate->fire(); // the time is up
+    EXPECT_EQ(w->lbl_Update->text(), mainTexts::UpdateCheckFailed);
+    EXPECT_TRUE(w->cmd_Update->isEnabled());
+    EXPECT_EQ(shell.waiting(), 0) << "the download was ended";
+    shell.answer(versionUrl(), "5");
+    shell.release(versionUrl());
+    testsupport::settle();
+    EXPECT_EQ(w->lbl_Update->text(), mainTexts::UpdateCheckFailed) << "a late answer changes nothing";
+
+    // The link's download runs under what is left of the same limit.
+    shell.hold(linkUrl());
+    check(w);
+    ASSERT_EQ(shell.waiting(), 1);
+    EXPECT_TRUE(w->TUpdate->isEnabled());
+    w->TUpdate->fire();
+    EXPECT_EQ(w->lbl_Update->text(), mainTexts::UpdateCheckFailed);
+    EXPECT_EQ(shell.waiting(), 0);
+    EXPECT_TRUE(w->Update_Link.isEmpty());
+
+    // Closing the window ends the wait.
+    check(w);
+    ASSERT_EQ(shell.waiting(), 1);
+    w->frame.cmd_Exit->clicked();
+    EXPECT_EQ(shell.waiting(), 0);
+    shell.answer(linkUrl(), "https://example.org/x");
+    shell.release(linkUrl());
+    testsupport::settle();
     EXPECT_TRUE(script.shown().isEmpty());
 }
 

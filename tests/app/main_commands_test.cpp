@@ -2,6 +2,7 @@
 // search, the grids' double-clicks, the message poll, minimise and restore,
 // and the close picture.
 #include "main_window.h"
+#include "fake_tray.h"
 
 #include "app/main_texts.h"
 #include "platform/data/data_control.h"
@@ -320,6 +321,65 @@ TEST_F(MainCommands, MinimiseWithoutANotificationAreaAndComeBack)
     EXPECT_FALSE(forms::findByName("frm_Contacts"));
 }
 
+TEST_F(MainCommands, ComingBackFromTheTaskBarOrTheTrayRunsTheActivation)
+{
+    frm_Main* w = openLoggedIn();
+    ASSERT_TRUE(w->cmd_Add->isEnabled());
+    const int me = modMain.User_ID.toInt();
+    // The task bar's button restores the window; the tray icon's click brings it back.
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"task bar", [w] { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); }},
+        {"tray icon", [w] { w->Tray_LeftMouseUp(); }},
+    };
+    for (const auto& [road, comeBack] : roads) {
+        setRights(me, allRights());
+        activate(w);
+        ASSERT_TRUE(w->cmd_Add->isEnabled());
+        QTest::mouseClick(w->cmd_Min, Qt::LeftButton);
+        ASSERT_TRUE(w->isMinimized());
+        setRights(me, {"P_Detail"}); // withdrawn meanwhile
+        comeBack();
+        EXPECT_FALSE(w->isMinimized()) << road;
+        EXPECT_FALSE(w->cmd_Add->isEnabled()) << road << ": the withdrawn right is applied";
+        EXPECT_TRUE(w->cmd_Contact->isEnabled()) << road;
+    }
+}
+
+TEST_F(MainCommands, TheNotificationAreaIsLookedForAgainWhenTheIconIsNeeded)
+{
+    static FakeTray tray; // outlives the window, which holds it to the end
+    tray = FakeTray();
+    tray.area = false;
+    frm_Main* w = openLoggedIn();
+    w->Tray = com::ComPtr<rerizez::_Tray>::share(&tray);
+
+    // No panel yet: the minimise picture minimises to the task bar.
+    QTest::mouseClick(w->cmd_Min, Qt::LeftButton);
+    EXPECT_TRUE(w->isMinimized());
+    EXPECT_FALSE(w->trayShown());
+    w->setWindowState(Qt::WindowNoState);
+
+    // The panel has started since: the icon goes there and the window hides behind it.
+    tray.area = true;
+    QTest::mouseClick(w->cmd_Min, Qt::LeftButton);
+    EXPECT_TRUE(w->trayShown());
+    EXPECT_TRUE(tray.added);
+    EXPECT_TRUE(tray.calls.contains("PopupBalloon"));
+    EXPECT_FALSE(w->isVisible());
+    w->TOgat->fire();
+    EXPECT_FALSE(w->isVisible()) << "the icon is still there";
+
+    // The panel goes away: the window comes back on the task bar.
+    tray.area = false;
+    w->TOgat->fire();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isMinimized());
+    EXPECT_FALSE(w->trayShown());
+    w->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isMinimized());
+}
+
 TEST_F(MainCommands, ClosePictureEndsTheProgramAtOnce)
 {
     registerStub("frm_Add");
@@ -328,6 +388,7 @@ TEST_F(MainCommands, ClosePictureEndsTheProgramAtOnce)
     modMain.Idle_Count = 11;
     QTest::mouseClick(w->frame.cmd_Exit, Qt::LeftButton);
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(endStatus, 0) << "the user's own end is no failure";
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(modMain.Idle_Count, 11);
     EXPECT_FALSE(Stub::log().contains("frm_Add:unload")) << "no window is asked or unloaded";

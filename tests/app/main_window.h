@@ -84,7 +84,10 @@ protected:
 
     void SetUp() override
     {
-        SetEndProgramForTests([this] { ++ended; });
+        SetEndProgramForTests([this](int status) {
+            ++ended;
+            endStatus = status;
+        });
         Stub::log().clear();
     }
     void TearDown() override
@@ -163,6 +166,7 @@ protected:
     plat::FakeClock clock;
     plat::fax::FakeFaxService fax;
     int ended = 0;
+    int endStatus = -1;
 };
 
 } // namespace maintest

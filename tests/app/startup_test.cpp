@@ -31,7 +31,10 @@ class StartUp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetEndProgramForTests([this] { ++ended; });
+        SetEndProgramForTests([this](int status) {
+            ++ended;
+            endStatus = status;
+        });
     }
     void TearDown() override
     {
@@ -63,6 +66,7 @@ protected:
     testsupport::ProgramFolder folder;
     dialogs::Script script;
     int ended = 0;
+    int endStatus = -1;
 };
 
 } // namespace
@@ -238,6 +242,7 @@ TEST_F(StartUp, SettingsDatabaseThatCannotBeOpenedEndsTheProgram)
     EXPECT_EQ(script.shown()[0].prompt, frm_Splash::kDatabaseBroken);
     EXPECT_EQ(script.shown()[0].title, "!خطا");
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(endStatus, EndProgramFailed) << "a session or script sees the failure";
     EXPECT_FALSE(forms::find<frm_Main>());
     EXPECT_FALSE(QFile::exists(folder.settingPath())) << "opening never creates the file";
 
@@ -268,6 +273,7 @@ TEST_F(StartUp, SecondInstanceIsRefused)
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].prompt, frm_Splash::kSecondInstance);
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(endStatus, EndProgramFailed);
     EXPECT_FALSE(forms::find<frm_Main>());
 
     // The lock goes with its holder, as it does when a process ends or crashes.
@@ -291,5 +297,6 @@ TEST_F(StartUp, UnreadableLocalContactsFileEndsAfterTheSecondHandOver)
     for (const auto& s : script.shown())
         EXPECT_EQ(s.prompt, frm_Splash::kNoNetworkDatabase);
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(endStatus, EndProgramFailed);
     EXPECT_FALSE(forms::find<frm_Main>());
 }

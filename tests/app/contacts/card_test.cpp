@@ -84,6 +84,20 @@ TEST_F(Card, ShowsTheContactWithItsCommandsAndDialIcons)
     EXPECT_FALSE(w->Male1->isVisible());
 }
 
+TEST_F(Card, ALongNameShowsItsBeginningAtTheRightEdge)
+{
+    const QString first = QStringLiteral("عبدالحسین");
+    const qlonglong id = addContact({{"FName", first + " غلامرضا محمدعلی"}, {"LName", "حسینی‌نژاد اصفهانی تهرانی"}});
+    frm_Details* w = open(id);
+    ASSERT_GT(w->LName->fontMetrics().horizontalAdvance(w->LName->text()), w->LName->width()) << "too long to fit";
+    const QImage whole = w->LName->grab().toImage();
+    w->LName->setText(" " + t::TitleMan + first);
+    const QImage beginning = w->LName->grab().toImage();
+    // The title and the first name stand where they stand alone: at the right edge.
+    const QRect right(whole.width() * 2 / 3, 0, whole.width() / 3, whole.height());
+    EXPECT_EQ(whole.copy(right), beginning.copy(right));
+}
+
 TEST_F(Card, MailAndWebAddressesAreOpenedOnlyAsTheyShouldBe)
 {
     struct Case {

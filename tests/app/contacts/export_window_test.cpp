@@ -73,6 +73,35 @@ TEST_F(ExportWindow, AppendsTheBlockOfTheChosenColumnAndGroup)
     EXPECT_EQ(read(path), mobiles + header() + "\"\r\na@x.ir;c@x.ir;\r\n\"\r\n");
 }
 
+TEST_F(ExportWindow, AGroupStoredWithALeadingBlankIsExportedAndAnEmptyGroupSaysSo)
+{
+    addGroup(" خانواده");
+    addGroup("همسايه ها");
+    addContact({{"FName", "a"}, {"Group", " خانواده"}, {"Mobile", "0912"}});
+    addContact({{"FName", "b"}, {"Group", "همسايه ها"}, {"Email", "b@x.ir"}});
+    auto* w = instance<frm_Export>();
+    w->show();
+    const QString path = folder.file("export.txt");
+    script.answerSave(path);
+    w->cmd_Select->click();
+
+    w->Cbo->setCurrentIndex(1);
+    emit w->Cbo->activated(1);
+    script.answerBox(1);
+    w->cmd_Start->click();
+    EXPECT_EQ(script.shown().last().prompt, t::DonePrompt);
+    EXPECT_EQ(read(path), header() + "\"\r\n0912\r\n\r\n\"\r\n");
+
+    // The neighbours have an e-mail address but no mobile number.
+    w->Cbo->setCurrentIndex(2);
+    emit w->Cbo->activated(2);
+    script.answerBox(1);
+    w->cmd_Start->click();
+    EXPECT_EQ(script.shown().last().prompt, contacts::messages::ExportGroupEmpty);
+    EXPECT_EQ(read(path), header() + "\"\r\n0912\r\n\r\n\"\r\n") << "nothing appended";
+    EXPECT_TRUE(w->isEnabled());
+}
+
 TEST_F(ExportWindow, NoFileChosenAndAFileThatCannotBeWritten)
 {
     addContact({{"FName", "a"}, {"Mobile", "0912"}});

@@ -175,6 +175,9 @@ TEST_F(Search, TheExportChoosesAGroupByItsBeginning)
     EXPECT_EQ(found(groupStatement(" دوستان  ", false)), (S{"A", "B", "F"}));
     EXPECT_EQ(found(groupStatement("همکاران", false)), S{"C"});
     EXPECT_EQ(found(groupStatement("whatever", true)), all());
+    // A name stored with a leading blank is found as the editors stored it.
+    id["I"] = addContact({{"FName", "i"}, {"Group", " خانواده"}});
+    EXPECT_EQ(found(groupStatement(" خانواده", false)), S{"I"});
 }
 
 // A few thousand generated contacts: every search text of the table finds, in

@@ -239,17 +239,25 @@ TEST_F(Editor, CancelLeavesNoRowInEitherTable)
     EXPECT_EQ(states(), 0);
 }
 
-TEST_F(Editor, AOneTimeReminderWithoutAWholeDateIsRefused)
+TEST_F(Editor, AOneTimeReminderWithoutAWholeOrPossibleDateIsRefused)
 {
     auto* w = openNew();
     QTest::keyClicks(w->T1, "x");
-    w->T3->setText("1402/06/__");
-    script.answerBox(dialogs::texts::OkCaption);
-    w->cmd_Save->click();
-    ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.shown().at(0).prompt, texts::DateIncomplete);
-    EXPECT_TRUE(plat::forms::find<frm_Add_Reminder>());
-    EXPECT_EQ(definitions(), 0);
+    const struct {
+        const char* date;
+        const QString& prompt;
+    } refused[] = {{"1402/06/__", texts::DateIncomplete}, {"1402/13/45", texts::DateInvalid},
+                   {"1404/12/30", texts::DateInvalid}};
+    for (const auto& r : refused) {
+        const auto before = script.shown().size();
+        w->T3->setText(r.date);
+        script.answerBox(dialogs::texts::OkCaption);
+        w->cmd_Save->click();
+        ASSERT_EQ(script.shown().size(), before + 1) << r.date;
+        EXPECT_EQ(script.shown().last().prompt, r.prompt) << r.date;
+        EXPECT_TRUE(plat::forms::find<frm_Add_Reminder>());
+        EXPECT_EQ(definitions(), 0);
+    }
 
     w->Opt2->click(); // a daily reminder stores today, whatever the box shows
     w->cmd_Save->click();

@@ -13,7 +13,32 @@ namespace texts = reminders::texts;
 
 namespace {
 
-class Engine : public ReminderTest {};
+class Engine : public ReminderTest {
+protected:
+    // Closes the pop-ups shown modally as they come, from inside their loops,
+    // noting their reminders in `seen`, until `count` have closed; `before`
+    // runs just before each closes.
+    void closeModalPopupsSoon(int count, std::function<void()> before = {})
+    {
+        closeNext_ = [this, count, before] {
+            frm_Reminder_On* p = lastPopup();
+            if (p && p->isShownModal()) {
+                seen << p->reminderId();
+                if (before)
+                    before();
+                p->cmd_Exit_Click();
+            }
+            if (seen.size() < count)
+                soon(closeNext_);
+        };
+        soon(closeNext_);
+    }
+
+    QStringList seen;
+
+private:
+    std::function<void()> closeNext_;
+};
 
 // A window shown modally while the engine ticks.
 class frm_Probe : public plat::forms::Form {
@@ -167,20 +192,10 @@ TEST_F(Engine, WhileAWindowIsModalThePopUpIsModalAndTheTickGoesOnAfterIt)
     const qint64 a = add(Pair());
     const qint64 b = add(Pair());
     QPointer<frm_Probe> modal = plat::forms::createNew<frm_Probe>();
-    QStringList seen;
     // Each pop-up of this tick is modal; closing it lets the tick go on with the next due row.
-    std::function<void()> closeNext = [&] {
-        frm_Reminder_On* p = lastPopup();
-        if (p && p->isShownModal()) {
-            seen << p->reminderId();
-            p->cmd_Exit_Click();
-        }
-        if (seen.size() < 2)
-            soon(closeNext);
-    };
     soon([&] {
         EXPECT_TRUE(plat::forms::modalOpen());
-        soon(closeNext);
+        closeModalPopupsSoon(2);
         tick();
         modal->unload();
     });
@@ -211,23 +226,64 @@ TEST_F(Engine, AReminderFiredWhileATickWaitedIsNotFiredAgainByThatTick)
     EXPECT_TRUE(popups().isEmpty()) << "b was fired meanwhile: the waiting tick leaves it";
 }
 
-TEST_F(Engine, AFiringTheDatabaseRefusesWritesNeitherRowAndShowsThePopUpModally)
+TEST_F(Engine, AFiringTheDatabaseRefusesPopsUpOnceInItsMinuteWithOneErrorBox)
 {
     const qint64 id = add(Pair().Type("Once").Date("1402/05/17"));
     refuseWrites(folder.setting());
-    bool modalPopup = false;
-    soon([&] {
-        frm_Reminder_On* p = lastPopup();
-        modalPopup = p && p->isShownModal();
-        if (p)
+    int modalPopups = 0;
+    std::function<void()> closeModal = [&] {
+        if (frm_Reminder_On* p = lastPopup(); p && p->isShownModal()) {
+            ++modalPopups;
             p->cmd_Exit_Click();
-    });
-    tick();
-    EXPECT_TRUE(modalPopup);
+        }
+    };
+    script.answerBox(1);
+    // Every tick of the minute, as the timer gives them.
+    for (int second = 5; second < 60; second += 10) {
+        soon(closeModal);
+        tick();
+        settle();
+        clock.advanceSecs(10);
+    }
+    EXPECT_EQ(modalPopups, 1) << "one pop-up in the minute, on the modal road";
+    ASSERT_EQ(script.shown().size(), 1) << "one error box";
+    EXPECT_EQ(script.shown()[0].prompt, texts::FiringNotSaved);
     EXPECT_EQ(definition(id)["State"], "ON") << "the definition half was rolled back";
     EXPECT_EQ(definition(id)["R_Complete"], "0");
     EXPECT_EQ(state(id)["R_Complete"], "0");
     EXPECT_TRUE(main->TReminder->isEnabled());
+}
+
+TEST_F(Engine, RemindersWhoseMinuteCameWhileATickWaitedFireOnceEachAfterIt)
+{
+    const qint64 a = add(Pair().Time("10:30"));
+    const qint64 c = add(Pair().Time("10:32")); // still to come when the wait ends
+    const qint64 b = add(Pair().Time("10:31"));
+    const qint64 firedToday = add(Pair().Time("10:31").Complete("1402/05/17"));
+    QPointer<frm_Probe> modal = plat::forms::createNew<frm_Probe>();
+    soon([&] {
+        closeModalPopupsSoon(2, [this] {
+            if (seen.size() == 1)
+                clock.set(tuesday(10, 31, 5)); // a's pop-up waited into the next minute
+        });
+        tick(); // 10:30:05: a waits on the modal road, then b comes due
+        modal->unload();
+    });
+    modal->showModal();
+    settle();
+    EXPECT_EQ(seen, (QStringList{QString::number(a), QString::number(b)}));
+    EXPECT_EQ(state(b)["R_Complete"], today());
+    EXPECT_EQ(state(c)["R_Complete"], "0");
+    EXPECT_EQ(state(firedToday)["R_Complete"], "1402/05/17");
+
+    // The next ticks of the minute fire neither again; c fires in its own minute.
+    clock.advanceSecs(10);
+    tick();
+    EXPECT_TRUE(popups().isEmpty());
+    clock.set(tuesday(10, 32));
+    tick();
+    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(c));
+    EXPECT_EQ(popups().size(), 1);
 }
 
 TEST_F(Engine, OneQueryOfTheDefinitionsFindsADueRowAmongMany)

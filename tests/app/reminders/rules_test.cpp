@@ -86,6 +86,24 @@ TEST(ReminderRules, MonthlyOnThe31stFiresOnlyInMonthsThatHaveOne)
     EXPECT_EQ(fired, 6);
 }
 
+TEST(ReminderRules, AOneTimeDateMustBeWholeAndADayOfTheCalendar)
+{
+    const struct {
+        const char* text;
+        bool whole;
+        bool calendar;
+    } cases[] = {
+        {"1402/05/17", true, true},  {"1403/12/30", true, true},  {"1405/06/31", true, true},
+        {"1402/06/__", false, false}, {"____/__/__", false, false}, {"1402/13/45", true, false},
+        {"1405/07/31", true, false}, {"1404/12/30", true, false}, {"1402/00/10", true, false},
+        {"1402/5/17", true, false},  {"1331/12/29", true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isWholeDate(c.text), c.whole) << c.text;
+        EXPECT_EQ(isCalendarDate(c.text), c.calendar) << c.text;
+    }
+}
+
 TEST(ReminderRules, LeavingTheHourOrMinuteBoxBringsItIntoRange)
 {
     const struct {

@@ -25,6 +25,11 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/reminders/frm_Pause.h"
 #include "app/reminders/frm_Reminder_On.h"
+#include "app/reports/frm_N_Print.h"
+#include "app/reports/frm_R_Contacts.h"
+#include "app/reports/frm_R_Profile.h"
+#include "app/reports/frm_R_Report.h"
+#include "app/reports/report_rules.h"
 #include "app/settings/frm_Access.h"
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_Setting.h"
@@ -35,8 +40,12 @@
 #include "contacts/contacts_fixture.h"
 #include "fixture/program_folder.h"
 #include "platform/data/data_combo.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/script.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/textboxes.h"
 #include "platform/forms/timer.h"
+#include "platform/forms/xpbutton.h"
 #include "support/ui.h"
 
 #include <QApplication>
@@ -47,6 +56,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -62,17 +72,24 @@ void fill(testsupport::ProgramFolder& folder)
     for (const char* g : {"دوستان", "همکاران"})
         folder.phone()->execute("INSERT INTO tbl_Group (G_Name) VALUES (?)", {QString::fromUtf8(g)});
     addContact(folder, {{"FName", "علی"}, {"LName", "کریمی"}, {"Company", "شرکت نفت پارس"}, {"Group", "دوستان"},
-                        {"H_Tel", "021-88776655"}, {"Mobile", "09121234567"}, {"W_Tel", "021-66554433"},
+                        {"H_Tel", "021 8877-6655"}, {"Mobile", "0912 123-4567"}, {"W_Tel", "021-66554433"},
                         {"Fax", "021-66554434"}, {"Email", "ali@example.ir"}, {"Website", "www.example.ir"},
                         {"H_Address", "تهران، خیابان ولیعصر، کوچه نسترن، پلاک ۱۲"}, {"H_P_Code", "1234567890"}});
     addContact(folder, {{"FName", "زهرا"}, {"LName", "احمدی"}, {"Sex", "زن"}, {"Group", "همکاران"},
-                        {"Mobile", "09351112233"}});
-    addContact(folder, {{"Company", "بیمارستان میلاد"}, {"Sex", "ديگر"}, {"W_Tel", "021-8233"}});
+                        {"Mobile", "0935 111-2233"}});
+    addContact(folder, {{"Company", "بیمارستان میلاد"}, {"Sex", "ديگر"}, {"W_Tel", "021 8233"}});
+    addContact(folder, {{"FName", "Sara"}, {"LName", "Miller"}, {"Sex", "زن"}, {"Company", "Pars Oil Co."},
+                        {"Mobile", "+98 912 765 4321"}});
     addContact(folder, {{"FName", "رضا"}, {"LName", "محمدی‌نژاد"}, {"Group", "دوستان"}, {"Mobile1", "09190001122"}});
+    // The list's columns: the names, the organisation and two numbers.
+    folder.setting()->execute("UPDATE tbl_Setting SET C_Full = 0, C_Group = 0, C_Sex = 0, C_H_Tel1 = 0, "
+                              "C_W_Tel = 0, C_W_Tel1 = 0, C_Mobile1 = 0, C_FName_W = 1200, C_LName_W = 1500, "
+                              "C_Company_W = 1800, C_H_Tel_W = 2100, C_Mobile_W = 2400");
     folder.phone()->execute(
         "INSERT INTO tbl_Reminder (ID, Subject, Subject_V, Matn, R_Type, View_Type, R_Date, R_Hour, R_Min, R_Time, "
-        "R_Pause, Count, U_Creator) VALUES (1, 'جلسه هيئت مديره', ' جلسه هيئت مديره', 'بررسي گزارش سه ماهه', "
-        "'EDay', 'هر روز', '1403/03/15', '10', '30', '10:30', '10', '0', 'مدير')");
+        "R_Pause, Count, U_Creator) VALUES (1, 'جلسه هيئت مديره', ' جلسه هيئت مديره', "
+        "'بررسي گزارش سه ماهه با Pars Oil Co.، اتاق 204', 'EDay', 'هر روز', '1403/03/15', '10', '30', '10:30', "
+        "'10', '0', 'مدير')");
     folder.setting()->execute("INSERT INTO tbl_Reminder (ID, State, R_Complete) VALUES (1, 'ON', '0')");
     // Two more users and messages between them and the first user.
     folder.phone()->execute("INSERT INTO tbl_User (U_Name, Password) VALUES ('سارا رحيمي', ''), ('بهرام', '')");
@@ -97,7 +114,12 @@ public:
     {
         w->show();
         testsupport::settle();
-        const QString file = out_ + "/" + (name.isEmpty() ? w->objectName() : name) + ".png";
+        save(w, name.isEmpty() ? w->objectName() : name);
+    }
+
+    void save(QWidget* w, const QString& name)
+    {
+        const QString file = out_ + "/" + name + ".png";
         if (!w->grab().save(file))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
         else
@@ -116,6 +138,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    plat::dialogs::installPersianQtTexts();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
         return 2;
@@ -146,15 +169,41 @@ int main(int argc, char** argv)
     auto* add = instance<frm_Add>();
     testsupport::type(add->T1, QStringLiteral("مریم"));
     testsupport::type(add->T2, QStringLiteral("حسینی"));
+    testsupport::type(add->T4, QStringLiteral("Pars Oil Co."));
+    add->T5->setText(QStringLiteral("1360/04/12"));
+    testsupport::type(add->T6, QStringLiteral("maryam@example.ir"));
+    testsupport::type(add->T9, QStringLiteral("0912 345-6789"));
+    add->T13->setPlainText(QStringLiteral("تهران، خیابان آزادی، پلاک 25"));
     shots.take(add);
+    // The picture's open dialog, in Persian with its path left to right.
+    plat::dialogs::Script script;
+    script.showReal(plat::dialogs::Script::Kind::Open);
+    QTimer::singleShot(500, [&shots] {
+        if (auto* d = QApplication::activeModalWidget()) {
+            shots.save(d, QStringLiteral("open-dialog"));
+            d->close();
+        }
+    });
+    add->cmd_Pic->click();
     modMain.Sel_ID = modMain.Detail_ID;
     shots.take(instance<frm_Edit>());
     shots.take(instance<frm_Export>());
+    // The print chooser and the report windows: the profile of the first contact,
+    // the contact list as it stands (in portrait), the reminders.
+    shots.take(instance<frm_N_Print>());
+    shots.take(instance<frm_R_Profile>());
+    modMain.Report_Title = reports::contactListStyle(false).title;
+    shots.take(instance<frm_R_Contacts>());
+    modMain.Report_Title = QStringLiteral("گزارش يادآورهاي ايجاد شده");
+    shots.take(instance<frm_R_Report>());
     shots.take(instance<frm_About>());
     modMain.Azan_Event = QStringLiteral("zohr");
     modMain.Azan_City = QStringLiteral("تهران");
     shots.take(instance<frm_Azan>());
-    shots.take(instance<frm_Add_Reminder>());
+    auto* newReminder = instance<frm_Add_Reminder>();
+    testsupport::type(newReminder->T1, QStringLiteral("تماس با Sara Miller"));
+    newReminder->T2->setPlainText(QStringLiteral("شماره 0912 123-4567، درباره قرارداد"));
+    shots.take(newReminder);
     modMain.Edit_Rem_ID = QStringLiteral("1");
     shots.take(instance<frm_Edit_Reminder>());
     modMain.Fire_Rem_ID = QStringLiteral("1");

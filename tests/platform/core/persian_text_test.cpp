@@ -26,3 +26,17 @@ TEST(PersianText, DigitsAndTheCodePagesSpelling)
         EXPECT_EQ(plat::cp1256Spelling(in, plat::IndicDigits::Keep), QString::fromUtf8(c.keepIndic)) << c.in;
     }
 }
+
+TEST(PersianText, WhatReadsLeftToRight)
+{
+    const struct {
+        const char* text;
+        bool rightToLeft;
+    } cases[] = {
+        {"0912 123-4567", false}, {"1402/05/17 10:30", false}, {"ali@example.ir", false}, {"IBM", false},
+        {"", false},              {"علی", true},               {"IBM ایران", true},      {"۱۲۳", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::hasRightToLeftLetters(QString::fromUtf8(c.text)), c.rightToLeft) << c.text;
+    EXPECT_EQ(plat::isolatedLeftToRight("0912 123"), QString::fromUtf8("\u20660912 123\u2069"));
+}

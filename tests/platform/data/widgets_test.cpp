@@ -6,6 +6,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/db_error.h"
+#include "support/ink.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -233,6 +234,33 @@ TEST_F(Widgets, TheGridFollowsTheRecordSetBothWays)
     rs->update();
     control.refresh();
     EXPECT_EQ(grid.model()->index(1, colName).data().toString(), "Sara");
+}
+
+TEST_F(Widgets, GridCellsStandAtTheRightEdgeAndNumbersKeepTheirTypedOrder)
+{
+    DataGrid grid;
+    grid.setFont(QFont(QStringLiteral("Noto Sans Arabic"), 12));
+    const QSize cell(200, 24);
+    const struct {
+        const char* text;
+        bool leftToRight;
+    } cases[] = {
+        // Each left-to-right text begins with its narrower part.
+        {"0912 123-4567", true}, {"10:30 1402/05/17", true}, {"x ali@example.ir", true},
+        {"علی رضایی", false},     {"شرکت 12", false},
+    };
+    for (const auto& c : cases) {
+        const testsupport::Ink ink = testsupport::cellInk(&grid, grid.itemDelegate(), cell, QString::fromUtf8(c.text));
+        EXPECT_TRUE(ink.atRightEdge()) << c.text;
+        if (c.leftToRight) {
+            const auto [left, right] = ink.split();
+            EXPECT_LT(left, right) << c.text << ": its first, narrower part stands left";
+        }
+    }
+    // Too long for its cell, a number shows its beginning, cut short at its end.
+    const testsupport::Ink cut = testsupport::cellInk(&grid, grid.itemDelegate(), QSize(110, 24), "021 8877-6655");
+    const auto [left, right] = cut.split();
+    EXPECT_LT(left, right) << "\"021\" first, then \"8877...\": not broken at its blank";
 }
 
 TEST_F(Widgets, TheComboSelectsFromItsListOnly)

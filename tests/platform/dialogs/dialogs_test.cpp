@@ -1,18 +1,23 @@
 // The message box and the dialogs: scripted answers, real boxes, and the
 // answer when the owner window unloads while a box is open.
+#include "platform/core/persian_text.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/dialogs/script.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/twips.h"
 #include "platform/forms/timer.h"
 
+#include "support/ink.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -165,6 +170,25 @@ TEST_F(Dialogs, ARealBoxShowsItsTextsAndReturnsTheButtonPressed)
     EXPECT_EQ(question(owner, "p"), Answer::No) << "closed without a button";
 }
 
+TEST_F(Dialogs, ARealBoxOverAWindowAtTheRightEdgeStaysInsideTheDesktop)
+{
+    auto* main = plat::forms::instance<Main>();
+    const QRect area = plat::forms::desktopArea();
+    main->move(area.right() + 1 - main->width(), area.top());
+    main->show();
+    Script script;
+    script.showReal(Script::Kind::MessageBox);
+    QRect box;
+    onModal([&](QDialog* d) {
+        box = d->frameGeometry();
+        d->reject();
+    });
+    (void)errorBox(main, QStringLiteral("پيغامي نسبتا طولاني که از پنجره اصلي بيرون مي زند"));
+    EXPECT_TRUE(area.contains(box)) << "box at " << box.x() << "," << box.y() << " size " << box.width() << "x"
+                                    << box.height();
+    EXPECT_LT(qAbs(box.center().y() - main->frameGeometry().center().y()), 2) << "still centred on its owner's height";
+}
+
 TEST_F(Dialogs, ARealBoxClosesWhenTheLockUnloadsItsOwner)
 {
     auto* main = plat::forms::instance<Main>();
@@ -237,17 +261,30 @@ TEST_F(Dialogs, FileColourAndFontDialogsFollowTheScript)
     EXPECT_EQ(script.shown().at(2).title, "Select");
 }
 
-TEST_F(Dialogs, ARealSaveDialogStartsInTheFolderWithTheProposedName)
+TEST_F(Dialogs, ARealSaveDialogStartsInTheFolderWithTheProposedNameInPersianWithPathsLeftToRight)
 {
+    ASSERT_TRUE(installPersianQtTexts()) << "qt6-translations-l10n is one of the project's packages";
+    // As in the program, whose whole layout reads right to left.
+    struct RightToLeftProgram {
+        RightToLeftProgram() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+        ~RightToLeftProgram() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    } program;
     testsupport::TempDir dir;
     Script script;
     script.showReal(Script::Kind::Save);
-    QString startDir, proposed;
+    QString startDir, proposed, lookIn;
+    Qt::LayoutDirection nameDirection = Qt::RightToLeft, folderDirection = Qt::RightToLeft;
+    std::pair<int, int> folderOrder;
     onModal([&](QDialog* d) {
         auto* fd = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(fd, nullptr);
         startDir = fd->directory().absolutePath();
         proposed = fd->selectedFiles().value(0);
+        lookIn = fd->findChild<QLabel*>("lookInLabel")->text();
+        nameDirection = fd->findChild<QLineEdit*>("fileNameEdit")->layoutDirection();
+        auto* folder = fd->findChild<QComboBox*>("lookInCombo");
+        folderDirection = folder->layoutDirection();
+        folderOrder = testsupport::inkOf(folder, testsupport::setterOf(folder), "1 22222").split();
         QMetaObject::invokeMethod(fd, "accept");
     });
     FileDialog d;
@@ -259,6 +296,10 @@ TEST_F(Dialogs, ARealSaveDialogStartsInTheFolderWithTheProposedName)
     ASSERT_TRUE(c.chosen());
     EXPECT_EQ(c.value, dir.file("Contact_14020517")) << "no extension added";
     EXPECT_EQ(proposed, dir.file("Contact_14020517"));
+    EXPECT_TRUE(plat::hasRightToLeftLetters(lookIn)) << "Qt's own texts in Persian: " << lookIn.toStdString();
+    EXPECT_EQ(nameDirection, Qt::LeftToRight);
+    EXPECT_EQ(folderDirection, Qt::LeftToRight);
+    EXPECT_LT(folderOrder.first, folderOrder.second) << "the folder's path is drawn left to right";
 }
 
 TEST(NameFilters, DesignFiltersBecomeCaseBlindQtFilters)

@@ -10,6 +10,7 @@
 #include "platform/forms/textboxes.h"
 #include "platform/forms/updown.h"
 #include "platform/forms/xpbutton.h"
+#include "support/ink.h"
 #include "support/ui.h"
 
 #include <QApplication>
@@ -293,6 +294,56 @@ TEST(Builders, TextAtTheRightEdgeInEveryRightToLeftWidget)
                 break;
             }
     EXPECT_GT(leftmost, img.width() / 2);
+}
+
+TEST(Builders, NumbersAddressesAndDatesKeepTheirOrderAtTheRightEdge)
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.resize(400, 300);
+    const QString phone = QStringLiteral("0912 123-4567");
+    auto* persian = make<QLineEdit>(&window, "T1", {0, 0, 2970, 315});
+    auto* number = make<QLineEdit>(&window, "T2", {0, 400, 2970, 315});
+    leftToRightText(number);
+    auto* digits = make<DigitEdit>(&window, "T3", {0, 800, 2970, 315});
+    auto* date = make<MaskEdBox>(&window, "T4", {0, 1200, 2970, 315});
+    auto* time = label(&window, "Label1", QString(), {0, 1600, 2970, 315});
+    leftToRightText(time);
+    auto* address = make<QPlainTextEdit>(&window, "T5", {0, 2000, 2970, 800});
+    leftToRightText(address);
+    window.show();
+
+    rightToLeftText(persian);
+    EXPECT_TRUE(testsupport::inkOf(persian, testsupport::setterOf(persian), "علی رضایی").atRightEdge());
+    EXPECT_TRUE(testsupport::inkOf(persian, testsupport::setterOf(persian), "Ali Rezaei").atRightEdge());
+
+    for (QWidget* w : {static_cast<QWidget*>(number), static_cast<QWidget*>(digits), static_cast<QWidget*>(time),
+                       static_cast<QWidget*>(address)}) {
+        const testsupport::Ink ink = testsupport::inkOf(w, testsupport::setterOf(w), phone);
+        EXPECT_TRUE(ink.atRightEdge()) << w->objectName().toStdString();
+        const auto [left, right] = ink.split();
+        EXPECT_LT(left, right) << w->objectName().toStdString() << ": \"0912\" stands left of \"123-4567\"";
+    }
+
+    // The empty date box shows its mask where the typed date will stand.
+    const auto show = [date](const QString& t) { date->QLineEdit::setText(t); };
+    const testsupport::Ink blank = testsupport::inkOf(date, show, "____/__/__");
+    const testsupport::Ink typed = testsupport::inkOf(date, show, "1402/05/17");
+    EXPECT_TRUE(typed.atRightEdge());
+    EXPECT_LE(std::abs(blank.right - typed.right), 2);
+    // The year typed first replaces the mask's left end, as in the filled date.
+    const testsupport::Ink year = testsupport::inkOf(
+        [date](const QString& t) {
+            date->QLineEdit::setText(t.isEmpty() ? QStringLiteral("____/__/__") : t);
+            return date->grab().toImage();
+        },
+        "1402/__/__");
+    EXPECT_LT(year.centre(), (blank.left + blank.right) / 2.0);
+
+    // A centred box stays centred.
+    digits->setAlignment(Qt::AlignCenter);
+    leftToRightText(digits);
+    EXPECT_TRUE(testsupport::inkOf(digits, testsupport::setterOf(digits), "10").centred());
 }
 
 TEST(Builders, TitledFrameCarriesItsBlueTitleAtTheRightOfItsTopEdge)

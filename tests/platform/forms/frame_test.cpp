@@ -8,8 +8,10 @@
 #include "platform/forms/theme.h"
 #include "platform/forms/twips.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QMouseEvent>
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -209,4 +211,26 @@ TEST(Fonts, DesignNamesResolveToInstalledFamiliesAtTheirSizes)
             << name << " resolved to " << used.toStdString() << ", not one of its substitutes";
     }
     EXPECT_EQ(fontFamilies("Some Other").first(), "Some Other");
+}
+
+TEST(Fonts, LatinLettersAndDigitsComeFromASansSerifFaceInEveryDesignFont)
+{
+    const QStringList sansSerif = {"Noto Sans", "DejaVu Sans", "Noto Sans Arabic"};
+    for (const char* name :
+         {"Tahoma", "Verdana", "B Nazanin", "B Yekan", "B Mitra", "B Titr", "B Zar", "B Traffic", "Farnaz"}) {
+        // The family that draws a character: the first of the list that has it.
+        const auto drawnBy = [name](QChar c) {
+            for (const QString& family : fontFamilies(name)) {
+                QFont f;
+                f.setFamilies({family});
+                if (QFontDatabase::hasFamily(family) && QRawFont::fromFont(f).supportsCharacter(c))
+                    return family;
+            }
+            return QString();
+        };
+        for (const QChar c : QStringLiteral("Aag019:"))
+            EXPECT_TRUE(sansSerif.contains(drawnBy(c))) << name << " draws " << c.toLatin1() << " with "
+                                                        << drawnBy(c).toStdString();
+        EXPECT_FALSE(drawnBy(QChar(0x06CC)).isEmpty()) << name << " has Persian letters";
+    }
 }

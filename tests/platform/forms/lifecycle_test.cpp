@@ -71,6 +71,23 @@ TEST_F(Lifecycle, ActivateComesOnTheListedOccasionsOnly)
     EXPECT_EQ(count("frm_A:load"), 1) << "Load ran once for that window";
 }
 
+TEST_F(Lifecycle, AWindowBroughtBackFromMinimisedIsActivated)
+{
+    auto* a = instance<ProbeA>();
+    a->show();
+    ASSERT_EQ(count("frm_A:activate"), 1);
+    a->showMinimized();
+    settle();
+    EXPECT_EQ(count("frm_A:activate"), 1) << "minimising activates nothing";
+    EXPECT_NE(activeForm(), a);
+    a->setWindowState(a->windowState() & ~Qt::WindowMinimized); // the task bar's button
+    EXPECT_EQ(count("frm_A:activate"), 2);
+    EXPECT_EQ(activeForm(), a);
+    a->showMinimized();
+    a->showNormal();
+    EXPECT_EQ(count("frm_A:activate"), 3);
+}
+
 TEST_F(Lifecycle, LockUnloadingManyWindowsActivatesOnlyTheSurvivor)
 {
     auto* main = instance<ProbeA>();

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -72,12 +73,26 @@ TEST(Timer, EnabledAndIntervalDecideWhetherItTicks)
     }
 }
 
-TEST(Timer, UnloadingItsWindowStopsIt)
+TEST(Timer, UnloadingItsWindowOrDiscardingItAfterAFailedLoadStopsIt)
 {
     unloadEverything();
     auto* w = instance<ProbeA>();
     auto* t = new Timer(w, 1000, true);
     w->unload();
     EXPECT_FALSE(t->isEnabled());
+
+    // A window whose load failed is discarded: its timers must not tick while
+    // the caller shows the failure in a box (a nested loop).
+    QPointer<Failing> failing = createNew<Failing>();
+    QPointer<Timer> ticking = new Timer(failing, 1, true);
+    int ticks = 0;
+    QObject::connect(ticking, &Timer::tick, [&] { ++ticks; });
+    EXPECT_THROW(failing->show(), std::runtime_error);
+    ASSERT_TRUE(ticking);
+    EXPECT_FALSE(ticking->isEnabled());
+    QEventLoop box;
+    QTimer::singleShot(30, &box, &QEventLoop::quit);
+    box.exec();
+    EXPECT_EQ(ticks, 0);
     unloadEverything();
 }

@@ -25,6 +25,7 @@ public:
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::disconnected, s, [this] { ++clientsGone_; });
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     request_ += s->readAll();
                     if (!request_.contains("\r\n\r\n") || answer_.isEmpty())
@@ -40,11 +41,13 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
     }
     QByteArray request() const { return request_; }
+    int clientsGone() const { return clientsGone_; }
 
 private:
     QTcpServer server_;
     QByteArray answer_;
     QByteArray request_;
+    int clientsGone_ = 0;
 };
 
 QByteArray httpAnswer(int status, const QByteArray& body, bool withLength = true)
@@ -89,6 +92,27 @@ TEST(DesktopShellFetch, BodyOfASuccessfulAnswer)
     EXPECT_EQ(r.httpStatus, 200);
     EXPECT_EQ(r.body, body);
     EXPECT_TRUE(server.request().startsWith("GET /update-link/phone-update.txt HTTP/1.1\r\n"));
+}
+
+TEST(DesktopShellFetch, ACallerThatStopsWaitingEndsTheDownload)
+{
+    NoProxyForLoopback np;
+    LocalServer silent{QByteArray()}; // never answers
+    DesktopShell shell;
+    shell.setFetchLimits(/*timeoutMs=*/60000, /*maxBytes=*/1024);
+    bool called = false;
+    auto context = std::make_unique<QObject>();
+    shell.fetch(silent.url(), context.get(), [&](const FetchResult&) { called = true; });
+    QElapsedTimer t;
+    t.start();
+    while (silent.request().isEmpty() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_FALSE(silent.request().isEmpty());
+    context.reset();
+    while (silent.clientsGone() == 0 && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(silent.clientsGone(), 1) << "the connection was closed long before the time-out";
+    EXPECT_FALSE(called);
 }
 
 TEST(DesktopShellFetch, FailuresAreToldApartFromSuccess)

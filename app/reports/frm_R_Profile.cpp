@@ -1,0 +1,24 @@
+#include "app/reports/frm_R_Profile.h"
+
+#include "app/modMain.h"
+#include "app/reports/report_rules.h"
+#include "app/reports/report_texts.h"
+
+using namespace reports;
+
+RURAR_REGISTER_FORM(frm_R_Profile);
+
+frm_R_Profile::frm_R_Profile() : ReportWindow("frm_R_Profile", texts::ProfileCaption, texts::ProfileLayout)
+{
+    setShowInTaskbar(false);
+}
+
+std::shared_ptr<plat::report::Report> frm_R_Profile::buildReport()
+{
+    openSetting();
+    auto report = openLayout();
+    report->setDatabase(contactsFile());
+    report->setSelection(contactWithId(modMain.Sel_ID));
+    setFormulas(*report, Company | HeaderFooter);
+    return report;
+}

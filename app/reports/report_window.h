@@ -1,0 +1,81 @@
+#pragma once
+// What the five report windows share: an ordinary captioned window, opened
+// maximised, that holds nothing but the report viewer `CrystalReport`.
+//
+//   class frm_R_Report : public reports::ReportWindow {
+//   public:
+//       frm_R_Report() : ReportWindow("frm_R_Report", texts::StatementCaption, texts::ReminderLayout) {}
+//   protected:
+//       std::shared_ptr<plat::report::Report> buildReport() override;   // layout, data, formulas
+//   };
+//
+// Every opening runs the whole load: buildReport() opens the layout, gives it its
+// data (rows copied now from the window that asked, or a selection over the
+// database file) and its formula values; the rows are read then, and the viewer lays
+// them out into pages once the window shows. The window keeps no pointer into the
+// window that asked, which the lock unloads first.
+//
+// When the engine fails (a layout missing, damaged or of an unknown version, a
+// database file or a record set that cannot be read) the load shows an error box
+// titled "!خطا" naming the layout and unloads the window before it shows: the
+// caller's Show returns and no empty window stays open.
+#include "platform/forms/form.h"
+#include "platform/forms/registry.h"
+#include "platform/report/report.h"
+#include "platform/report/viewer.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace plat::data {
+class DataControl;
+}
+
+namespace reports {
+
+class ReportWindow : public plat::forms::Form {
+    Q_OBJECT
+public:
+    plat::report::Viewer* CrystalReport;
+
+    // The layout the window opens (under the program folder).
+    QString layoutPath() const { return layout_; }
+
+protected:
+    ReportWindow(const QString& name, const QString& caption, const QString& layout);
+
+    // Builds the report; throws ReportError or DbError.
+    virtual std::shared_ptr<plat::report::Report> buildReport() = 0;
+    // The viewer's zoom in percent, read after buildReport().
+    virtual int zoom() const { return 150; }
+    // Chooses the layout before buildReport() (the contact list by the chooser's option).
+    void setLayoutPath(const QString& layout) { layout_ = layout; }
+
+    // The window's layout, opened.
+    std::shared_ptr<plat::report::Report> openLayout() const;
+    // Opens the window's own Setting on the settings row (the header and footer texts).
+    void openSetting();
+    // Fills the formula fields the window sets, by name: the report title, today's
+    // date, the program's title, and the header and footer texts of the settings row
+    // (openSetting() first).
+    enum Formula { Title = 1, Date = 2, Company = 4, HeaderFooter = 8 };
+    void setFormulas(plat::report::Report& report, int formulas) const;
+
+    // The contacts database in use (Phone_Path), with its key.
+    static QString contactsFile();
+    // The local contacts database, which holds the reminders in network mode too.
+    static QString localContactsFile();
+
+    // Copies the rows of a data control of the window that asked for the report.
+    // Throws ReportError(DataUnreadable) when there is none (that window is not open).
+    static void handOver(plat::report::Report& report, const plat::data::DataControl* data, const QString& window);
+
+    void onLoad() override;
+
+private:
+    QString layout_;
+    plat::data::DataControl* Setting = nullptr;
+};
+
+} // namespace reports

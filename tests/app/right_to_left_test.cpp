@@ -1,0 +1,253 @@
+// Every text widget of the program's windows as a Persian reader sees it: the
+// test puts a Persian text, a Latin text or (in the fields of numbers,
+// addresses, dates and times) a phone number into each visible box, label,
+// list and grid cell, reads from its pixels where the text is drawn, and
+// checks that it stands at the right edge (centred where the design centres
+// it) and that numbers keep their typed order.
+#include "app/contacts/frm_Add.h"
+#include "app/contacts/frm_Contacts.h"
+#include "app/contacts/frm_Details.h"
+#include "app/contacts/frm_Edit.h"
+#include "app/contacts/frm_Export.h"
+#include "app/frm_About.h"
+#include "app/frm_Azan.h"
+#include "app/frm_Main.h"
+#include "app/frm_Splash.h"
+#include "app/modMain.h"
+#include "app/reminders/frm_Add_Reminder.h"
+#include "app/reminders/frm_Edit_Reminder.h"
+#include "app/reminders/frm_Pause.h"
+#include "app/reminders/frm_Reminder_On.h"
+#include "contacts/contacts_fixture.h"
+#include "platform/core/clock.h"
+#include "platform/data/data_combo.h"
+#include "platform/data/data_grid.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/forms/pages.h"
+#include "platform/forms/registry.h"
+#include "platform/forms/textboxes.h"
+#include "platform/forms/timer.h"
+#include "support/ink.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace plat;
+
+namespace {
+
+// Each probe in a long and a short form, for narrow places.
+const QStringList kPersian = {QStringLiteral("علی رضا"), QStringLiteral("علی")};
+const QStringList kLatin = {QStringLiteral("Ali Reza"), QStringLiteral("Ali")};
+// Read left to right, its narrow first part stands left of the wide second one.
+const QStringList kNumber = {QStringLiteral("0 123-4567"), QStringLiteral("1 23")};
+const QStringList kDate = {QStringLiteral("1402/05/17")};
+
+// The fields of numbers, addresses, dates and times of each window.
+const QHash<QString, QStringList>& leftToRightFields()
+{
+    static const QHash<QString, QStringList> f = {
+        {"frm_Add", {"T5", "T6", "T7", "T8", "T9", "T10", "T11", "T12"}},
+        {"frm_Edit", {"T5", "T6", "T7", "T8", "T9", "T10", "T11", "T12"}},
+        {"frm_Details", {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10", "T11"}},
+        {"frm_Export", {"T1"}},
+        {"frm_About", {"lbl_Website", "lbl_Email"}},
+        {"frm_Add_Reminder", {"T3", "THour", "TMin"}},
+        {"frm_Edit_Reminder", {"T3", "THour", "TMin"}},
+        {"frm_Reminder_On", {"Label2"}},
+        {"frm_Pause", {"T1"}},
+    };
+    return f;
+}
+
+bool centredByDesign(QWidget* w)
+{
+    Qt::Alignment a;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        a = e->alignment();
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        a = l->alignment();
+    return (a & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
+}
+
+bool isTextWidget(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->pixmap().isNull();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return !c->isEditable(); // an editable list's text is its line edit's
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+}
+
+// The room a widget gives its text.
+int room(QWidget* w)
+{
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->viewport()->width();
+    return w->contentsRect().width();
+}
+
+class RightToLeft : public ::testing::Test {
+protected:
+    RightToLeft() : clock(QDateTime(QDate(2024, 6, 4), QTime(10, 30, 5))) {}
+
+    void SetUp() override
+    {
+        folder.phone()->execute("INSERT INTO tbl_Group (G_Name) VALUES ('دوستان')");
+        contactId = contactstest::storeContact(
+            *folder.phone(), {{"FName", "علی"}, {"LName", "کریمی"}, {"Group", "دوستان"}, {"Mobile", "0912 123-4567"},
+                              {"H_Tel", "021-88776655"}, {"Email", "ali@example.ir"}, {"H_P_Code", "1234567890"},
+                              {"H_Address", "تهران، خیابان ولیعصر"}});
+        folder.phone()->execute(
+            "INSERT INTO tbl_Reminder (ID, Subject, Subject_V, Matn, R_Type, View_Type, R_Date, R_Hour, R_Min, "
+            "R_Time, R_Pause, Count, State, R_Complete, U_Creator) VALUES (1, 'جلسه', ' جلسه', 'متن يادآور', 'EDay', "
+            "'هر روز', '1403/03/15', '10', '30', '10:30', '10', '0', 'ON', '0', 'مدير')");
+        folder.setting()->execute("INSERT INTO tbl_Reminder (ID, State, R_Complete) VALUES (1, 'ON', '0')");
+        modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
+        modMain.User_Name = folder.values().firstUserName;
+        modMain.Detail_ID = modMain.Sel_ID = QString::number(contactId);
+        modMain.Edit_Rem_ID = modMain.Fire_Rem_ID = modMain.Pause_Rem_ID = QStringLiteral("1");
+        modMain.Azan_Event = QStringLiteral("zohr");
+        modMain.Azan_City = QStringLiteral("تهران");
+    }
+    void TearDown() override { testsupport::unloadAllWindows(); }
+
+    // Checks every visible text widget and grid of the window as it stands.
+    void checkWindow(forms::Form* window)
+    {
+        const QStringList ltr = leftToRightFields().value(window->objectName());
+        const auto where = [window](QWidget* w) {
+            return window->objectName().toStdString() + "." + w->objectName().toStdString();
+        };
+        int checked = 0;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(window) || !isTextWidget(w))
+                continue;
+            const bool leftToRight = ltr.contains(w->objectName()) && w->parent() != window->findChild<QWidget*>("S1");
+            const bool isDate = qobject_cast<forms::MaskEdBox*>(w) != nullptr;
+            const QList<QStringList> probes = leftToRight ? QList<QStringList>{isDate ? kDate : kNumber}
+                                                          : QList<QStringList>{kPersian, kLatin};
+            for (const QStringList& forms : probes) {
+                // The longest form that leaves room to tell where it stands.
+                QString probe;
+                for (const QString& f : forms)
+                    if (probe.isEmpty() && w->fontMetrics().horizontalAdvance(f) + 12 <= room(w))
+                        probe = f;
+                if (probe.isEmpty())
+                    continue; // a colon's place, too narrow for any text
+                auto show = testsupport::setterOf(w);
+                if (isDate)
+                    show = [box = static_cast<forms::MaskEdBox*>(w)](const QString& t) { box->QLineEdit::setText(t); };
+                const testsupport::Ink ink = testsupport::inkOf(w, show, probe);
+                ++checked;
+                ASSERT_TRUE(ink.drawn()) << where(w) << " draws nothing";
+                if (centredByDesign(w))
+                    EXPECT_TRUE(ink.centred()) << where(w) << ": " << probe.toStdString() << " not centred";
+                else
+                    EXPECT_TRUE(ink.atRightEdge()) << where(w) << ": " << probe.toStdString() << " drawn from "
+                                                   << ink.left << " to " << ink.right << " of " << ink.width;
+                if (leftToRight && !isDate) {
+                    EXPECT_EQ(w->layoutDirection(), Qt::LeftToRight) << where(w);
+                    const auto [first, second] = ink.split();
+                    EXPECT_LT(first, second) << where(w) << ": the number is not in its typed order";
+                }
+            }
+        }
+        for (auto* grid : window->findChildren<data::DataGrid*>()) {
+            if (!grid->isVisibleTo(window))
+                continue;
+            const QSize cell(grid->columnWidth(0), grid->verticalHeader()->defaultSectionSize());
+            for (const QString& probe : {kPersian[0], kLatin[0], kNumber[0]}) {
+                const testsupport::Ink ink = testsupport::cellInk(grid, grid->itemDelegate(), cell, probe);
+                ++checked;
+                EXPECT_TRUE(ink.atRightEdge()) << where(grid) << ": " << probe.toStdString();
+                if (probe == kNumber[0])
+                    EXPECT_LT(ink.split().first, ink.split().second) << where(grid) << ": typed order";
+            }
+        }
+        EXPECT_GT(checked, 0) << window->objectName().toStdString();
+    }
+
+    void checkShown(forms::Form* window)
+    {
+        window->show();
+        testsupport::settle();
+        checkWindow(window);
+    }
+
+    testsupport::ProgramFolder folder;
+    dialogs::Script script;
+    shell::FakeShell shell;
+    FakeClock clock;
+    qlonglong contactId = 0;
+};
+
+} // namespace
+
+TEST_F(RightToLeft, EveryTextOfTheMainWindowStandsAtTheRightEdge)
+{
+    auto* splash = forms::instance<frm_Splash>();
+    splash->Timer->setEnabled(false);
+    checkShown(splash);
+    splash->unload();
+
+    auto* main = forms::instance<frm_Main>();
+    checkShown(main); // the password page
+    main->DCombo->setCurrentIndex(0);
+    QTest::keyClick(main->txtPass, Qt::Key_Return);
+    ASSERT_EQ(main->STab->currentPage(), 2);
+    checkWindow(main); // the reminders
+    main->TFind->setText(QStringLiteral("علی"));
+    ASSERT_EQ(main->STab->currentPage(), 1);
+    checkWindow(main); // the quick search's results
+    checkShown(forms::instance<frm_About>());
+    checkShown(forms::instance<frm_Azan>());
+
+    // The message box's prompt, Persian or Latin.
+    for (const QString& prompt : {kPersian[0], kLatin[0]}) {
+        script.showReal(dialogs::Script::Kind::MessageBox);
+        testsupport::Ink ink;
+        testsupport::soon([&] {
+            auto* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box);
+            auto* label = box->findChild<QLabel*>("prompt");
+            ink = testsupport::inkOf(label, testsupport::setterOf(label), prompt);
+            box->close();
+        });
+        (void)dialogs::errorBox(main, prompt);
+        EXPECT_TRUE(ink.atRightEdge()) << "message box: " << prompt.toStdString();
+    }
+}
+
+TEST_F(RightToLeft, EveryTextOfTheContactWindowsStandsAtTheRightEdge)
+{
+    auto* list = forms::instance<frm_Contacts>();
+    checkShown(list);
+    list->Opt6->click(); // the phone search reads left to right
+    EXPECT_EQ(list->TFind->layoutDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(testsupport::inkOf(list->TFind, testsupport::setterOf(list->TFind), kNumber[0]).atRightEdge());
+    list->Opt1->click();
+    EXPECT_EQ(list->TFind->layoutDirection(), Qt::RightToLeft);
+
+    auto* card = forms::instance<frm_Details>();
+    checkShown(card);
+    card->Picture1->select(1); // the addresses
+    checkWindow(card);
+    checkShown(forms::instance<frm_Add>());
+    checkShown(forms::instance<frm_Edit>());
+    checkShown(forms::instance<frm_Export>());
+}
+
+TEST_F(RightToLeft, EveryTextOfTheReminderWindowsStandsAtTheRightEdge)
+{
+    checkShown(forms::instance<frm_Add_Reminder>());
+    checkShown(forms::instance<frm_Edit_Reminder>());
+    checkShown(forms::createNew<frm_Reminder_On>());
+    checkShown(forms::createNew<frm_Pause>());
+}

@@ -1,0 +1,133 @@
+// The viewer: the report's pages on the print preview, page moves, zoom, the PDF
+// export through the save dialog, and a layout stopped by the window's unloading.
+#include "report_fixture.h"
+
+#include "platform/data/recordset.h"
+#include "platform/dialogs/script.h"
+#include "platform/forms/registry.h"
+#include "platform/report/viewer.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPrintPreviewWidget>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using plat::report::Report;
+using plat::report::Viewer;
+using reporttest::has;
+using reporttest::pdfText;
+using reporttest::ReportTest;
+
+namespace {
+
+class ViewerTest : public ReportTest {
+protected:
+    std::shared_ptr<Report> contacts(int count, bool uniqueCompanies = false)
+    {
+        db->executeScript("BEGIN");
+        for (int i = 0; i < count; ++i)
+            insert("tbl_Contacts", {{"FName", "سارا"}, {"LName", "کریمی"},
+                                    {"Company", uniqueCompanies ? QString("شرکت %1").arg(i) : QString("آریا")},
+                                    {"Mobile", QString("0912%1").arg(i, 7, 10, QChar('0'))}});
+        db->executeScript("COMMIT");
+        plat::data::Recordset rs;
+        rs.open(conn(), "SELECT * FROM tbl_Contacts");
+        auto r = std::make_shared<Report>(open("TelBook.rpt"));
+        r->setRows(rs);
+        r->fetch();
+        return r;
+    }
+
+    template <class T>
+    static T* child(QWidget* w, const char* name)
+    {
+        T* c = w->findChild<T*>(name);
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+};
+
+TEST_F(ViewerTest, ShowsThePagesMovesZoomsAndExportsToPdf)
+{
+    Viewer v;
+    v.resize(1000, 800);
+    v.setReport(contacts(90));
+    v.setZoom(150);
+    QSignalSpy laidOut(&v, &Viewer::laidOut);
+    v.show();
+    ASSERT_TRUE(laidOut.wait(30000));
+
+    const int pages = v.document()->pageCount();
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(v.pageCount(), pages);
+    EXPECT_FALSE(child<QProgressBar>(&v, "ProgressBar")->isVisible());
+    EXPECT_EQ(child<QComboBox>(&v, "CboZoom")->currentText(), "150%");
+    EXPECT_DOUBLE_EQ(v.preview()->zoomFactor(), 1.5);
+    v.setZoom(90);
+    EXPECT_EQ(child<QComboBox>(&v, "CboZoom")->currentText(), "90%");
+
+    child<QToolButton>(&v, "cmd_Last")->click();
+    EXPECT_EQ(v.currentPage(), pages);
+    EXPECT_FALSE(child<QToolButton>(&v, "cmd_Next")->isEnabled());
+    child<QToolButton>(&v, "cmd_First")->click();
+    child<QToolButton>(&v, "cmd_Next")->click();
+    EXPECT_EQ(v.currentPage(), 2);
+    EXPECT_EQ(child<QLabel>(&v, "LPage")->text(), QString("صفحه 2 از %1").arg(pages));
+
+    plat::dialogs::Script script;
+    script.answerSave(dir.file("contacts")); // no extension typed: ".pdf" is added
+    child<QToolButton>(&v, "cmd_Pdf")->click();
+    ASSERT_TRUE(QFileInfo::exists(dir.file("contacts.pdf")));
+    EXPECT_EQ(script.shown().at(0).fileName, "TelBook.pdf");
+    EXPECT_TRUE(has(pdfText(dir.file("contacts.pdf")), "09120000089"));
+
+    const QString unwritable = dir.file("no-such-folder/x.pdf");
+    script.answerSave(unwritable);
+    script.answerBox(1);
+    child<QToolButton>(&v, "cmd_Pdf")->click();
+    ASSERT_EQ(script.shown().size(), 3);
+    EXPECT_EQ(script.shown().at(2).title, "!خطا");
+    EXPECT_TRUE(script.shown().at(2).prompt.contains(unwritable));
+    EXPECT_EQ(script.pending(), 0);
+}
+
+// A report window holding a viewer.
+class frm_Report_Stub : public plat::forms::Form {
+public:
+    frm_Report_Stub() : Form("frm_Report_Stub", Border::Sizable)
+    {
+        viewer = new Viewer(this);
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(viewer);
+    }
+    Viewer* viewer;
+};
+
+TEST_F(ViewerTest, UnloadingTheWindowStopsTheLayout)
+{
+    auto report = contacts(20000, true);
+    QPointer<frm_Report_Stub> w = plat::forms::createNew<frm_Report_Stub>();
+    w->viewer->setReport(report);
+    QSignalSpy laidOut(w->viewer, &Viewer::laidOut);
+    // The lock comes while the pages are being laid out.
+    bool duringLayout = false;
+    w->show();
+    QTimer::singleShot(30, w, [&] {
+        duringLayout = w->viewer->findChild<QProgressBar*>("ProgressBar")->isVisible();
+        w->unload();
+    });
+    for (int i = 0; i < 200 && w; ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(duringLayout);
+    EXPECT_FALSE(w) << "the unloaded window is gone";
+    EXPECT_EQ(laidOut.count(), 0);
+}
+
+} // namespace
