@@ -50,6 +50,14 @@ QStringList fontFamilies(const QString& designName)
     return out;
 }
 
+QStringList printFontFamilies(const QString& designName)
+{
+    QStringList out = fontFamilies(designName);
+    if (out.size() > 1 && out.first() == kLatin)
+        out.move(0, 1);
+    return out;
+}
+
 void installFontSubstitutes()
 {
     static bool done = false;

@@ -22,6 +22,11 @@ QFont designFont(const QString& designName, double pointSize, bool bold = false,
 // The families tried for a design name, in order.
 QStringList fontFamilies(const QString& designName);
 
+// The same families for printed pages: the design's own face first, so that the
+// blanks and punctuation of a Persian line come from the face of its letters and a
+// line is written into the page as one piece of text, not cut at every blank.
+QStringList printFontFamilies(const QString& designName);
+
 // Registers the design names as font substitutions, so that QFont("B Nazanin")
 // resolves too. Called by designFont(); safe to call again.
 void installFontSubstitutes();
