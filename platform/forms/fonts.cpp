@@ -7,20 +7,26 @@ namespace plat::forms {
 
 namespace {
 
-// Persian families first, then a family for the Latin letters and digits
-// that the Persian ones lack.
+// Latin letters and digits come first from a sans-serif face without Persian
+// letters, so that the Persian faces' own Latin letters and digits (serif in
+// most of them) are never used: a time, a phone number or a Latin name looks
+// the same in every window. The Persian letters come from the families after
+// it.
+const QString kLatin = QStringLiteral("Noto Sans");
+
+// Persian families first, then a family for anything they lack.
 const QHash<QString, QStringList>& table()
 {
     static const QHash<QString, QStringList> t = {
-        {"tahoma", {"Noto Sans Arabic", "DejaVu Sans"}},
+        {"tahoma", {kLatin, "Noto Sans Arabic", "DejaVu Sans"}},
         {"verdana", {"DejaVu Sans", "Noto Sans Arabic"}},
-        {"b nazanin", {"Nazli", "Noto Naskh Arabic", "DejaVu Sans"}},
-        {"b yekan", {"Noto Sans Arabic", "DejaVu Sans"}},
-        {"b mitra", {"Noto Naskh Arabic", "Nazli", "DejaVu Serif"}},
-        {"b titr", {"Titr", "Noto Kufi Arabic", "DejaVu Sans"}},
-        {"b zar", {"Noto Naskh Arabic", "Nazli", "DejaVu Serif"}},
-        {"b traffic", {"Noto Kufi Arabic", "Homa", "DejaVu Sans"}},
-        {"farnaz", {"Homa", "Noto Naskh Arabic", "DejaVu Sans"}},
+        {"b nazanin", {kLatin, "Nazli", "Noto Naskh Arabic", "DejaVu Sans"}},
+        {"b yekan", {kLatin, "Noto Sans Arabic", "DejaVu Sans"}},
+        {"b mitra", {kLatin, "Noto Naskh Arabic", "Nazli", "DejaVu Sans"}},
+        {"b titr", {kLatin, "Titr", "Noto Kufi Arabic", "DejaVu Sans"}},
+        {"b zar", {kLatin, "Noto Naskh Arabic", "Nazli", "DejaVu Sans"}},
+        {"b traffic", {kLatin, "Noto Kufi Arabic", "Homa", "DejaVu Sans"}},
+        {"farnaz", {kLatin, "Homa", "Noto Naskh Arabic", "DejaVu Sans"}},
     };
     return t;
 }
@@ -42,6 +48,14 @@ QStringList fontFamilies(const QString& designName)
     for (const QString& f : fallbacks())
         if (!out.contains(f))
             out.append(f);
+    return out;
+}
+
+QStringList printFontFamilies(const QString& designName)
+{
+    QStringList out = fontFamilies(designName);
+    if (out.size() > 1 && out.first() == kLatin)
+        out.move(0, 1);
     return out;
 }
 

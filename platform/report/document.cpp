@@ -33,7 +33,7 @@ double dots(double mm)
 QFont makeFont(const FontSpec& spec)
 {
     QFont f;
-    f.setFamilies(plat::forms::fontFamilies(spec.family));
+    f.setFamilies(plat::forms::printFontFamilies(spec.family));
     f.setPixelSize(std::max(1, qRound(spec.size * Document::Dpi / 72.0)));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
