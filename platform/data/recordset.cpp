@@ -37,6 +37,7 @@ constexpr int kKeySliceMs = 10;
 // and the fields of rows in blocks of this many, keeping at most so many rows' fields.
 constexpr int kRowBlock = 64;
 constexpr size_t kMaxHeldRows = 50000;
+constexpr size_t kSortReadBlock = 4096; // rows a sort reads at once
 
 quint32 nextGeneration()
 {
@@ -191,6 +192,14 @@ struct Snapshot {
     {
         if (keyset->held + idxs.size() > kMaxHeldRows)
             dropHeldRows();
+        // One read of the file for them all: while a statement over the file is
+        // stepping, the row statement takes no lock of its own each time (a lock
+        // taken and released costs more than reading the row).
+        std::optional<Stmt> hold;
+        if (idxs.size() > 1) {
+            hold.emplace(db->handle(), QStringLiteral("SELECT 1 FROM main.sqlite_master"), Ctx::Read);
+            hold->step();
+        }
         detail::Stmt& s = *keyset->row;
         RowBuilder b;
         for (quint32 idx : idxs) {
@@ -905,13 +914,16 @@ std::vector<int> sortRanks(Snapshot& d, const std::vector<quint32>& rows, int fi
     column.resize(n);
     std::vector<char> done(n, 0);
     FieldScan own;
-    if (!scanned && d.keyset && n >= 256 && qint64(n) * 8 > tableRowid(d, "max")) {
+    // Reading a row by its key costs about as much as passing over thirty rows of
+    // the table: the pass serves once the rows are more than a thirtieth of it. It
+    // keeps the values by rowid in a plain array unless the rowids lie very far apart.
+    if (!scanned && d.keyset && n >= 256 && qint64(n) * 32 > tableRowid(d, "max")) {
         qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
         for (quint32 idx : rows) {
             lo = qMin(lo, d.rows[idx].rowid);
             hi = qMax(hi, d.rows[idx].rowid);
         }
-        scanField(d, field, lo, hi, hi - lo <= qint64(4 * n + 1024), column, own);
+        scanField(d, field, lo, hi, hi - lo <= qint64(16 * n) + (qint64(1) << 20), column, own);
         scanned = &own;
     }
     if (scanned) {
@@ -926,18 +938,31 @@ std::vector<int> sortRanks(Snapshot& d, const std::vector<quint32>& rows, int fi
             }
         }
     }
-    for (size_t i = 0; i < n; ++i) {
-        if (done[i])
-            continue;
-        const quint32 idx = rows[i];
-        if (d.pending.count(idx) && d.pending[idx].count(field)) {
-            column.setVariant(i, d.cellValue(idx, field));
-        } else if (const char* data = d.rows[idx].flags & RowNew ? d.rows[idx].data : d.rowData(idx)) {
-            const Cell c = detail::cellAt(data, field);
-            if (d.fields[size_t(field)].type == FieldType::Boolean && c.tag == detail::TReal)
-                column.setInteger(i, c.d != 0);
-            else
-                column.setCell(i, c);
+    // The rest from their rows, read a block at a time.
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < n; ++i)
+        if (!done[i])
+            todo.push_back(i);
+    for (size_t from = 0; from < todo.size(); from += kSortReadBlock) {
+        const size_t to = qMin(todo.size(), from + kSortReadBlock);
+        std::vector<quint32> unread;
+        for (size_t j = from; j < to; ++j)
+            if (d.unread(rows[todo[j]]))
+                unread.push_back(rows[todo[j]]);
+        if (!unread.empty())
+            d.readRows(unread);
+        for (size_t j = from; j < to; ++j) {
+            const size_t i = todo[j];
+            const quint32 idx = rows[i];
+            if (d.pending.count(idx) && d.pending[idx].count(field)) {
+                column.setVariant(i, d.cellValue(idx, field));
+            } else if (const char* data = d.rows[idx].data) {
+                const Cell c = detail::cellAt(data, field);
+                if (d.fields[size_t(field)].type == FieldType::Boolean && c.tag == detail::TReal)
+                    column.setInteger(i, c.d != 0);
+                else
+                    column.setCell(i, c);
+            }
         }
     }
     return column.ranks();
