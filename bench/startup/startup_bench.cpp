@@ -14,6 +14,7 @@
 #include "platform/core/config.h"
 #include "platform/core/memory.h"
 #include "platform/core/paths.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,6 +78,7 @@ int child(int argc, char** argv)
     const double applicationMade = now();
     QApplication::setApplicationName(QStringLiteral("rurar-phone"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    plat::dialogs::installPersianQtTexts();
     QApplication::setQuitOnLastWindowClosed(false);
     Watch watch;
     watch.entered = entered;
