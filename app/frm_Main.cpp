@@ -23,6 +23,7 @@
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
 #include "platform/forms/builders.h"
+#include "platform/forms/progressbar.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/theme.h"
 #include "platform/forms/pages.h"
@@ -703,6 +704,16 @@ void frm_Main::reopenAfterRestore()
     for (data::DataControl* c : {Setting, Users, Contact, Message, Reminder, Ogat, Monasebat})
         c->recordset()->close();
     data::Database::closeAll();
+    // A restored contacts file made before the search index gets it now, its
+    // progress shown at the foot of the password page.
+    {
+        auto* bar = forms::make<forms::XPProgressBar>(Pic_Pass, QStringLiteral("PBIndex"),
+                                                      {0, PassPanelHeightTw - 120, PageWidthTw, 120});
+        bar->setColor(0x00C00000);
+        bar->hide();
+        contacts::buildSearchIndexShowing(modMain.Con_Phone, bar);
+        delete bar;
+    }
     common::guard(this, [this] {
         openData();
         selectCity();

@@ -8,7 +8,6 @@
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
-#include "platform/data/database.h"
 #include "platform/data/db_error.h"
 #include "platform/data/super_journal.h"
 #include "platform/dialogs/messagebox.h"
@@ -21,7 +20,6 @@
 #include "platform/core/units.h"
 #include "platform/forms/twips.h"
 
-#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -186,29 +184,11 @@ void frm_Splash::chooseContactsDatabase()
 
 void frm_Splash::buildSearchIndex()
 {
-    // A file without the search index gets it now, once; the searches scan the
-    // table until it has it, so a failure here costs only speed.
-    try {
-        auto db = data::Database::open(modMain.Con_Phone);
-        if (contacts::searchIndexReady(*db))
-            return;
-        const bool running = Timer1->isEnabled();
-        Timer1->setEnabled(false);
-        PBIndex->setValue(0);
-        PBIndex->show();
-        try {
-            contacts::ensureSearchIndex(*db, [this](int percent) {
-                PBIndex->setValue(percent);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
-        } catch (const std::exception& e) {
-            qWarning("building the search index of the contacts file failed: %s", e.what());
-        }
-        PBIndex->hide();
-        Timer1->setEnabled(running);
-    } catch (const std::exception& e) {
-        qWarning("the contacts file could not be checked for its search index: %s", e.what());
-    }
+    // A file without the search index gets it now, once, while the steps wait.
+    const bool running = Timer1->isEnabled();
+    Timer1->setEnabled(false);
+    contacts::buildSearchIndexShowing(modMain.Con_Phone, PBIndex);
+    Timer1->setEnabled(running);
 }
 
 void frm_Splash::handOver()

@@ -4,7 +4,9 @@
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
 #include "platform/data/search_index.h"
+#include "platform/forms/progressbar.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace contacts {
@@ -164,6 +166,28 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(int)>&
     }
     report(100);
     return true;
+}
+
+void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar)
+{
+    try {
+        auto db = plat::data::Database::open(connectionText);
+        if (searchIndexReady(*db))
+            return;
+        bar->setValue(0);
+        bar->show();
+        try {
+            ensureSearchIndex(*db, [bar](int percent) {
+                bar->setValue(percent);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        } catch (const std::exception& e) {
+            qWarning("building the search index of the contacts file failed: %s", e.what());
+        }
+        bar->hide();
+    } catch (const std::exception& e) {
+        qWarning("the contacts file could not be checked for its search index: %s", e.what());
+    }
 }
 
 } // namespace contacts

@@ -10,14 +10,18 @@
 //
 // Triggers write the index in the same transaction as the row, whoever writes it.
 // A file without the index (an older file, a restored backup, a server file of
-// another PC) gets it from ensureSearchIndex(), once; until then, and for texts
-// the index cannot answer, the searches scan the table (contact_search.h).
+// another PC) gets it from ensureSearchIndex(), once, when the program opens it
+// (at the start, and after a restore); until then, and for texts the index
+// cannot answer, the searches scan the table (contact_search.h).
 #include <QString>
 
 #include <functional>
 
 namespace plat::data {
 class Database;
+}
+namespace plat::forms {
+class XPProgressBar;
 }
 
 namespace contacts {
@@ -32,5 +36,11 @@ bool searchIndexReady(const QString& connectionText);
 // Builds the index (in one transaction) unless the file has it. `progress`
 // hears the share done, 0 to 100, between steps. Returns true when it built.
 bool ensureSearchIndex(plat::data::Database& db, const std::function<void(int percent)>& progress = {});
+
+// The same for the file a connection text names, as the program does it when it
+// opens a file: `bar` shows the share done while the index is built (and only
+// then), the windows stay painted, and a failure is only logged, since the
+// searches scan the table until the file has its index.
+void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar);
 
 } // namespace contacts
