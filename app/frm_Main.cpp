@@ -3,6 +3,7 @@
 #include "app/common/guard.h"
 #include "app/common/rights.h"
 #include "app/common/theme.h"
+#include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
 #include "app/frm_Azan.h"
 #include "app/main_pictures.h"
@@ -22,6 +23,7 @@
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
 #include "platform/forms/builders.h"
+#include "platform/forms/progressbar.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/theme.h"
 #include "platform/forms/pages.h"
@@ -429,6 +431,7 @@ void frm_Main::onLoad()
 void frm_Main::openData()
 {
     Contact->setConnectionString(modMain.Con_Phone);
+    Contact->recordset()->setCursorType(data::CursorType::Keyset);
     Users->setConnectionString(modMain.Con_Phone);
     Users->setRecordSource(kAllUsers);
     Users->refresh();
@@ -701,6 +704,16 @@ void frm_Main::reopenAfterRestore()
     for (data::DataControl* c : {Setting, Users, Contact, Message, Reminder, Ogat, Monasebat})
         c->recordset()->close();
     data::Database::closeAll();
+    // A restored contacts file made before the search index gets it now, its
+    // progress shown at the foot of the password page.
+    {
+        auto* bar = forms::make<forms::XPProgressBar>(Pic_Pass, QStringLiteral("PBIndex"),
+                                                      {0, PassPanelHeightTw - 120, PageWidthTw, 120});
+        bar->setColor(0x00C00000);
+        bar->hide();
+        contacts::buildSearchIndexShowing(modMain.Con_Phone, bar);
+        delete bar;
+    }
     common::guard(this, [this] {
         openData();
         selectCity();
@@ -879,10 +892,11 @@ void frm_Main::TFind_Change(const QString& text)
     if (!text.isEmpty() && text != mt::FindPlaceholder) {
         STab->setCurrentPage(1);
         // Full_Name or Company contains the text, both sides folded: the
-        // contact list's letter search.
-        const contacts::Statement st = contacts::searchStatement(contacts::SearchMode::Letter, text);
+        // contact list's letter search, through the search index when the file has it.
         common::guard(this, [&] {
-            Contact->setRecordSource(st.sql, st.params);
+            const contacts::Statement st = contacts::searchStatement(contacts::SearchMode::Letter, text, 0, {},
+                                                                     contacts::searchIndexReady(modMain.Con_Phone));
+            Contact->setRecordSource(st.sql, st.params, st.keys);
             Contact->refresh();
         });
     } else {

@@ -1,6 +1,7 @@
 #include "app/frm_Splash.h"
 
 #include "app/common/theme.h"
+#include "app/contacts/contact_index.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "app/single_instance.h"
@@ -53,6 +54,10 @@ frm_Splash::frm_Splash() : Form(QStringLiteral("frm_Splash"))
     PB = forms::make<forms::XPProgressBar>(this, QStringLiteral("PB"), {300, 4020, 6870, 270});
     PB->setColor(49152);
     PB->setValue(0);
+    PBIndex = forms::make<forms::XPProgressBar>(this, QStringLiteral("PBIndex"), {300, 4320, 6870, 120});
+    PBIndex->setColor(0x00C00000);
+    PBIndex->setValue(0);
+    PBIndex->hide();
 
     Timer = forms::named(new forms::Timer(this, 30, true), QStringLiteral("Timer"));
     Timer1 = forms::named(new forms::Timer(this, 30, false), QStringLiteral("Timer1"));
@@ -105,6 +110,12 @@ void frm_Splash::Timer1_Timer()
         openSetting();
     } else if (PB->value() == 80) {
         chooseContactsDatabase();
+    } else if (PB->value() == 90) {
+        // While the splash waits anyway: the fonts of the windows read, and the
+        // main window built (it loads at 100, as always).
+        forms::warmFonts();
+    } else if (PB->value() == 97) {
+        forms::prepare<frm_Main>();
     } else if (PB->value() == 100) {
         handOver();
     }
@@ -168,6 +179,16 @@ void frm_Splash::chooseContactsDatabase()
         setEnabled(true);
         useLocalContacts();
     }
+    buildSearchIndex();
+}
+
+void frm_Splash::buildSearchIndex()
+{
+    // A file without the search index gets it now, once, while the steps wait.
+    const bool running = Timer1->isEnabled();
+    Timer1->setEnabled(false);
+    contacts::buildSearchIndexShowing(modMain.Con_Phone, PBIndex);
+    Timer1->setEnabled(running);
 }
 
 void frm_Splash::handOver()

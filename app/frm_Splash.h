@@ -2,7 +2,8 @@
 // The splash window: its progress bar counts from 0 to 100 on two 30 ms
 // timers, and the start-up's steps run at fixed values of the count: 20 the
 // second-instance guard, 35 and 60 the settings database, 80 the choice and
-// probe of the contacts database in use, 100 the hand-over to the main window.
+// probe of the contacts database in use (and, once, the building of its search
+// index), 100 the hand-over to the main window.
 #include "platform/forms/form.h"
 
 namespace plat::data {
@@ -22,6 +23,7 @@ public:
 
     plat::forms::Label* Label1 = nullptr;
     plat::forms::XPProgressBar* PB = nullptr;
+    plat::forms::XPProgressBar* PBIndex = nullptr; // the search index being built, shown only then
     plat::forms::Timer* Timer = nullptr;
     plat::forms::Timer* Timer1 = nullptr;
     plat::data::DataControl* Setting = nullptr;
@@ -42,6 +44,7 @@ private:
     void removeLeftoverJournals();
     bool openSetting();
     void chooseContactsDatabase();
+    void buildSearchIndex();
     void handOver();
     void useLocalContacts();
     void showNoNetworkDatabase(QWidget* owner);

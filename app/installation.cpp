@@ -1,5 +1,6 @@
 #include "app/installation.h"
 
+#include "app/contacts/contact_index.h"
 #include "app/modSecurity.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
@@ -191,11 +192,19 @@ std::optional<plat::InstallationValues> install(const QString& programFolder, co
                            {data.filePath("schema/setting.sql"), data.filePath("seed/setting.sql")}, std::nullopt,
                            error))
         return std::nullopt;
-    if (!QFileInfo::exists(phoneDb)
-        && !createDatabase(phoneDb, values->contactsDbPassword,
-                           {data.filePath("schema/phone.sql"), data.filePath("seed/phone.sql")},
-                           std::make_pair(values->firstUserName, values->firstUserPassword), error))
-        return std::nullopt;
+    if (!QFileInfo::exists(phoneDb)) {
+        if (!createDatabase(phoneDb, values->contactsDbPassword,
+                            {data.filePath("schema/phone.sql"), data.filePath("seed/phone.sql")},
+                            std::make_pair(values->firstUserName, values->firstUserPassword), error))
+            return std::nullopt;
+        // The contacts' search index; a file without it gets it at the next start.
+        try {
+            contacts::ensureSearchIndex(
+                *plat::data::Database::open(plat::data::connectionText(phoneDb, values->contactsDbPassword)));
+        } catch (const std::exception& e) {
+            qWarning("the search index of the new contacts file was not made: %s", e.what());
+        }
+    }
     return values;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/config.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
+#include "platform/data/database.h"
 #include "platform/fax/fax.h"
 #include "platform/forms/registry.h"
 
@@ -22,5 +23,9 @@ void Main()
     modMain.Program_Code = v ? v->programCode : QString();
     plat::fax::useBackend(v ? v->faxBackend : plat::InstallationValues{}.faxBackend,
                           plat::programPath(QStringLiteral("\\Database\\Fax")));
+    // The keys of both files are derived on worker threads while the splash counts,
+    // so that its steps open the files without waiting.
+    plat::data::Database::prepareKey(modMain.Con_Setting);
+    plat::data::Database::prepareKey(modMain.Con_Local_Phone);
     plat::forms::instance<frm_Splash>()->show();
 }

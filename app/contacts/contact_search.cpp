@@ -1,7 +1,9 @@
 #include "app/contacts/contact_search.h"
 
+#include "app/contacts/contact_index.h"
 #include "app/contacts/contact_record.h"
 #include "platform/data/fold.h"
+#include "platform/data/search_index.h"
 
 namespace contacts {
 
@@ -37,45 +39,81 @@ QString where(const QString& condition)
 
 const QString kGroupColumn = QStringLiteral("\"Group\"");
 
+using plat::data::TextMatch;
+
+// The docids of the index table whose `column` (or any column, when it is the
+// table itself) matches the phrase.
+QString indexKeys(const char* table, const QString& column)
+{
+    return QStringLiteral("SELECT docid FROM %1 WHERE %2 MATCH ?").arg(QString::fromLatin1(table), column);
+}
+
+// The rows of the index search, as a statement over the whole row and its keys.
+Statement throughIndex(const char* table, const QString& column, const QByteArray& phrase, const QString& also = {},
+                       const QVariantList& alsoParams = {})
+{
+    const QString keys = indexKeys(table, column);
+    QString condition = QStringLiteral("ID IN (%1)").arg(keys);
+    if (!also.isEmpty())
+        condition += QStringLiteral(" AND ") + also;
+    Statement s{where(condition), QVariantList{phrase} + alsoParams, {}};
+    if (also.isEmpty())
+        s.keys = {keys, {phrase}};
+    return s;
+}
+
 } // namespace
 
-Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, const QString& group)
+Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, const QString& group, bool indexed)
 {
     const QString t = text.trimmed();
+    const QByteArray containsPhrase = indexed ? plat::data::indexPhrase(t, TextMatch::Contains) : QByteArray();
+    const QByteArray startsPhrase = indexed ? plat::data::indexPhrase(t, TextMatch::StartsWith) : QByteArray();
     if (mode == SearchMode::Group) {
         QVariantList params = prefix(group.trimmed());
+        const QString inGroup = startsWith(kGroupColumn);
+        if (!containsPhrase.isEmpty())
+            return throughIndex(FindTable, QStringLiteral("Full_Name"), containsPhrase, inGroup, params);
         params << pattern(t);
-        return {where(startsWith(kGroupColumn) + QStringLiteral(" AND ") + contains(QStringLiteral("Full_Name"))),
-                params};
+        return {where(inGroup + QStringLiteral(" AND ") + contains(QStringLiteral("Full_Name"))), params, {}};
     }
     if (text.isEmpty())
-        return {AllContacts, {}};
+        return {AllContacts, {}, {}};
+    auto byPrefix = [&](const QString& column) {
+        if (!startsPhrase.isEmpty())
+            return throughIndex(StartsTable, u'"' + column + u'"', startsPhrase);
+        return Statement{where(startsWith(column)), prefix(t), {}};
+    };
     switch (mode) {
     case SearchMode::Letter:
+        if (!containsPhrase.isEmpty())
+            return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase);
         return {where(contains(QStringLiteral("Full_Name")) + QStringLiteral(" OR ") + contains(QStringLiteral("Company"))),
-                {pattern(t), pattern(t)}};
+                {pattern(t), pattern(t)},
+                {}};
     case SearchMode::FullName:
-        return {where(startsWith(QStringLiteral("Full_Search"))), prefix(t)};
+        return byPrefix(QStringLiteral("Full_Search"));
     case SearchMode::FirstName:
-        return {where(startsWith(QStringLiteral("FName"))), prefix(t)};
+        return byPrefix(QStringLiteral("FName"));
     case SearchMode::LastName:
-        return {where(startsWith(QStringLiteral("LName"))), prefix(t)};
+        return byPrefix(QStringLiteral("LName"));
     case SearchMode::Phone: {
         const auto& fields = phoneFields();
         const int i = phoneIndex >= 0 && phoneIndex < int(fields.size()) ? phoneIndex : 0;
-        return {where(startsWith(fields[size_t(i)].field)), prefix(t)};
+        return byPrefix(fields[size_t(i)].field);
     }
     case SearchMode::Group: break;
     }
-    return {AllContacts, {}};
+    return {AllContacts, {}, {}};
 }
 
 Statement groupStatement(const QString& group, bool allContacts)
 {
     if (allContacts)
-        return {AllContacts, {}};
+        return {AllContacts, {}, {}};
     // The editors store the group's name as the list shows it, blanks included.
-    return {where(QStringLiteral("(%1 OR %1)").arg(startsWith(kGroupColumn))), prefix(group) + prefix(group.trimmed())};
+    return {where(QStringLiteral("(%1 OR %1)").arg(startsWith(kGroupColumn))), prefix(group) + prefix(group.trimmed()),
+            {}};
 }
 
 } // namespace contacts

@@ -14,6 +14,14 @@
 // compares the first characters of the column with the trimmed text, as many as
 // the trimmed text has, so a blank typed at either end changes nothing.
 // Letter case is ignored for ASCII letters in both kinds of match.
+//
+// With `indexed` (the file holds the search index, contact_index.h) a search the
+// index can answer reads its rows through the index, with the same rows and
+// order as the scan; `keys` then lists their keys for a keyset record set. A
+// text the index cannot answer (a LIKE wildcard in a contains-search, a double
+// quote, nothing left after folding) scans as without the index.
+#include "platform/data/recordset.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -31,6 +39,7 @@ enum class SearchMode {
 struct Statement {
     QString sql;
     QVariantList params;
+    plat::data::KeySource keys; // empty: the record set reads the keys from `sql`
 };
 
 // Every contact, in the order the table returns them.
@@ -40,7 +49,8 @@ inline const QString AllContacts = QStringLiteral("SELECT * FROM tbl_Contacts");
 // (0..9) picks the column of mode 6 from phoneFields(); `group` is the chosen
 // group's name for mode 5. An empty text lists every contact, in mode 5 every
 // contact of the group whose Full_Name holds a value.
-Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex = 0, const QString& group = {});
+Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex = 0, const QString& group = {},
+                          bool indexed = false);
 
 // The contacts of one group: Group starts with the name as stored, or with
 // the name without the blanks at its ends; every contact when `allContacts`

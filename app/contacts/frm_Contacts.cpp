@@ -2,6 +2,7 @@
 
 #include "app/common/theme.h"
 #include "app/contacts/contact_common.h"
+#include "app/contacts/contact_index.h"
 #include "app/contacts/contact_pictures.h"
 #include "app/contacts/contact_record.h"
 #include "app/contacts/contact_texts.h"
@@ -206,6 +207,7 @@ SearchMode frm_Contacts::mode() const
 void frm_Contacts::onLoad()
 {
     Contact->setConnectionString(modMain.Con_Phone);
+    Contact->recordset()->setCursorType(data::CursorType::Keyset);
     Contact->setRecordSource(AllContacts);
     Contact->refresh();
     openGroups(Group);
@@ -335,7 +337,7 @@ void frm_Contacts::showCount()
 
 void frm_Contacts::readList(const Statement& s)
 {
-    Contact->setRecordSource(s.sql, s.params);
+    Contact->setRecordSource(s.sql, s.params, s.keys);
     rereadList();
 }
 
@@ -361,7 +363,8 @@ void frm_Contacts::Search_Contacts()
     ResetIdle();
     const QString s = TFind->text();
     common::guard(this, [&] {
-        readList(searchStatement(mode(), s, Cbo1->currentIndex(), Cbo2->currentText()));
+        readList(searchStatement(mode(), s, Cbo1->currentIndex(), Cbo2->currentText(),
+                                 searchIndexReady(modMain.Con_Phone)));
         if (!s.isEmpty())
             readRights();
     }, failures::Read);
@@ -394,7 +397,8 @@ void frm_Contacts::Cbo2_Click()
     if (!Opt5->isChecked())
         return;
     common::guard(this, [this] {
-        readList(searchStatement(SearchMode::Group, TFind->text(), 0, Cbo2->currentText()));
+        readList(searchStatement(SearchMode::Group, TFind->text(), 0, Cbo2->currentText(),
+                                 searchIndexReady(modMain.Con_Phone)));
         readRights();
     }, failures::Read);
     showCount();

@@ -106,6 +106,7 @@ NeedTab frm_Need::currentTab() const
 void frm_Need::onLoad()
 {
     Needs->setConnectionString(modMain.Con_Phone);
+    Needs->recordset()->setCursorType(tools::needWholeTable(NeedTab::Numbers).cursor);
     Needs->setRecordSource(tools::needWholeTable(NeedTab::Numbers).sql);
     Needs->refresh();
     common::paintTheme(this);
@@ -122,6 +123,7 @@ void frm_Need::chooseTab(NeedTab tab)
     fillPicker(tab, tools::needTab(tab).entryOnSwitch);
     // The whole table; the search text stays as it is until it changes again.
     common::guard(this, [&] {
+        Needs->recordset()->setCursorType(tools::needWholeTable(tab).cursor);
         Needs->setRecordSource(tools::needWholeTable(tab).sql);
         Needs->refresh();
         Needs->recordset()->setSort(tools::needTab(tab).sortField);
@@ -147,6 +149,7 @@ void frm_Need::search()
     const NeedTab tab = currentTab();
     const tools::Statement s = tools::needSearch(tab, Cbo->currentIndex(), TFind->text());
     common::guard(this, [&] {
+        Needs->recordset()->setCursorType(s.cursor);
         Needs->setRecordSource(s.sql, s.params);
         Needs->refresh();
         Needs->recordset()->setSort(tools::needTab(tab).sortField);

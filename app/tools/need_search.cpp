@@ -80,7 +80,8 @@ Statement needSearch(NeedTab tab, int pickerIndex, const QString& text)
     // The table and field names come from the fixed table above, never from input.
     return {QStringLiteral("SELECT * FROM %1 WHERE fold(%2) LIKE ? ESCAPE '\\'")
                 .arg(needTab(tab).table, needSearchField(tab, pickerIndex)),
-            {containsPattern(text)}};
+            {containsPattern(text)},
+            text.trimmed().size() <= 1 ? plat::data::CursorType::Keyset : plat::data::CursorType::Static};
 }
 
 QString containsPattern(const QString& text)

@@ -2,6 +2,7 @@
 // The directory's four tables and their searches.
 //
 //     const auto s = tools::needSearch(NeedTab::Cities, Cbo->currentIndex(), TFind->text());
+//     Needs->recordset()->setCursorType(s.cursor);
 //     Needs->setRecordSource(s.sql, s.params);
 //     Needs->refresh();
 //     Needs->recordset()->setSort(tools::needTab(NeedTab::Cities).sortField);
@@ -13,6 +14,12 @@
 // The text goes in only as a parameter, with % and _ escaped so that they
 // match themselves. Rows whose search field is null are never found; an empty
 // text finds every other row.
+//
+// A whole table, and the search of a text of one character, find much of a
+// table: their record set holds only the keys and the grid reads the rows it
+// shows (a keyset). A longer text finds few rows, read at once (a snapshot).
+#include "platform/data/recordset.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -50,6 +57,7 @@ QString needSearchField(NeedTab tab, int pickerIndex);
 struct Statement {
     QString sql;
     QVariantList params;
+    plat::data::CursorType cursor = plat::data::CursorType::Keyset; // the record set to read it into
 };
 
 // The whole table of a tab.

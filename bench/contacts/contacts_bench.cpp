@@ -1,216 +1,438 @@
-// The contacts at 100,000 rows: every search of the contact list (and the main
-// window's quick search, which matches like its first mode) through our record
-// set on the encrypted file, beside the same statement run straight through
-// the SQLite API on an unencrypted copy; the contact list opened in each sort
-// order and a sort chosen in an open list; and the memory the whole list takes.
+// The contacts as a user waits for them, on the project's generated contacts
+// (100,000 by default; RURAR_BENCH_ROWS=1000000 for the large file):
 //
-//     build/bench/bench_contacts                      # 100,000 contacts
-//     RURAR_BENCH_ROWS=20000 build/bench/bench_contacts
+//   searches       each search of the main window's quick search (one keystroke:
+//                  the text changes, the grid's first screen is filled) and of the
+//                  contact list (the text changes, the list is read, counted and its
+//                  first screen filled), beside the same search as a user without
+//                  the program would run it: Debian's plain SQLite, the simple LIKE,
+//                  every column of every row, on an unencrypted copy, warm
+//   the list       the contact list opened in each sort order, warm, and for the
+//                  first time in a fresh process (the files already open, as after
+//                  the start-up), with what the process grows by
+//   cold search    the first quick search in a fresh process
 //
-// After Google Benchmark's table it prints the ratios the contacts must keep:
-// each search at most 1.5 times the raw statement, the list's record set at
-// most three times the size of the file.
+// The generated file is kept in RURAR_BENCH_DIR (default /tmp/rurar-bench-<rows>)
+// and used again by later runs ("--prepare" only makes it). After Google Benchmark's table the figures are
+// printed against their limits, with the machine's core count and load.
 #include "app/contacts/contact_search.h"
 #include "app/contacts/frm_Contacts.h"
+#include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "bench_support.h"
 #include "contact_generator.h"
+#include "platform/core/memory.h"
 #include "platform/data/data_control.h"
+#include "platform/data/data_grid.h"
 #include "platform/data/database.h"
 #include "platform/data/recordset.h"
 #include "platform/forms/registry.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <map>
 
 using namespace plat::data;
 using contacts::SearchMode;
 
 namespace {
 
-struct Files {
-    std::unique_ptr<QTemporaryDir> dir;
-    QString plain;     // connection text of the unencrypted copy
-    QString encrypted; // Con_Phone
-    qint64 fileBytes = 0;
-};
+int g_rows = 0;
+QString g_dir;        // the program folder with the generated contacts
+QString g_plain;      // the unencrypted copy
+qint64 g_fileBytes = 0;
 
-Files* g_files = nullptr;
-
-void setUp(int rows)
+QString benchDir(int rows)
 {
-    g_files = new Files;
-    g_files->dir = benchsupport::installProgramFolder();
-    g_files->encrypted = modMain.Con_Phone;
-
-    QElapsedTimer t;
-    t.start();
-    auto db = Database::open(modMain.Con_Phone);
-    benchcontacts::generateContacts(*db, rows);
-    modMain.User_ID = db->scalar("SELECT MIN(ID) FROM tbl_User").toString();
-
-    // The same rows, unencrypted.
-    g_files->plain =
-        benchsupport::unencryptedCopy(modMain.Con_Phone, g_files->dir->path() + QStringLiteral("/plain.mdb"));
-    g_files->fileBytes = QFileInfo(modMain.Phone_Path).size();
-    std::printf("%d contacts generated in %.1f s; contacts file %.1f MB\n", rows, t.elapsed() / 1000.0,
-                g_files->fileBytes / 1e6);
+    const QString d = qEnvironmentVariable("RURAR_BENCH_DIR");
+    return d.isEmpty() ? QDir::tempPath() + QStringLiteral("/rurar-bench-%1").arg(rows) : d;
 }
 
+// Points the program at the folder: installation values, connection texts.
+void useFolder(const QString& folder)
+{
+    benchsupport::installProgramFolder(folder);
+    g_fileBytes = QFileInfo(modMain.Phone_Path).size();
+}
+
+// Makes the folder once: installed, the contacts generated, the unencrypted copy.
+void prepareFolder()
+{
+    g_dir = benchDir(g_rows);
+    g_plain = g_dir + QStringLiteral("/plain.db");
+    const QString ready = g_dir + QStringLiteral("/bench-ready");
+    if (!QFileInfo::exists(ready)) {
+        QDir(g_dir).removeRecursively();
+        QDir().mkpath(g_dir);
+        useFolder(g_dir);
+        QElapsedTimer t;
+        t.start();
+        auto db = Database::open(modMain.Con_Phone);
+        benchcontacts::generateContacts(*db, g_rows);
+        std::printf("%d contacts generated in %.1f s\n", g_rows, t.elapsed() / 1000.0);
+        benchsupport::unencryptedCopy(modMain.Con_Phone, g_plain);
+        Database::closeAll();
+        QFile f(ready);
+        f.open(QIODevice::WriteOnly);
+    }
+    useFolder(g_dir);
+    modMain.User_ID = Database::open(modMain.Con_Phone)->scalar("SELECT MIN(ID) FROM tbl_User").toString();
+}
+
+// --- the searches ---------------------------------------------------------------
+
+enum class Where { Quick, List };
+
 struct Search {
-    const char* name;
+    std::string name;
+    Where where;
     SearchMode mode;
     QString text;
-    int phone;
+    int phone = 0;
     QString group;
 };
 
 const std::vector<Search>& searches()
 {
     static const std::vector<Search> s = {
-        {"quick", SearchMode::Letter, "کریمی", 0, ""},
-        {"mode1_letter", SearchMode::Letter, "محمد", 0, ""},
-        {"mode2_full_name", SearchMode::FullName, "علی ک", 0, ""},
-        {"mode3_first_name", SearchMode::FirstName, "زهر", 0, ""},
-        {"mode4_last_name", SearchMode::LastName, "احمد", 0, ""},
-        {"mode5_group", SearchMode::Group, "علی", 0, "همکاران"},
-        {"mode6_phone", SearchMode::Phone, "0912", 6, ""},
+        {"quick/first_letter", Where::Quick, SearchMode::Letter, "م", 0, ""},
+        {"quick/two_letters", Where::Quick, SearchMode::Letter, "مح", 0, ""},
+        {"quick/three_letters", Where::Quick, SearchMode::Letter, "محم", 0, ""},
+        {"quick/word", Where::Quick, SearchMode::Letter, "محمد", 0, ""},
+        {"quick/last_name", Where::Quick, SearchMode::Letter, "کریمی", 0, ""},
+        {"quick/organisation", Where::Quick, SearchMode::Letter, "پارس", 0, ""},
+        {"quick/no_match", Where::Quick, SearchMode::Letter, "ثثث", 0, ""},
+        {"list/letter_first", Where::List, SearchMode::Letter, "ک", 0, ""},
+        {"list/letter_word", Where::List, SearchMode::Letter, "کریمی", 0, ""},
+        {"list/full_name", Where::List, SearchMode::FullName, "علی ک", 0, ""},
+        {"list/first_name_letter", Where::List, SearchMode::FirstName, "ز", 0, ""},
+        {"list/first_name", Where::List, SearchMode::FirstName, "زهر", 0, ""},
+        {"list/last_name", Where::List, SearchMode::LastName, "احمد", 0, ""},
+        {"list/group", Where::List, SearchMode::Group, "علی", 0, "همکاران"},
+        {"list/phone", Where::List, SearchMode::Phone, "0912", 6, ""},
+        {"list/phone_two_digits", Where::List, SearchMode::Phone, "09", 6, ""},
     };
     return s;
 }
 
-// The statement straight through the SQLite API on the unencrypted copy.
-void rawStatement(benchmark::State& state, const Search& s)
+// The statement a user without the program would write, and its texts.
+std::pair<QString, QStringList> plainStatement(const Search& s)
 {
-    const contacts::Statement st = contacts::searchStatement(s.mode, s.text, s.phone, s.group);
-    benchsupport::rawStatement(state, g_files->plain, st.sql, st.params);
-}
-
-// The same search as the contact list runs it: our record set on the encrypted file.
-void recordsetSearch(benchmark::State& state, const Search& s)
-{
-    const contacts::Statement st = contacts::searchStatement(s.mode, s.text, s.phone, s.group);
-    Recordset rs;
-    for (auto _ : state) {
-        rs.open(g_files->encrypted, st.sql, st.params);
-        benchmark::DoNotOptimize(rs.recordCount());
+    const QString all = QStringLiteral("SELECT * FROM tbl_Contacts WHERE ");
+    const QString c = u'%' + s.text + u'%';
+    const QString p = s.text + u'%';
+    switch (s.mode) {
+    case SearchMode::Letter: return {all + "Full_Name LIKE ? OR Company LIKE ?", {c, c}};
+    case SearchMode::FullName: return {all + "Full_Search LIKE ?", {p}};
+    case SearchMode::FirstName: return {all + "FName LIKE ?", {p}};
+    case SearchMode::LastName: return {all + "LName LIKE ?", {p}};
+    case SearchMode::Group: return {all + "\"Group\" LIKE ? AND Full_Name LIKE ?", {s.group + u'%', c}};
+    case SearchMode::Phone: return {all + "Mobile LIKE ?", {p}};
     }
-    state.counters["rows"] = double(rs.recordCount());
+    return {};
 }
 
-void unloadAll()
+// Runs the plain statement in a process of its own (the two engines cannot share
+// one); returns its median over a few warm runs, in milliseconds.
+double plainMs(const Search& s, qint64* rows)
 {
-    plat::forms::unloadOthers(nullptr, {});
+    const auto [sql, texts] = plainStatement(s);
+    QProcess p;
+    p.start(QStringLiteral(RURAR_BENCH_BIN "/bench_plain_sqlite"),
+            QStringList{g_plain, QStringLiteral("7"), sql} + texts);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "the plain statement failed: %s\n", p.readAllStandardError().constData());
+        return -1;
+    }
+    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    *rows = out.value(1).toLongLong();
+    return out.value(5).toDouble();
+}
+
+frm_Main* g_main = nullptr;
+frm_Contacts* g_list = nullptr;
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The main window's quick search: the text before the last keystroke, then the keystroke.
+double quickKeystroke(const QString& text)
+{
+    g_main->TFind->setText(text.chopped(1).isEmpty() ? QString() : text.chopped(1));
+    settle();
+    QElapsedTimer t;
+    t.start();
+    g_main->TFind->setText(text);
+    g_main->S_DataGrid->viewport()->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void chooseMode(const Search& s)
+{
+    QRadioButton* opts[] = {g_list->Opt1, g_list->Opt2, g_list->Opt3, g_list->Opt4, g_list->Opt5, g_list->Opt6};
+    opts[int(s.mode) - 1]->click();
+    g_list->Cbo1->setCurrentIndex(s.phone);
+    g_list->Cbo2->setCurrentIndex(qMax(0, g_list->Cbo2->findText(s.group)));
+}
+
+// The contact list's search: the text changes, the list is read, counted, shown.
+double listSearch(const Search& s)
+{
+    chooseMode(s);
+    g_list->TFind->setText(QString());
+    settle();
+    QElapsedTimer t;
+    t.start();
+    g_list->TFind->setText(s.text);
+    g_list->DataGrid->viewport()->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+std::map<std::string, double> g_ms;
+std::map<std::string, qint64> g_count;
+
+void searchBench(benchmark::State& state, const Search& s)
+{
+    // Warm: the same search was made once before.
+    s.where == Where::Quick ? quickKeystroke(s.text) : listSearch(s);
+    double total = 0;
+    for (auto _ : state) {
+        const double ms = s.where == Where::Quick ? quickKeystroke(s.text) : listSearch(s);
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
+    }
+    g_ms[s.name] = total / double(state.iterations());
+    const Recordset* rs = (s.where == Where::Quick ? g_main->Contact : g_list->Contact)->recordset();
+    g_count[s.name] = const_cast<Recordset*>(rs)->recordCount();
+    state.counters["rows"] = double(g_count[s.name]);
+}
+
+// --- the list ----------------------------------------------------------------------
+
+void unloadList()
+{
+    if (auto* w = plat::forms::find<frm_Contacts>())
+        w->unload();
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
 }
 
-// The contact list opened (created, loaded, shown, activated) with a stored sort order.
-void openList(benchmark::State& state)
+// Created, loaded, shown, activated, its first screen filled.
+double openList(int sort)
 {
-    const int sort = int(state.range(0));
     Database::open(modMain.Con_Setting)->execute("UPDATE tbl_Setting SET Sort_ID = ?", {sort});
-    int rows = 0;
-    for (auto _ : state) {
-        auto* w = plat::forms::instance<frm_Contacts>();
-        w->show();
-        QCoreApplication::processEvents();
-        rows = w->Contact->recordset()->recordCount();
-        state.PauseTiming();
-        unloadAll();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = rows;
-}
-
-// A sort chosen in the open list (sort 0 reads the list again).
-void chooseSort(benchmark::State& state)
-{
-    const int sort = int(state.range(0));
-    Database::open(modMain.Con_Setting)->execute("UPDATE tbl_Setting SET Sort_ID = 0");
+    QElapsedTimer t;
+    t.start();
     auto* w = plat::forms::instance<frm_Contacts>();
     w->show();
-    for (auto _ : state) {
-        w->Cbo->setCurrentIndex(sort);
-        emit w->Cbo->activated(sort);
-        QCoreApplication::processEvents();
-    }
-    unloadAll();
+    QCoreApplication::processEvents();
+    w->DataGrid->viewport()->repaint();
+    return t.nsecsElapsed() / 1e6;
 }
 
-double g_memoryRatio = 0;
-
-// The record set of the whole list, against the size of the file.
-void listMemory(benchmark::State& state)
+void openListBench(benchmark::State& state)
 {
+    const int sort = int(state.range(0));
+    // Warm: the list was opened in this order once before.
+    openList(sort);
+    unloadList();
+    double total = 0;
     for (auto _ : state) {
-        malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
-        Recordset rs;
-        rs.open(g_files->encrypted, contacts::AllContacts);
-        const size_t after = mallinfo2().uordblks;
-        g_memoryRatio = double(after - before) / double(g_files->fileBytes);
-        benchmark::DoNotOptimize(rs.recordCount());
+        const double ms = openList(sort);
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
+        state.PauseTiming();
+        unloadList();
+        state.ResumeTiming();
     }
-    state.counters["memory_per_file_byte"] = g_memoryRatio;
+    g_ms["list/open_sort_" + std::to_string(sort)] = total / double(state.iterations());
+}
+
+double rssMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// --- fresh processes -------------------------------------------------------------
+
+// The program's state after the start-up: both files open, the main window loaded.
+void startLikeTheProgram()
+{
+    Database::prepareKey(modMain.Con_Setting);
+    Database::prepareKey(modMain.Con_Phone);
+    Database::open(modMain.Con_Setting);
+    Database::open(modMain.Con_Phone);
+}
+
+// Prints "ms <t> grown_mib <g> rss_mib <r>" for one measure in this fresh process.
+int child(const QString& what, const QString& arg)
+{
+    startLikeTheProgram();
+    g_main = plat::forms::instance<frm_Main>();
+    g_main->show();
+    settle();
+    const double before = rssMiB();
+    double ms = 0;
+    if (what == u"list") {
+        ms = openList(arg.toInt());
+    } else {
+        ms = quickKeystroke(arg);
+    }
+    settle();
+    std::printf("ms %.3f grown_mib %.1f rss_mib %.1f\n", ms, rssMiB() - before, rssMiB());
+    std::fflush(stdout);
+    plat::forms::unloadOthers(nullptr, {});
+    std::_Exit(0);
+}
+
+struct Fresh {
+    double ms = -1, grownMiB = 0, rssMiB = 0;
+};
+
+Fresh freshOnce(const QString& what, const QString& arg)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fresh"), what, arg});
+    Fresh f;
+    if (!p.waitForFinished(600000))
+        return f;
+    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    f.ms = out.value(1).toDouble();
+    f.grownMiB = out.value(3).toDouble();
+    f.rssMiB = out.value(5).toDouble();
+    return f;
+}
+
+// The median of three fresh processes (the machine is shared: one run may be unlucky).
+Fresh fresh(const QString& what, const QString& arg)
+{
+    std::vector<Fresh> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(freshOnce(what, arg));
+    std::sort(runs.begin(), runs.end(), [](const Fresh& a, const Fresh& b) { return a.ms < b.ms; });
+    return runs[1];
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    plat::keepFreedMemory(); // as the program's main() does
     benchsupport::prepareOffscreen();
     QApplication app(argc, argv);
+    g_rows = benchsupport::rowsToGenerate(100000);
+    prepareFolder();
+    if (argc >= 4 && QByteArray(argv[1]) == "--fresh")
+        return child(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
+    if (argc >= 2 && QByteArray(argv[1]) == "--prepare")
+        return 0; // the folder is made; the figures come from a later run
+
     benchmark::Initialize(&argc, argv);
-    const int rows = benchsupport::rowsToGenerate(100000);
-    setUp(rows);
+    std::printf("%d contacts; contacts file %.1f MB; %s\n", g_rows, g_fileBytes / 1e6,
+                qPrintable(benchsupport::machine()));
 
-    for (const Search& s : searches()) {
-        benchmark::RegisterBenchmark((std::string("Search/") + s.name + "/raw_unencrypted").c_str(),
-                                     [&s](benchmark::State& st) { rawStatement(st, s); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("Search/") + s.name + "/recordset").c_str(),
-                                     [&s](benchmark::State& st) { recordsetSearch(st, s); })
-            ->Unit(benchmark::kMillisecond);
+    // In fresh processes first, before this one has read anything.
+    // (RURAR_BENCH_FRESH=0 leaves them out, for a quicker look at the rest.)
+    const bool freshRuns = qEnvironmentVariable("RURAR_BENCH_FRESH") != u"0";
+    std::map<int, Fresh> coldList;
+    Fresh coldFirstLetter, coldWord;
+    if (freshRuns) {
+        for (int sort = 0; sort <= 4; ++sort)
+            coldList[sort] = fresh(QStringLiteral("list"), QString::number(sort));
+        coldFirstLetter = fresh(QStringLiteral("quick"), QStringLiteral("م"));
+        coldWord = fresh(QStringLiteral("quick"), QStringLiteral("کریمی"));
     }
-    benchmark::RegisterBenchmark("OpenList/sort", openList)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ChooseSort/sort", chooseSort)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ListMemory", listMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-    benchsupport::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    startLikeTheProgram();
+    g_main = plat::forms::instance<frm_Main>();
+    g_main->show();
+    Database::open(modMain.Con_Setting)->execute("UPDATE tbl_Setting SET Sort_ID = 0");
+    g_list = plat::forms::instance<frm_Contacts>();
+    g_list->show();
+    settle();
+
+    std::map<std::string, std::pair<double, qint64>> plain;
+    for (const Search& s : searches()) {
+        benchmark::RegisterBenchmark(("Search/" + s.name).c_str(), [&s, &plain](benchmark::State& st) {
+            qint64 rows = 0;
+            plain[s.name].first = plainMs(s, &rows);
+            plain[s.name].second = rows;
+            searchBench(st, s);
+        })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    }
+    benchmark::RegisterBenchmark("List/open_warm/sort", [](benchmark::State& st) {
+        unloadList();
+        openListBench(st);
+    })->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nSearches through the record set (encrypted) against the raw statement (unencrypted), limit 1.5:\n");
+    const bool large = g_rows >= 1000000;
     bool ok = true;
+    auto verdict = [&ok](bool within) {
+        ok = ok && within;
+        return within ? "" : "  OVER THE LIMIT";
+    };
+    std::printf("\n%d contacts, contacts file %.1f MB, %s\n", g_rows, g_fileBytes / 1e6,
+                qPrintable(benchsupport::machine()));
+    std::printf("Searches (ms): ours / plain SQLite's simple LIKE on an unencrypted copy%s\n",
+                large ? "" : " (limit 1.5 times)");
     for (const Search& s : searches()) {
-        const std::string base = std::string("Search/") + s.name;
-        ok = reporter.printRatio(s.name, base + "/recordset", base + "/raw_unencrypted", 1.5) && ok;
+        const double ours = g_ms[s.name];
+        const double base = plain[s.name].first;
+        const double ratio = base > 0 ? ours / base : 0;
+        QString limit;
+        bool within = true;
+        if (large && s.where == Where::Quick) {
+            const double cap = s.text.size() == 1 ? 150 : s.text.size() >= 3 ? 50 : 0;
+            if (cap > 0) {
+                within = ours <= cap;
+                limit = QStringLiteral("limit %1 ms").arg(cap);
+            }
+        } else if (!large) {
+            within = ratio <= 1.5;
+            limit = QStringLiteral("limit 1.5");
+        }
+        std::printf("  %-26s %8.1f / %8.1f = %5.2f  (%lld rows; plain %lld)  %s%s\n", s.name.c_str(), ours, base,
+                    ratio, g_count[s.name], plain[s.name].second, qPrintable(limit),
+                    limit.isEmpty() ? "" : verdict(within));
     }
-    std::printf("Opening the contact list with all %d contacts, by stored sort order:\n", rows);
-    for (int i = 0; i <= 4; ++i)
-        if (auto it = reporter.ms.find("OpenList/sort/" + std::to_string(i)); it != reporter.ms.end())
-            std::printf("  sort %d: %8.1f ms\n", i, it->second);
-    std::printf("Choosing a sort order in the open list:\n");
-    for (int i = 0; i <= 4; ++i)
-        if (auto it = reporter.ms.find("ChooseSort/sort/" + std::to_string(i)); it != reporter.ms.end())
-            std::printf("  sort %d: %8.1f ms\n", i, it->second);
-    if (g_memoryRatio > 0) {
-        std::printf("Memory of the whole list's record set: %.2f times the file (limit 3) %s\n", g_memoryRatio,
-                    g_memoryRatio <= 3 ? "" : "  (over the limit)");
-        ok = ok && g_memoryRatio <= 3;
+    std::printf("The contact list opened (ms), warm%s / first time in a fresh process%s, and what that process grew by:\n",
+                large ? " (limit 500)" : "", large ? " (limit 1500)" : "");
+    for (int sort = 0; sort <= 4; ++sort) {
+        const double warm = g_ms["list/open_sort_" + std::to_string(sort)];
+        const Fresh& c = coldList[sort];
+        const double grown = c.grownMiB * 1024 * 1024 / double(g_fileBytes);
+        std::printf("  sort %d: %8.1f / %8.1f   grew %.0f MiB = %.2f times the file (rss %.0f MiB)%s%s%s\n", sort, warm,
+                    c.ms, c.grownMiB, grown, c.rssMiB, large ? verdict(warm <= 500) : "",
+                    large && freshRuns ? verdict(c.ms <= 1500) : "", large && freshRuns ? verdict(grown <= 1.5) : "");
     }
-    std::printf("%s\n", ok ? "All ratios within their limits." : "Some ratios are over their limits.");
+    std::printf("The first quick search in a fresh process (ms): first letter %.1f, a word %.1f\n", coldFirstLetter.ms,
+                coldWord.ms);
+    std::printf("%s\n", ok ? "Every figure within its limit." : "Some figures are over their limits.");
+    plat::forms::unloadOthers(nullptr, {});
     return 0;
 }

@@ -5,13 +5,10 @@
 //   due minute:     twelve reminders have the minute but fired today already
 //   firing tick:    one reminder fires: both rows written, the pop-up opened
 #include "app/frm_Main.h"
-#include "app/installation.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
+#include "bench_support.h"
 #include "platform/core/clock.h"
-#include "platform/core/config.h"
-#include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/timer.h"
@@ -19,7 +16,6 @@
 
 #include <QApplication>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -128,25 +124,9 @@ BENCHMARK(BM_FiringTick)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("RURAR_COM_REGISTRY"))
-        qputenv("RURAR_COM_REGISTRY", QByteArray(RURAR_BINARY_DIR "/bin/com-classes.tsv"));
+    benchsupport::prepareOffscreen();
     QApplication app(argc, argv);
-
-    QTemporaryDir dir;
-    QString error;
-    const auto values = installation::install(dir.path(), QStringLiteral(RURAR_SOURCE_DIR "/data"), {}, &error);
-    if (!values) {
-        std::fprintf(stderr, "installing a program folder: %s\n", qPrintable(error));
-        return 1;
-    }
-    plat::setProgramFolder(dir.path());
-    modMain.Con_Setting = plat::data::connectionText(plat::programPath(installation::SettingDbPath),
-                                                     values->settingsDbPassword);
-    modMain.Con_Local_Phone = plat::data::connectionText(plat::programPath(installation::PhoneDbPath),
-                                                         values->contactsDbPassword);
-    modMain.Con_Phone = modMain.Con_Local_Phone;
+    const auto folder = benchsupport::installProgramFolder();
     fill();
 
     plat::FakeClock clock(kDay);
@@ -156,8 +136,13 @@ int main(int argc, char** argv)
     gMain->TReminder->setEnabled(false); // ticks come from the benchmark only
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     plat::forms::unloadOthers(nullptr, {});
+
+    const double firing = reporter.ms["BM_FiringTick"];
+    std::printf("\n%d reminders, %s\n", kReminders, qPrintable(benchsupport::machine()));
+    std::printf("A reminder firing: %.2f ms (limit 10 ms)%s\n", firing, firing <= 10 ? "" : "  OVER THE LIMIT");
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,8 @@ void prepareOffscreen()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("RURAR_COM_REGISTRY"))
+        qputenv("RURAR_COM_REGISTRY", QByteArray(RURAR_BINARY_DIR) + "/bin/com-classes.tsv");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime = QDir::tempPath() + "/rurar-bench-runtime";
         QDir().mkpath(runtime);
@@ -40,16 +43,15 @@ int rowsToGenerate(int byDefault)
     return qEnvironmentVariableIsSet("RURAR_BENCH_ROWS") ? qEnvironmentVariableIntValue("RURAR_BENCH_ROWS") : byDefault;
 }
 
-std::unique_ptr<QTemporaryDir> installProgramFolder()
+void installProgramFolder(const QString& folder)
 {
-    auto dir = std::make_unique<QTemporaryDir>();
     QString error;
-    const auto values = installation::install(dir->path(), QStringLiteral(RURAR_SOURCE_DIR "/data"), {}, &error);
+    const auto values = installation::install(folder, QStringLiteral(RURAR_SOURCE_DIR "/data"), {}, &error);
     if (!values) {
         std::fprintf(stderr, "installing a program folder failed: %s\n", qPrintable(error));
         std::exit(1);
     }
-    plat::setProgramFolder(dir->path());
+    plat::setProgramFolder(folder);
     plat::resetInstallation();
     const QString phone = plat::programPath(QString::fromLatin1(installation::PhoneDbPath));
     modMain.Con_Setting = connectionText(plat::programPath(QString::fromLatin1(installation::SettingDbPath)),
@@ -57,7 +59,22 @@ std::unique_ptr<QTemporaryDir> installProgramFolder()
     modMain.Con_Local_Phone = connectionText(phone, values->contactsDbPassword);
     modMain.Con_Phone = modMain.Con_Local_Phone;
     modMain.Phone_Path = phone;
+}
+
+std::unique_ptr<QTemporaryDir> installProgramFolder()
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    installProgramFolder(dir->path());
     return dir;
+}
+
+QString machine()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    f.open(QIODevice::ReadOnly);
+    return QStringLiteral("%1 cores, load %2")
+        .arg(QThread::idealThreadCount())
+        .arg(QString::fromLatin1(f.readAll()).section(u' ', 0, 2));
 }
 
 QString unencryptedCopy(const QString& connection, const QString& file)

@@ -24,17 +24,23 @@
 
 namespace benchsupport {
 
-// The offscreen platform and a private runtime folder, unless the environment
-// chose them; the offscreen platform's "cannot raise" notices are dropped.
+// The offscreen platform, the build's registration of the libraries and a
+// private runtime folder, unless the environment chose them; the offscreen
+// platform's "cannot raise" notices are dropped.
 void prepareOffscreen();
 
 // The number of rows to generate: RURAR_BENCH_ROWS, else `byDefault`.
 int rowsToGenerate(int byDefault);
 
-// A program folder installed from the source tree's data, as the program
-// folder in use, with modMain's connection texts (Con_Phone the local file).
-// Ends the process when the installation fails.
+// A program folder installed from the source tree's data (an installed folder
+// is kept as it is), as the program folder in use, with modMain's connection
+// texts (Con_Phone the local file). Ends the process when the installation fails.
+void installProgramFolder(const QString& folder);
+// The same in a new temporary folder.
 std::unique_ptr<QTemporaryDir> installProgramFolder();
+
+// The machine beside the figures: "8 cores, load 1.52 1.20 0.98".
+QString machine();
 
 // An unencrypted copy of the database behind `connection`, written to `file`;
 // gives its connection text. Ends the process when the copy fails.

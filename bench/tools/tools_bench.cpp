@@ -1,5 +1,5 @@
 // The directory's search, as one keystroke runs it: the statement read into
-// our record set on the encrypted file and sorted by the tab's sort field.
+// the window's record set on the encrypted file and sorted by the tab's sort field.
 // Two sets of searches:
 //  - on the shipped tables, where each search must stay under a frame (16 ms);
 //  - with 100,000 generated rows in tbl_City, beside the same statement run
@@ -138,12 +138,14 @@ void rawStatement(benchmark::State& state, const Search& s)
     benchsupport::rawStatement(state, g_files->plain, st.sql, st.params);
 }
 
-// The search as a keystroke runs it: read into the record set, then sorted.
+// The search as a keystroke runs it: read into the record set the window
+// reads it into, then sorted.
 void keystroke(benchmark::State& state, const Search& s, const QString& connection)
 {
     const tools::Statement st = tools::needSearch(s.tab, s.picker, s.text);
     const QString sort = tools::needTab(s.tab).sortField;
     Recordset rs;
+    rs.setCursorType(st.cursor);
     for (auto _ : state) {
         rs.open(connection, st.sql, st.params);
         rs.setSort(sort);

@@ -11,12 +11,14 @@ DataControl::DataControl(QObject* parent) : QObject(parent)
     connect(&rs_, &Recordset::rowChanged, this, &DataControl::dataChanged);
     connect(&rs_, &Recordset::rowInserted, this, &DataControl::dataChanged);
     connect(&rs_, &Recordset::rowRemoved, this, &DataControl::dataChanged);
+    connect(&rs_, &Recordset::rowsFetched, this, &DataControl::dataChanged);
 }
 
-void DataControl::setRecordSource(const QString& sql, const QVariantList& params)
+void DataControl::setRecordSource(const QString& sql, const QVariantList& params, const KeySource& keys)
 {
     source_ = sql;
     params_ = params;
+    keys_ = keys;
 }
 
 void DataControl::refresh()
@@ -25,7 +27,7 @@ void DataControl::refresh()
         throw DbError(ErrorKind::BadConnectionText, QStringLiteral("the data control has no connection text"));
     if (source_.trimmed().isEmpty())
         throw DbError(ErrorKind::Usage, QStringLiteral("the data control has no record source"));
-    rs_.open(connection_, source_, params_);
+    rs_.open(connection_, source_, params_, keys_);
     emit refreshed();
 }
 

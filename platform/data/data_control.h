@@ -27,7 +27,9 @@ public:
     void setConnectionString(const QString& text) { connection_ = text; }
     QString recordSource() const { return source_; }
     QVariantList parameters() const { return params_; }
-    void setRecordSource(const QString& sql, const QVariantList& params = {});
+    KeySource keySource() const { return keys_; }
+    // `keys`: for a keyset record set, a cheaper statement of the rows' keys (recordset.h).
+    void setRecordSource(const QString& sql, const QVariantList& params = {}, const KeySource& keys = {});
 
     // Opens the connection and reads the record source; errors go to the caller.
     void refresh();
@@ -36,13 +38,14 @@ public:
 
 signals:
     void currentChanged(); // the record set's current row moved
-    void dataChanged();    // rows were read again, sorted, added, removed or edited
+    void dataChanged();    // rows were read again, sorted, added (also keys read later), removed or edited
     void refreshed();      // refresh() read the record source
 
 private:
     QString connection_;
     QString source_;
     QVariantList params_;
+    KeySource keys_;
     Recordset rs_;
 };
 

@@ -34,8 +34,10 @@ public:
             connect(rs_, &Recordset::rowInserted, this, &GridModel::reset);
             connect(rs_, &Recordset::rowRemoved, this, &GridModel::reset);
             connect(rs_, &Recordset::rowChanged, this, &GridModel::rowChanged);
+            connect(rs_, &Recordset::rowsFetched, this, &GridModel::rowsFetched);
         }
         mapFields();
+        rows_ = fetchedRows();
         endResetModel();
     }
     Recordset* recordset() const { return rs_; }
@@ -44,6 +46,7 @@ public:
     {
         beginResetModel();
         mapFields();
+        rows_ = fetchedRows();
         endResetModel();
     }
 
@@ -51,7 +54,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() || !rs_ || !rs_->isOpen() ? 0 : rs_->recordCount();
+        return parent.isValid() ? 0 : rows_;
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
@@ -63,7 +66,7 @@ public:
         if (!rs_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
         const int f = fields_.value(index.column(), -1);
-        if (f < 0 || index.row() >= rs_->recordCount())
+        if (f < 0 || index.row() >= rows_)
             return {};
         const QVariant v = rs_->valueAt(index.row(), f);
         if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
@@ -108,6 +111,20 @@ public:
     }
 
 private:
+    // The rows shown: those the record set has read (a keyset reads the rest while idle).
+    int fetchedRows() const { return rs_ && rs_->isOpen() ? rs_->fetchedCount() : 0; }
+
+    void rowsFetched(int first, int last)
+    {
+        if (first != rows_) {
+            reset();
+            return;
+        }
+        beginInsertRows({}, first, last);
+        rows_ = last + 1;
+        endInsertRows();
+    }
+
     void mapFields()
     {
         fields_.clear();
@@ -123,6 +140,7 @@ private:
     DataGrid* grid_;
     QPointer<Recordset> rs_;
     QList<int> fields_;
+    int rows_ = 0;
 };
 
 namespace {

@@ -3,6 +3,8 @@
 #include "platform/data/connection_text.h"
 #include "platform/data/db_error.h"
 #include "platform/data/internal.h"
+#include "platform/data/keyset.h"
+#include "platform/data/search_index.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,8 +13,13 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
 #include <cstdio>
+#include <future>
 #include <map>
+#include <mutex>
 
 namespace plat::data {
 
@@ -110,6 +117,7 @@ void registerFunctions(sqlite3* db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "Left", 2, flags, nullptr, leftFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "fold", 1, flags, nullptr, foldFunction, nullptr, nullptr, nullptr);
+    detail::registerSearchTokenizer(db);
 }
 
 // Looks at the first bytes of a file the key does not open: plain text, an empty
@@ -221,6 +229,142 @@ void copyPages(sqlite3* dst, sqlite3* src, int busyMs, const QString& what)
         detail::throwEngine(dst, fin, Ctx::Write, what);
 }
 
+// --- keys and page sizes of encrypted files -------------------------------------
+//
+// New files have pages of 4 KiB; files made with the engine's former 1 KiB pages
+// still open: every open tries 4 KiB first. The key of an existing file is derived
+// once per process, as the engine derives it (PBKDF2-HMAC-SHA1 of the password
+// over the salt at the head of the file), and handed to the engine in its raw
+// form, so a second page size, an attach or a backup costs no second derivation;
+// prepareKey() derives it ahead on a worker thread. The derived keys stay in this
+// process's memory only, like the passwords they come from.
+
+constexpr int kOldPageSize = 1024;
+// The shared connections are used on the program's one thread: the engine need
+// not lock each call (a large list makes millions of them).
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
+constexpr int kSaltBytes = 16;
+constexpr int kKdfIterations = 64000;
+constexpr int kKeyBytes = 32;
+
+QByteArray fileSalt(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = f.read(kSaltBytes);
+    return salt.size() == kSaltBytes ? salt : QByteArray();
+}
+
+QByteArray deriveRawKey(const QString& password, const QByteArray& salt)
+{
+    const QByteArray pass = password.toUtf8();
+    unsigned char key[kKeyBytes];
+    if (PKCS5_PBKDF2_HMAC_SHA1(pass.constData(), int(pass.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                               int(salt.size()), kKdfIterations, kKeyBytes, key)
+        != 1)
+        return {};
+    QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex().toUpper() + "'";
+    OPENSSL_cleanse(key, sizeof key);
+    return raw;
+}
+
+struct KeyCache {
+    std::mutex m;
+    std::map<std::pair<QString, QByteArray>, std::shared_future<QByteArray>> keys; // (password, salt)
+};
+
+KeyCache& keyCache()
+{
+    static KeyCache c;
+    return c;
+}
+
+std::shared_future<QByteArray> rawKeyFuture(const QString& password, const QByteArray& salt, bool background)
+{
+    KeyCache& c = keyCache();
+    std::lock_guard<std::mutex> lock(c.m);
+    auto it = c.keys.find({password, salt});
+    if (it != c.keys.end())
+        return it->second;
+    auto f = std::async(background ? std::launch::async : std::launch::deferred,
+                        [password, salt] { return deriveRawKey(password, salt); })
+                 .share();
+    c.keys.emplace(std::make_pair(password, salt), f);
+    return f;
+}
+
+// The raw key of an existing encrypted file, or nothing when its head holds no salt.
+QByteArray rawKeyOf(const QString& path, const QString& password)
+{
+    const QByteArray salt = fileSalt(path);
+    if (password.isEmpty() || salt.isEmpty())
+        return {};
+    return rawKeyFuture(password, salt, false).get();
+}
+
+void keyWith(sqlite3* db, const QByteArray& key)
+{
+    const int rc = sqlite3_key(db, key.constData(), int(key.size()));
+    if (rc != SQLITE_OK)
+        detail::throwEngine(db, rc, Ctx::Open, QStringLiteral("setting the key"));
+}
+
+void setPageSize(sqlite3* db, int size)
+{
+    execOrThrow(db, QStringLiteral("PRAGMA cipher_page_size = %1").arg(size).toUtf8().constData(), Ctx::Open);
+}
+
+bool readable(sqlite3* db)
+{
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Opens an existing file so that it reads: with the derived key, then (should the
+// engine derive keys otherwise) with the password, each with both page sizes. The
+// page size found goes to *pageSize; a file no try reads throws as verifyReadable.
+sqlite3* openKeyed(const QString& path, const QString& password, int flags, int* pageSize, const QString& what)
+{
+    const QByteArray native = QFile::encodeName(path);
+    auto openOnce = [&](HandleGuard& h) {
+        const int rc = sqlite3_open_v2(native.constData(), &h.db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            if (!QFileInfo::exists(path))
+                throw DbError(ErrorKind::FileMissing, QStringLiteral("%1 does not exist").arg(path), rc);
+            detail::throwEngine(h.db, rc, Ctx::Open, what);
+        }
+        sqlite3_extended_result_codes(h.db, 0);
+        waitForLocks(h.db);
+    };
+    if (password.isEmpty()) {
+        HandleGuard h;
+        openOnce(h);
+        verifyReadable(h.db, path);
+        *pageSize = 0;
+        return h.release();
+    }
+    std::vector<QByteArray> keys;
+    if (const QByteArray raw = rawKeyOf(path, password); !raw.isEmpty())
+        keys.push_back(raw);
+    keys.push_back(password.toUtf8());
+    HandleGuard last;
+    for (const QByteArray& key : keys) {
+        for (const int size : {Database::NewPageSize, kOldPageSize}) {
+            HandleGuard h;
+            openOnce(h);
+            keyWith(h.db, key);
+            setPageSize(h.db, size);
+            if (readable(h.db)) {
+                *pageSize = size;
+                return h.release();
+            }
+            std::swap(last.db, h.db);
+        }
+    }
+    verifyReadable(last.db, path);
+    throw DbError(ErrorKind::WrongPassword, QStringLiteral("%1 cannot be read").arg(QFileInfo(path).fileName()));
+}
+
 // True when `file` is a database file that this process holds a shared
 // connection to: a backup never replaces one.
 bool isOpenDatabase(const QFileInfo& file)
@@ -250,6 +394,63 @@ void verifyRestorable(sqlite3* db, const QStringList& requiredTables, const QStr
 }
 
 } // namespace
+
+void Database::prepareKey(const QString& connectionText)
+{
+    try {
+        const ConnectionInfo info = parseConnectionText(connectionText);
+        const QByteArray salt = fileSalt(QFileInfo(info.file).absoluteFilePath());
+        if (!info.password.isEmpty() && !salt.isEmpty())
+            rawKeyFuture(info.password, salt, true);
+    } catch (const DbError&) {
+        // The open that follows reports what is wrong with the text.
+    }
+}
+
+QString Database::attach(const Database& other)
+{
+    if (&other == this)
+        return QStringLiteral("main");
+    auto it = attached_.find(other.path_);
+    if (it != attached_.end())
+        return it->second;
+    const QString alias = QStringLiteral("file%1").arg(attached_.size() + 1);
+    const QString name = QFileInfo(other.path_).fileName();
+    QByteArray key = other.password_.isEmpty() ? QByteArray() : rawKeyOf(other.path_, other.password_);
+    if (key.isEmpty())
+        key = other.password_.toUtf8();
+    // An attached file takes the engine's default page size: set to the file's own for the attach.
+    const int previous = scalar(QStringLiteral("PRAGMA cipher_default_page_size")).toInt();
+    if (other.pageSize_ > 0)
+        execOrThrow(db_, QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(other.pageSize_).toUtf8().constData(),
+                    Ctx::Open);
+    try {
+        Stmt s(db_, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), Ctx::Open);
+        s.bind(1, other.path_);
+        s.bind(2, QVariant(key));
+        s.step();
+    } catch (...) {
+        if (previous > 0)
+            sqlite3_exec(db_, QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(previous).toUtf8().constData(),
+                         nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (previous > 0)
+        execOrThrow(db_, QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(previous).toUtf8().constData(),
+                    Ctx::Open);
+    // Proves the key now, not at the first write.
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias).toUtf8().constData(),
+                                nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_exec(db_, QStringLiteral("DETACH DATABASE %1").arg(alias).toUtf8().constData(), nullptr, nullptr, nullptr);
+        throw DbError(detail::kindForCode(rc, Ctx::Open), QStringLiteral("attaching %1: %2").arg(name, message), rc);
+    }
+    attached_.emplace(other.path_, alias);
+    return alias;
+}
 
 Database::Database(Key, sqlite3* db, QString path, QString password)
     : db_(db), path_(std::move(path)), password_(std::move(password))
@@ -317,22 +518,25 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
     }
 
     HandleGuard h;
-    const QByteArray native = QFile::encodeName(path);
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(native.constData(), &h.db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        if (!create && !QFileInfo::exists(path))
-            throw DbError(ErrorKind::FileMissing, QStringLiteral("%1 does not exist").arg(info.file), rc);
-        detail::throwEngine(h.db, rc, create ? Ctx::Write : Ctx::Open, QStringLiteral("opening %1").arg(name));
-    }
-    sqlite3_extended_result_codes(h.db, 0);
-    waitForLocks(h.db);
-    applyKey(h.db, info.password);
+    int pageSize = 0;
     if (create) {
+        const QByteArray native = QFile::encodeName(path);
+        const int rc = sqlite3_open_v2(native.constData(), &h.db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThread, nullptr);
+        if (rc != SQLITE_OK)
+            detail::throwEngine(h.db, rc, Ctx::Write, QStringLiteral("opening %1").arg(name));
+        sqlite3_extended_result_codes(h.db, 0);
+        waitForLocks(h.db);
+        applyKey(h.db, info.password);
+        if (!info.password.isEmpty()) {
+            setPageSize(h.db, NewPageSize);
+            pageSize = NewPageSize;
+        }
         // Writes the first page, so the new file carries its key from now on.
         execOrThrow(h.db, "PRAGMA user_version = 0", Ctx::Write);
     } else {
-        verifyReadable(h.db, path);
+        h.db = openKeyed(path, info.password, SQLITE_OPEN_READWRITE | kOneThread, &pageSize,
+                         QStringLiteral("opening %1").arg(name));
     }
     registerFunctions(h.db);
     execOrThrow(h.db, "PRAGMA journal_mode = DELETE", Ctx::Open);
@@ -344,6 +548,7 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
     // A new file is known by its real path from now on, like every opened one.
     const QString known = create ? QFileInfo(path).canonicalFilePath() : path;
     auto db = std::make_shared<Database>(Key{}, h.release(), known.isEmpty() ? path : known, info.password);
+    db->pageSize_ = pageSize;
     if (shared)
         registry()[db->filePath()] = db;
     return db;
@@ -355,6 +560,7 @@ int Database::execute(const QString& sql, const QVariantList& params)
         throw DbError(ErrorKind::Usage,
                       QStringLiteral("%1 is written through its record sets while a transaction holds it")
                           .arg(QFileInfo(path_).fileName()));
+    detail::interruptReads(db_);
     Stmt s(db_, sql, Ctx::Write);
     s.bindAll(params);
     while (s.step()) {
@@ -385,6 +591,7 @@ void Database::executeScript(const QString& sql)
 {
     if (tx_ && routeDb_ != db_)
         throw DbError(ErrorKind::Usage, QStringLiteral("a transaction holds this file"));
+    detail::interruptReads(db_);
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, detail::quoteLeftCalls(sql).toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
@@ -420,6 +627,8 @@ void Database::backupTo(const QString& file) const
         if (rc != SQLITE_OK)
             detail::throwEngine(h.db, rc, Ctx::Write, what);
         applyKey(h.db, password_);
+        if (pageSize_ > 0)
+            setPageSize(h.db, pageSize_); // the copy keeps the pages' size
         int ms = kDefaultBusyMs;
         copyPages(h.db, db_, ms, what);
         execOrThrow(h.db, "PRAGMA journal_mode = DELETE", Ctx::Write);
@@ -447,14 +656,57 @@ void Database::restoreFrom(const QString& file, const QStringList& requiredTable
     if (src.canonicalFilePath() == path_)
         throw DbError(ErrorKind::Usage, what + QStringLiteral(": the file is the database itself"));
     HandleGuard h;
-    const QByteArray native = QFile::encodeName(src.absoluteFilePath());
-    const int rc = sqlite3_open_v2(native.constData(), &h.db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK)
-        detail::throwEngine(h.db, rc, Ctx::Open, what);
-    waitForLocks(h.db);
-    applyKey(h.db, password_);
-    verifyReadable(h.db, src.absoluteFilePath());
+    int srcPageSize = 0;
+    h.db = openKeyed(src.absoluteFilePath(), password_, SQLITE_OPEN_READONLY, &srcPageSize, what);
     verifyRestorable(h.db, requiredTables, src.fileName());
+    std::vector<QString> temporary;
+    struct Remove {
+        std::vector<QString>& files;
+        ~Remove()
+        {
+            for (const QString& f : files)
+                QFile::remove(f);
+        }
+    } remove{temporary};
+    if (srcPageSize != pageSize_) {
+        // The engine copies pages only between files of one page size: the backup
+        // (of the old page size, or the new) is first written out with this file's.
+        sqlite3_close_v2(h.release());
+        auto tempName = [&] {
+            QTemporaryFile t(QFileInfo(path_).absoluteDir().filePath(QStringLiteral(".restore-XXXXXX")));
+            t.setAutoRemove(false);
+            if (!t.open())
+                throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder is not writable"));
+            temporary.push_back(t.fileName());
+            return t.fileName();
+        };
+        const QString copy = tempName();
+        const QString converted = tempName();
+        QFile::remove(copy);
+        QFile::remove(converted);
+        if (!QFile::copy(src.absoluteFilePath(), copy))
+            throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the backup cannot be copied"));
+        {
+            HandleGuard out;
+            if (sqlite3_open_v2(QFile::encodeName(converted).constData(), &out.db,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                != SQLITE_OK)
+                detail::throwEngine(out.db, sqlite3_errcode(out.db), Ctx::Write, what);
+            applyKey(out.db, password_);
+            if (pageSize_ > 0)
+                setPageSize(out.db, pageSize_);
+            execOrThrow(out.db, "PRAGMA user_version = 0", Ctx::Write);
+        }
+        auto conversion = Database::openSeparate(connectionText(copy, password_));
+        auto target = Database::openSeparate(connectionText(converted, password_));
+        const QString alias = conversion->attach(*target);
+        target.reset();
+        execOrThrow(conversion->handle(), QStringLiteral("SELECT sqlcipher_export('%1')").arg(alias).toUtf8().constData(),
+                    Ctx::Write);
+        conversion.reset();
+        h.db = openKeyed(converted, password_, SQLITE_OPEN_READONLY, &srcPageSize, what);
+    }
+    detail::interruptReads(db_);
     copyPages(db_, h.db, kDefaultBusyMs, what);
 }
 

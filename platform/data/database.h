@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <map>
 #include <memory>
 
 struct sqlite3;
@@ -82,6 +83,16 @@ public:
     // Milliseconds to wait for another connection's lock (default 15000).
     void setBusyTimeout(int ms);
 
+    // Pages of new encrypted files; older files have pages of 1 KiB and open all the same.
+    static constexpr int NewPageSize = 4096;
+    int pageSize() const { return pageSize_; } // 0 for an unencrypted file
+    // Starts deriving the key of the file a connection text names on a worker
+    // thread, so that opening it later is quick (nothing happens for a file not there).
+    static void prepareKey(const QString& connectionText);
+    // Attaches another file to this connection, once for the connection's life;
+    // returns the name it is known by here ("main" for the file itself).
+    QString attach(const Database& other);
+
     // For this layer's own sources.
     sqlite3* handle() const { return db_; }
     QString password() const { return password_; }
@@ -96,6 +107,8 @@ private:
     sqlite3* db_;
     QString path_;
     QString password_;
+    int pageSize_ = 0;
+    std::map<QString, QString> attached_; // path -> name of each file attached to this connection
     sqlite3* routeDb_ = nullptr;
     QString routeSchema_;
     Transaction* tx_ = nullptr;

@@ -42,6 +42,38 @@ QString quoteIdent(const QString& name)
     return quoteIdentifier(name);
 }
 
+QString withoutLiterals(const QString& sql)
+{
+    QString out = sql;
+    const qsizetype n = sql.size();
+    auto blank = [&out](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to && k < out.size(); ++k)
+            out[k] = u' ';
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        const qsizetype start = i;
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            ++i;
+            while (i < n && sql[i] != close)
+                ++i;
+            blank(start, i + 1);
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+            blank(start, i);
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            i += 2;
+            while (i + 1 < n && !(sql[i] == u'*' && sql[i + 1] == u'/'))
+                ++i;
+            ++i;
+            blank(start, i + 1);
+        }
+    }
+    return out;
+}
+
 QString quoteLeftCalls(const QString& sql)
 {
     // The engine reads LEFT as the join word, so a call Left(x, n) is spelled
@@ -369,13 +401,12 @@ void RowBuilder::variant(const QVariant& v)
     }
 }
 
-const char* Arena::store(const std::string& bytes)
+const char* Arena::store(const char* bytes, size_t n)
 {
-    const size_t n = bytes.size();
     if (n > kBlock / 4) {
         blocks_.push_back(std::unique_ptr<char[]>(new char[n]));
         reserved_ += n;
-        std::memcpy(blocks_.back().get(), bytes.data(), n);
+        std::memcpy(blocks_.back().get(), bytes, n);
         return blocks_.back().get();
     }
     if (n > left_) {
@@ -385,7 +416,7 @@ const char* Arena::store(const std::string& bytes)
         left_ = kBlock;
     }
     char* out = cur_;
-    std::memcpy(out, bytes.data(), n);
+    std::memcpy(out, bytes, n);
     cur_ += n;
     left_ -= n;
     return out;

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plat::data {
@@ -35,6 +37,9 @@ struct Route {
 };
 
 QString quoteIdent(const QString& name);
+// The statement with its literals, quoted names and comments blanked out, the
+// same length, so that its words and brackets are found where they stand.
+QString withoutLiterals(const QString& sql);
 // Spells calls of Left(x, n) so the engine takes them for a function call.
 QString quoteLeftCalls(const QString& sql);
 
@@ -102,7 +107,8 @@ private:
 // Memory for encoded rows, handed out in blocks that never move.
 class Arena {
 public:
-    const char* store(const std::string& bytes);
+    const char* store(const std::string& bytes) { return store(bytes.data(), bytes.size()); }
+    const char* store(const char* p, size_t n);
     size_t bytesReserved() const { return reserved_; }
 
 private:
@@ -112,5 +118,55 @@ private:
     size_t left_ = 0;
     size_t reserved_ = 0;
 };
+
+// --- sorting (sort_order.cpp) ----------------------------------------------
+// The values of one sort field, a row at a time, ranked by the rule of
+// sort_order.h: each distinct value is kept once (a million rows of a few
+// thousand names cost a few thousand texts), and ranks() orders the distinct
+// values, then gives each row the rank of its value.
+class SortColumn {
+public:
+    explicit SortColumn(size_t rows = 0); // every row starts as null
+    void resize(size_t rows) { ids_.assign(rows, 0); } // every row null again; the values read stay
+
+    void setNull(size_t row);
+    void setInteger(size_t row, qint64 v);
+    void setReal(size_t row, double v);
+    void setText(size_t row, const char* p, size_t n);
+    void setBlob(size_t row, const char* p, size_t n);
+    void setCell(size_t row, const Cell& c);
+    void setVariant(size_t row, const QVariant& v);
+    // The same in two steps, for values read apart from their rows: the value's
+    // id (a run of equal values, as an index gives them, costs one comparison
+    // each), then the id of a row. `asBool`: a real number counts as 1 or 0.
+    int idOfColumn(sqlite3_stmt* s, int column, bool asBool);
+    void setId(size_t row, int id) { ids_[row] = id; }
+
+    // One rank per row; a lower rank sorts first, equal values share a rank.
+    std::vector<int> ranks() const;
+
+private:
+    struct Value {
+        int cls = 0;      // 0 null, 1 number, 2 text, 3 bytes
+        bool isInt = false;
+        qint64 i = 0;
+        double d = 0;
+        std::string_view bytes; // held by store_
+    };
+    int internBytes(int cls, const char* p, size_t n);
+    int internNumber(bool isInt, qint64 i, double d);
+    int last_ = -1; // the id idOfColumn() gave last
+
+    std::vector<int> ids_; // the distinct value of each row
+    std::vector<Value> values_;
+    Arena store_;          // the bytes of the distinct texts and blobs
+    std::unordered_map<std::string_view, int> texts_, blobs_;
+    std::unordered_map<qint64, int> ints_;
+    std::unordered_map<double, int> reals_;
+};
+
+// Positions 0..n-1 ordered by the ranks of the sort fields in turn (`descending`
+// per field), stable; n is the length of each field's ranks.
+std::vector<quint32> orderByRanks(const std::vector<std::vector<int>>& ranks, const std::vector<bool>& descending);
 
 } // namespace plat::data::detail

@@ -2,17 +2,19 @@
 
 #include "platform/data/database.h"
 #include "platform/data/internal.h"
+#include "platform/data/keyset.h"
 #include "platform/data/sort_order.h"
 #include "platform/data/transaction.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
 
 namespace plat::data {
@@ -26,6 +28,16 @@ using detail::Stmt;
 namespace {
 
 enum RowFlag : quint32 { RowNew = 1, RowDeleted = 2, RowDiscarded = 4 };
+
+// A keyset reads this many keys at open, so the first screen of a grid is there at once,
+constexpr size_t kFirstKeys = 200;
+constexpr int kFirstKeysMs = 30;
+// the rest in slices of this many milliseconds while the program is idle,
+constexpr int kKeySliceMs = 10;
+// and the fields of rows in blocks of this many, keeping at most so many rows' fields.
+constexpr int kRowBlock = 64;
+constexpr size_t kMaxHeldRows = 50000;
+constexpr size_t kSortReadBlock = 4096; // rows a sort reads at once
 
 quint32 nextGeneration()
 {
@@ -78,36 +90,6 @@ bool findMatch(const QVariant& cell, const QVariant& wanted)
     return cell.toString() == wanted.toString();
 }
 
-// Removes literals and comments, so that keywords are looked for in the statement only.
-QString statementWords(const QString& sql)
-{
-    QString out;
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            ++i;
-            while (i < n && sql[i] != close)
-                ++i;
-            out += u' ';
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-            out += u' ';
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            i += 2;
-            while (i + 1 < n && !(sql[i] == u'*' && sql[i + 1] == u'/'))
-                ++i;
-            ++i;
-            out += u' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool simpleSelect(const QString& sql, QString* rest)
 {
     static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
@@ -115,7 +97,7 @@ bool simpleSelect(const QString& sql, QString* rest)
         QStringLiteral("\\b(GROUP|UNION|INTERSECT|EXCEPT|DISTINCT|HAVING|JOIN|WITH|VALUES)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = head.match(sql);
-    if (!m.hasMatch() || banned.match(statementWords(sql)).hasMatch())
+    if (!m.hasMatch() || banned.match(detail::withoutLiterals(sql)).hasMatch())
         return false;
     *rest = sql.mid(m.capturedEnd() - 1);
     return true;
@@ -125,8 +107,18 @@ bool simpleSelect(const QString& sql, QString* rest)
 
 struct RowRec {
     const char* data = nullptr; // encoded cells of every field; null for a new row not yet written
+                                // and, in a keyset, for a row whose fields are not held
     qint64 rowid = 0;
     quint32 flags = 0;
+};
+
+// What a keyset adds to the rows: the reading of further keys and of rows' fields.
+struct KeysetPart {
+    std::unique_ptr<detail::KeyReader> reader; // null once every key is read
+    std::unique_ptr<detail::Stmt> row;         // the fields of one row by its rowid
+    QTimer idle;                               // reads more keys while the program is idle
+    size_t held = 0;                           // rows whose fields are held
+    bool wholeTable = false;                   // the keys are those of every row of the table
 };
 
 struct Snapshot {
@@ -136,6 +128,9 @@ struct Snapshot {
     std::shared_ptr<Database> db;
     QString conn, sql, sort;
     QVariantList params;
+    KeySource keySource;
+    CursorType cursorType = CursorType::Static;
+    std::unique_ptr<KeysetPart> keyset; // null for a snapshot
 
     std::vector<Field> fields;
     QHash<QString, int> byName; // lower-case name -> first field of that name
@@ -163,7 +158,7 @@ struct Snapshot {
         return it == order.end() ? -1 : int(it - order.begin());
     }
 
-    QVariant cellValue(quint32 idx, int f) const
+    QVariant cellValue(quint32 idx, int f)
     {
         auto p = pending.find(idx);
         if (p != pending.end()) {
@@ -174,27 +169,194 @@ struct Snapshot {
                 return v->second;
             }
         }
-        const RowRec& r = rows[idx];
-        if (!r.data)
+        const char* data = rowData(idx);
+        if (!data)
             return QVariant();
-        return toVariant(detail::cellAt(r.data, f), fields[size_t(f)].type);
+        return toVariant(detail::cellAt(data, f), fields[size_t(f)].type);
     }
 
-    // The stored UTF-8 bytes of a text cell with no pending value; nullopt for
-    // any other cell.
-    std::optional<std::string_view> storedText(quint32 idx, int f) const
+    // --- keysets ---
+
+    bool unread(quint32 idx) const { return keyset && !rows[idx].data && !(rows[idx].flags & RowNew); }
+
+    // The fields of a row, read first when a keyset does not hold them.
+    const char* rowData(quint32 idx)
     {
-        if (auto p = pending.find(idx); p != pending.end() && p->second.count(f))
-            return std::nullopt;
-        const RowRec& r = rows[idx];
-        if (!r.data)
-            return std::nullopt;
-        const detail::Cell c = detail::cellAt(r.data, f);
-        if (c.tag != detail::TText)
-            return std::nullopt;
-        return std::string_view(c.p, c.n);
+        if (unread(idx))
+            readRows({idx});
+        return rows[idx].data;
+    }
+
+    // Reads the fields of rows of a keyset; a row gone meanwhile reads as nulls.
+    void readRows(const std::vector<quint32>& idxs)
+    {
+        if (keyset->held + idxs.size() > kMaxHeldRows)
+            dropHeldRows();
+        // One read of the file for them all: while a statement over the file is
+        // stepping, the row statement takes no lock of its own each time (a lock
+        // taken and released costs more than reading the row).
+        std::optional<Stmt> hold;
+        if (idxs.size() > 1) {
+            hold.emplace(db->handle(), QStringLiteral("SELECT 1 FROM main.sqlite_master"), Ctx::Read);
+            hold->step();
+        }
+        detail::Stmt& s = *keyset->row;
+        RowBuilder b;
+        for (quint32 idx : idxs) {
+            RowRec& r = rows[idx];
+            if (r.data)
+                continue;
+            s.reset();
+            s.bind(1, r.rowid);
+            b.clear();
+            if (s.step()) {
+                for (int i = 0; i < int(fields.size()); ++i)
+                    b.column(s.get(), i);
+            } else {
+                for (size_t i = 0; i < fields.size(); ++i)
+                    b.null();
+            }
+            r.data = arena.store(b.bytes());
+            ++keyset->held;
+        }
+        s.reset();
+    }
+
+    // Reads the block of rows around a position, as a grid shows them.
+    void readAround(int position)
+    {
+        const int first = position / kRowBlock * kRowBlock;
+        const int last = qMin(first + kRowBlock, int(order.size()));
+        std::vector<quint32> idxs;
+        for (int p = first; p < last; ++p)
+            if (unread(order[size_t(p)]))
+                idxs.push_back(order[size_t(p)]);
+        if (!idxs.empty())
+            readRows(idxs);
+    }
+
+    // Lets go of the fields held, but for rows with changes not yet written
+    // (their values as read are what a write compares with). Not while a
+    // transaction could still need the old values to undo a write.
+    void dropHeldRows()
+    {
+        if (db->transaction())
+            return;
+        detail::Arena kept;
+        size_t held = 0;
+        for (quint32 idx = 0; idx < rows.size(); ++idx) {
+            RowRec& r = rows[idx];
+            if (!r.data)
+                continue;
+            if (pending.count(idx) || (r.flags & RowNew)) {
+                Cell c;
+                const char* p = r.data;
+                RowBuilder b;
+                for (size_t i = 0; i < fields.size(); ++i) {
+                    p = detail::decodeCell(p, c);
+                    b.cell(c);
+                }
+                r.data = kept.store(b.bytes());
+                ++held;
+            } else {
+                r.data = nullptr;
+            }
+        }
+        arena = std::move(kept);
+        keyset->held = held;
+    }
+
+    // Appends keys read as rows at the end. Returns the number appended.
+    size_t appendKeys(size_t count, int budgetMs)
+    {
+        if (!keyset || !keyset->reader)
+            return 0;
+        const size_t before = rows.size();
+        const bool done = keyset->reader->read(
+            [this](qint64 key) {
+                RowRec r;
+                r.rowid = key;
+                rows.push_back(r);
+                order.push_back(quint32(rows.size() - 1));
+            },
+            count, budgetMs);
+        if (done) {
+            keyset->reader.reset();
+            keyset->idle.stop();
+        }
+        return rows.size() - before;
+    }
+
+    // Reads more keys and tells the owner.
+    void fetchKeys(size_t count, int budgetMs)
+    {
+        const int first = int(order.size());
+        const bool wasReading = keyset && keyset->reader;
+        const size_t got = appendKeys(count, budgetMs);
+        if (got > 0)
+            emit owner->rowsFetched(first, int(order.size()) - 1);
+        if (wasReading && !keyset->reader)
+            emit owner->fetchFinished();
+    }
+
+    bool fetching() const { return keyset && keyset->reader; }
+
+    // Until at least n rows are in order, or every key is read.
+    void fetchUntil(size_t n)
+    {
+        while (fetching() && order.size() < n)
+            fetchKeys(n - order.size(), -1);
+    }
+
+    void fetchAll()
+    {
+        if (fetching() && keyset->reader->inKeyOrder() && !rows.empty()) {
+            // The keys still to come lie between the last one read and the table's
+            // highest: room for them at once, instead of growing a step at a time.
+            const qint64 top =
+                db->scalar(QStringLiteral("SELECT max(_rowid_) FROM main.%1").arg(quoteIdent(table))).toLongLong();
+            const qint64 more = top - rows.back().rowid;
+            if (more > 0 && more < qint64(std::numeric_limits<quint32>::max()) - qint64(rows.size())) {
+                rows.reserve(rows.size() + size_t(more));
+                order.reserve(order.size() + size_t(more));
+            }
+        }
+        while (fetching())
+            fetchKeys(std::numeric_limits<size_t>::max(), -1);
     }
 };
+
+namespace {
+
+// The keyset of a statement, or nothing when the statement cannot give one.
+std::unique_ptr<KeysetPart> openKeyset(sqlite3* h, const QString& sql, const QVariantList& params, const KeySource& keys,
+                                       const QString& table, const std::vector<QString>& columns)
+{
+    auto statements = detail::keysetStatements(sql, table, columns);
+    if (!statements)
+        return nullptr;
+    QVariantList keyParams = params;
+    if (!keys.sql.isEmpty()) {
+        statements->keys = keys.sql;
+        statements->keyOrder = true;
+        keyParams = keys.params;
+    }
+    auto part = std::make_unique<KeysetPart>();
+    try {
+        part->row = std::make_unique<detail::Stmt>(h, statements->row, Ctx::Read);
+        // Proves the key statement now (a table without rowids has none).
+        detail::Stmt(h, statements->keys, Ctx::Read);
+    } catch (const DbError&) {
+        if (!keys.sql.isEmpty())
+            throw;
+        return nullptr;
+    }
+    part->reader = std::make_unique<detail::KeyReader>(h, *statements, keyParams);
+    part->wholeTable = statements->wholeTable && keys.sql.isEmpty();
+    return part;
+}
+
+} // namespace
 
 Recordset::Recordset(QObject* parent) : QObject(parent), d_(std::make_shared<Snapshot>())
 {
@@ -210,7 +372,8 @@ Snapshot& Recordset::live() const
     return *d_;
 }
 
-void Recordset::open(const QString& connectionText, const QString& sql, const QVariantList& params)
+void Recordset::open(const QString& connectionText, const QString& sql, const QVariantList& params,
+                     const KeySource& keys)
 {
     std::shared_ptr<Database> db;
     try {
@@ -219,20 +382,21 @@ void Recordset::open(const QString& connectionText, const QString& sql, const QV
         close();
         throw;
     }
-    load(std::move(db), connectionText, sql, params);
+    load(std::move(db), connectionText, sql, params, keys, cursorType_);
 }
 
-void Recordset::open(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params)
+void Recordset::open(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params,
+                     const KeySource& keys)
 {
     if (!db)
         throw DbError(ErrorKind::Usage, QStringLiteral("no database"));
-    load(std::move(db), QString(), sql, params);
+    load(std::move(db), QString(), sql, params, keys, cursorType_);
 }
 
 void Recordset::requery()
 {
     Snapshot& d = live();
-    load(d.db, d.conn, d.sql, d.params);
+    load(d.db, d.conn, d.sql, d.params, d.keySource, d.cursorType);
 }
 
 void Recordset::close()
@@ -243,7 +407,8 @@ void Recordset::close()
     emit currentChanged();
 }
 
-void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QString& sql, const QVariantList& params)
+void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QString& sql, const QVariantList& params,
+                     const KeySource& keys, CursorType type)
 {
     auto d = std::make_shared<Snapshot>();
     d->owner = this;
@@ -251,6 +416,8 @@ void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QS
     d->conn = conn;
     d->sql = sql;
     d->params = params;
+    d->keySource = keys;
+    d->cursorType = type;
     d->generation = nextGeneration();
     sqlite3* h = db->handle();
     try {
@@ -325,28 +492,41 @@ void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QS
                     d->fields[size_t(i)].updatable = !d->origin[size_t(i)].isEmpty();
             }
         }
-        const int off = stmt ? 1 : 0;
-        if (!stmt)
-            stmt = std::move(probe);
-        else
-            probe.reset();
-        stmt->bindAll(params);
-
-        RowBuilder b;
-        sqlite3_stmt* s = stmt->get();
-        while (stmt->step()) {
-            b.clear();
-            for (int i = 0; i < n; ++i)
-                b.column(s, i + off);
-            RowRec r;
-            r.data = d->arena.store(b.bytes());
-            r.rowid = off ? sqlite3_column_int64(s, 0) : keyField >= 0 ? sqlite3_column_int64(s, keyField) : 0;
-            d->rows.push_back(r);
+        if (type == CursorType::Keyset && !d->table.isEmpty()
+            && std::none_of(d->origin.begin(), d->origin.end(), [](const QString& o) { return o.isEmpty(); })) {
+            d->keyset = openKeyset(h, sql, params, keys, d->table, d->origin);
+            if (d->keyset) {
+                stmt.reset();
+                probe.reset();
+                d->appendKeys(kFirstKeys, kFirstKeysMs);
+                if (!d->order.empty())
+                    d->readAround(0);
+            }
         }
-        d->rows.shrink_to_fit();
-        d->order.resize(d->rows.size());
-        for (quint32 i = 0; i < d->order.size(); ++i)
-            d->order[i] = i;
+        if (!d->keyset) {
+            const int off = stmt ? 1 : 0;
+            if (!stmt)
+                stmt = std::move(probe);
+            else
+                probe.reset();
+            stmt->bindAll(params);
+
+            RowBuilder b;
+            sqlite3_stmt* s = stmt->get();
+            while (stmt->step()) {
+                b.clear();
+                for (int i = 0; i < n; ++i)
+                    b.column(s, i + off);
+                RowRec r;
+                r.data = d->arena.store(b.bytes());
+                r.rowid = off ? sqlite3_column_int64(s, 0) : keyField >= 0 ? sqlite3_column_int64(s, keyField) : 0;
+                d->rows.push_back(r);
+            }
+            d->rows.shrink_to_fit();
+            d->order.resize(d->rows.size());
+            for (quint32 i = 0; i < d->order.size(); ++i)
+                d->order[i] = i;
+        }
         d->cur = d->order.empty() ? -1 : 0;
         d->open = true;
     } catch (...) {
@@ -357,11 +537,31 @@ void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QS
         throw;
     }
     d_ = std::move(d);
+    if (d_->fetching()) {
+        std::weak_ptr<Snapshot> weak = d_;
+        connect(&d_->keyset->idle, &QTimer::timeout, this, [weak] {
+            auto snap = weak.lock();
+            if (!snap || !snap->fetching())
+                return;
+            try {
+                snap->fetchKeys(std::numeric_limits<size_t>::max(), kKeySliceMs);
+            } catch (const DbError& e) {
+                // Tried again when the keys are next needed, where the error reaches the caller.
+                qWarning("reading the keys of a record set failed: %s", e.what());
+                snap->keyset->reader->pause();
+                snap->keyset->idle.stop();
+            }
+        });
+        d_->keyset->idle.start(0);
+    }
     emit rowsReset();
     emit currentChanged();
 }
 
 bool Recordset::isOpen() const { return d_->open; }
+bool Recordset::isKeyset() const { return d_->open && d_->keyset != nullptr; }
+bool Recordset::isFetching() const { return d_->open && d_->fetching(); }
+int Recordset::fetchedCount() const { return int(d_->order.size()); }
 QString Recordset::connectionText() const { return d_->conn; }
 QString Recordset::source() const { return d_->sql; }
 QVariantList Recordset::parameters() const { return d_->params; }
@@ -391,8 +591,17 @@ int requireField(const Recordset& rs, const QString& name)
 }
 } // namespace
 
-bool Recordset::bof() const { return d_->order.empty() || (!d_->curDeleted && d_->cur < 0); }
-bool Recordset::eof() const { return d_->order.empty() || (!d_->curDeleted && d_->cur >= int(d_->order.size())); }
+bool Recordset::bof() const
+{
+    d_->fetchUntil(1);
+    return d_->order.empty() || (!d_->curDeleted && d_->cur < 0);
+}
+
+bool Recordset::eof() const
+{
+    d_->fetchUntil(size_t(qMax(d_->cur, 0)) + 1);
+    return d_->order.empty() || (!d_->curDeleted && d_->cur >= int(d_->order.size()));
+}
 
 bool Recordset::hasCurrentRow() const
 {
@@ -417,9 +626,13 @@ QVariant Recordset::value(int field) const
 
 QVariant Recordset::valueAt(int position, int field) const
 {
-    const Snapshot& d = live();
+    Snapshot& d = live();
+    if (position >= 0)
+        d.fetchUntil(size_t(position) + 1);
     if (position < 0 || position >= int(d.order.size()) || field < 0 || field >= int(d.fields.size()))
         throw DbError(ErrorKind::Usage, QStringLiteral("no such row or field"));
+    if (d.unread(d.order[size_t(position)]))
+        d.readAround(position);
     return d.cellValue(d.order[size_t(position)], field);
 }
 
@@ -440,6 +653,7 @@ void Recordset::setValue(int field, const QVariant& value)
         throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("there is no current row"));
     // A value set is written, even when it equals the one read: the caller means it,
     // and the write checks that nobody changed the field meanwhile.
+    d.rowData(d.order[size_t(d.cur)]);
     d.pending[d.order[size_t(d.cur)]][field] = value;
     emit rowChanged(d.cur);
 }
@@ -462,6 +676,8 @@ void Recordset::revertValue(const QString& field)
 Bookmark Recordset::bookmarkAt(int position) const
 {
     const Snapshot& d = live();
+    if (position >= 0)
+        d_->fetchUntil(size_t(position) + 1);
     if (position < 0 || position >= int(d.order.size()))
         throw DbError(ErrorKind::Usage, QStringLiteral("no row at position %1").arg(position));
     return Bookmark((quint64(d.generation) << 32) | d.order[size_t(position)]);
@@ -483,18 +699,22 @@ void Recordset::setCurrent(int position)
 {
     d_->curDeleted = false;
     d_->cur = position;
+    // A keyset reads the rows it moves to (and their neighbours) now: their
+    // values as of now are those a later write compares with.
+    if (d_->keyset && position >= 0 && position < int(d_->order.size()))
+        d_->readAround(position);
     emit currentChanged();
 }
 
 void Recordset::moveFirst()
 {
-    live();
+    live().fetchUntil(1);
     setCurrent(d_->order.empty() ? -1 : 0);
 }
 
 void Recordset::moveLast()
 {
-    live();
+    live().fetchAll();
     setCurrent(int(d_->order.size()) - 1);
 }
 
@@ -502,11 +722,14 @@ void Recordset::moveNext()
 {
     Snapshot& d = live();
     if (d.curDeleted) {
+        d.fetchUntil(size_t(d.cur) + 1);
         setCurrent(d.cur);
         return;
     }
     if (eof())
         throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("moving past the last row"));
+    // The row after is read first, so that the end is known to be the end.
+    d.fetchUntil(size_t(d.cur) + 2);
     setCurrent(d.cur + 1);
 }
 
@@ -524,6 +747,7 @@ void Recordset::movePrevious()
 
 int Recordset::recordCount() const
 {
+    d_->fetchAll();
     return int(d_->order.size());
 }
 
@@ -541,6 +765,8 @@ int Recordset::absolutePosition() const
 void Recordset::setAbsolutePosition(int position)
 {
     Snapshot& d = live();
+    if (position > 0)
+        d.fetchUntil(size_t(position));
     if (position < 1 || position > int(d.order.size()))
         throw DbError(ErrorKind::Usage, QStringLiteral("there is no row %1").arg(position));
     setCurrent(position - 1);
@@ -568,8 +794,22 @@ bool Recordset::find(const QString& field, const QVariant& value, int skipRows)
     const int f = requireField(*this, field);
     int start = d.curDeleted ? d.cur : qMax(d.cur, 0);
     start += qMax(skipRows, 0);
-    for (int pos = start; pos < int(d.order.size()); ++pos) {
-        if (findMatch(d.cellValue(d.order[size_t(pos)], f), value)) {
+    // In a keyset the rowid of a row is known without reading its fields.
+    const bool byKey = d.keyset && d.keyed && d.origin[size_t(f)].compare(d.keyColumn, Qt::CaseInsensitive) == 0;
+    for (int pos = start;; ++pos) {
+        d.fetchUntil(size_t(pos) + 1);
+        if (pos >= int(d.order.size()))
+            break;
+        const quint32 idx = d.order[size_t(pos)];
+        bool match;
+        if (byKey && !d.pending.count(idx) && !(d.rows[idx].flags & RowNew)) {
+            match = findMatch(QVariant(qlonglong(d.rows[idx].rowid)), value);
+        } else {
+            if (d.unread(idx))
+                d.readAround(pos);
+            match = findMatch(d.cellValue(idx, f), value);
+        }
+        if (match) {
             setCurrent(pos);
             return true;
         }
@@ -577,6 +817,158 @@ bool Recordset::find(const QString& field, const QVariant& value, int skipRows)
     setCurrent(int(d.order.size()));
     return false;
 }
+
+namespace {
+
+// A field of every row of the table, read in one pass (in the order of an index
+// on the field when there is one): the id of each rowid's value, for rowids from
+// lo to hi.
+struct FieldScan {
+    qint64 lo = 0;
+    bool dense = true;
+    std::vector<qint32> byRowid; // dense: the id of rowid lo + k, -1 for none
+    std::unordered_map<qint64, qint32> sparse;
+
+    qint32 idOf(qint64 rowid) const
+    {
+        if (dense)
+            return rowid >= lo && rowid - lo < qint64(byRowid.size()) ? byRowid[size_t(rowid - lo)] : -1;
+        const auto it = sparse.find(rowid);
+        return it == sparse.end() ? -1 : it->second;
+    }
+};
+
+void scanField(Snapshot& d, int field, qint64 lo, qint64 hi, bool dense, detail::SortColumn& column, FieldScan& out)
+{
+    out.lo = lo;
+    out.dense = dense;
+    if (dense)
+        out.byRowid.assign(size_t(hi - lo + 1), -1);
+    Stmt s(d.db->handle(),
+           QStringLiteral("SELECT _rowid_, %1 FROM main.%2").arg(quoteIdent(d.origin[size_t(field)]), quoteIdent(d.table)),
+           Ctx::Read);
+    const bool asBool = d.fields[size_t(field)].type == FieldType::Boolean;
+    while (s.step()) {
+        const qint64 rowid = sqlite3_column_int64(s.get(), 0);
+        if (rowid < lo || rowid > hi)
+            continue;
+        const int id = column.idOfColumn(s.get(), 1, asBool);
+        if (dense)
+            out.byRowid[size_t(rowid - lo)] = id;
+        else
+            out.sparse[rowid] = id;
+    }
+}
+
+qint64 tableRowid(Snapshot& d, const char* which)
+{
+    return d.db->scalar(QStringLiteral("SELECT %1(_rowid_) FROM main.%2").arg(QString::fromLatin1(which), quoteIdent(d.table)))
+        .toLongLong();
+}
+
+// A keyset of every row of its table that is still reading its keys: the sort's
+// pass over the field gives every key, so the rest of the keys come from it
+// instead of a reading of their own. False when that does not apply.
+bool completeBySortPass(Snapshot& d, int field, detail::SortColumn& column, FieldScan& scan)
+{
+    if (!d.fetching() || !d.keyset->wholeTable || !d.keyset->reader->inKeyOrder())
+        return false;
+    const qint64 top = tableRowid(d, "max");
+    qint64 lo = tableRowid(d, "min");
+    for (quint32 idx : d.order)
+        lo = qMin(lo, d.rows[idx].rowid);
+    if (top < lo || top - lo > (qint64(1) << 24))
+        return false;
+    scanField(d, field, lo, top, true, column, scan);
+    // The keys after the last one read, in their order, as a reading would have given them.
+    d.keyset->reader.reset();
+    d.keyset->idle.stop();
+    const qint64 last = d.rows.empty() ? lo - 1 : d.rows.back().rowid;
+    const int first = int(d.order.size());
+    size_t more = 0;
+    for (qint64 rowid = last + 1; rowid <= top; ++rowid)
+        more += scan.byRowid[size_t(rowid - lo)] >= 0;
+    d.rows.reserve(d.rows.size() + more);
+    d.order.reserve(d.order.size() + more);
+    for (qint64 rowid = last + 1; rowid <= top; ++rowid) {
+        if (scan.byRowid[size_t(rowid - lo)] < 0)
+            continue;
+        RowRec r;
+        r.rowid = rowid;
+        d.rows.push_back(r);
+        d.order.push_back(quint32(d.rows.size() - 1));
+    }
+    if (int(d.order.size()) > first)
+        emit d.owner->rowsFetched(first, int(d.order.size()) - 1);
+    emit d.owner->fetchFinished();
+    return true;
+}
+
+// The sort ranks of one field for the rows given. A keyset with many rows takes
+// the field of the whole table in one pass (`scanned`, or a pass of its own)
+// instead of reading the rows one by one.
+std::vector<int> sortRanks(Snapshot& d, const std::vector<quint32>& rows, int field, detail::SortColumn& column,
+                           const FieldScan* scanned)
+{
+    const size_t n = rows.size();
+    column.resize(n);
+    std::vector<char> done(n, 0);
+    FieldScan own;
+    // Reading a row by its key costs about as much as passing over thirty rows of
+    // the table: the pass serves once the rows are more than a thirtieth of it. It
+    // keeps the values by rowid in a plain array unless the rowids lie very far apart.
+    if (!scanned && d.keyset && n >= 256 && qint64(n) * 32 > tableRowid(d, "max")) {
+        qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
+        for (quint32 idx : rows) {
+            lo = qMin(lo, d.rows[idx].rowid);
+            hi = qMax(hi, d.rows[idx].rowid);
+        }
+        scanField(d, field, lo, hi, hi - lo <= qint64(16 * n) + (qint64(1) << 20), column, own);
+        scanned = &own;
+    }
+    if (scanned) {
+        for (size_t i = 0; i < n; ++i) {
+            const RowRec& r = d.rows[rows[i]];
+            if ((r.flags & RowNew) || d.pending.count(rows[i]))
+                continue;
+            const qint32 id = scanned->idOf(r.rowid);
+            if (id >= 0) {
+                column.setId(i, id);
+                done[i] = 1;
+            }
+        }
+    }
+    // The rest from their rows, read a block at a time.
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < n; ++i)
+        if (!done[i])
+            todo.push_back(i);
+    for (size_t from = 0; from < todo.size(); from += kSortReadBlock) {
+        const size_t to = qMin(todo.size(), from + kSortReadBlock);
+        std::vector<quint32> unread;
+        for (size_t j = from; j < to; ++j)
+            if (d.unread(rows[todo[j]]))
+                unread.push_back(rows[todo[j]]);
+        if (!unread.empty())
+            d.readRows(unread);
+        for (size_t j = from; j < to; ++j) {
+            const size_t i = todo[j];
+            const quint32 idx = rows[i];
+            if (d.pending.count(idx) && d.pending[idx].count(field)) {
+                column.setVariant(i, d.cellValue(idx, field));
+            } else if (const char* data = d.rows[idx].data) {
+                const Cell c = detail::cellAt(data, field);
+                if (d.fields[size_t(field)].type == FieldType::Boolean && c.tag == detail::TReal)
+                    column.setInteger(i, c.d != 0);
+                else
+                    column.setCell(i, c);
+            }
+        }
+    }
+    return column.ranks();
+}
+
+} // namespace
 
 void Recordset::setSort(const QString& sort)
 {
@@ -600,25 +992,31 @@ void Recordset::setSort(const QString& sort)
         keys.push_back({requireField(*this, name), desc});
     }
 
+    std::vector<detail::SortColumn> columns(keys.size());
+    FieldScan firstScan;
+    const bool scannedFirst = !keys.empty() && completeBySortPass(d, keys.front().field, columns.front(), firstScan);
+    d.fetchAll();
     std::vector<quint32> rows(d.order);
     if (keys.empty()) {
-        std::sort(rows.begin(), rows.end());
+        // Back to the order read: the rows by their index.
+        std::vector<char> present(d.rows.size(), 0);
+        for (quint32 idx : rows)
+            present[idx] = 1;
+        size_t k = 0;
+        for (quint32 idx = 0; idx < present.size(); ++idx)
+            if (present[idx])
+                rows[k++] = idx;
     } else {
-        // The rows as they stand, read by the sort.
-        struct Rows : SortSource {
-            const Snapshot& d;
-            const std::vector<quint32>& rows;
-            Rows(const Snapshot& d, const std::vector<quint32>& rows) : d(d), rows(rows) {}
-            QVariant value(quint32 row, int field) const override { return d.cellValue(rows[row], field); }
-            std::optional<std::string_view> storedText(quint32 row, int field) const override
-            {
-                return d.storedText(rows[row], field);
-            }
-        };
-        const std::vector<quint32> order = sortOrder(Rows(d, rows), quint32(rows.size()), keys);
+        std::vector<std::vector<int>> ranks;
+        std::vector<bool> descending;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            ranks.push_back(sortRanks(d, rows, keys[k].field, columns[k], k == 0 && scannedFirst ? &firstScan : nullptr));
+            descending.push_back(keys[k].descending);
+        }
+        const std::vector<quint32> pos = detail::orderByRanks(ranks, descending);
         std::vector<quint32> sorted(rows.size());
         for (size_t i = 0; i < rows.size(); ++i)
-            sorted[i] = rows[order[i]];
+            sorted[i] = rows[pos[i]];
         rows.swap(sorted);
     }
     d.order.swap(rows);
@@ -634,6 +1032,7 @@ QString Recordset::sort() const { return d_->sort; }
 void Recordset::addNew()
 {
     Snapshot& d = live();
+    d.fetchAll(); // the new row comes after every row
     if (d.table.isEmpty())
         throw DbError(ErrorKind::Usage, QStringLiteral("this record set cannot be changed"));
     if (hasCurrentRow())
@@ -851,6 +1250,8 @@ void Recordset::writeRows(const std::vector<quint32>& todo)
         return d.arena.store(b.bytes());
     };
 
+    detail::interruptReads(route.db);
+    detail::interruptReads(d.db->handle());
     execSql(route.db, QStringLiteral("SAVEPOINT rs_write"));
     try {
         for (quint32 idx : todo) {
@@ -1011,6 +1412,7 @@ void Recordset::deleteRow()
         throw DbError(ErrorKind::NoCurrentRow, QStringLiteral("there is no current row"));
     const int pos = d.cur;
     const quint32 idx = d.order[size_t(pos)];
+    d.rowData(idx);
     RowRec& r = d.rows[idx];
     if (r.flags & RowNew) {
         dropNewRow(idx);
@@ -1020,6 +1422,8 @@ void Recordset::deleteRow()
         return;
     }
     const detail::Route route = d.db->writeRoute();
+    detail::interruptReads(route.db);
+    detail::interruptReads(d.db->handle());
     deleteStoredRow(d, r);
     if (route.tx) {
         auto p = d.pending.find(idx);

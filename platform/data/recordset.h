@@ -28,6 +28,18 @@
 // collation ("" gives back the order read). After deleteRow() there is no current
 // row until the next move. Each move emits currentChanged().
 //
+// Keyset record sets (setCursorType(CursorType::Keyset) before open) hold only
+// the keys of their rows, in order, and read a row's fields when it is first
+// shown or moved to, so a large list opens at once. The first keys are read by
+// open(); the rest while the program is idle (rowsFetched), or at once when
+// something needs them all (recordCount(), moveLast(), setSort(), addNew()).
+// Without an ORDER BY of its own the rows come in the order of their keys. A
+// caller that has a cheaper statement for the keys gives it as a KeySource: it
+// must list the rowids of exactly the rows of the record set's statement, in
+// ascending order. Moves, find, bookmarks, the sort and the writes behave as in
+// a snapshot; a row's fields are those of its latest reading. A statement that
+// is not a SELECT of plain columns of one table gives a snapshot all the same.
+//
 // Writes made while a Transaction (transaction.h) holds the file go into it.
 // Errors come as DbError (db_error.h).
 #include <QObject>
@@ -55,6 +67,17 @@ enum class Bookmark : quint64 {};
 
 enum class EditMode { None, InProgress, Add };
 
+enum class CursorType {
+    Static, // every row read at open (the default)
+    Keyset, // the keys read at open, each row's fields when it is needed
+};
+
+// A statement that lists the keys (rowids) of a keyset record set's rows.
+struct KeySource {
+    QString sql;
+    QVariantList params;
+};
+
 class Recordset : public QObject {
     Q_OBJECT
 public:
@@ -67,8 +90,10 @@ public:
 
     // Opens the database the connection text names (shared, see database.h) and
     // reads the rows. On failure the record set is closed and DbError is thrown.
-    void open(const QString& connectionText, const QString& sql, const QVariantList& params = {});
-    void open(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params = {});
+    void open(const QString& connectionText, const QString& sql, const QVariantList& params = {},
+              const KeySource& keys = {});
+    void open(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params = {},
+              const KeySource& keys = {});
     // Reads the same query with the same values again; drops pending changes and the sort.
     void requery();
     void close();
@@ -79,6 +104,13 @@ public:
     QVariantList parameters() const;
     std::shared_ptr<Database> database() const;
     bool isUpdatable() const;
+
+    // Takes effect at the next open() (requery() keeps the kind the rows were read with).
+    void setCursorType(CursorType type) { cursorType_ = type; }
+    CursorType cursorType() const { return cursorType_; }
+    bool isKeyset() const; // the rows open now are a keyset
+    int fetchedCount() const; // rows whose keys are read so far (all of them in a snapshot)
+    bool isFetching() const;  // keys are still to be read
 
     int fieldCount() const;
     const Field& field(int index) const;
@@ -130,16 +162,20 @@ signals:
     void rowChanged(int position);   // values of a row changed (edit or write)
     void rowInserted(int position);  // addNew()
     void rowRemoved(int position);   // deleteRow(), a cancelled new row
+    void rowsFetched(int first, int last); // a keyset read more keys, at the end
+    void fetchFinished();            // a keyset has read its last key
 
 private:
     friend struct Snapshot;
     Snapshot& live() const; // throws Usage when closed
-    void load(std::shared_ptr<Database> db, const QString& conn, const QString& sql, const QVariantList& params);
+    void load(std::shared_ptr<Database> db, const QString& conn, const QString& sql, const QVariantList& params,
+              const KeySource& keys, CursorType type);
     void writeRows(const std::vector<quint32>& rows);
     void setCurrent(int position);
     void dropNewRow(quint32 index);
 
     std::shared_ptr<Snapshot> d_;
+    CursorType cursorType_ = CursorType::Static;
 };
 
 } // namespace plat::data

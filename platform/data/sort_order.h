@@ -9,9 +9,11 @@
 //
 // Rows are compared key by key: nulls come first, then numbers by value, then texts by
 // the Persian collation, then bytes; a key may run descending. Rows that are equal on
-// every key keep the order they had (the sort is stable). Each field gives every row a
-// rank once (each distinct text collated once), then the rows are ordered by stable
-// counting sorts on the ranks of the last key, then of the one before, and so on.
+// every key keep the order they had (the sort is stable). Each field's distinct values
+// are kept once and ranked (each distinct text collated once); the rows are then
+// ordered by stable counting sorts on the ranks of the last key, then of the one
+// before, and so on. A keyset record set ranks a field read straight from its table
+// the same way (detail::SortColumn, internal.h).
 #include <QVariant>
 
 #include <optional>

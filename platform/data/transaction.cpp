@@ -2,6 +2,7 @@
 
 #include "platform/data/database.h"
 #include "platform/data/internal.h"
+#include "platform/data/keyset.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -54,25 +55,13 @@ void Transaction::begin(std::vector<std::shared_ptr<Database>> databases)
         dbs_.push_back(std::move(db));
     }
     handle_ = dbs_.front()->handle();
-    try {
-        for (size_t i = 1; i < dbs_.size(); ++i) {
-            const QString alias = QStringLiteral("tx_file%1").arg(i);
-            detail::Stmt s(handle_, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), Ctx::Open);
-            s.bind(1, dbs_[i]->filePath());
-            s.bind(2, dbs_[i]->password());
-            s.step();
-            attached_.push_back(alias);
-            // Proves the key now, not at the first write.
-            execOn(handle_, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias).toUtf8().constData(),
-                   Ctx::Open, QStringLiteral("attaching %1").arg(QFileInfo(dbs_[i]->filePath()).fileName()));
-        }
-        execOn(handle_, "BEGIN IMMEDIATE", Ctx::Write, QStringLiteral("starting a transaction"));
-    } catch (...) {
-        for (const QString& a : attached_)
-            sqlite3_exec(handle_, QStringLiteral("DETACH DATABASE %1").arg(a).toUtf8().constData(), nullptr, nullptr,
-                         nullptr);
-        throw;
-    }
+    for (const auto& db : dbs_)
+        detail::interruptReads(db->handle());
+    // The other files are attached to the first file's connection once, for the
+    // connection's life: a transaction after the first costs no attach.
+    for (size_t i = 1; i < dbs_.size(); ++i)
+        attached_.push_back(dbs_.front()->attach(*dbs_[i]));
+    execOn(handle_, "BEGIN IMMEDIATE", Ctx::Write, QStringLiteral("starting a transaction"));
     active_ = true;
     dbs_.front()->setRoute(handle_, QStringLiteral("main"), this);
     for (size_t i = 1; i < dbs_.size(); ++i)
@@ -112,6 +101,8 @@ void Transaction::finish(bool commit)
 {
     int rc = SQLITE_OK;
     QString error;
+    for (const auto& db : dbs_)
+        detail::interruptReads(db->handle());
     if (commit) {
         rc = sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
@@ -125,12 +116,6 @@ void Transaction::finish(bool commit)
     active_ = false;
     for (const auto& db : dbs_)
         db->clearRoute();
-    for (const QString& a : attached_) {
-        const int drc =
-            sqlite3_exec(handle_, QStringLiteral("DETACH DATABASE %1").arg(a).toUtf8().constData(), nullptr, nullptr, nullptr);
-        if (drc != SQLITE_OK)
-            qWarning("detaching a file after a transaction failed: %s", sqlite3_errmsg(handle_));
-    }
     attached_.clear();
     auto undo = std::move(undo_);
     undo_.clear();

@@ -4,8 +4,9 @@
 // Name the connection texts; while the Transaction lives, every write of every
 // record set on those files (Update, UpdateBatch, Delete) goes into it, and
 // commit() makes them land together. When the files differ, the first file's
-// connection does all the writing and the others are attached to it, each with
-// its own key, so the commit is atomic across the files (rollback journal).
+// connection does all the writing and the others are attached to it (once for
+// the connection's life), each with its own key, so the commit is atomic across
+// the files (rollback journal).
 //
 //     plat::data::Transaction tx({Con_Local_Phone, Con_Setting});
 //     definition.update();                           // new row in the contacts file

@@ -1,5 +1,6 @@
 #include "platform/forms/fonts.h"
 
+#include <QFontMetrics>
 #include <QHash>
 
 namespace plat::forms {
@@ -80,6 +81,24 @@ QFont designFont(const QString& designName, double pointSize, bool bold, bool it
     f.setItalic(italic);
     f.setUnderline(underline);
     return f;
+}
+
+void warmFonts()
+{
+    // The first use of a family reads its file and prepares its shaping: done here
+    // for every family of the designs, in their plain and bold forms.
+    QStringList families;
+    for (const QStringList& list : table())
+        for (const QString& f : list)
+            if (!families.contains(f))
+                families << f;
+    for (const QString& family : families) {
+        for (const bool bold : {false, true}) {
+            QFont f(family, 10);
+            f.setBold(bold);
+            (void)QFontMetrics(f).horizontalAdvance(QStringLiteral("آزمایش فارسی ۱۲۳ Latin 123"));
+        }
+    }
 }
 
 } // namespace plat::forms

@@ -27,6 +27,10 @@ QStringList fontFamilies(const QString& designName);
 // line is written into the page as one piece of text, not cut at every blank.
 QStringList printFontFamilies(const QString& designName);
 
+// Reads and prepares every design family once (plain and bold), so that the first
+// window to use them shows without that wait; the start-up calls it while idle.
+void warmFonts();
+
 // Registers the design names as font substitutions, so that QFont("B Nazanin")
 // resolves too. Called by designFont(); safe to call again.
 void installFontSubstitutes();

@@ -7,6 +7,7 @@
 //   f->show();                                     // or f->showModal()
 //   if (auto* c = plat::forms::find<frm_Contacts>()) ...   // reading never loads
 //   plat::forms::isLoaded<frm_Contacts>()
+//   plat::forms::prepare<frm_Main>();              // made ahead, loaded by the next instance<T>()
 //
 // Windows that exist many times (the reminder and new-message pop-ups, the
 // snooze dialog) are created anew for each use and tracked:
@@ -65,6 +66,17 @@ T* instance()
     detail::adoptSingle(f, typeid(T));
     f->load();
     return f;
+}
+
+// Makes the one instance of T ahead of its first use, without loading it: a
+// later instance<T>() then only loads it (the start-up builds the main window
+// while the splash waits). Does nothing when the instance exists.
+template <class T>
+void prepare()
+{
+    static_assert(std::is_base_of_v<Form, T>, "prepare<T>() needs a Form");
+    if (!detail::findSingle(typeid(T)))
+        detail::adoptSingle(new T(), typeid(T));
 }
 
 // The one instance of T when it is loaded, else nullptr. Never loads.

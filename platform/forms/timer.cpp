@@ -11,6 +11,9 @@ namespace plat::forms {
 
 Timer::Timer(QObject* parent, int intervalMs, bool enabled) : QObject(parent), interval_(intervalMs), enabled_(enabled)
 {
+    // Ticks come at their interval, not up to 5% later (the splash's hundred steps
+    // of 30 ms would otherwise take up to 150 ms longer).
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { fire(); });
     restart();
 }

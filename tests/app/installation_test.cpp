@@ -73,7 +73,10 @@ TEST(InstallFolder, SecondRunKeepsValuesAndEveryRow)
     const auto first = installation::install(dir.path(), dataDir(), {}, &error);
     ASSERT_TRUE(first) << error.toStdString();
     const QString phone = dir.file("Database/Data/rurar-phone.mdb");
-    scalar(phone, first->contactsDbPassword, "INSERT INTO tbl_Contacts (FName) VALUES ('x')");
+    // Through the program's own connection: a contact row also goes into the
+    // search index, whose tokenizer only the program's connections know.
+    plat::data::Database::openSeparate(plat::data::connectionText(phone, first->contactsDbPassword))
+        ->execute("INSERT INTO tbl_Contacts (FName) VALUES ('x')");
 
     const auto second = installation::install(dir.path(), dataDir(), {}, &error);
     ASSERT_TRUE(second) << error.toStdString();

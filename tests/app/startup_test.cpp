@@ -1,5 +1,7 @@
 // The start-up: the splash's steps, the choice of the contacts database and
 // every failure road, driven tick by tick.
+#include "app/contacts/contact_index.h"
+#include "app/contacts/contact_search.h"
 #include "app/frm_Main.h"
 #include "app/frm_Splash.h"
 #include "app/modMain.h"
@@ -8,6 +10,7 @@
 #include "fixture/program_folder.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
+#include "platform/data/database.h"
 #include "platform/dialogs/script.h"
 #include "platform/forms/progressbar.h"
 #include "platform/forms/registry.h"
@@ -110,6 +113,29 @@ TEST_F(StartUp, NetworkModeUsesTheServerFileAndKeepsRemindersLocal)
     EXPECT_EQ(modMain.Phone_Path, server);
     EXPECT_EQ(data::parseConnectionText(modMain.Con_Phone).file, server);
     EXPECT_EQ(data::parseConnectionText(modMain.Con_Local_Phone).file, folder.phonePath());
+    EXPECT_TRUE(forms::find<frm_Main>());
+}
+
+TEST_F(StartUp, AServerFileWithoutTheSearchIndexGetsItWhileTheSplashWaits)
+{
+    const QString server = folder.file("share/rurar-phone.mdb");
+    QDir().mkpath(folder.file("share"));
+    ASSERT_TRUE(QFile::copy(folder.phonePath(), server));
+    {
+        // Another PC's file, with a contact, and no index of the present form.
+        auto other = data::Database::openSeparate(data::connectionText(server, folder.values().contactsDbPassword));
+        other->execute("INSERT INTO tbl_Contacts (FName, Full_Name) VALUES ('Kaveh', ' Kaveh')");
+        other->execute("DELETE FROM tbl_Search_Index");
+        ASSERT_FALSE(contacts::searchIndexReady(*other));
+    }
+    setNetwork(true, server);
+    start();
+    EXPECT_TRUE(script.shown().isEmpty());
+    auto db = data::Database::open(modMain.Con_Phone);
+    EXPECT_TRUE(contacts::searchIndexReady(*db));
+    const contacts::Statement s = contacts::searchStatement(contacts::SearchMode::Letter, "kav", 0, {}, true);
+    ASSERT_TRUE(s.sql.contains(contacts::FindTable));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(s.sql), s.params).toInt(), 1);
     EXPECT_TRUE(forms::find<frm_Main>());
 }
 

@@ -1,10 +1,13 @@
 // The statements of the six search modes and of the export's group choice,
 // run on a contacts file: folding of Persian and Arabic forms, trimmed
-// starts-with matches, wildcards and quotes.
+// starts-with matches, wildcards and quotes; through the search index they
+// find the same rows in the same order as the scan.
+#include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
 #include "contacts_fixture.h"
 #include "platform/data/recordset.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 
 using namespace contacts;
@@ -32,13 +35,30 @@ protected:
         id["H"] = folder.phone()->scalar("SELECT MAX(ID) FROM tbl_Contacts").toLongLong();
     }
 
-    QSet<QString> found(const Statement& s)
+    // The IDs a statement gives, in order; a keyset over it (with its keys) gives the same.
+    static QList<qlonglong> ids(const Statement& s, bool alsoKeyset = true)
     {
+        QList<qlonglong> out, keyset;
         plat::data::Recordset rs;
         rs.open(modMain.Con_Phone, s.sql, s.params);
-        QSet<QString> names;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            names << id.key(rs.value("ID").toLongLong());
+            out << rs.value("ID").toLongLong();
+        if (!alsoKeyset)
+            return out;
+        rs.setCursorType(plat::data::CursorType::Keyset);
+        rs.open(modMain.Con_Phone, s.sql, s.params, s.keys);
+        EXPECT_TRUE(rs.isKeyset());
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            keyset << rs.value("ID").toLongLong();
+        EXPECT_EQ(keyset, out) << s.sql.toStdString();
+        return out;
+    }
+
+    QSet<QString> found(const Statement& s)
+    {
+        QSet<QString> names;
+        for (qlonglong i : ids(s))
+            names << id.key(i);
         return names;
     }
 
@@ -103,20 +123,48 @@ TEST_F(Search, EveryModeFindsWhatItShould)
         {SearchMode::Phone, "0", 6, "", S{"A", "B", "H"}},
         {SearchMode::Phone, "0", 7, "", S{}},
     };
-    for (const Case& c : cases) {
-        const Statement s = searchStatement(c.mode, c.text, c.phone, c.group);
-        EXPECT_EQ(found(s), c.expected) << "mode " << int(c.mode) << " text '" << c.text.toStdString() << "' group '"
-                                        << c.group.toStdString() << "'";
+    ASSERT_TRUE(searchIndexReady(*folder.phone()));
+    for (const bool indexed : {false, true}) {
+        for (const Case& c : cases) {
+            const Statement s = searchStatement(c.mode, c.text, c.phone, c.group, indexed);
+            EXPECT_EQ(found(s), c.expected) << "mode " << int(c.mode) << " text '" << c.text.toStdString()
+                                            << "' group '" << c.group.toStdString() << "' indexed " << indexed;
+        }
     }
+}
+
+TEST_F(Search, TheIndexFollowsEveryWriteOfAContact)
+{
+    auto throughIndex = [&](SearchMode mode, const QString& text) {
+        const Statement s = searchStatement(mode, text, 6, {}, true);
+        EXPECT_TRUE(s.sql.contains(FindTable) || s.sql.contains(StartsTable)) << text.toStdString();
+        return found(s);
+    };
+    plat::data::Recordset rs;
+    rs.open(modMain.Con_Phone, "SELECT * FROM tbl_Contacts WHERE ID = ?", {id["A"]});
+    rs.setValue("Full_Name", " آقاي علی کرمانی");
+    rs.setValue("LName", "کرمانی");
+    rs.setValue("Mobile", "09350001111");
+    rs.update();
+    EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{"A"});
+    EXPECT_EQ(throughIndex(SearchMode::Letter, "کریمی"), S{});
+    EXPECT_EQ(throughIndex(SearchMode::LastName, "کرم"), S{"A"});
+    EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), (S{"A", "B"}));
+    rs.deleteRow();
+    EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{});
+    EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), S{"B"});
 }
 
 TEST_F(Search, TextsGoInOnlyAsParameters)
 {
     const QString hostile = "x'); DROP TABLE tbl_Contacts; --";
     for (int m = 1; m <= 6; ++m) {
-        const Statement s = searchStatement(SearchMode(m), hostile, 3, hostile);
-        EXPECT_FALSE(s.sql.contains("DROP")) << m;
-        EXPECT_TRUE(found(s).isEmpty()) << m;
+        for (const bool indexed : {false, true}) {
+            const Statement s = searchStatement(SearchMode(m), hostile, 3, hostile, indexed);
+            EXPECT_FALSE(s.sql.contains("DROP")) << m;
+            EXPECT_FALSE(s.keys.sql.contains("DROP")) << m;
+            EXPECT_TRUE(found(s).isEmpty()) << m;
+        }
     }
     EXPECT_EQ(contactCount(), 8);
 }
@@ -130,4 +178,69 @@ TEST_F(Search, TheExportChoosesAGroupByItsBeginning)
     // A name stored with a leading blank is found as the editors stored it.
     id["I"] = addContact({{"FName", "i"}, {"Group", " خانواده"}});
     EXPECT_EQ(found(groupStatement(" خانواده", false)), S{"I"});
+}
+
+// A few thousand generated contacts: every search text of the table finds, in
+// every mode, the same rows in the same order through the index as by the scan.
+TEST_F(Search, TheIndexFindsWhatTheScanFinds)
+{
+    const QStringList first = {"علی", "علي", "محمد", "زهرا", "ژاله", "كاوه", "پروین", "علی\u200Cرضا", "Ali", "SARA",
+                               "o'neil", "نیما", "  مریم", "100%", "a_b", "یاسر "};
+    const QStringList last = {"کریمی", "كريمي", "محمدی", "پور\u200Cمحمد", "حسینی", "Karimi", "نیک\u200Cنام", "رضایی",
+                              "", "O\"Brien", "چمنی", "^کاظمی", "*Star"};
+    const QStringList companies = {"", "", "", "شرکت پارس ۲", "شركت نفت 2", "بانک ملی", "Pars Co", "گروه ۱۲۳",
+                                   "فروشگاه 45%", "دفتر_فنی"};
+    const QStringList phones = {"", "09121234567", "۰۹۱۲۷۶۵۴۳۲۱", "021-88776655", "٠٩٣٥١١١٢٢٣٣", "0912 000"};
+    const QStringList groups = {"", "دوستان", "دوستان قدیم", "همکاران", "خانواده"};
+    QRandomGenerator r(18);
+    auto pick = [&r](const QStringList& l) { return l[int(r.bounded(quint32(l.size())))]; };
+    folder.phone()->executeScript("BEGIN");
+    for (int i = 0; i < 3000; ++i) {
+        QVariantMap c;
+        const int kind = int(r.bounded(10u));
+        if (kind > 0) {
+            c["FName"] = pick(first);
+            c["LName"] = pick(last);
+        }
+        if (kind == 0 || r.bounded(3u) == 0)
+            c["Company"] = pick(companies);
+        c["Sex"] = r.bounded(2u) ? "زن" : "مرد";
+        c["Group"] = pick(groups);
+        for (const char* phone : {"Mobile", "H_Tel", "Fax"})
+            if (r.bounded(2u))
+                c[phone] = pick(phones);
+        addContact(c);
+    }
+    folder.phone()->executeScript("COMMIT");
+
+    const QStringList texts = {
+        // Persian words, whole and in part, and Arabic letters for Persian ones
+        "محمد", "کریمی", "كريمي", "ریم", "علی ک", "رضا", "آقاي", "خانم زهرا", "شرکت", "پارس",
+        // digits of both kinds
+        "۰۹۱۲", "0912", "٠٩٣٥", "۲", "2", "123", "021-8",
+        // the zero-width non-joiner, typed or not
+        "علی\u200Cرضا", "علیرضا", "پورمحمد", "نیک\u200C",
+        // wildcards, quotes and the index's own signs
+        "%", "_", "ع_ی", "%رضا", "45%", "o'n", "O\"B", "\"", "*Sta", "^کا", "a_b",
+        // one and two letters, ASCII case
+        "م", "ي", "ی", "ع", "مح", "يز", "al", "SA", "Ka",
+        // blanks, and texts that find nothing
+        " علی ", "   ", "zzqx", "ژژژ", "\u200C",
+    };
+    int throughIndex = 0;
+    for (const QString& t : texts) {
+        for (int m = 1; m <= 6; ++m) {
+            for (const int phone : m == 6 ? QList<int>{0, 6, 8} : QList<int>{0}) {
+                for (const QString& group : m == 5 ? QStringList{"دوستان", ""} : QStringList{""}) {
+                    const Statement scan = searchStatement(SearchMode(m), t, phone, group, false);
+                    const Statement index = searchStatement(SearchMode(m), t, phone, group, true);
+                    if (index.sql.contains(FindTable) || index.sql.contains(StartsTable))
+                        ++throughIndex;
+                    EXPECT_EQ(ids(index), ids(scan, false)) << "mode " << m << " phone " << phone << " text '"
+                                                     << t.toStdString() << "' group '" << group.toStdString() << "'";
+                }
+            }
+        }
+    }
+    EXPECT_GT(throughIndex, 250) << "most searches go through the index";
 }

@@ -1,6 +1,8 @@
 // Backup and restore of the settings window: the dialogs and names, the
 // copies of files in use, the checks before a restore and the program's
 // return to its password page with every connection opened anew.
+#include "app/contacts/contact_index.h"
+#include "app/contacts/contact_search.h"
 #include "app/frm_Main.h"
 #include "app/installation.h"
 #include "app/settings/settings_rules.h"
@@ -10,6 +12,7 @@
 #include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_combo.h"
+#include "platform/data/database.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/xpbutton.h"
@@ -136,6 +139,8 @@ TEST_F(BackupTest, ABackupNeverReplacesADatabaseFile)
 TEST_F(BackupTest, RestoreBringsBackTheDataAndReopensEverything)
 {
     addContact("علی");
+    // The backup is of a file made before the search index.
+    folder.phone()->execute("DELETE FROM tbl_Search_Index");
     auto* main = forms::instance<frm_Main>();
     main->show();
     main->STab->setCurrentPage(2); // logged in
@@ -186,6 +191,13 @@ TEST_F(BackupTest, RestoreBringsBackTheDataAndReopensEverything)
         EXPECT_EQ(c->recordset()->database(), data::Database::open(c->connectionString())) << c->objectName().toStdString();
     }
     EXPECT_EQ(main->DCombo->currentText(), folder.values().firstUserName);
+
+    // The restored file got its search index again, and a search reads through it.
+    auto phone = data::Database::open(modMain.Con_Phone);
+    EXPECT_TRUE(contacts::searchIndexReady(*phone));
+    const contacts::Statement found = contacts::searchStatement(contacts::SearchMode::Letter, "علی", 0, {}, true);
+    ASSERT_TRUE(found.sql.contains(contacts::FindTable));
+    EXPECT_EQ(phone->scalar(QStringLiteral("SELECT count(*) FROM (%1)").arg(found.sql), found.params).toInt(), 1);
 }
 
 // Each file is checked before anything is replaced: a file of the other kind,

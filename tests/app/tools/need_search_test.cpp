@@ -84,11 +84,13 @@ TEST(NeedSearchPattern, FoldsTrimsAndEscapesWildcards)
 
 class NeedSearchRows : public ::testing::Test {
 protected:
-    // The display field of every row found, in the order read.
+    // The display field of every row found, in the order read, through the
+    // kind of record set the window reads the search into.
     QStringList found(NeedTab tab, int index, const QString& text, const char* shown = "Code")
     {
         const auto s = tools::needSearch(tab, index, text);
         plat::data::Recordset rs;
+        rs.setCursorType(s.cursor);
         rs.open(modMain.Con_Phone, s.sql, s.params);
         QStringList out;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())

@@ -5,6 +5,8 @@
 #include "platform/data/recordset.h"
 #include "platform/data/search_limit.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,18 @@ class Database_ : public datatest::DataTest {};
 
 const char* kPeople = "CREATE TABLE tbl_People(ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT);"
                       "INSERT INTO tbl_People(Name) VALUES('Ali');";
+
+// A file as the engine made it before pages were 4 KiB: pages of 1 KiB.
+void makeOldFile(const QString& file, const QString& password)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    const QByteArray k = password.toUtf8();
+    sqlite3_key(db, k.constData(), int(k.size()));
+    sqlite3_exec(db, "PRAGMA cipher_page_size = 1024", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kPeople, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
 
 } // namespace
 
@@ -212,6 +226,46 @@ TEST_F(Database_, BackupWhileInUseCarriesTheKeyAndRestores)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_People").toInt(), 2);
     EXPECT_EQ(errorOf([&] { db->backupTo(path("no-such-folder/x.CDB")); }), ErrorKind::WriteFailed);
     EXPECT_EQ(QDir(dir.path()).entryList({".backup-*"}, QDir::Hidden | QDir::Files).size(), 0);
+}
+
+TEST_F(Database_, NewFilesHave4KiBPagesAndOlderFilesStillOpen)
+{
+    auto fresh = make("new.mdb", kPeople);
+    EXPECT_EQ(fresh->pageSize(), Database::NewPageSize);
+    makeOldFile(path("old.mdb"), "s3cret;\"key'");
+    Database::prepareKey(conn("old.mdb"));
+    auto old = Database::open(conn("old.mdb"));
+    EXPECT_EQ(old->pageSize(), 1024);
+    EXPECT_EQ(old->scalar("SELECT Name FROM tbl_People").toString(), "Ali");
+    EXPECT_EQ(errorOf([&] { Database::openSeparate(conn("old.mdb", "wrong")); }), ErrorKind::WrongPassword);
+
+    // A backup keeps the size of its file's pages; each opens again.
+    old->backupTo(path("old.CDB"));
+    fresh->backupTo(path("new.CDB"));
+    EXPECT_EQ(Database::openSeparate(conn("old.CDB"))->pageSize(), 1024);
+    EXPECT_EQ(Database::openSeparate(conn("new.CDB"))->pageSize(), Database::NewPageSize);
+
+    // A backup of the other page size is restored all the same, either way round.
+    old->execute("INSERT INTO tbl_People(Name) VALUES ('from the old file')");
+    old->backupTo(path("old.CDB"));
+    fresh->restoreFrom(path("old.CDB"));
+    EXPECT_EQ(fresh->scalar("SELECT group_concat(Name) FROM tbl_People").toString(), "Ali,from the old file");
+    EXPECT_EQ(fresh->pageSize(), Database::NewPageSize);
+    fresh->execute("DELETE FROM tbl_People WHERE ID = 1");
+    fresh->backupTo(path("new.CDB"));
+    old->restoreFrom(path("new.CDB"));
+    EXPECT_EQ(old->scalar("SELECT group_concat(Name) FROM tbl_People").toString(), "from the old file");
+    Database::closeAll();
+    EXPECT_EQ(Database::open(conn("new.mdb"))->scalar("SELECT count(*) FROM tbl_People").toInt(), 1);
+    EXPECT_EQ(Database::open(conn("old.mdb"))->scalar("SELECT count(*) FROM tbl_People").toInt(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList({".restore-*"}, QDir::Hidden | QDir::Files).size(), 0);
+
+    // A file of the old page size is attached to a connection of the new, and the other way round.
+    auto a = Database::open(conn("new.mdb"));
+    auto b = Database::open(conn("old.mdb"));
+    EXPECT_EQ(a->scalar(QStringLiteral("SELECT count(*) FROM %1.tbl_People").arg(a->attach(*b))).toInt(), 1);
+    EXPECT_EQ(b->scalar(QStringLiteral("SELECT count(*) FROM %1.tbl_People").arg(b->attach(*a))).toInt(), 1);
+    EXPECT_EQ(a->attach(*b), a->attach(*b)) << "attached once";
 }
 
 // A restore is one write of the live connection: a reader on a connection of

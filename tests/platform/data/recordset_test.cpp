@@ -10,8 +10,12 @@ using datatest::errorOf;
 
 namespace {
 
-class Recordset_ : public datatest::DataTest {
+// Every test runs on both kinds of record set: a snapshot and a keyset behave alike.
+class Recordset_ : public datatest::DataTest, public ::testing::WithParamInterface<CursorType> {
 protected:
+    struct Rs : Recordset {
+        Rs() { setCursorType(GetParam()); }
+    };
     void SetUp() override
     {
         db = make("p.mdb",
@@ -39,9 +43,9 @@ protected:
 
 } // namespace
 
-TEST_F(Recordset_, NullIsKeptApartFromEmptyAndTypesComeBack)
+TEST_P(Recordset_, NullIsKeptApartFromEmptyAndTypesComeBack)
 {
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Contacts");
     EXPECT_EQ(rs.field(rs.fieldIndex("active")).type, FieldType::Boolean);
     rs.addNew();
@@ -57,7 +61,7 @@ TEST_F(Recordset_, NullIsKeptApartFromEmptyAndTypesComeBack)
     EXPECT_EQ(id, 4) << "the new row's ID is in the record set after update()";
     EXPECT_EQ(rs.editMode(), EditMode::None);
 
-    Recordset back;
+    Rs back;
     back.open(c, "SELECT * FROM tbl_Contacts WHERE ID = ?", {id});
     ASSERT_EQ(back.recordCount(), 1);
     EXPECT_TRUE(back.value("FName").isValid());
@@ -79,10 +83,10 @@ TEST_F(Recordset_, NullIsKeptApartFromEmptyAndTypesComeBack)
     EXPECT_EQ(rs.value("ID").toLongLong(), 5);
 }
 
-TEST_F(Recordset_, AnUpdateWritesOnlyTheFieldsItChangedAndChecksThem)
+TEST_P(Recordset_, AnUpdateWritesOnlyTheFieldsItChangedAndChecksThem)
 {
     // Two windows hold the settings row; each writes its own field.
-    Recordset a, b;
+    Rs a, b;
     a.open(c, "SELECT * FROM tbl_Setting");
     b.open(c, "SELECT * FROM tbl_Setting");
     a.setValue("Sort_ID", 3);
@@ -113,11 +117,11 @@ TEST_F(Recordset_, AnUpdateWritesOnlyTheFieldsItChangedAndChecksThem)
     EXPECT_EQ(errorOf([&] { b.update(); }), ErrorKind::RowChanged);
 }
 
-TEST_F(Recordset_, AnotherConnectionsChangesAndDeletionsAreNotOverwritten)
+TEST_P(Recordset_, AnotherConnectionsChangesAndDeletionsAreNotOverwritten)
 {
     // Another PC: its own connection to the same file.
     auto other = Database::openSeparate(c);
-    Recordset mine, theirs;
+    Rs mine, theirs;
     mine.open(c, "SELECT * FROM tbl_Contacts ORDER BY ID");
     theirs.open(other, "SELECT * FROM tbl_Contacts ORDER BY ID");
     theirs.setValue("FName", "Aly");
@@ -155,9 +159,9 @@ TEST_F(Recordset_, AnotherConnectionsChangesAndDeletionsAreNotOverwritten)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 1);
 }
 
-TEST_F(Recordset_, AddNewCancelAndDeleteKeepTheCurrentRowSensible)
+TEST_P(Recordset_, AddNewCancelAndDeleteKeepTheCurrentRowSensible)
 {
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Contacts ORDER BY ID");
     rs.moveNext(); // Reza
     rs.addNew();
@@ -188,7 +192,7 @@ TEST_F(Recordset_, AddNewCancelAndDeleteKeepTheCurrentRowSensible)
     EXPECT_TRUE(rs.bof());
     EXPECT_EQ(errorOf([&] { rs.movePrevious(); }), ErrorKind::NoCurrentRow);
 
-    Recordset none;
+    Rs none;
     none.open(c, "SELECT * FROM tbl_Contacts WHERE ID = ?", {999});
     EXPECT_TRUE(none.bof());
     EXPECT_TRUE(none.eof());
@@ -197,9 +201,9 @@ TEST_F(Recordset_, AddNewCancelAndDeleteKeepTheCurrentRowSensible)
     EXPECT_TRUE(none.eof());
 }
 
-TEST_F(Recordset_, UpdateBatchWritesAllOrNothing)
+TEST_P(Recordset_, UpdateBatchWritesAllOrNothing)
 {
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Contacts ORDER BY ID");
     rs.setValue("Age", 31);
     rs.moveNext();
@@ -230,9 +234,9 @@ TEST_F(Recordset_, UpdateBatchWritesAllOrNothing)
               "Ali31,Reza45,Sara25");
 }
 
-TEST_F(Recordset_, FindBookmarkAndPositionMoveTheCurrentRow)
+TEST_P(Recordset_, FindBookmarkAndPositionMoveTheCurrentRow)
 {
-    Recordset rs;
+    Rs rs;
     QSignalSpy moved(&rs, &Recordset::currentChanged);
     rs.open(c, "SELECT * FROM tbl_Contacts ORDER BY ID");
     rs.moveNext();
@@ -263,7 +267,7 @@ TEST_F(Recordset_, FindBookmarkAndPositionMoveTheCurrentRow)
     EXPECT_EQ(rs.sort(), "");
 }
 
-TEST_F(Recordset_, SortsPersianNamesInTheirAlphabetOrder)
+TEST_P(Recordset_, SortsPersianNamesInTheirAlphabetOrder)
 {
     const QStringList names = {"گلاب", "کاوه", "ژاله", "زهرا", "چنگیز", "جواد", "پروین", "بابک",
                                "یاسر", "وحيد", "آرش", "حسن", "سارا", "لیلا"};
@@ -271,7 +275,7 @@ TEST_F(Recordset_, SortsPersianNamesInTheirAlphabetOrder)
     for (const QString& n : names)
         db->execute("INSERT INTO tbl_Contacts(FName, LName) VALUES(?, ?)", {n, n.size() % 2 ? "b" : "a"});
     db->execute("INSERT INTO tbl_Contacts(FName) VALUES(NULL)");
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Contacts");
     rs.setSort("FName");
     EXPECT_EQ(column(rs, "FName"),
@@ -289,13 +293,13 @@ TEST_F(Recordset_, SortsPersianNamesInTheirAlphabetOrder)
     EXPECT_EQ(errorOf([&] { rs.setSort("NoSuchField"); }), ErrorKind::Usage);
 }
 
-TEST_F(Recordset_, SortsAreStableAcrossKeysTypesAndPendingValues)
+TEST_P(Recordset_, SortsAreStableAcrossKeysTypesAndPendingValues)
 {
     db->executeScript("DELETE FROM tbl_Contacts;"
                       "INSERT INTO tbl_Contacts(ID, FName, LName, Age, Score) VALUES"
                       " (1,'a','تهران',30,NULL),(2,'b','کرج',2,1.5),(3,'c','تهران',10,NULL),(4,'d',NULL,'x',2),"
                       " (5,'e','کرج',2,0.5),(6,'f','آمل',7.5,2),(7,'g','تهران',30,NULL);");
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Contacts");
     struct Case {
         const char* sort;
@@ -323,9 +327,9 @@ TEST_F(Recordset_, SortsAreStableAcrossKeysTypesAndPendingValues)
     EXPECT_EQ(column(rs, "FName"), QStringList({"d", "g", "f", "a", "c", "b", "e"}));
 }
 
-TEST_F(Recordset_, KeylessTablesAreWrittenThroughTheHiddenRowid)
+TEST_P(Recordset_, KeylessTablesAreWrittenThroughTheHiddenRowid)
 {
-    Recordset rs;
+    Rs rs;
     rs.open(c, "SELECT * FROM tbl_Group");
     ASSERT_TRUE(rs.isUpdatable());
     EXPECT_EQ(rs.fieldCount(), 2) << "the rowid is not a field";
@@ -349,7 +353,7 @@ TEST_F(Recordset_, KeylessTablesAreWrittenThroughTheHiddenRowid)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Group WHERE G_Name = 'Friends'").toInt(), 1);
 }
 
-TEST_F(Recordset_, OnlySimpleSelectsCanBeChangedAndValuesAreParameters)
+TEST_P(Recordset_, OnlySimpleSelectsCanBeChangedAndValuesAreParameters)
 {
     const QStringList readOnly = {
         "SELECT G_Name, count(*) AS n FROM tbl_Group GROUP BY G_Name",
@@ -358,7 +362,7 @@ TEST_F(Recordset_, OnlySimpleSelectsCanBeChangedAndValuesAreParameters)
         "SELECT FName FROM tbl_Contacts UNION SELECT G_Name FROM tbl_Group",
     };
     for (const QString& sql : readOnly) {
-        Recordset rs;
+        Rs rs;
         rs.open(c, sql);
         EXPECT_FALSE(rs.isUpdatable()) << sql.toStdString();
         if (rs.recordCount() > 0) {
@@ -367,14 +371,14 @@ TEST_F(Recordset_, OnlySimpleSelectsCanBeChangedAndValuesAreParameters)
         EXPECT_EQ(errorOf([&] { rs.addNew(); }), ErrorKind::Usage) << sql.toStdString();
     }
     // An expression column is shown but not written; the table's own fields are.
-    Recordset mixed;
+    Rs mixed;
     mixed.open(c, "SELECT *, Left(FName, 2) AS Short FROM tbl_Contacts WHERE FName LIKE ?", {"%'%"});
     EXPECT_EQ(mixed.recordCount(), 0);
     mixed.open(c, "SELECT ID, FName, Left(FName, 2) AS Short FROM tbl_Contacts WHERE FName = ?", {"Ali"});
     EXPECT_FALSE(mixed.isUpdatable()) << "a column from no table";
 
     // A record source must be a query: a statement that writes is refused and not run.
-    Recordset rs;
+    Rs rs;
     EXPECT_EQ(errorOf([&] { rs.open(c, "DELETE FROM tbl_Contacts"); }), ErrorKind::Usage);
     EXPECT_EQ(errorOf([&] { rs.open(c, "SELECT * FROM tbl_Contacts; DELETE FROM tbl_Contacts"); }), ErrorKind::Sql);
     EXPECT_EQ(errorOf([&] { rs.open(c, "SELECT * FROM tbl_Contacts WHERE ID = ?", {}); }), ErrorKind::Usage);
@@ -382,3 +386,8 @@ TEST_F(Recordset_, OnlySimpleSelectsCanBeChangedAndValuesAreParameters)
     EXPECT_FALSE(rs.isOpen());
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Recordset_, ::testing::Values(CursorType::Static, CursorType::Keyset),
+                         [](const auto& info) {
+                             return std::string(info.param == CursorType::Static ? "Snapshot" : "Keyset");
+                         });

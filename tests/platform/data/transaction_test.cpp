@@ -4,6 +4,8 @@
 #include "platform/data/recordset.h"
 #include "platform/data/transaction.h"
 
+#include <sqlite3.h>
+
 using namespace plat::data;
 using datatest::errorOf;
 
@@ -63,8 +65,26 @@ TEST_F(Transaction_, ANewReminderPairLandsInBothFilesAtOnce)
     EXPECT_EQ(rows(local), "1:ON:0 2:ON:0");
     EXPECT_EQ(rows(setting), "1:ON:0 2:ON:0");
     EXPECT_FALSE(tx.isActive());
-    // The settings file is no longer attached: its tables are not reachable from the contacts file.
-    EXPECT_EQ(errorOf([&] { local->scalar("SELECT count(*) FROM tbl_Setting"); }), ErrorKind::Sql);
+    // The settings file stays attached to the contacts file's connection: the next
+    // pair of writes attaches nothing again.
+    auto attachedFiles = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(local->handle(), "PRAGMA database_list", -1, &st, nullptr);
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ++n;
+        sqlite3_finalize(st);
+        return n - 1; // main
+    };
+    EXPECT_EQ(attachedFiles(), 1);
+    {
+        Transaction again({conLocal, conSetting});
+        state.setValue("State", "OFF");
+        state.update();
+        again.commit();
+    }
+    EXPECT_EQ(attachedFiles(), 1);
+    EXPECT_EQ(rows(setting), "1:ON:0 2:OFF:0");
 }
 
 TEST_F(Transaction_, WhenTheSecondWriteFailsNeitherRowChangesAndTheEditsAreKept)

@@ -119,6 +119,25 @@ TEST_F(Lifecycle, AFailingLoadReachesTheCallerAndLeavesNoWindow)
     EXPECT_EQ(count("frm_Failing:unload"), 0) << "a window that never loaded has nothing to unload";
 }
 
+TEST_F(Lifecycle, APreparedWindowLoadsAtItsFirstUse)
+{
+    prepare<ProbeA>();
+    EXPECT_EQ(find<ProbeA>(), nullptr) << "made, not loaded";
+    EXPECT_TRUE(events().isEmpty());
+    auto* a = instance<ProbeA>();
+    prepare<ProbeA>();
+    EXPECT_EQ(instance<ProbeA>(), a) << "the prepared window is the one instance";
+    EXPECT_EQ(events(), QStringList{"frm_A:load"});
+
+    prepare<ProbeB>();
+    unloadOthers(nullptr, {});
+    settle();
+    EXPECT_EQ(count("frm_B:unload"), 0) << "a prepared window that never loaded has nothing to unload";
+    EXPECT_EQ(count("frm_A:unload"), 1);
+    instance<ProbeB>();
+    EXPECT_EQ(count("frm_B:load"), 1);
+}
+
 TEST_F(Lifecycle, ModalShowKeepsTimersRunningAndReturnsOnUnload)
 {
     auto* main = instance<ProbeA>();

@@ -1,0 +1,46 @@
+#pragma once
+// The search index of the contacts file: what makes the contact searches fast
+// on large files.
+//
+//   tbl_Contacts_Find    Full_Name and Company, for the contains-searches (the
+//                        quick search, the letter and group modes of the list)
+//   tbl_Contacts_Starts  Full_Search, FName, LName and the ten phone columns,
+//                        for the starts-with modes
+//   idx_Contacts_...     B-tree indexes: the keys alone, and the four sort fields
+//
+// Triggers write the index in the same transaction as the row, whoever writes it.
+// A file without the index (an older file, a restored backup, a server file of
+// another PC) gets it from ensureSearchIndex(), once, when the program opens it
+// (at the start, and after a restore); until then, and for texts the index
+// cannot answer, the searches scan the table (contact_search.h).
+#include <QString>
+
+#include <functional>
+
+namespace plat::data {
+class Database;
+}
+namespace plat::forms {
+class XPProgressBar;
+}
+
+namespace contacts {
+
+inline constexpr auto FindTable = "tbl_Contacts_Find";
+inline constexpr auto StartsTable = "tbl_Contacts_Starts";
+
+// True when the file holds the index in its present form.
+bool searchIndexReady(plat::data::Database& db);
+bool searchIndexReady(const QString& connectionText);
+
+// Builds the index (in one transaction) unless the file has it. `progress`
+// hears the share done, 0 to 100, between steps. Returns true when it built.
+bool ensureSearchIndex(plat::data::Database& db, const std::function<void(int percent)>& progress = {});
+
+// The same for the file a connection text names, as the program does it when it
+// opens a file: `bar` shows the share done while the index is built (and only
+// then), the windows stay painted, and a failure is only logged, since the
+// searches scan the table until the file has its index.
+void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar);
+
+} // namespace contacts

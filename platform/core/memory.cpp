@@ -1,0 +1,14 @@
+#include "platform/core/memory.h"
+
+#include <malloc.h>
+
+namespace plat {
+
+void keepFreedMemory()
+{
+    // Blocks up to 64 MiB come from the heap, and up to 256 MiB freed at its top stay.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
+} // namespace plat

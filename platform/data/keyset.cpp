@@ -1,0 +1,180 @@
+#include "platform/data/keyset.h"
+
+#include <map>
+
+namespace plat::data::detail {
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// The words of a statement outside literals, quoted names, comments and
+// brackets, with where each starts.
+struct Word {
+    QString text; // upper case
+    qsizetype at;
+};
+
+std::vector<Word> topLevelWords(const QString& sql)
+{
+    std::vector<Word> out;
+    const QString text = withoutLiterals(sql);
+    const qsizetype n = text.size();
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'(') {
+            ++depth;
+            ++i;
+        } else if (c == u')') {
+            --depth;
+            ++i;
+        } else if (isWordChar(c)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(text[i]))
+                ++i;
+            if (depth == 0)
+                out.push_back({text.mid(start, i - start).toUpper(), start});
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The open key statements, by connection, so that a write can close them first.
+struct OpenRead {
+    sqlite3* db;
+    KeyReader* reader;
+};
+
+std::map<quint64, OpenRead>& openReads()
+{
+    static std::map<quint64, OpenRead> r;
+    return r;
+}
+
+quint64 nextRegistration()
+{
+    static quint64 n = 0;
+    return ++n;
+}
+
+} // namespace
+
+std::optional<KeysetStatements> keysetStatements(const QString& sql, const QString& table,
+                                                 const std::vector<QString>& columns)
+{
+    const std::vector<Word> words = topLevelWords(sql);
+    qsizetype from = -1;
+    bool ordered = false;
+    for (size_t w = 0; w < words.size(); ++w) {
+        if (from < 0 && words[w].text == u"FROM")
+            from = words[w].at;
+        else if (from >= 0 && (words[w].text == u"LIMIT"
+                               || (words[w].text == u"ORDER" && w + 1 < words.size() && words[w + 1].text == u"BY")))
+            ordered = true;
+    }
+    if (from < 0 || columns.empty())
+        return std::nullopt;
+    QString rest = sql.mid(from);
+    while (!rest.isEmpty() && (rest.back().isSpace() || rest.back() == u';'))
+        rest.chop(1);
+    KeysetStatements s;
+    const QString qualified = quoteIdent(table);
+    s.keys = QStringLiteral("SELECT %1._rowid_ AS rs_key ").arg(qualified) + rest;
+    s.wholeTable = !ordered && QString(rest).remove(u'"').simplified().compare(QStringLiteral("FROM ") + table,
+                                                                              Qt::CaseInsensitive)
+                                   == 0;
+    s.keyOrder = !ordered;
+    QStringList names;
+    for (const QString& c : columns)
+        names << quoteIdent(c);
+    s.row = QStringLiteral("SELECT %1 FROM main.%2 WHERE _rowid_ = ?").arg(names.join(u','), qualified);
+    return s;
+}
+
+KeyReader::KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params)
+    : db_(db), keys_(s.keys), keyOrder_(s.keyOrder), params_(params)
+{
+}
+
+KeyReader::~KeyReader()
+{
+    pause();
+}
+
+bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int budgetMs)
+{
+    if (done_)
+        return true;
+    if (!stmt_) {
+        if (last_) {
+            // Goes on after the last key read before the pause.
+            stmt_ = std::make_unique<Stmt>(db_, keys_, Ctx::Read);
+            const QString key = quoteIdent(QString::fromUtf8(sqlite3_column_name(stmt_->get(), 0)));
+            stmt_ = std::make_unique<Stmt>(
+                db_, QStringLiteral("SELECT %1 FROM (%2) WHERE %1 > ? ORDER BY 1").arg(key, keys_), Ctx::Read);
+            QVariantList p = params_;
+            p << *last_;
+            stmt_->bindAll(p);
+        } else {
+            stmt_ = std::make_unique<Stmt>(db_, keyOrder_ ? keys_ + QStringLiteral("\nORDER BY 1") : keys_, Ctx::Read);
+            stmt_->bindAll(params_);
+        }
+    }
+    QElapsedTimer clock;
+    clock.start();
+    // Without key order the keys cannot be taken up again after a pause: all are read now.
+    const bool unlimited = !keyOrder_;
+    size_t got = 0;
+    try {
+        while (unlimited || (got < count && (budgetMs < 0 || (got & 63) != 0 || clock.elapsed() < budgetMs))) {
+            if (!stmt_->step()) {
+                done_ = true;
+                break;
+            }
+            const qint64 k = sqlite3_column_int64(stmt_->get(), 0);
+            take(k);
+            last_ = k;
+            ++got;
+        }
+    } catch (...) {
+        pause();
+        throw;
+    }
+    if (done_) {
+        pause();
+        return true;
+    }
+    if (!registration_) {
+        registration_ = nextRegistration();
+        openReads()[registration_] = {db_, this};
+    }
+    return false;
+}
+
+void KeyReader::pause()
+{
+    stmt_.reset();
+    if (registration_) {
+        openReads().erase(registration_);
+        registration_ = 0;
+    }
+}
+
+void interruptReads(sqlite3* db)
+{
+    std::vector<KeyReader*> readers;
+    for (const auto& [id, r] : openReads())
+        if (r.db == db)
+            readers.push_back(r.reader);
+    for (KeyReader* r : readers)
+        r->pause();
+}
+
+} // namespace plat::data::detail

@@ -1,0 +1,282 @@
+#include "platform/data/search_index.h"
+
+#include "platform/data/internal.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+// The engine's tokenizer interface for full-text tables (its public module
+// structure, version 0).
+struct sqlite3_tokenizer_module;
+struct sqlite3_tokenizer {
+    const sqlite3_tokenizer_module* pModule;
+};
+struct sqlite3_tokenizer_cursor {
+    sqlite3_tokenizer* pTokenizer;
+};
+struct sqlite3_tokenizer_module {
+    int iVersion;
+    int (*xCreate)(int argc, const char* const* argv, sqlite3_tokenizer** ppTokenizer);
+    int (*xDestroy)(sqlite3_tokenizer* pTokenizer);
+    int (*xOpen)(sqlite3_tokenizer* pTokenizer, const char* pInput, int nBytes, sqlite3_tokenizer_cursor** ppCursor);
+    int (*xClose)(sqlite3_tokenizer_cursor* pCursor);
+    int (*xNext)(sqlite3_tokenizer_cursor* pCursor, const char** ppToken, int* pnBytes, int* piStartOffset,
+                 int* piEndOffset, int* piPosition);
+};
+
+namespace plat::data {
+
+namespace {
+
+// A search reaches the tokenizer behind two bytes that no UTF-8 text begins
+// with: 0xFF and the kind of search. Anything else is a value to keep, cut as
+// the table's kind of column says.
+constexpr char kSearchMark = '\xFF';
+constexpr char kContainsSearch = 'c';
+constexpr char kStartsSearch = 's';
+// Starts the tokens of a value's first characters; no UTF-8 text begins with it.
+constexpr char kFirstMark = '\xFF';
+
+struct IndexToken {
+    QByteArray bytes;
+    int position;
+};
+
+// One character of the input, folded as fold() folds and lower-cased when it
+// is an ASCII letter (the engine's LIKE and NOCASE ignore ASCII case only).
+// Bytes that are no UTF-8 become characters of their own that no text has.
+std::vector<char32_t> foldedCharacters(const unsigned char* p, int n)
+{
+    std::vector<char32_t> out;
+    out.reserve(size_t(n));
+    int i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        char32_t c;
+        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k)
+            ok = (p[i + k] & 0xC0) == 0x80;
+        if (!ok) {
+            c = 0xDC00 + b; // a lone surrogate: never the result of decoding UTF-8
+            len = 1;
+        } else if (len == 1) {
+            c = b;
+        } else {
+            c = b & (0xFF >> (len + 1));
+            for (int k = 1; k < len; ++k)
+                c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        i += len;
+        if (c == 0x200C)
+            continue; // zero-width non-joiner
+        if (c == 0x064A)
+            c = 0x06CC; // Arabic yeh -> Persian yeh
+        else if (c == 0x0643)
+            c = 0x06A9; // Arabic kaf -> keheh
+        else if (c >= 0x06F0 && c <= 0x06F9)
+            c = U'0' + (c - 0x06F0);
+        else if (c >= 0x0660 && c <= 0x0669)
+            c = U'0' + (c - 0x0660);
+        else if (c >= U'A' && c <= U'Z')
+            c = c - U'A' + U'a';
+        out.push_back(c);
+    }
+    return out;
+}
+
+void appendUtf8(QByteArray& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+QByteArray run(const std::vector<char32_t>& cs, size_t from, size_t count, bool first)
+{
+    QByteArray t;
+    if (first)
+        t += kFirstMark;
+    for (size_t k = from; k < from + count; ++k)
+        appendUtf8(t, cs[k]);
+    return t;
+}
+
+// The tokens of one input, each at the position of its first character:
+//   a value of a Contains column:   every run of one, two and three characters;
+//   a value of a StartsWith column: its first one, two and three characters
+//                                   (marked) and every run of three;
+//   a contains-search:  its one or two characters, or its runs of three;
+//   a starts-with search: its first characters (marked, up to three) and its
+//                       later runs of three.
+std::vector<IndexToken> tokensOf(IndexKind kind, const char* input, int nBytes)
+{
+    std::vector<IndexToken> out;
+    if (nBytes <= 0 || !input)
+        return out;
+    const auto* p = reinterpret_cast<const unsigned char*>(input);
+    char search = 0;
+    if (nBytes >= 2 && p[0] == static_cast<unsigned char>(kSearchMark)
+        && (p[1] == kContainsSearch || p[1] == kStartsSearch)) {
+        search = char(p[1]);
+        p += 2;
+        nBytes -= 2;
+    }
+    const std::vector<char32_t> cs = foldedCharacters(p, nBytes);
+    const size_t n = cs.size();
+    if (search == kContainsSearch) {
+        if (n > 0 && n < 3)
+            out.push_back({run(cs, 0, n, false), 0});
+        for (size_t i = 0; i + 3 <= n; ++i)
+            out.push_back({run(cs, i, 3, false), int(i)});
+    } else if (search == kStartsSearch) {
+        if (n > 0)
+            out.push_back({run(cs, 0, qMin<size_t>(n, 3), true), 0});
+        for (size_t i = 1; i + 3 <= n; ++i)
+            out.push_back({run(cs, i, 3, false), int(i)});
+    } else if (kind == IndexKind::Contains) {
+        for (size_t i = 0; i < n; ++i)
+            for (size_t len = 1; len <= 3 && i + len <= n; ++len)
+                out.push_back({run(cs, i, len, false), int(i)});
+    } else {
+        for (size_t len = 1; len <= 3 && len <= n; ++len)
+            out.push_back({run(cs, 0, len, true), 0});
+        for (size_t i = 0; i + 3 <= n; ++i)
+            out.push_back({run(cs, i, 3, false), int(i)});
+    }
+    return out;
+}
+
+struct Cursor {
+    sqlite3_tokenizer_cursor base;
+    std::vector<IndexToken> tokens;
+    size_t next = 0;
+    int inputBytes = 0;
+};
+
+// One tokenizer per full-text table: its kind of column, from "tokenize=rurar_grams starts".
+struct Tokenizer {
+    sqlite3_tokenizer base;
+    IndexKind kind;
+};
+
+int xCreate(int argc, const char* const* argv, sqlite3_tokenizer** pp)
+{
+    auto* t = static_cast<Tokenizer*>(std::calloc(1, sizeof(Tokenizer)));
+    if (!t)
+        return SQLITE_NOMEM;
+    t->kind = argc > 0 && std::strcmp(argv[0], "starts") == 0 ? IndexKind::StartsWith : IndexKind::Contains;
+    *pp = &t->base;
+    return SQLITE_OK;
+}
+
+int xDestroy(sqlite3_tokenizer* t)
+{
+    std::free(t);
+    return SQLITE_OK;
+}
+
+int xOpen(sqlite3_tokenizer* tokenizer, const char* input, int nBytes, sqlite3_tokenizer_cursor** pp)
+{
+    if (input && nBytes < 0)
+        nBytes = int(std::strlen(input));
+    auto* c = new (std::nothrow) Cursor;
+    if (!c)
+        return SQLITE_NOMEM;
+    try {
+        c->tokens = tokensOf(reinterpret_cast<Tokenizer*>(tokenizer)->kind, input, nBytes);
+    } catch (const std::bad_alloc&) {
+        delete c;
+        return SQLITE_NOMEM;
+    }
+    c->inputBytes = qMax(nBytes, 0);
+    *pp = &c->base;
+    return SQLITE_OK;
+}
+
+int xClose(sqlite3_tokenizer_cursor* c)
+{
+    delete reinterpret_cast<Cursor*>(c);
+    return SQLITE_OK;
+}
+
+int xNext(sqlite3_tokenizer_cursor* cursor, const char** token, int* nBytes, int* start, int* end, int* position)
+{
+    auto* c = reinterpret_cast<Cursor*>(cursor);
+    if (c->next >= c->tokens.size())
+        return SQLITE_DONE;
+    const IndexToken& t = c->tokens[c->next++];
+    *token = t.bytes.constData();
+    *nBytes = int(t.bytes.size());
+    // The offsets span the whole input: no token of a search reads as a prefix
+    // ("*" after it) or as a first-token search ("^" before it).
+    *start = 0;
+    *end = c->inputBytes;
+    *position = t.position;
+    return SQLITE_OK;
+}
+
+const sqlite3_tokenizer_module kModule = {0, xCreate, xDestroy, xOpen, xClose, xNext};
+
+} // namespace
+
+QString tokenizeOption(IndexKind kind)
+{
+    return QStringLiteral("tokenize=%1 %2")
+        .arg(QString::fromLatin1(kSearchTokenizer), kind == IndexKind::Contains ? QStringLiteral("contains")
+                                                                                : QStringLiteral("starts"));
+}
+
+QByteArray indexPhrase(const QString& text, TextMatch how)
+{
+    if (text.contains(u'"') || text.contains(QChar(0)))
+        return {};
+    if (how == TextMatch::Contains && (text.contains(u'%') || text.contains(u'_')))
+        return {};
+    const QByteArray utf8 = text.toUtf8();
+    if (foldedCharacters(reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size())).empty())
+        return {};
+    return '"' + QByteArray(1, kSearchMark) + (how == TextMatch::Contains ? kContainsSearch : kStartsSearch) + utf8
+           + '"';
+}
+
+namespace detail {
+
+void registerSearchTokenizer(sqlite3* db)
+{
+    // The two-argument fts3_tokenizer() is open only while the module is handed over.
+    int was = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 1, &was);
+    const sqlite3_tokenizer_module* module = &kModule;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT fts3_tokenizer(?, ?)", -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, kSearchTokenizer, -1, SQLITE_STATIC);
+        sqlite3_bind_blob(s, 2, &module, int(sizeof(module)), SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+        rc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_finalize(s);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, was, nullptr);
+    if (rc != SQLITE_OK)
+        throwEngine(db, rc, Ctx::Open, QStringLiteral("registering the search tokenizer"));
+}
+
+
+} // namespace detail
+
+} // namespace plat::data

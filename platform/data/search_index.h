@@ -1,0 +1,56 @@
+#pragma once
+// A substring index for text searches, kept in the database file itself.
+//
+// The index is an FTS4 table over columns of a table of the file (its content
+// table) whose tokenizer ("rurar_grams", known to every connection of this layer)
+// cuts the folded text (fold.h, ASCII letters in lower case) into runs of
+// characters: a Contains table keeps every run of one, two and three characters,
+// a StartsWith table every run of three and the first one, two and three
+// characters of each value. A search is a phrase of such runs, so the index
+// answers exactly the rows that the folded comparison finds:
+//
+//     "fold(Full_Name) LIKE '%' || fold(?) || '%'"      -> TextMatch::Contains
+//     "Left(fold(LName), n) = fold(?) COLLATE NOCASE"    -> TextMatch::StartsWith
+//
+//     CREATE VIRTUAL TABLE tbl_X_Find USING fts4(content="tbl_X", Name, <tokenizeOption(IndexKind::Contains)>);
+//     (triggers on tbl_X keep it up to date, as for any external-content FTS4 table)
+//     const QByteArray p = indexPhrase(text, TextMatch::Contains);
+//     if (!p.isEmpty()) "SELECT docid FROM tbl_X_Find WHERE Name MATCH ?", {p}
+//
+// A text the index cannot answer gives an empty phrase: the caller scans instead.
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+struct sqlite3;
+
+namespace plat::data {
+
+enum class TextMatch {
+    Contains,   // the value holds the text anywhere (LIKE '%text%', the text without % or _)
+    StartsWith, // the value begins with the text
+};
+
+// What the columns of a full-text table answer: contains-searches of any length,
+// or starts-with searches (and contains-searches of three characters or more).
+enum class IndexKind { Contains, StartsWith };
+
+// The tokenizer's name, as written in "tokenize=...".
+inline constexpr const char* kSearchTokenizer = "rurar_grams";
+
+// The "tokenize=..." option of a full-text table of the kind.
+QString tokenizeOption(IndexKind kind);
+
+// The MATCH value of a search (bytes, since it starts with a mark no text has),
+// or nothing when the index cannot answer: a text that folds to nothing, a
+// contains-search with a LIKE wildcard (% _), and any text with a double quote or
+// a NUL character. A contains-search of one or two characters needs a Contains table.
+QByteArray indexPhrase(const QString& text, TextMatch how);
+
+namespace detail {
+// Makes the tokenizer known to a connection (done at every open).
+void registerSearchTokenizer(sqlite3* db);
+} // namespace detail
+
+} // namespace plat::data
