@@ -351,11 +351,9 @@ void frm_Contacts::rereadList()
 
 void frm_Contacts::Apply_Sort()
 {
+    // "No sort" puts the rows back in the order they were read, without reading them again.
     const int i = Cbo->currentIndex();
-    if (i > 0)
-        Contact->recordset()->setSort(QString::fromLatin1(kSortFields[i]));
-    else
-        Contact->refresh();
+    Contact->recordset()->setSort(i > 0 ? QString::fromLatin1(kSortFields[i]) : QString());
 }
 
 void frm_Contacts::Search_Contacts()

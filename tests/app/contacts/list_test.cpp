@@ -239,12 +239,21 @@ TEST_F(List, SortIsKeptInTheSettingsByTheClosePicture)
 {
     frm_Contacts* w = open();
     EXPECT_EQ(w->Cbo->currentIndex(), 0);
+    const Ids readOrder = ids(w);
     w->Cbo->setCurrentIndex(2);
     emit w->Cbo->activated(2);
     EXPECT_EQ(ids(w), (Ids{firm, zahra, ali})); // by LName: none first, then احمدی, کریمی
     w->Cbo->setCurrentIndex(4);
     emit w->Cbo->activated(4);
     EXPECT_EQ(ids(w), (Ids{ali, firm, zahra})); // by Company: none, آلفا, بانک
+    // "No sort" gives back the order read, without reading the list again.
+    folder.phone()->execute("INSERT INTO tbl_Contacts (FName) VALUES ('later')");
+    w->Cbo->setCurrentIndex(0);
+    emit w->Cbo->activated(0);
+    EXPECT_EQ(ids(w), readOrder);
+    folder.phone()->execute("DELETE FROM tbl_Contacts WHERE FName = 'later'");
+    w->Cbo->setCurrentIndex(4);
+    emit w->Cbo->activated(4);
     w->DataGrid->horizontalHeader()->resizeSection(0, 123);
     click(w->frame.cmd_Exit);
     EXPECT_FALSE(plat::forms::find<frm_Contacts>());
