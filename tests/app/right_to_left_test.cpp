@@ -167,8 +167,9 @@ protected:
                 const testsupport::Ink ink = testsupport::cellInk(grid, grid->itemDelegate(), cell, probe);
                 ++checked;
                 EXPECT_TRUE(ink.atRightEdge()) << where(grid) << ": " << probe.toStdString();
-                if (probe == kNumber[0])
+                if (probe == kNumber[0]) {
                     EXPECT_LT(ink.split().first, ink.split().second) << where(grid) << ": typed order";
+                }
             }
         }
         EXPECT_GT(checked, 0) << window->objectName().toStdString();

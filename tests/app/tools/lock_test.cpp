@@ -32,8 +32,9 @@ TEST_F(Locked, TheLockUnloadsEachWindowOpen)
         EXPECT_FALSE(forms::findByName(QString::fromLatin1(name))) << name;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(w) << name << " is deleted";
-        if (QString::fromLatin1(name) == "frm_Calander")
+        if (QString::fromLatin1(name) == "frm_Calander") {
             EXPECT_FALSE(control) << "the calendar control goes with its window";
+        }
     }
 }
 

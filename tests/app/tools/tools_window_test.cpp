@@ -124,9 +124,11 @@ TEST_F(ToolsWindow, EachFrameSwitchesItsOwnDateBoxes)
         EXPECT_TRUE(boxOn(f.from));
         EXPECT_TRUE(boxOn(f.to));
         EXPECT_EQ(QApplication::focusWidget(), f.from);
-        for (const Frame& other : frames)
-            if (other.from != f.from)
+        for (const Frame& other : frames) {
+            if (other.from != f.from) {
                 EXPECT_EQ(boxOn(other.from), other.range->isChecked());
+            }
+        }
         choose(f.all);
         EXPECT_TRUE(boxOff(f.from));
         EXPECT_TRUE(boxOff(f.to));

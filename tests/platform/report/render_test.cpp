@@ -189,8 +189,9 @@ TEST_F(RenderTest, LongListsRepeatTheirHeadingsOnEveryPageAndNeverSplitARow)
         QString missing;
         EXPECT_TRUE(inOrder(text, mobiles, &missing)) << missing.toStdString();
         // Nothing of the rows before or after this page.
-        if (first > 0)
+        if (first > 0) {
             EXPECT_FALSE(has(text, QString("0912%1").arg(first - 1, 7, 10, QChar('0'))));
+        }
         EXPECT_FALSE(has(text, QString("0912%1").arg(first + count, 7, 10, QChar('0'))));
         next = first + count;
     }
