@@ -30,13 +30,13 @@ double dots(double mm)
     return mm * kDotsPerMm;
 }
 
-QFont makeFont(const FontSpec& spec)
+QFont makeFont(const FontSpec& wanted)
 {
     QFont f;
-    f.setFamilies(plat::forms::printFontFamilies(spec.family));
-    f.setPixelSize(std::max(1, qRound(spec.size * Document::Dpi / 72.0)));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+    f.setFamilies(plat::forms::printFontFamilies(wanted.family));
+    f.setPixelSize(std::max(1, qRound(wanted.size * Document::Dpi / 72.0)));
+    f.setBold(wanted.bold);
+    f.setItalic(wanted.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
