@@ -2,7 +2,8 @@
 
 #include "platform/data/connection_text.h"
 #include "platform/data/db_error.h"
-#include "platform/data/internal.h"
+#include "platform/data/sql_text.h"
+#include "platform/data/statement.h"
 #include "platform/data/keyset.h"
 #include "platform/data/search_index.h"
 

@@ -1,5 +1,7 @@
 #include "platform/data/keyset.h"
 
+#include "platform/data/sql_text.h"
+
 #include <map>
 
 namespace plat::data::detail {

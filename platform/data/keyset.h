@@ -2,7 +2,7 @@
 // Internals of keyset record sets (recordset.h): the statements that read the
 // keys and the rows, and the reading of keys a slice at a time. Not for use
 // outside this folder.
-#include "platform/data/internal.h"
+#include "platform/data/statement.h"
 
 #include <QElapsedTimer>
 #include <QString>

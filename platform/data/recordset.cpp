@@ -1,9 +1,12 @@
 #include "platform/data/recordset.h"
 
 #include "platform/data/database.h"
-#include "platform/data/internal.h"
 #include "platform/data/keyset.h"
+#include "platform/data/row_storage.h"
 #include "platform/data/sort_order.h"
+#include "platform/data/sort_ranks.h"
+#include "platform/data/sql_text.h"
+#include "platform/data/statement.h"
 #include "platform/data/transaction.h"
 
 #include <QHash>

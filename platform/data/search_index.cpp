@@ -1,6 +1,6 @@
 #include "platform/data/search_index.h"
 
-#include "platform/data/internal.h"
+#include "platform/data/statement.h"
 
 #include <cstdlib>
 #include <cstring>

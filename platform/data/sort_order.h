@@ -13,7 +13,7 @@
 // are kept once and ranked (each distinct text collated once); the rows are then
 // ordered by stable counting sorts on the ranks of the last key, then of the one
 // before, and so on. A keyset record set ranks a field read straight from its table
-// the same way (detail::SortColumn, internal.h).
+// the same way (detail::SortColumn, sort_ranks.h).
 #include <QVariant>
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "platform/data/super_journal.h"
 
 #include "platform/data/database.h"
-#include "platform/data/internal.h"
+#include "platform/data/statement.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/data/transaction.h"
 
 #include "platform/data/database.h"
-#include "platform/data/internal.h"
+#include "platform/data/statement.h"
 #include "platform/data/keyset.h"
 
 #include <QDebug>

@@ -1,0 +1,148 @@
+#include "platform/data/statement.h"
+
+#include "platform/data/sql_text.h"
+
+namespace plat::data::detail {
+
+ErrorKind kindForCode(int rc, Ctx ctx)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorKind::Busy;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return ErrorKind::NotADatabase;
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_TOOBIG:
+    case SQLITE_MISMATCH:
+        return ErrorKind::WriteFailed;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_NOLFS:
+        return ctx == Ctx::Write ? ErrorKind::WriteFailed : ErrorKind::IoError;
+    case SQLITE_NOMEM:
+        return ctx == Ctx::Write ? ErrorKind::WriteFailed : ErrorKind::IoError;
+    default:
+        return ErrorKind::Sql;
+    }
+}
+
+void throwEngine(sqlite3* db, int rc, Ctx ctx, const QString& what)
+{
+    const QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(kindForCode(rc, ctx), what.isEmpty() ? engine : what + QStringLiteral(": ") + engine, rc);
+}
+
+Stmt::Stmt(sqlite3* db, const QString& sql, Ctx ctx) : db_(db), ctx_(ctx)
+{
+    const QByteArray text = quoteLeftCalls(sql).toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s_, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s_);
+        s_ = nullptr;
+        throwEngine(db, rc, ctx == Ctx::Write ? Ctx::Read : ctx, QString());
+    }
+    if (!s_)
+        throw DbError(ErrorKind::Sql, QStringLiteral("the statement is empty"));
+    if (tail && *tail) {
+        for (const char* t = tail; *t; ++t) {
+            if (!std::strchr(" \t\r\n;", *t)) {
+                sqlite3_finalize(s_);
+                s_ = nullptr;
+                throw DbError(ErrorKind::Sql, QStringLiteral("only one statement may be given"));
+            }
+        }
+    }
+}
+
+Stmt::~Stmt()
+{
+    sqlite3_finalize(s_);
+}
+
+void Stmt::bindAll(const QVariantList& params)
+{
+    const int expected = sqlite3_bind_parameter_count(s_);
+    if (expected != params.size())
+        throw DbError(ErrorKind::Usage, QStringLiteral("the statement takes %1 parameters, %2 given")
+                                            .arg(expected)
+                                            .arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        bind(i + 1, params[i]);
+}
+
+void Stmt::bind(int index, const QVariant& value)
+{
+    bindVariant(db_, s_, index, value);
+}
+
+bool Stmt::step()
+{
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(s_);
+    throwEngine(db_, rc, ctx_, QString());
+}
+
+void Stmt::reset()
+{
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+}
+
+void bindVariant(sqlite3* db, sqlite3_stmt* s, int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        // A null QString is still text in Qt 6 (isNull() is false), so "" stays "".
+        rc = sqlite3_bind_null(s, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(s, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(s, index, value.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(s, index, qint64(value.toULongLong()));
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(s, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(s, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(s, index, t.isEmpty() ? "" : t.constData(), sqlite3_uint64(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throwEngine(db, rc, Ctx::Read, QStringLiteral("binding a parameter"));
+}
+
+} // namespace plat::data::detail
