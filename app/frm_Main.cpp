@@ -5,11 +5,25 @@
 #include "app/common/theme.h"
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
+#include "app/contacts/frm_Add.h"
+#include "app/contacts/frm_Contacts.h"
+#include "app/contacts/frm_Details.h"
+#include "app/contacts/frm_Export.h"
+#include "app/frm_About.h"
 #include "app/frm_Azan.h"
 #include "app/main_pictures.h"
 #include "app/main_texts.h"
+#include "app/messaging/frm_Fax.h"
+#include "app/messaging/frm_Message.h"
+#include "app/messaging/frm_Msg_View.h"
 #include "app/modMain.h"
 #include "app/modSecurity.h"
+#include "app/reminders/frm_Add_Reminder.h"
+#include "app/reminders/frm_Edit_Reminder.h"
+#include "app/reminders/reminder_changes.h"
+#include "app/settings/frm_Setting.h"
+#include "app/tools/frm_Need.h"
+#include "app/tools/frm_Tools.h"
 #include "app/week_strip.h"
 #include "platform/com/client.h"
 #include "platform/core/clock.h"
@@ -101,6 +115,7 @@ frm_Main::frm_Main() : Form(QStringLiteral("frm_Main"), Border::None)
     buildHidden();
     buildData();
     buildTimers();
+    connect(&reminders::reminderChanges(), &reminders::ReminderChanges::changed, this, &frm_Main::remindersChanged);
 }
 
 void frm_Main::buildCaptionStrip()
@@ -240,29 +255,31 @@ void frm_Main::buildToolbar()
     build(row2, 2790);
     cmd_About->setEnabled(true);
 
-    connect(cmd_Add, &forms::XPButton::clicked, this, [this] {
-        ResetIdle();
-        modMain.Add_From_List = false;
-        openByName(QStringLiteral("frm_Add"));
-    });
-    connect(cmd_Contact, &forms::XPButton::clicked, this, [this] {
-        ResetIdle();
-        modMain.Last_Contact_ID.clear();
-        modMain.Contacts_Open = true;
-        openByName(QStringLiteral("frm_Contacts"));
-    });
-    connect(cmd_Fax, &forms::XPButton::clicked, this, &frm_Main::cmd_Fax_Click);
-    const std::pair<forms::XPButton*, const char*> plain[] = {
-        {cmd_Export, "frm_Export"},       {cmd_Setting, "frm_Setting"}, {cmd_Reminder, "frm_Add_Reminder"},
-        {cmd_Message, "frm_Message"},     {cmd_Tools, "frm_Tools"},     {cmd_Need, "frm_Need"},
-        {cmd_About, "frm_About"}};
-    for (const auto& [button, window] : plain) {
-        const QString name = QString::fromLatin1(window);
-        connect(button, &forms::XPButton::clicked, this, [this, name] {
+    // Each button opens its window; a window that cannot open says why.
+    const std::pair<forms::XPButton*, std::function<void()>> commands[] = {
+        {cmd_Add, [] { frm_Add::open(false); }},
+        {cmd_Contact, [this] { frm_Contacts::openBeside(geometryTw().x()); }},
+        {cmd_Export, [] { forms::show<frm_Export>(); }},
+        {cmd_Setting, [this] { openSettings(); }},
+        {cmd_Reminder, [] { forms::show<frm_Add_Reminder>(); }},
+        {cmd_Message, [] { forms::show<frm_Message>(); }},
+        {cmd_Tools, [] { forms::show<frm_Tools>(); }},
+        {cmd_Need, [] { forms::show<frm_Need>(); }},
+        {cmd_About, [] { forms::show<frm_About>(); }}};
+    for (const auto& [button, open] : commands) {
+        connect(button, &forms::XPButton::clicked, this, [this, open] {
             ResetIdle();
-            openByName(name);
+            common::guard(this, open);
         });
     }
+    connect(cmd_Fax, &forms::XPButton::clicked, this, &frm_Main::cmd_Fax_Click);
+}
+
+// A restore made there locks the program and opens the databases again.
+void frm_Main::openSettings()
+{
+    if (frm_Setting* settings = forms::open<frm_Setting>())
+        connect(settings, &frm_Setting::databasesRestored, this, &frm_Main::reopenAfterRestore, Qt::UniqueConnection);
 }
 
 void frm_Main::buildQuickSearch()
@@ -357,6 +374,20 @@ void frm_Main::refreshReminders()
 {
     Reminder->refresh();
     Reminder->recordset()->setSort(QStringLiteral("R_Date"));
+}
+
+void frm_Main::remindersChanged(const QString& current)
+{
+    if (!isLoaded() || isUnloaded())
+        return;
+    common::logged(this, "reading the reminder list again", [&] {
+        refreshReminders();
+        if (!current.isEmpty()) {
+            data::Recordset* list = Reminder->recordset();
+            list->moveFirst();
+            list->find(QStringLiteral("ID"), current);
+        }
+    });
 }
 
 void frm_Main::paintWeekStrip(qint64 theme)
@@ -740,16 +771,11 @@ void frm_Main::TLock_Timer()
 
 // ---- Commands ------------------------------------------------------------------------
 
-void frm_Main::openByName(const QString& name)
-{
-    common::guard(this, [&] { forms::showByName(name); });
-}
-
 void frm_Main::cmd_Fax_Click()
 {
     ResetIdle();
     if (fax::isFaxServiceInstalled()) {
-        openByName(QStringLiteral("frm_Fax"));
+        common::guard(this, [] { forms::show<frm_Fax>(); });
         return;
     }
     dialogs::errorBox(this, mt::NoFaxService, dialogs::texts::ErrorTitleBlanksBefore);
@@ -765,7 +791,7 @@ void frm_Main::cmd_Exit_Click()
 void frm_Main::cmd_Min_Click()
 {
     ResetIdle();
-    Form* contacts = forms::findByName(QStringLiteral("frm_Contacts"));
+    Form* contacts = forms::loaded<frm_Contacts>();
     // A panel started after the program, or started anew, is found now.
     trayAdded_ = lookForTray();
     if (!trayAdded_) {
@@ -817,8 +843,8 @@ void frm_Main::restoreWindows()
     });
     common::logged(this, "showing the contact list", [] {
         if (modMain.Contacts_Open) {
-            forms::showByName(QStringLiteral("frm_Contacts"));
-        } else if (Form* contacts = forms::findByName(QStringLiteral("frm_Contacts"))) {
+            forms::show<frm_Contacts>();
+        } else if (Form* contacts = forms::loaded<frm_Contacts>()) {
             contacts->hide();
         }
     });
@@ -842,8 +868,8 @@ void frm_Main::R_DataGrid_DblClick()
         Users->refresh();
         if (Reminder->recordset()->recordCount() > 0 && Reminder->recordset()->hasCurrentRow() &&
             userRights().has(common::Right::R_Edit)) {
-            modMain.Edit_Rem_ID = QString::number(Reminder->recordset()->value(QStringLiteral("ID")).toLongLong());
-            forms::showByName(QStringLiteral("frm_Edit_Reminder"), forms::ShowMode::Modal);
+            frm_Edit_Reminder::openFor(
+                QString::number(Reminder->recordset()->value(QStringLiteral("ID")).toLongLong()));
         }
     });
 }
@@ -855,8 +881,7 @@ void frm_Main::S_DataGrid_DblClick()
         Users->refresh();
         if (Contact->recordset()->isOpen() && Contact->recordset()->recordCount() > 0 &&
             Contact->recordset()->hasCurrentRow() && userRights().has(common::Right::P_Detail)) {
-            modMain.Detail_ID = QString::number(Contact->recordset()->value(QStringLiteral("ID")).toLongLong());
-            forms::showByName(QStringLiteral("frm_Details"));
+            frm_Details::openFor(QString::number(Contact->recordset()->value(QStringLiteral("ID")).toLongLong()));
         }
     });
 }
@@ -957,8 +982,7 @@ void frm_Main::TMessage_Timer()
                              {modMain.User_ID});
     Message->refresh();
     data::Recordset* rs = Message->recordset();
-    // Until the new-message pop-up exists nothing is shown and nothing is marked read.
-    if (rs->recordCount() == 0 || !forms::hasFactory(QStringLiteral("frm_Msg_View")))
+    if (rs->recordCount() == 0)
         return;
     rs->moveFirst();
     while (!rs->eof()) {
@@ -966,10 +990,7 @@ void frm_Main::TMessage_Timer()
         const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
         if (!announced_.contains(id)) {
             announced_.insert(id);
-            Form* popup = forms::createNewByName(QStringLiteral("frm_Msg_View"));
-            modMain.Msg_ID = QString::number(id);
-            if (popup)
-                popup->show();
+            frm_Msg_View::popUp(id);
         }
         rs->moveNext();
     }

@@ -45,6 +45,16 @@ frm_Edit::frm_Edit() : ContactEditor(QStringLiteral("frm_Edit"), texts::EditCapt
                 Cbo7, Cbo8, Opt1, Opt2, Opt3, cmd_Save, cmd_New, cmd_Cancel});
 }
 
+void frm_Edit::openFor(const QString& contactId)
+{
+    if (contactId.isEmpty())
+        return;
+    modMain.Sel_ID = contactId;
+    modMain.Add_From_List = true;
+    modMain.Last_Contact_ID.clear();
+    forms::show<frm_Edit>(forms::ShowMode::Modal);
+}
+
 void frm_Edit::onLoad()
 {
     quiet_ = true;

@@ -252,6 +252,22 @@ void frm_Fax::applySendRule()
         faxes::sendAllowed(!RTF_Text->document()->isEmpty(), T1->text(), T2->text(), rights_.has(Right::F_Send)));
 }
 
+void frm_Fax::openFor(const QString& name, const QString& number)
+{
+    forms::Form* shown = forms::load<frm_Fax>();
+    shown->show();
+    if (auto* fax = qobject_cast<frm_Fax*>(shown)) {
+        fax->T1->setText(name);
+        fax->T2->setText(number);
+    }
+}
+
+void frm_Fax::takeText(const QString& text)
+{
+    if (auto* fax = qobject_cast<frm_Fax*>(forms::load<frm_Fax>()))
+        fax->putText(text);
+}
+
 void frm_Fax::putText(const QString& text)
 {
     RTF_Text->clear();
@@ -402,7 +418,18 @@ void frm_Fax::cmd_Start_Click()
 void frm_Fax::cmd_Faxs_Click()
 {
     ResetIdle();
-    common::guard(this, [] { forms::instance<frm_Fax_List>()->show(); });
+    common::guard(this, [] {
+        frm_Fax_List* log = frm_Fax_List::open();
+        if (!log)
+            return;
+        // The text goes into the editor, loaded hidden when it has closed
+        // meanwhile; the log closes once the editor holds it.
+        disconnect(log, &frm_Fax_List::resendChosen, nullptr, nullptr);
+        connect(log, &frm_Fax_List::resendChosen, log, [log](const QString& text) {
+            if (common::guard(log, [&] { takeText(text); }))
+                log->unload();
+        });
+    });
 }
 
 void frm_Fax::cmd_Exit_Click()

@@ -64,6 +64,13 @@ frm_Msg_View::frm_Msg_View() : Form(QStringLiteral("frm_Msg_View"))
     data::bind(T1, Message, QStringLiteral("Matn"));
 }
 
+void frm_Msg_View::popUp(qint64 messageId)
+{
+    forms::Form* popup = forms::createNewOf<frm_Msg_View>();
+    modMain.Msg_ID = QString::number(messageId);
+    popup->show();
+}
+
 void frm_Msg_View::onLoad()
 {
     id_ = modMain.Msg_ID.toLongLong();
@@ -100,7 +107,7 @@ void frm_Msg_View::cmd_New_Click()
     ResetIdle();
     unload();
     // The pop-up is gone: a composer that cannot open says so without an owner.
-    common::guard(nullptr, [] { forms::instance<frm_New_Msg>()->show(); });
+    common::guard(nullptr, [] { forms::show<frm_New_Msg>(); });
 }
 
 void frm_Msg_View::cmd_Exit_Click()

@@ -58,6 +58,12 @@ frm_View_Fax::frm_View_Fax() : Form(QStringLiteral("frm_View_Fax"))
     });
 }
 
+void frm_View_Fax::openFor(const QString& faxId)
+{
+    modMain.View_Fax_ID = faxId;
+    forms::show<frm_View_Fax>();
+}
+
 void frm_View_Fax::onLoad()
 {
     Fax->setConnectionString(modMain.Con_Phone);

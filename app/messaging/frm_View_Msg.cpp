@@ -51,6 +51,12 @@ frm_View_Msg::frm_View_Msg() : Form(QStringLiteral("frm_View_Msg"))
     Sent = forms::named(new data::DataControl(this), QStringLiteral("Sent"));
 }
 
+void frm_View_Msg::openFor(const QString& messageId)
+{
+    modMain.View_Msg_ID = messageId;
+    forms::show<frm_View_Msg>();
+}
+
 void frm_View_Msg::onLoad()
 {
     common::paintTheme(this);

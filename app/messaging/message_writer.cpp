@@ -1,7 +1,7 @@
 #include "app/messaging/message_writer.h"
 
 #include "app/common/guard.h"
-#include "app/messaging/frm_Message.h"
+#include "app/messaging/message_changes.h"
 #include "app/messaging/message_texts.h"
 #include "app/modMain.h"
 #include "platform/data/data_combo.h"
@@ -135,13 +135,11 @@ void MessageWriter::run(Action action)
         return;
     }
     unload();
-    // The centre shows the new row when the folder it changed is the one shown.
-    if (auto* centre = forms::find<frm_Message>()) {
-        if (action == Action::Draft || kind_ == messaging::Writer::DraftWindow)
-            centre->refreshSentList(messaging::Folder::Draft);
-        if (action == Action::Send)
-            centre->refreshSentList(messaging::Folder::Sent);
-    }
+    // A window that shows the folder it changed shows the new row.
+    if (action == Action::Draft || kind_ == messaging::Writer::DraftWindow)
+        emit messaging::folderChanges().changed(messaging::Folder::Draft);
+    if (action == Action::Send)
+        emit messaging::folderChanges().changed(messaging::Folder::Sent);
 }
 
 void MessageWriter::cmd_Cancel_Click()

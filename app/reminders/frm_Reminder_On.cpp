@@ -2,9 +2,9 @@
 
 #include "app/common/guard.h"
 #include "app/common/theme.h"
-#include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "app/reminders/frm_Pause.h"
+#include "app/reminders/reminder_changes.h"
 #include "app/reminders/reminder_pictures.h"
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
@@ -116,8 +116,7 @@ void frm_Reminder_On::onUnload()
 
 void frm_Reminder_On::refreshMainList()
 {
-    if (auto* m = forms::find<frm_Main>())
-        common::logged(this, "refreshing the reminder list", [m] { m->refreshReminders(); });
+    emit reminders::reminderChanges().changed(QString());
 }
 
 void frm_Reminder_On::cmd_Exit_Click()

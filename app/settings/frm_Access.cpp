@@ -52,6 +52,11 @@ frm_Access::frm_Access() : UserForm(QStringLiteral("frm_Access"), tx::AccessCapt
     placeButtons(4950);
 }
 
+void frm_Access::openFor(const QString& userId)
+{
+    openModalFor<frm_Access>(userId);
+}
+
 void frm_Access::onLoad()
 {
     openSelectedUser();

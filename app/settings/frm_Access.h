@@ -1,7 +1,7 @@
 #pragma once
 // The rights window: the thirty access rights of one user (Sel_ID) as check
 // boxes Chk1 .. Chk30 in ten rows of three, read from the right. Shown
-// modally from the settings window's users frame.
+// modally from the settings window's users frame (openFor).
 #include "app/settings/user_form.h"
 
 #include <array>
@@ -18,6 +18,9 @@ class frm_Access : public settings::UserForm {
 
 public:
     frm_Access();
+
+    // Shows the window modally for the user with that ID; an empty ID opens nothing.
+    static void openFor(const QString& userId);
 
     plat::forms::Label* lbl_User = nullptr;
     plat::forms::TitledFrame* Frame2 = nullptr;

@@ -5,6 +5,9 @@
 #include "app/common/theme.h"
 #include "app/contacts/contact_common.h"
 #include "app/modMain.h"
+#include "app/settings/frm_Access.h"
+#include "app/settings/frm_New_User.h"
+#include "app/settings/frm_User.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/units.h"
@@ -527,31 +530,30 @@ void frm_Setting::storeColor(qint64 k)
 
 // ---- Users ------------------------------------------------------------------------------------
 
-void frm_Setting::showUserWindow(const QString& name, bool withSelection)
+QString frm_Setting::pickedUserId() const
 {
-    ResetIdle();
-    if (withSelection) {
-        const data::Recordset* rs = Users->recordset();
-        if (!DCombo->selectedItem() || !rs->hasCurrentRow())
-            return;
-        modMain.Sel_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
-    }
-    common::guard(this, [&] { forms::showByName(name, forms::ShowMode::Modal); });
+    const data::Recordset* rs = Users->recordset();
+    if (!DCombo->selectedItem() || !rs->hasCurrentRow())
+        return {};
+    return QString::number(rs->value(QStringLiteral("ID")).toLongLong());
 }
 
 void frm_Setting::cmd_U_Edit_Click()
 {
-    showUserWindow(QStringLiteral("frm_User"), true);
+    ResetIdle();
+    common::guard(this, [this] { frm_User::openFor(pickedUserId()); });
 }
 
 void frm_Setting::cmd_U_Add_Click()
 {
-    showUserWindow(QStringLiteral("frm_New_User"), false);
+    ResetIdle();
+    common::guard(this, [] { forms::show<frm_New_User>(forms::ShowMode::Modal); });
 }
 
 void frm_Setting::cmd_Access_Click()
 {
-    showUserWindow(QStringLiteral("frm_Access"), true);
+    ResetIdle();
+    common::guard(this, [this] { frm_Access::openFor(pickedUserId()); });
 }
 
 // ---- Groups ------------------------------------------------------------------------------------

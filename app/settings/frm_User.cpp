@@ -34,6 +34,11 @@ frm_User::frm_User() : UserForm(QStringLiteral("frm_User"), tx::UserCaption, 540
     T1->installEventFilter(this);
 }
 
+void frm_User::openFor(const QString& userId)
+{
+    openModalFor<frm_User>(userId);
+}
+
 void frm_User::onLoad()
 {
     openSelectedUser();

@@ -12,7 +12,6 @@
 #include "app/settings/frm_Setting.h"
 
 #include "app/common/guard.h"
-#include "app/frm_Main.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/settings/settings_rules.h"
@@ -184,10 +183,10 @@ bool frm_Setting::Restore_Setting(bool* restored)
 // go of every connection and opens the databases again.
 void frm_Setting::reopenDatabases()
 {
-    if (frm_Main* main = forms::find<frm_Main>()) {
-        main->reopenAfterRestore();
+    forms::KeepAlive keep(this);
+    emit databasesRestored();
+    if (keep.gone())
         return;
-    }
     unload();
     data::Database::closeAll();
 }

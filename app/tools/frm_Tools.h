@@ -1,10 +1,13 @@
 #pragma once
 // The tools window: asks for the reminder, received-messages and sent-messages
 // reports, each for all rows or for a range of Shamsi dates, and opens the
-// calendar. The report windows read its choices, its dates and the Sent
-// record set when they load.
+// calendar. It hands each report window its range, or the rows of its Sent
+// selection, when it opens it.
+#include "app/reports/report_rules.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
+
+#include <optional>
 
 class QRadioButton;
 
@@ -68,6 +71,11 @@ private:
         const char* buttonName;
     };
     void buildReport(const Report& r, double top);
+    // The dates of a frame's range; none when its "all" option is chosen.
+    std::optional<reports::DateRange> reminderRange() const;
+    std::optional<reports::DateRange> receivedRange() const;
+    static std::optional<reports::DateRange> rangeOf(const QRadioButton* chosen, const plat::forms::MaskEdBox* from,
+                                                     const plat::forms::MaskEdBox* to);
     void enableRange(plat::forms::MaskEdBox* from, plat::forms::MaskEdBox* to, bool on);
     void cmd_R_Print_Click();
     void cmd_I_Print_Click();

@@ -69,16 +69,9 @@ protected:
 
 } // namespace
 
-TEST_F(MainCommands, ToolbarOpensEachWindowByItsName)
+TEST_F(MainCommands, ToolbarOpensEachWindow)
 {
     frm_Main* w = openLoggedIn();
-    // Before the windows exist the buttons do nothing visible (a factory that
-    // makes nothing stands for a window not built yet).
-    replaceFactory(QStringLiteral("frm_Add"), [] { return static_cast<forms::Form*>(nullptr); });
-    w->cmd_Add->click();
-    EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_FALSE(forms::findByName("frm_Add"));
-
     struct Case {
         forms::XPButton* button;
         const char* window;

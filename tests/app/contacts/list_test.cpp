@@ -147,8 +147,13 @@ TEST_F(List, OpensBesideTheMainWindow)
 {
     auto* main = instance<frm_Main>();
     main->moveTw(9000, 0);
-    frm_Contacts* w = open();
+    modMain.Last_Contact_ID = "5";
+    frm_Contacts::openBeside(main->geometryTw().x());
+    auto* w = plat::forms::find<frm_Contacts>();
+    ASSERT_TRUE(w && w->isVisible());
     EXPECT_NEAR(w->geometryTw().x(), main->geometryTw().x() - 10300, 15);
+    EXPECT_TRUE(modMain.Contacts_Open);
+    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
 }
 
 TEST_F(List, PicturesFollowTheRowsTheCurrentRowAndTheRights)
