@@ -19,8 +19,6 @@
 #include "platform/forms/twips.h"
 #include "platform/shell/shell.h"
 
-#include <QPointer>
-
 using namespace plat;
 namespace texts = reminders::texts;
 
@@ -129,15 +127,6 @@ void frm_Reminder_On::cmd_Pause_Click()
 {
     ResetIdle();
     forms::KeepAlive keep(this);
-    modMain.Pause_Rem_ID = id_;
-    modMain.Pause_Done = true;
-    QPointer<frm_Pause> dialog = forms::createNew<frm_Pause>();
-    bool written = false;
-    const auto link = connect(dialog, &frm_Pause::saved, this, [&written] { written = true; });
-    dialog->showModal();
-    disconnect(link);
-    if (dialog && !dialog->isUnloaded())
-        dialog->unload();
-    if (written && !keep.gone())
+    if (frm_Pause::openFor(id_) && !keep.gone())
         unload();
 }
