@@ -66,10 +66,6 @@ constexpr double PageWidthTw = 4305;
 constexpr double PassPanelHeightTw = 1875;
 constexpr double OccasionHeightTw = 1395;
 
-constexpr qint64 White = 0x00FFFFFF;
-constexpr qint64 Grey = 0x00808080;
-constexpr qint64 DarkRed = 0x000000C0;
-constexpr qint64 DarkBlue = 0x00800000;
 
 const QString kAllUsers = QStringLiteral("SELECT * FROM tbl_User");
 
@@ -123,11 +119,8 @@ void frm_Main::buildCaptionStrip()
     frame = forms::buildFrame(this, mt::MainCaption, forms::FrameStyle{true, 50});
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Main::cmd_Exit_Click);
 
-    cmd_Min = forms::make<forms::PictureBox>(frame.S1, QStringLiteral("cmd_Min"), {3960, 100, 240, 240});
-    cmd_Min->setBackColor(forms::DesignStripColor);
-    cmd_Min->setPicture(MinimiseGlyph(twipsToPx(240)));
-    cmd_Min->setToolTip(mt::MinToolTip);
-    cmd_Min->setHandCursor(true);
+    cmd_Min = forms::stripPictureBox(this, frame, QStringLiteral("cmd_Min"), {3960, 100, 240, 240},
+                                     MinimiseGlyph(twipsToPx(forms::StripPictureTw)), mt::MinToolTip);
     connect(cmd_Min, &forms::PictureBox::clicked, this, &frm_Main::cmd_Min_Click);
 
     cmd_Lock = forms::make<forms::Image>(frame.S1, QStringLiteral("cmd_Lock"), {3540, 40, 360, 360});
@@ -138,7 +131,6 @@ void frm_Main::buildCaptionStrip()
     connect(cmd_Lock, &forms::PictureBox::clicked, this, &frm_Main::lockProgram);
 
     // The theme paints the strips, the close and minimise pictures and today's day label.
-    forms::declareThemed(this, {{QStringLiteral("cmd_Min"), forms::ThemePart::Back}});
     forms::onTheme(this, [this](qint64 colour) { paintWeekStrip(colour); });
 }
 
@@ -186,7 +178,7 @@ frm_Main::~frm_Main()
 void frm_Main::buildWeekStrip()
 {
     PTagvim = forms::make<forms::PictureBox>(this, QStringLiteral("PTagvim"), {150, 540, PageWidthTw, 1245});
-    PTagvim->setBackColor(White);
+    PTagvim->setBackColor(forms::White);
 
     static const char* headerNames[7] = {"Label4", "Label11", "Label12", "Label13", "Label14", "Label15", "Label16"};
     static const char* dayNames[7] = {"W1", "W2", "W3", "W4", "W5", "W6", "W7"};
@@ -200,14 +192,14 @@ void frm_Main::buildWeekStrip()
                                              headers[k]);
         h->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25, true));
         h->setAlignment(Qt::AlignCenter);
-        h->setForeColor(k == 6 ? DarkRed : 0x00404040);
+        h->setForeColor(k == 6 ? forms::DarkRed : forms::DarkGrey);
         WeekHeaders[k] = h;
 
         auto* w = forms::make<forms::Label>(PTagvim, QString::fromLatin1(dayNames[k]),
                                              {x + (column - 375) / 2, 420, 375, 345});
         w->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12, true));
         w->setAlignment(Qt::AlignCenter);
-        w->setBackColor(White);
+        w->setBackColor(forms::White);
         W[k] = w;
     }
 
@@ -215,12 +207,12 @@ void frm_Main::buildWeekStrip()
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
     QPalette linePal = Line1->palette();
-    linePal.setColor(QPalette::Window, storedColor(0x00C0C0C0));
+    linePal.setColor(QPalette::Window, storedColor(forms::SilverGrey));
     Line1->setPalette(linePal);
 
     LDate = forms::label(PTagvim, QStringLiteral("LDate"), mt::TodayPrefix, {90, 900, PageWidthTw - 180, 300});
     LDate->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    LDate->setForeColor(DarkBlue);
+    LDate->setForeColor(forms::DarkBlue);
 }
 
 void frm_Main::buildToolbar()
@@ -343,7 +335,7 @@ void frm_Main::buildListPages()
     connect(R_DataGrid, &data::DataGrid::Click, this, [] { ResetIdle(); });
     connect(R_DataGrid, &data::DataGrid::DblClick, this, &frm_Main::R_DataGrid_DblClick);
     PMonasebat = forms::make<forms::PictureBox>(STab->page(2), QStringLiteral("PMonasebat"), {});
-    PMonasebat->setBackColor(White);
+    PMonasebat->setBackColor(forms::White);
     PMonasebat->hide();
     LMonasebat = forms::label(PMonasebat, QStringLiteral("LMonasebat"), QString(), {105, 105, 4095, 1185});
     LMonasebat->setFont(forms::designFont(QStringLiteral("B Mitra"), 12, true));
@@ -740,7 +732,7 @@ void frm_Main::reopenAfterRestore()
     {
         auto* bar = forms::make<forms::XPProgressBar>(Pic_Pass, QStringLiteral("PBIndex"),
                                                       {0, PassPanelHeightTw - 120, PageWidthTw, 120});
-        bar->setColor(0x00C00000);
+        bar->setColor(forms::TitleBlue);
         bar->hide();
         contacts::buildSearchIndexShowing(modMain.Con_Phone, bar);
         delete bar;
@@ -894,7 +886,7 @@ void frm_Main::setFindPlaceholder()
     f.setItalic(true);
     TFind->setFont(f);
     QPalette pal = TFind->palette();
-    pal.setColor(QPalette::Text, storedColor(Grey));
+    pal.setColor(QPalette::Text, storedColor(forms::Grey));
     TFind->setPalette(pal);
     TFind->setText(mt::FindPlaceholder);
 }
@@ -905,7 +897,7 @@ void frm_Main::setFindTyping()
     f.setItalic(false);
     TFind->setFont(f);
     QPalette pal = TFind->palette();
-    pal.setColor(QPalette::Text, storedColor(0));
+    pal.setColor(QPalette::Text, storedColor(forms::Black));
     TFind->setPalette(pal);
 }
 

@@ -192,10 +192,10 @@ void frm_Contacts::buildGrid()
 
     LC = forms::caption(this, QStringLiteral("LC"), texts::LblCount);
     LC->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    LC->setForeColor(0x00000000);
+    LC->setForeColor(forms::Black);
     LCount = forms::label(this, QStringLiteral("LCount"), QStringLiteral("0"));
     LCount->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    LCount->setForeColor(0x00C00000);
+    LCount->setForeColor(forms::TitleBlue);
 }
 
 SearchMode frm_Contacts::mode() const

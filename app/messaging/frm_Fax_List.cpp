@@ -24,7 +24,6 @@ RURAR_REGISTER_FORM(frm_Fax_List);
 frm_Fax_List::frm_Fax_List() : Form(QStringLiteral("frm_Fax_List"))
 {
     setSizeTw(9000, 6240);
-    setBackColor(0x00E0E0E0);
     setShowInTaskbar(false);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
     frame = forms::buildFrame(this, texts::ListCaption);

@@ -58,7 +58,6 @@ frm_Message::frm_Message() : Form(QStringLiteral("frm_Message"))
 {
     setWindowTitle(texts::CentreCaption);
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setSizeTw(WidthTw, HeightTw);
     frame = forms::buildFrame(this, texts::CentreCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {

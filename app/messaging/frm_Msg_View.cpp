@@ -47,7 +47,7 @@ frm_Msg_View::frm_Msg_View() : Form(QStringLiteral("frm_Msg_View"))
     Label1->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
     LFerestande = forms::label(this, QStringLiteral("LFerestande"), QString(), {210, 540, 4680, 600});
     LFerestande->setFont(forms::designFont(QStringLiteral("B Titr"), 18, true));
-    LFerestande->setForeColor(0x00C00000);
+    LFerestande->setForeColor(forms::TitleBlue);
     LFerestande->setTextFormat(Qt::PlainText); // a name is shown as stored, never as markup
 
     T1 = forms::make<QPlainTextEdit>(this, QStringLiteral("T1"), {210, 1230, 5880, 2340});

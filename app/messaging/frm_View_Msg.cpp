@@ -22,7 +22,6 @@ frm_View_Msg::frm_View_Msg() : Form(QStringLiteral("frm_View_Msg"))
 {
     setWindowTitle(texts::ViewCaption);
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setSizeTw(6600, 5100);
     frame = forms::buildFrame(this, texts::ViewCaption);
     const auto close = [this] {

@@ -21,7 +21,6 @@ MessageWriter::MessageWriter(const QString& name, messaging::Writer kind) : Form
 {
     setWindowTitle(texts::SendMessage);
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setSizeTw(6600, 5100);
     frame = forms::buildFrame(this, texts::SendMessage);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &MessageWriter::cmd_Cancel_Click);

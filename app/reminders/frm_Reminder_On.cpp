@@ -42,16 +42,11 @@ frm_Reminder_On::frm_Reminder_On() : Form(QStringLiteral("frm_Reminder_On"))
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Reminder_On::cmd_Exit_Click);
 
     // The snooze picture sits on the caption strip, left of the close picture.
-    const QRect exitRect = frame.cmd_Exit->geometry();
-    cmd_Pause = forms::named(new forms::PictureBox(frame.S1), QStringLiteral("cmd_Pause"));
-    cmd_Pause->setBackColor(forms::DesignStripColor);
-    cmd_Pause->setPicture(reminders::pauseGlyph());
-    cmd_Pause->setToolTip(texts::PauseToolTip);
-    cmd_Pause->setHandCursor(true);
-    cmd_Pause->setGeometry(exitRect.x() - exitRect.width() - twipsToPx(90), exitRect.y(), exitRect.width(),
-                           exitRect.height());
+    const QRectF exit = forms::geometryTw(frame.cmd_Exit);
+    cmd_Pause = forms::stripPictureBox(this, frame, QStringLiteral("cmd_Pause"),
+                                       {exit.x() - exit.width() - 90, exit.y(), exit.width(), exit.height()},
+                                       reminders::pauseGlyph(), texts::PauseToolTip);
     connect(cmd_Pause, &forms::PictureBox::clicked, this, &frm_Reminder_On::cmd_Pause_Click);
-    forms::declareThemed(this, {{QStringLiteral("cmd_Pause"), forms::ThemePart::Back}});
     buildTexts();
 
     Reminder = forms::named(new data::DataControl(this), QStringLiteral("Reminder"));
@@ -66,7 +61,7 @@ void frm_Reminder_On::buildTexts()
     const QFont bold = forms::designFont(QStringLiteral("B Nazanin"), 12, true);
     LDay = forms::label(this, QStringLiteral("LDay"), QString(), {3700, 560, 1850, 330});
     LDay->setFont(bold);
-    LDay->setForeColor(0x000040C0);
+    LDay->setForeColor(forms::Orange);
     Label1 = forms::caption(this, QStringLiteral("Label1"), texts::HourLabel, {2700, 560, 900, 330});
     Label1->setFont(plain);
     Label2 = forms::label(this, QStringLiteral("Label2"), QString(), {1700, 560, 960, 330});

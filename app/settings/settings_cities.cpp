@@ -101,7 +101,7 @@ void frm_Setting::buildCities()
         l->setLayoutDirection(Qt::LeftToRight); // a time reads left to right
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75, true));
-        l->setForeColor(0x00C00000);
+        l->setForeColor(forms::TitleBlue);
         L[size_t(i)] = l;
     }
 

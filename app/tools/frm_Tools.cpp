@@ -10,6 +10,7 @@
 #include "app/tools/frm_Calander.h"
 #include "app/tools/sent_query.h"
 #include "app/tools/tools_texts.h"
+#include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 #include "platform/forms/builders.h"
@@ -118,9 +119,8 @@ void frm_Tools::enableRange(forms::MaskEdBox* from, forms::MaskEdBox* to, bool o
 {
     for (forms::MaskEdBox* t : {from, to}) {
         t->setEnabled(on);
-        const QColor back = QColor::fromRgb(on ? 0xFFFFFF : 0xE0E0E0);
         QPalette p = t->palette();
-        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Base, storedColor(on ? BoxOnColor : BoxOffColor));
         t->setPalette(p);
         t->setProperty("backColor", on ? BoxOnColor : BoxOffColor);
     }

@@ -4,6 +4,7 @@
 // calendar. It hands each report window its range, or the rows of its Sent
 // selection, when it opens it.
 #include "app/reports/report_rules.h"
+#include "platform/forms/colours.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -27,8 +28,8 @@ public:
     static constexpr double WidthTw = 6735;
     static constexpr double HeightTw = 7725;
     // Back colours of the date boxes
-    static constexpr qint64 BoxOffColor = 0x00E0E0E0;
-    static constexpr qint64 BoxOnColor = 0x00FFFFFF;
+    static constexpr qint64 BoxOffColor = plat::forms::DesignBackColor;
+    static constexpr qint64 BoxOnColor = plat::forms::White;
 
     frm_Tools();
 
