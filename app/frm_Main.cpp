@@ -354,7 +354,7 @@ void frm_Main::buildHidden()
     TShamsi = hiddenBox(this, "TShamsi");
 }
 
-// ---- Shared with the reminders and the settings ----------------------------------
+// ---- The reminder list ------------------------------------------------------------
 
 std::function<void(frm_Main&)>& frm_Main::reminderEngine()
 {

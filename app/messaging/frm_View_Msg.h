@@ -1,9 +1,8 @@
 #pragma once
 // The viewer: one message of the message centre's current list (View_Msg_ID,
-// set by openFor),
-// received (Msg_Side "Frestande") or sent and draft (Msg_Side "Girande"),
-// with the other party's name and the text, read-only. Each activation shows
-// the message named then; viewing marks nothing read.
+// set by openFor), received (Msg_Side "Frestande") or sent and draft (Msg_Side
+// "Girande"), with the other party's name and the text, read-only. Each
+// activation shows the message named then; viewing marks nothing read.
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
