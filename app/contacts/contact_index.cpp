@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace contacts {
 
 namespace {
@@ -69,18 +71,21 @@ QString dropScript()
     return sql;
 }
 
-QString tablesScript()
+// The index's full-text tables and triggers, each as the program writes it
+// (its SQL as the engine keeps it).
+std::vector<plat::data::SchemaObject> tableObjects()
 {
-    QString sql;
+    std::vector<plat::data::SchemaObject> out;
     for (const Part& p : parts())
-        sql += QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"tbl_Contacts\", %2, %3);\n")
-                   .arg(p.table, columnList(p, QString()), plat::data::tokenizeOption(p.kind));
-    return sql;
+        out.push_back({QStringLiteral("table"), p.table, p.table,
+                       QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"tbl_Contacts\", %2, %3)")
+                           .arg(p.table, columnList(p, QString()), plat::data::tokenizeOption(p.kind))});
+    return out;
 }
 
-QString triggersScript()
+std::vector<plat::data::SchemaObject> triggerObjects()
 {
-    QString sql;
+    std::vector<plat::data::SchemaObject> out;
     for (const Part& p : parts()) {
         const QString enter = QStringLiteral("INSERT INTO %1 (docid, %2) VALUES (new.ID, %3);")
                                   .arg(p.table, columnList(p, QString()), columnList(p, QStringLiteral("new.")));
@@ -91,11 +96,31 @@ QString triggersScript()
             if (when.contains(QStringLiteral("%1")))
                 when = when.arg(watched);
             const bool leaving = QByteArray(e[0]) == "Leave" || QByteArray(e[0]) == "Remove";
-            sql += QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END;\n")
-                       .arg(triggerName(p, e[0]), when, leaving ? leave : enter);
+            const QString name = triggerName(p, e[0]);
+            out.push_back({QStringLiteral("trigger"), name, QStringLiteral("tbl_Contacts"),
+                           QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END")
+                               .arg(name, when, leaving ? leave : enter)});
         }
     }
+    return out;
+}
+
+QString scriptOf(const std::vector<plat::data::SchemaObject>& objects)
+{
+    QString sql;
+    for (const plat::data::SchemaObject& o : objects)
+        sql += o.sql + QStringLiteral(";\n");
     return sql;
+}
+
+QString tablesScript()
+{
+    return scriptOf(tableObjects());
+}
+
+QString triggersScript()
+{
+    return scriptOf(triggerObjects());
 }
 
 // The keys alone (a list in the order of the keys reads only this), and the
@@ -108,6 +133,26 @@ const char* const kBtreeIndexes =
     "CREATE INDEX IF NOT EXISTS idx_Contacts_Company ON tbl_Contacts (Company);\n";
 
 } // namespace
+
+std::vector<plat::data::SchemaObject> searchIndexObjects()
+{
+    std::vector<plat::data::SchemaObject> out = tableObjects();
+    for (plat::data::SchemaObject& t : triggerObjects())
+        out.push_back(std::move(t));
+    return out;
+}
+
+bool isSearchIndexTable(const QString& table)
+{
+    if (table.compare(QLatin1String("tbl_Search_Index"), Qt::CaseInsensitive) == 0)
+        return true;
+    // The full-text tables and the tables the engine keeps for each of them.
+    for (const Part& p : parts())
+        for (const char* suffix : {"", "_segments", "_segdir", "_docsize", "_stat"})
+            if (table.compare(p.table + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
 
 bool searchIndexReady(plat::data::Database& db)
 {

@@ -13,9 +13,12 @@
 // another PC) gets it from ensureSearchIndex(), once, when the program opens it
 // (at the start, and after a restore); until then, and for texts the index
 // cannot answer, the searches scan the table (contact_search.h).
+#include "platform/data/schema_objects.h"
+
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace plat::data {
 class Database;
@@ -32,6 +35,12 @@ inline constexpr auto StartsTable = "tbl_Contacts_Starts";
 // True when the file holds the index in its present form.
 bool searchIndexReady(plat::data::Database& db);
 bool searchIndexReady(const QString& connectionText);
+
+// The index's full-text tables and triggers as the program writes them.
+std::vector<plat::data::SchemaObject> searchIndexObjects();
+// True for a table of the index: its full-text tables, the tables the engine
+// keeps for them and its version table.
+bool isSearchIndexTable(const QString& table);
 
 // Builds the index (in one transaction) unless the file has it. `progress`
 // hears the share done, 0 to 100, between steps. Returns true when it built.
