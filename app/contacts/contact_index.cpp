@@ -1,12 +1,14 @@
 #include "app/contacts/contact_index.h"
 
 #include "app/contacts/contact_record.h"
+#include "app/database_schema.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
 #include "platform/data/search_index.h"
 #include "platform/forms/progressbar.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -123,6 +125,21 @@ QString triggersScript()
     return scriptOf(triggerObjects());
 }
 
+// True when the file holds the index's tables and triggers exactly as the
+// program writes them (another tool may have dropped or changed any of them).
+bool indexObjectsIntact(plat::data::Database& db)
+{
+    const std::vector<plat::data::SchemaObject> present = plat::data::schemaObjects(db);
+    for (const plat::data::SchemaObject& wanted : searchIndexObjects()) {
+        bool found = false;
+        for (const plat::data::SchemaObject& o : present)
+            found = found || (o.type == wanted.type && o.name == wanted.name && o.sql == wanted.sql);
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 // The keys alone (a list in the order of the keys reads only this), and the
 // fields the list sorts by (a sort reads the field of every row from these).
 const char* const kBtreeIndexes =
@@ -154,6 +171,27 @@ bool isSearchIndexTable(const QString& table)
     return false;
 }
 
+int dropForeignTriggers(plat::data::Database& db)
+{
+    const std::vector<plat::data::SchemaObject> own = triggerObjects();
+    QStringList foreign;
+    for (const plat::data::SchemaObject& o : plat::data::schemaObjects(db)) {
+        if (o.type != QLatin1String("trigger")
+            || !(schema::isProgramTable(schema::File::Contacts, o.table) || isSearchIndexTable(o.table)))
+            continue;
+        if (std::find(own.begin(), own.end(), o) == own.end())
+            foreign << o.name;
+    }
+    for (const QString& name : foreign) {
+        QString quotedName = name;
+        quotedName.replace(u'"', QStringLiteral("\"\""));
+        db.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(quotedName));
+        qWarning("%s: the trigger \"%s\" on the program's tables is not the program's own and was dropped",
+                 qPrintable(QFileInfo(db.filePath()).fileName()), qPrintable(name));
+    }
+    return int(foreign.size());
+}
+
 bool searchIndexReady(plat::data::Database& db)
 {
     if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
@@ -161,7 +199,8 @@ bool searchIndexReady(plat::data::Database& db)
             .toInt()
         == 0)
         return false;
-    return db.scalar(QStringLiteral("SELECT max(Version) FROM tbl_Search_Index")).toInt() == kIndexVersion;
+    return db.scalar(QStringLiteral("SELECT max(Version) FROM tbl_Search_Index")).toInt() == kIndexVersion
+           && indexObjectsIntact(db);
 }
 
 bool searchIndexReady(const QString& connectionText)
@@ -180,6 +219,11 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(int)>&
     report(0);
     db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
     try {
+        // Another PC may have built it while this one waited for the lock.
+        if (searchIndexReady(db)) {
+            db.executeScript(QStringLiteral("COMMIT"));
+            return false;
+        }
         db.executeScript(dropScript() + tablesScript());
         const qint64 lo = db.scalar(QStringLiteral("SELECT min(ID) FROM tbl_Contacts")).toLongLong();
         const qint64 hi = db.scalar(QStringLiteral("SELECT max(ID) FROM tbl_Contacts")).toLongLong();
@@ -217,6 +261,11 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
 {
     try {
         auto db = plat::data::Database::open(connectionText);
+        try {
+            dropForeignTriggers(*db);
+        } catch (const std::exception& e) {
+            qWarning("the triggers of the contacts file could not be checked: %s", e.what());
+        }
         if (searchIndexReady(*db))
             return;
         bar->setValue(0);
