@@ -4,6 +4,7 @@
 #include "app/settings/frm_Setting.h"
 
 #include "app/common/guard.h"
+#include "app/common/settings_row.h"
 #include "app/modMain.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/paths.h"
@@ -82,8 +83,8 @@ void frm_Setting::buildNetwork()
 
     Test = forms::named(new data::DataControl(this), QStringLiteral("Test"));
 
-    data::bind(chkConnect, Setting, QStringLiteral("R_Network"));
-    data::bind(T8, Setting, QStringLiteral("Server_Path"));
+    data::bind(chkConnect, Setting, common::setting::R_Network.name());
+    data::bind(T8, Setting, common::setting::Server_Path.name());
     connect(chkConnect, &QCheckBox::clicked, this, &frm_Setting::chkConnect_Click);
     connect(T8, &QLineEdit::textEdited, this, [] { ResetIdle(); });
     connect(cmd_Path, &forms::XPButton::clicked, this, &frm_Setting::cmd_Path_Click);

@@ -28,8 +28,8 @@ TEST_F(SettingsTest, LoadShowsTheRowOnPageZero)
     EXPECT_EQ(w->XTab->currentPage(), 0);
     EXPECT_TRUE(w->LK->font().bold());
     EXPECT_FALSE(w->LN->font().bold());
-    EXPECT_TRUE(w->Check3->isChecked());
-    EXPECT_FALSE(w->Check5->isChecked()) << "C_Sex";
+    EXPECT_TRUE(columnBox(w, "Check3")->isChecked());
+    EXPECT_FALSE(columnBox(w, "Check5")->isChecked()) << "C_Sex";
     EXPECT_TRUE(w->Check14->isChecked()) << "Monasebat_View";
     EXPECT_FALSE(w->Auto_Lock->isChecked());
     EXPECT_EQ(w->txtTime->text(), "7");
@@ -119,7 +119,7 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
 {
     auto* w = open();
     click(w->LN);
-    w->Check5->click();
+    columnBox(w, "Check5")->click();
     w->Auto_Lock->click();
     w->txtTime->selectAll();
     type(w->txtTime, "۱۲");
@@ -187,7 +187,7 @@ TEST_F(SettingsTest, AStoredValueOutsideTheRangeDoesNotBlockTheClose)
     const qint64 id = addUser("رضا", {"P_Column"});
     loginAs(id);
     auto* w = open();
-    w->Check1->click();
+    columnBox(w, "Check1")->click();
     click(w->frame.cmd_Exit);
     EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
     EXPECT_EQ(setting("Time_Lock").toInt(), 900);
@@ -210,7 +210,7 @@ TEST_F(SettingsTest, ACloseThatCannotWriteKeepsTheWindowOpen)
 
     // The row cannot be written: another PC holds the settings file locked.
     auto* again = open();
-    again->Check1->click();
+    columnBox(again, "Check1")->click();
     folder.setting()->setBusyTimeout(50);
     auto other = plat::data::Database::openSeparate(
         plat::data::connectionText(folder.settingPath(), folder.values().settingsDbPassword));
@@ -228,7 +228,7 @@ TEST_F(SettingsTest, ACloseThatCannotWriteKeepsTheWindowOpen)
 TEST_F(SettingsTest, ColumnWidthsWrittenMeanwhileByTheContactListStay)
 {
     auto* w = open();
-    w->Check1->click();
+    columnBox(w, "Check1")->click();
     setSetting("C_FName_W", 2345);
     click(w->frame.cmd_Exit);
     EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
@@ -261,7 +261,7 @@ TEST_F(SettingsTest, TheLockUnloadsEveryWindowOfTheSettings)
 
     // Pending options are dropped by the lock.
     auto* w = open();
-    w->Check1->click();
+    columnBox(w, "Check1")->click();
     main->lockProgram();
     EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
     EXPECT_EQ(setting("C_LName").toInt(), 1);
