@@ -1,5 +1,8 @@
 // The settings window: its load, pages, rights, options and close.
+#include "app/contacts/contact_texts.h"
+#include "app/contacts/frm_Contacts.h"
 #include "app/frm_Main.h"
+#include "platform/data/data_grid.h"
 #include "app/settings/settings_texts.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_combo.h"
@@ -143,6 +146,27 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
     EXPECT_EQ(setting("Auto_Start").toInt(), 0);
     EXPECT_FALSE(shell.autostart);
     EXPECT_EQ(script.pending(), 0);
+}
+
+// The column page and the contact list read one list of columns: the box at
+// each place of the page shows or hides the grid's column at the same place.
+TEST_F(SettingsTest, EachColumnBoxShowsOrHidesItsColumnOfTheContactList)
+{
+    auto* w = open();
+    ASSERT_EQ(w->ColumnBoxes.size(), 12u);
+    EXPECT_EQ(w->ColumnBoxes[3]->text(), contacts::texts::ShowCompany);
+    EXPECT_EQ(w->ColumnBoxes[3]->objectName(), "Check6");
+    for (size_t i = 1; i < w->ColumnBoxes.size(); i += 2)
+        w->ColumnBoxes[i]->click();
+    click(w->frame.cmd_Exit);
+    ASSERT_FALSE(plat::forms::isLoaded<frm_Setting>());
+
+    auto* list = plat::forms::instance<frm_Contacts>();
+    list->show();
+    ASSERT_EQ(list->DataGrid->columnCount(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(list->DataGrid->isColumnVisible(i), i % 2 == 0) << i;
+    EXPECT_EQ(list->DataGrid->columnCaption(3), contacts::texts::ColCompany);
 }
 
 TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
