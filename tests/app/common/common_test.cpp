@@ -64,7 +64,7 @@ public:
 
 } // namespace
 
-TEST_F(Common, TheThirtyRightsAreTheColumnsOfTheUserTableInTheRightsWindowsOrder)
+TEST_F(Common, TheRightsAreTheColumnsOfTheUserTableInTheRightsWindowsOrder)
 {
     const auto& rights = common::allRights();
     QSet<QString> fields;
@@ -79,7 +79,7 @@ TEST_F(Common, TheThirtyRightsAreTheColumnsOfTheUserTableInTheRightsWindowsOrder
     EXPECT_EQ(common::fieldOf(Right::C_Add), "C_Add");
     EXPECT_EQ(rights.front().caption, QStringLiteral("امکان اضافه کردن مخاطب"));
     EXPECT_EQ(common::fieldOf(Right::F_Recive), "F_Recive");
-    EXPECT_EQ(rights.back().caption, QStringLiteral("امکان دسترسي به تنظيمات شبکه"));
+    EXPECT_EQ(rights[size_t(Right::P_Network)].caption, QStringLiteral("امکان دسترسي به تنظيمات شبکه"));
 }
 
 TEST_F(Common, TheLoggedInUsersRowGivesTheRightsAndAMissingRowGivesNone)
