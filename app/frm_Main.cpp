@@ -701,7 +701,7 @@ void frm_Main::reopenAfterRestore()
     for (data::DataControl* c : {Setting, Users, Contact, Message, Reminder, Ogat, Monasebat})
         c->recordset()->close();
     data::Database::closeAll();
-    // A restored contacts file made before the search index gets it now, its
+    // A restored contacts file without the search index gets it now, its
     // progress shown at the foot of the password page.
     {
         auto* bar = forms::make<forms::XPProgressBar>(Pic_Pass, QStringLiteral("PBIndex"),

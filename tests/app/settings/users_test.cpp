@@ -18,7 +18,6 @@
 using settingstest::SettingsTest;
 using testsupport::type;
 namespace tx = settings::texts;
-namespace dt = plat::dialogs::texts;
 
 namespace {
 
@@ -98,11 +97,11 @@ TEST_F(UsersTest, NamesAndPasswordsThatCannotBeStoredAreRefused)
     for (const auto& c : cases) {
         u->T1->setText(c.name);
         u->T2->setText(c.password);
-        script.answerBox(dt::OkCaption);
+        script.answerBox(plat::dialogs::texts::OkCaption);
         u->cmd_Save->click();
         ASSERT_TRUE(plat::forms::isLoaded<frm_New_User>());
         EXPECT_EQ(script.shown().last().prompt, c.message);
-        EXPECT_EQ(script.shown().last().title, dt::ErrorTitleBlanksAfter);
+        EXPECT_EQ(script.shown().last().title, plat::dialogs::texts::ErrorTitleBlanksAfter);
         EXPECT_EQ(u->T1->text(), c.name) << "nothing typed is lost";
     }
     EXPECT_EQ(users(), 1);
@@ -197,7 +196,7 @@ TEST_F(UsersTest, RightsOfAUserDeletedMeanwhileCannotBeSaved)
     a->show();
     folder.phone()->execute("DELETE FROM tbl_User WHERE ID = ?", {id});
     a->Chk[4]->click();
-    script.answerBox(dt::OkCaption);
+    script.answerBox(plat::dialogs::texts::OkCaption);
     a->cmd_Save->click();
     EXPECT_EQ(script.shown().last().prompt, tx::UserChanged);
     EXPECT_TRUE(plat::forms::isLoaded<frm_Access>());
@@ -213,7 +212,7 @@ TEST_F(UsersTest, EditingAUserSetsANewPassword)
     whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
         EXPECT_EQ(u->T1->text(), "رضا");
         EXPECT_TRUE(u->T2->text().isEmpty()) << "no stored password is shown";
-        script.answerBox(dt::OkCaption);
+        script.answerBox(plat::dialogs::texts::OkCaption);
         u->cmd_Save->click();
         EXPECT_EQ(script.shown().last().prompt, tx::NameAndPasswordRequired);
         u->T1->setText("رضا رضایی");
@@ -237,7 +236,7 @@ TEST_F(UsersTest, DeletingAUser)
     // "خير" changes nothing and leaves the window open.
     choose(w, "رضا");
     whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
-        script.answerBox(dt::NoCaption);
+        script.answerBox(plat::dialogs::texts::NoCaption);
         u->cmd_Del->click();
         EXPECT_EQ(script.shown().last().prompt, tx::DeleteUserQuestion);
         EXPECT_EQ(script.shown().last().title, tx::DeleteUserTitle);
@@ -249,8 +248,8 @@ TEST_F(UsersTest, DeletingAUser)
     // The logged-in user cannot be deleted.
     choose(w, folder.values().firstUserName);
     whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
-        script.answerBox(dt::YesCaption);
-        script.answerBox(dt::OkCaption);
+        script.answerBox(plat::dialogs::texts::YesCaption);
+        script.answerBox(plat::dialogs::texts::OkCaption);
         u->cmd_Del->click();
         EXPECT_EQ(script.shown().last().prompt, tx::CurrentUserUndeletable);
         u->cmd_Cancel->click();
@@ -259,7 +258,7 @@ TEST_F(UsersTest, DeletingAUser)
     // Another user goes with his messages.
     choose(w, "رضا");
     whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
-        script.answerBox(dt::YesCaption);
+        script.answerBox(plat::dialogs::texts::YesCaption);
         u->cmd_Del->click();
     });
     EXPECT_FALSE(plat::forms::isLoaded<frm_User>());
@@ -271,8 +270,8 @@ TEST_F(UsersTest, DeletingAUser)
     // The last user, even when another one is logged in.
     modMain.User_ID = QStringLiteral("999");
     whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
-        script.answerBox(dt::YesCaption);
-        script.answerBox(dt::OkCaption);
+        script.answerBox(plat::dialogs::texts::YesCaption);
+        script.answerBox(plat::dialogs::texts::OkCaption);
         u->cmd_Del->click();
         EXPECT_EQ(script.shown().last().prompt, tx::LastUser);
         u->cmd_Cancel->click();
