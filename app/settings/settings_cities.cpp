@@ -99,8 +99,7 @@ void frm_Setting::buildCities()
         const double top = 2100 + i * 540;
         forms::caption(Frame7, QStringLiteral("Label%1").arg(25 + i), *captions[i], {2400, top, 1800, 315});
         forms::Label* l = forms::label(Frame7, QStringLiteral("L%1").arg(i + 1), tx::NoTime, {900, top, 1440, 315});
-        l->setLayoutDirection(Qt::LeftToRight); // a time reads left to right
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        forms::leftToRightText(l); // a time reads left to right
         l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75, true));
         l->setForeColor(0x00C00000);
         L[size_t(i)] = l;

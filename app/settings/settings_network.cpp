@@ -58,7 +58,7 @@ void frm_Setting::buildNetwork()
     chkConnect->setLayoutDirection(Qt::RightToLeft);
     forms::caption(fram_Network, QStringLiteral("Label13"), tx::ServerPathLabel, {6600, 900, 2040, 315});
     T8 = forms::make<QLineEdit>(fram_Network, QStringLiteral("T8"), {780, 900, 5760, 315});
-    T8->setLayoutDirection(Qt::LeftToRight); // a path reads left to right
+    forms::leftToRightText(T8); // a path reads left to right
     cmd_Path = forms::make<forms::XPButton>(fram_Network, QStringLiteral("cmd_Path"), {180, 885, 540, 345}, tx::Browse);
     cmd_Test = forms::make<forms::XPButton>(fram_Network, QStringLiteral("cmd_Test"), {6600, 1440, 2040, 420},
                                             tx::TestConnection);
