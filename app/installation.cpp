@@ -1,11 +1,13 @@
 #include "app/installation.h"
 
+#include "app/common/settings_row.h"
 #include "app/contacts/contact_index.h"
 #include "app/modSecurity.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
+#include "platform/data/recordset.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,7 +256,10 @@ std::optional<plat::InstallationValues> joinServer(const QString& programFolder,
     if (!plat::writeInstallationFile(valuesPath, *values, error))
         return std::nullopt;
     try {
-        setting->execute(QStringLiteral("UPDATE tbl_Setting SET R_Network = ?, Server_Path = ?"), {true, server});
+        const common::SettingRow row = common::SettingRow::read(setting);
+        row.set(common::setting::R_Network, true);
+        row.set(common::setting::Server_Path, server);
+        row.recordset()->update();
     } catch (const plat::data::DbError& e) {
         fail(error, QStringLiteral("the key of the shared file is kept, but network mode could not be turned on in "
                                    "%1: %2")
