@@ -830,9 +830,9 @@ void frm_Main::restoreWindows()
             showNormal();
         show();
     });
-    common::logged(this, "showing the contact list", [] {
+    common::logged(this, "showing the contact list", [this] {
         if (modMain.Contacts_Open) {
-            forms::show<frm_Contacts>();
+            frm_Contacts::showBeside(geometryTw().x());
         } else if (Form* contacts = forms::loaded<frm_Contacts>()) {
             contacts->hide();
         }

@@ -34,6 +34,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -220,9 +221,14 @@ void frm_Contacts::openBeside(std::optional<double> leftTw)
 {
     modMain.Last_Contact_ID.clear();
     modMain.Contacts_Open = true;
+    showBeside(leftTw);
+}
+
+void frm_Contacts::showBeside(std::optional<double> leftTw)
+{
     besideLeftTw_ = leftTw;
+    const auto forget = qScopeGuard([] { besideLeftTw_.reset(); });
     forms::show<frm_Contacts>();
-    besideLeftTw_.reset();
 }
 
 void frm_Contacts::placeBeside(std::optional<double> leftTw)

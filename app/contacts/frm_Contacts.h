@@ -38,6 +38,9 @@ public:
     // now stands beside the window whose left edge is at `leftTw` (twips on the
     // screen); without one it stands beside the desktop's right edge.
     static void openBeside(std::optional<double> leftTw);
+    // Shows the list again as it is (the main window coming back), placed as
+    // openBeside() places it when it loads now.
+    static void showBeside(std::optional<double> leftTw);
 
     plat::forms::Frame frame;
 
