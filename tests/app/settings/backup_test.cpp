@@ -268,7 +268,7 @@ TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
     const QString bare = away.file("bare.CDB");
     {
         auto db = data::Database::createSeparate(data::connectionText(bare, contactsKey));
-        for (const QString& t : {"tbl_Contacts", "tbl_Group", "tbl_User", "tbl_Shamsi", "tbl_City_Oghat", "tbl_Reminder",
+        for (const char* t : {"tbl_Contacts", "tbl_Group", "tbl_User", "tbl_Shamsi", "tbl_City_Oghat", "tbl_Reminder",
                                  "tbl_Message_Sent", "tbl_Message_Receive", "tbl_Fax"})
             db->executeScript(QStringLiteral("CREATE TABLE %1 (x); INSERT INTO %1 VALUES (1);").arg(t));
     }
