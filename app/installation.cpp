@@ -3,11 +3,10 @@
 #include "app/contacts/contact_index.h"
 #include "app/modSecurity.h"
 #include "platform/core/paths.h"
+#include "platform/core/random.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
-
-#include "platform/core/random.h"
 
 #include <QDir>
 #include <QFile>
@@ -323,6 +322,13 @@ std::optional<plat::InstallationValues> joinServer(const QString& programFolder,
     // through; the transaction commits last. What fails refuses and leaves both
     // files as they were.
     const auto previous = *values;
+    auto rollback = [&] {
+        try {
+            setting->executeScript(QStringLiteral("ROLLBACK"));
+        } catch (const plat::data::DbError&) {
+            // The transaction has ended already.
+        }
+    };
     values->serverDbPassword =
         other->contactsDbPassword == values->contactsDbPassword ? QString() : other->contactsDbPassword;
     try {
@@ -334,22 +340,19 @@ std::optional<plat::InstallationValues> joinServer(const QString& programFolder,
     try {
         setting->execute(QStringLiteral("UPDATE tbl_Setting SET R_Network = ?, Server_Path = ?"), {true, server});
     } catch (const plat::data::DbError& e) {
-        setting->executeScript(QStringLiteral("ROLLBACK"));
+        rollback();
         return refuse(error, QStringLiteral("network mode cannot be turned on in %1: %2").arg(settingDb, e.message()),
                       QStringLiteral("Close the program on this PC and make the settings file writable."));
     }
     QString writeError;
     if (!plat::writeInstallationFile(valuesPath, *values, &writeError)) {
-        setting->executeScript(QStringLiteral("ROLLBACK"));
+        rollback();
         return refuse(error, writeError, QStringLiteral("Make the folder %1 writable.").arg(folder));
     }
     try {
         setting->execute(QStringLiteral("COMMIT"));
     } catch (const plat::data::DbError& e) {
-        try {
-            setting->executeScript(QStringLiteral("ROLLBACK"));
-        } catch (const plat::data::DbError&) {
-        }
+        rollback();
         if (!plat::writeInstallationFile(valuesPath, previous, &writeError)) {
             fail(error, QStringLiteral("network mode could not be turned on in %1 (%2), and %3 could not be put back: "
                                        "%4")

@@ -87,9 +87,17 @@ bool restrictToOwner(const QString& path, QString* error)
         std::fprintf(stderr, "%s %s: it is refused\n", native.constData(), why);
         return fail(error, QStringLiteral("installation file %1: %2; it is refused").arg(path, QLatin1String(why)));
     };
-    // Opened without following a link and without waiting on a device, and
-    // then looked at and changed through that one descriptor: what is checked
-    // is what is changed.
+    // Looked at without following a link and before it is opened (opening a
+    // device can act on it); then opened without following a link or waiting,
+    // and checked and changed through that one descriptor: what is checked is
+    // what is changed.
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0)
+        return errno == ENOENT ? true : refuse("cannot be looked at");
+    if (S_ISLNK(st.st_mode))
+        return refuse("is a symbolic link");
+    if (!S_ISREG(st.st_mode))
+        return refuse("is not a plain file");
     const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
@@ -100,7 +108,6 @@ bool restrictToOwner(const QString& path, QString* error)
         int fd;
         ~Close() { ::close(fd); }
     } close{fd};
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return refuse("is not a plain file");
     if (st.st_uid != ::geteuid())

@@ -8,11 +8,11 @@
 #include "platform/data/search_index.h"
 #include "platform/data/super_journal.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QTemporaryFile>
@@ -390,8 +390,8 @@ void verifyWhole(sqlite3* db, const QString& name)
         throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 is damaged").arg(name));
 }
 
-// A new, empty file for a temporary copy beside `beside`, readable by its
-// owner only, named "<prefix>XXXXXX" (leftoverCopyPattern() finds it).
+// A new, empty file for a temporary copy in `folder`, readable by its owner
+// only, named "<prefix>XXXXXX" (removeLeftoverCopies() finds it).
 QString newTemporaryFile(const QString& folder, const char* prefix, const QString& what)
 {
     QTemporaryFile t(QDir(folder).filePath(QLatin1String(prefix) + QStringLiteral("XXXXXX")));
