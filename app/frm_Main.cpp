@@ -2,6 +2,7 @@
 
 #include "app/common/guard.h"
 #include "app/common/rights.h"
+#include "app/common/settings_row.h"
 #include "app/common/theme.h"
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
@@ -141,7 +142,7 @@ void frm_Main::buildData()
     Ogat = forms::named(new data::DataControl(this), QStringLiteral("Ogat"));
     Monasebat = forms::named(new data::DataControl(this), QStringLiteral("Monasebat"));
 
-    data::bind(T3, Setting, QStringLiteral("Ogat_City"));
+    data::bind(T3, Setting, common::setting::Ogat_City.name());
     data::bind(T4, Ogat, QStringLiteral("Tol"));
     data::bind(T5, Ogat, QStringLiteral("Arz"));
     data::bind(LMonasebat, Monasebat, QStringLiteral("Des"));
@@ -473,7 +474,7 @@ void frm_Main::onActivate()
     // The settings that may have changed meanwhile: the occasion panel and the automatic lock.
     Setting->refresh();
     showOccasionPanel();
-    TLock->setEnabled(settingBool("Auto_Lock"));
+    TLock->setEnabled(settingRow().get(common::setting::Auto_Lock));
     lockSeconds_ = lockSecondsSetting();
     T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
     // A changed city setting selects its row again, so the times and the
@@ -560,7 +561,7 @@ void frm_Main::computePrayerTimes()
 
 void frm_Main::showOccasionPanel()
 {
-    const bool show = settingBool("Monasebat_View") && Monasebat->recordset()->isOpen() &&
+    const bool show = settingRow().get(common::setting::Monasebat_View) && Monasebat->recordset()->isOpen() &&
                       Monasebat->recordset()->recordCount() > 0;
     const double gridHeight = show ? stabHeightTw_ - 1490 : stabHeightTw_ - 18;
     forms::place(R_DataGrid, 0, 0, PageWidthTw, gridHeight);
@@ -596,18 +597,14 @@ void frm_Main::createTray()
 
 // ---- Settings and rights ----------------------------------------------------------
 
-bool frm_Main::settingBool(const char* field) const
+common::SettingRow frm_Main::settingRow() const
 {
-    const data::Recordset* rs = Setting->recordset();
-    return rs->isOpen() && rs->hasCurrentRow() && rs->value(QString::fromLatin1(field)).toBool();
+    return common::SettingRow(Setting);
 }
 
 double frm_Main::lockSecondsSetting() const
 {
-    const data::Recordset* rs = Setting->recordset();
-    const double minutes =
-        rs->isOpen() && rs->hasCurrentRow() ? rs->value(QStringLiteral("Time_Lock")).toDouble() : 0.0;
-    return minutes * 60;
+    return settingRow().get(common::setting::Time_Lock) * 60.0;
 }
 
 common::UserRights frm_Main::userRights() const
@@ -669,7 +666,7 @@ void frm_Main::login()
     STab->setCurrentPage(2);
     common::applyGates(this, RightsTable(), userRights());
     TMessage->setEnabled(true);
-    if (settingBool("Auto_Lock"))
+    if (settingRow().get(common::setting::Auto_Lock))
         TLock->setEnabled(true);
     ResetIdle();
     lockSeconds_ = lockSecondsSetting();
@@ -708,7 +705,7 @@ void frm_Main::reopenAfterRestore()
     for (data::DataControl* c : {Setting, Users, Contact, Message, Reminder, Ogat, Monasebat})
         c->recordset()->close();
     data::Database::closeAll();
-    // A restored contacts file made before the search index gets it now, its
+    // A restored contacts file without the search index gets it now, its
     // progress shown at the foot of the password page.
     {
         auto* bar = forms::make<forms::XPProgressBar>(Pic_Pass, QStringLiteral("PBIndex"),

@@ -1,6 +1,6 @@
 #include "app/frm_Splash.h"
 
-#include "app/common/theme.h"
+#include "app/common/settings_row.h"
 #include "app/contacts/contact_index.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
@@ -168,9 +168,9 @@ void frm_Splash::showNoNetworkDatabase(QWidget* owner)
 void frm_Splash::chooseContactsDatabase()
 {
     try {
-        data::Recordset* row = Setting->recordset();
-        if (row->value(QStringLiteral("R_Network")).toBool()) {
-            const QString serverPath = row->value(QStringLiteral("Server_Path")).toString();
+        const common::SettingRow row(Setting);
+        if (row.get(common::setting::R_Network)) {
+            const QString serverPath = row.get(common::setting::Server_Path);
             modMain.Con_Phone = data::connectionText(serverPath, ServerDbPassword());
             modMain.Phone_Path = serverPath;
         } else {

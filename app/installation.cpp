@@ -1,5 +1,6 @@
 #include "app/installation.h"
 
+#include "app/common/settings_row.h"
 #include "app/contacts/contact_index.h"
 #include "app/modSecurity.h"
 #include "platform/core/paths.h"
@@ -7,6 +8,7 @@
 #include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
+#include "platform/data/recordset.h"
 
 #include <QDir>
 #include <QFile>
@@ -338,7 +340,10 @@ std::optional<plat::InstallationValues> joinServer(const QString& programFolder,
                       QStringLiteral("Close the program on this PC and make the settings file writable."));
     }
     try {
-        setting->execute(QStringLiteral("UPDATE tbl_Setting SET R_Network = ?, Server_Path = ?"), {true, server});
+        const common::SettingRow row = common::SettingRow::read(setting);
+        row.set(common::setting::R_Network, true);
+        row.set(common::setting::Server_Path, server);
+        row.recordset()->update();
     } catch (const plat::data::DbError& e) {
         rollback();
         return refuse(error, QStringLiteral("network mode cannot be turned on in %1: %2").arg(settingDb, e.message()),

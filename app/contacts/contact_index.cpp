@@ -1,6 +1,6 @@
 #include "app/contacts/contact_index.h"
 
-#include "app/contacts/contact_record.h"
+#include "app/contacts/contact_search.h"
 #include "app/database_schema.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
@@ -37,11 +37,9 @@ struct Part {
 
 std::vector<Part> parts()
 {
-    QStringList starts = {QStringLiteral("Full_Search"), QStringLiteral("FName"), QStringLiteral("LName")};
-    for (const FieldItem& f : phoneFields())
-        starts << f.field;
-    return {{QString::fromLatin1(FindTable), {QStringLiteral("Full_Name"), QStringLiteral("Company")}, IndexKind::Contains},
-            {QString::fromLatin1(StartsTable), starts, IndexKind::StartsWith}};
+    const SearchedColumns& c = searchedColumns();
+    return {{QString::fromLatin1(FindTable), c.contains, IndexKind::Contains},
+            {QString::fromLatin1(StartsTable), c.startsWith, IndexKind::StartsWith}};
 }
 
 QString columnList(const Part& p, const QString& row)

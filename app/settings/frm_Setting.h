@@ -113,18 +113,7 @@ public:
     QCheckBox* Startup = nullptr;
     // Page 1: the contact grid's columns.
     plat::forms::TitledFrame* fram_Col = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QCheckBox* Check3 = nullptr;
-    QCheckBox* Check4 = nullptr;
-    QCheckBox* Check5 = nullptr;
-    QCheckBox* Check6 = nullptr;
-    QCheckBox* Check7 = nullptr;
-    QCheckBox* Check8 = nullptr;
-    QCheckBox* Check9 = nullptr;
-    QCheckBox* Check10 = nullptr;
-    QCheckBox* Check11 = nullptr;
-    QCheckBox* Check12 = nullptr;
-    QCheckBox* Check13 = nullptr;
+    std::vector<QCheckBox*> ColumnBoxes; // one per column of contacts::gridColumns(), in its order
 
     // Page 2: occasions.
     plat::forms::TitledFrame* Frame6 = nullptr;

@@ -34,20 +34,6 @@ inline const QString AutoLock = QStringLiteral("قفل خودکار برنامه
 inline const QString Minutes = QStringLiteral("دقيقه");
 inline const QString Startup = QStringLiteral("اجراي برنامه به هنگام شروع ويندوز");
 
-// the column frame: Check3, Check1, Check4, Check6, Check7, Check5, Check8 .. Check13
-inline const QString ColFName = QStringLiteral("نمايش ستون نام");
-inline const QString ColLName = QStringLiteral("نمايش ستون نام خانوادگي");
-inline const QString ColFull = QStringLiteral("نمايش ستون نام کامل");
-inline const QString ColCompany = QStringLiteral("نمايش ستون نام سازمان");
-inline const QString ColGroup = QStringLiteral("نمايش ستون نوع گروه");
-inline const QString ColSex = QStringLiteral("نمايش ستون جنسيت");
-inline const QString ColHTel = QStringLiteral("نمايش ستون تلفن منزل");
-inline const QString ColHTel1 = QStringLiteral("نمايش ستون تلفن منزل 1");
-inline const QString ColWTel = QStringLiteral("نمايش ستون تلفن محل کار");
-inline const QString ColWTel1 = QStringLiteral("نمايش ستون تلفن محل کار 1");
-inline const QString ColMobile = QStringLiteral("نمايش ستون شماره همراه");
-inline const QString ColMobile1 = QStringLiteral("نمايش ستون شماره همراه 1");
-
 // the occasions page's option
 inline const QString ShowOccasions = QStringLiteral("نمايش مناسبت هاي هر روز در پايين يادآوري ها");
 // the prayer-time page: the announcement box's label, followed by a city

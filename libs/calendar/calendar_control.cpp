@@ -120,7 +120,7 @@ CalendarControl::CalendarControl(QWidget* parent) : QWidget(parent)
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));
     lblTitle_->setGeometry(twips(2070, 0, 3075, 330));
     lblTitle_->setFont(titleFont());
-    lblTitle_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTitle_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     setForeColor(lblTitle_, 0x000000FF);
 
     const int dayLefts[7] = {315, 900, 1620, 2205, 2970, 3780, 4455};
@@ -130,7 +130,7 @@ CalendarControl::CalendarControl(QWidget* parent) : QWidget(parent)
         // The captions' width follows the gap to the next one.
         const int width = (i < 6 ? dayLefts[i + 1] : 5235) - dayLefts[i] - 15;
         l->setGeometry(twips(dayLefts[i], 495, width, 240));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         setForeColor(l, 0x00FF0000);
         lblDayTitle_[i] = l;
     }
@@ -156,7 +156,7 @@ CalendarControl::CalendarControl(QWidget* parent) : QWidget(parent)
     lblDate_[1]->setObjectName(QStringLiteral("lblDate_1"));
     const int dateLefts[2] = {4275, 1485};
     for (int i = 0; i < 2; ++i) {
-        lblDate_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblDate_[i]->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         lblDate_[i]->adjustSize();
         lblDate_[i]->move(twipsToPx(dateLefts[i]), twipsToPx(2880));
     }

@@ -42,7 +42,7 @@ std::map<QString, std::shared_ptr<Database>>& registry()
     return r;
 }
 
-// Left(x, n): the first n characters of x (UTF-16 units, as the old engine counted).
+// Left(x, n): the first n characters of x, counted in UTF-16 units.
 void leftFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {

@@ -78,6 +78,8 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent)
     cmd_Next = button(bar, "cmd_Next", texts::NextPage);
     cmd_Last = button(bar, "cmd_Last", texts::LastPage);
     auto* zoomLabel = new QLabel(texts::Zoom, bar);
+    for (QLabel* l : {LPage, zoomLabel})
+        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     CboZoom = new QComboBox(bar);
     CboZoom->setObjectName(QStringLiteral("CboZoom"));
     for (int level : zoomLevels())

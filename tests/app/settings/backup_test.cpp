@@ -157,7 +157,7 @@ TEST_F(BackupTest, RestoreBringsBackTheDataAndReopensEverything)
     EXPECT_EQ(otherPc->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 2);
 
     // An option changed but not stored is not written into the restored file.
-    w->Check1->click();
+    columnBox(w, "Check1")->click();
     restore(w, away.file("c.CDB"), away.file("s.SDB"));
     const auto& open = script.shown().at(script.shown().size() - 4);
     EXPECT_EQ(open.kind, Kind::Open);
