@@ -165,7 +165,7 @@ TEST_F(Card, PortraitByPictureOrSex)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(fifo, folder.file("link.jpg")));
     for (const QString& path : {fifo, folder.file("link.jpg")}) {
-        w = open(addContact({{"FName", "d"}, {"Picture", path}, {"Sex", t::SexWoman}}));
+        w = open(addContact({{"FName", "d"}, {"Picture", path}, {"Sex", texts::SexWoman}}));
         EXPECT_FALSE(w->Male->isVisible() || w->Female->isVisible()) << path.toStdString();
         EXPECT_TRUE(w->Female1->isVisible()) << path.toStdString();
         EXPECT_TRUE(contacts::loadPicture(path).isNull());
