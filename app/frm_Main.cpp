@@ -20,6 +20,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/data_grid.h"
+#include "platform/data/db_error.h"
 #include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
@@ -57,6 +58,9 @@ constexpr qint64 White = 0x00FFFFFF;
 constexpr qint64 Grey = 0x00808080;
 constexpr qint64 DarkRed = 0x000000C0;
 constexpr qint64 DarkBlue = 0x00800000;
+
+// How long a message poll waits for a file that another PC holds locked.
+constexpr int kPollWaitMs = 100;
 
 const QString kAllUsers = QStringLiteral("SELECT * FROM tbl_User");
 
@@ -950,9 +954,20 @@ void frm_Main::TOgat_Timer()
 
 void frm_Main::TMessage_Timer()
 {
-    Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE M_State = 0 AND ID1 = ?"),
-                             {modMain.User_ID});
-    Message->refresh();
+    // The poll is the program's own work: a tick that finds the file locked by
+    // another PC waits only a moment, says nothing and leaves the messages to
+    // the next tick, so the window never freezes; what the user starts keeps
+    // the long wait.
+    try {
+        const data::QuietWait shortWait(*data::Database::open(modMain.Con_Phone), kPollWaitMs);
+        Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE M_State = 0 AND ID1 = ?"),
+                                 {modMain.User_ID});
+        Message->refresh();
+    } catch (const data::DbError& e) {
+        if (e.kind() == data::ErrorKind::Busy)
+            return;
+        throw;
+    }
     data::Recordset* rs = Message->recordset();
     // Until the new-message pop-up exists nothing is shown and nothing is marked read.
     if (rs->recordCount() == 0 || !forms::hasFactory(QStringLiteral("frm_Msg_View")))
