@@ -80,6 +80,7 @@ private:
     std::shared_ptr<const Document> document_;
     bool scheduled_ = false;
     bool working_ = false;
+    bool atStartEdge_ = true; // the view keeps to the page's start edge until the user scrolls across
     int zoom_ = 100;
 
     QPrinter* printer_;
