@@ -72,12 +72,13 @@ bool hasRightToLeft(const QString& text)
 
 // Puts numbers in their typed order inside a text that mixes Persian with them: each
 // number with its separators ("021-66001122", "1392/03/05") and each number written
-// in groups of digits with one blank between them ("0912 123 4567", "+98 912 000 1111":
-// led by "+" or of seven digits or more) stands apart, left to right; the blanks
-// inside such a number become non-breaking, so that it never breaks across lines.
+// in groups of digits with one blank between them ("0912 123 4567", "+98 912 000 1111",
+// "(021) 6600 1122": led by "+" or of seven digits or more) stands apart, left to
+// right; the blanks inside such a number become non-breaking, so that it never breaks
+// across lines.
 QString isolateNumbers(const QString& s)
 {
-    static const QRegularExpression number(QStringLiteral("\\+?\\d+(?:[-/.:]\\d+)*"));
+    static const QRegularExpression number(QStringLiteral("\\(\\+?\\d+\\)|\\+?\\d+(?:[-/.:]\\d+)*"));
     struct Span {
         qsizetype from, to;
         bool separated;
@@ -107,7 +108,8 @@ QString isolateNumbers(const QString& s)
         int digits = 0;
         for (qsizetype k = numbers[i].from; k < numbers[j].to; ++k)
             digits += s[k].isDigit();
-        if (j > i && (s[numbers[i].from] == u'+' || digits >= 7)) {
+        const QChar lead = s[numbers[i].from] == u'(' ? s[numbers[i].from + 1] : s[numbers[i].from];
+        if (j > i && (lead == u'+' || digits >= 7)) {
             isolate(numbers[i].from, numbers[j].to, true);
         } else {
             for (qsizetype k = i; k <= j; ++k)

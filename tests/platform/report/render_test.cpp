@@ -339,6 +339,7 @@ TEST_F(RenderTest, ThePreviewDrawsMixedTextsAsThePdfDoes)
     setFormulas(r, {});
     r.fetch();
     auto doc = Document::layOut(r);
+    pdfOf(r, "mixed.pdf");
     const QImage direct = paintedPage(*doc, 0, false);
     const QImage replayed = paintedPage(*doc, 0, true);
     // RURAR_REPORT_PDFS=folder keeps both to look at.
@@ -361,7 +362,8 @@ TEST_F(RenderTest, PersianTextsPrintAsTypedWithTheirPhoneNumbersWhole)
     for (int k = 0; k < 12; ++k) {
         insert("tbl_Message_Receive",
                {{"R_Date", " 1403/01/15"}, {"R_Time", " 09:30:00"}, {"Frestande", " سارا"}, {"Girande", " مریم"},
-                {"Matn", filler.repeated(k) + "سلام، لطفا با شماره 0912 123 4567 یا +98 912 000 1111 تماس بگیرید."}});
+                {"Matn", filler.repeated(k) + "سلام، لطفا با شماره 0912 123 4567 یا +98 912 000 1111 یا (021) 6600 1122 "
+                         "تماس بگیرید."}});
     }
     Report r = handedOver("Inbox.rpt", "SELECT * FROM tbl_Message_Receive");
     setFormulas(r, "گزارش پيام هاي دريافت شده");
@@ -370,6 +372,7 @@ TEST_F(RenderTest, PersianTextsPrintAsTypedWithTheirPhoneNumbersWhole)
     // Each number in its typed order, its groups on one line.
     EXPECT_EQ(text.count("0912 123 4567"), 12) << text.toStdString();
     EXPECT_EQ(text.count("+98 912 000 1111"), 12) << text.toStdString();
+    EXPECT_EQ(text.count("(021) 6600 1122"), 12) << text.toStdString();
     // The Persian words as they were typed: letters, not their joined forms.
     EXPECT_EQ(text.count("سلام"), 12) << text.toStdString();
     EXPECT_EQ(text.count("تماس"), 12) << text.toStdString();
