@@ -121,9 +121,11 @@ void frm_Splash::Timer1_Timer()
     }
 }
 
-// Now that this is the one running instance, no transaction of this PC can be
-// in progress on its own two files: what a killed paired write left beside
-// them goes. A file that cannot be opened is left to the steps that open it.
+// Now that this is the one running instance, no transaction, backup or
+// restore of this PC can be in progress on its own two files: what a killed
+// paired write left beside them goes, and so do the temporary copies of a
+// killed backup or restore in the data and backup folders. A file that cannot
+// be opened is left to the steps that open it.
 void frm_Splash::removeLeftoverJournals()
 {
     for (const QString& text : {modMain.Con_Local_Phone, modMain.Con_Setting}) {
@@ -133,6 +135,10 @@ void frm_Splash::removeLeftoverJournals()
             qWarning("start-up: leftover journals were not looked at: %s", e.what());
         }
     }
+    for (const QString& folder : {programPath(QStringLiteral("\\Database\\Data\\")),
+                                  programPath(QStringLiteral("\\DataBase\\Backup\\"))})
+        if (const int n = data::removeLeftoverCopies(folder))
+            qWarning("start-up: %d temporary copies of a backup or restore that did not end were removed", n);
 }
 
 bool frm_Splash::openSetting()

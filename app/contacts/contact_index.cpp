@@ -1,13 +1,17 @@
 #include "app/contacts/contact_index.h"
 
 #include "app/contacts/contact_record.h"
+#include "app/database_schema.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
 #include "platform/data/search_index.h"
 #include "platform/forms/progressbar.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace contacts {
 
@@ -69,18 +73,21 @@ QString dropScript()
     return sql;
 }
 
-QString tablesScript()
+// The index's full-text tables and triggers, each as the program writes it
+// (its SQL as the engine keeps it).
+std::vector<plat::data::SchemaObject> tableObjects()
 {
-    QString sql;
+    std::vector<plat::data::SchemaObject> out;
     for (const Part& p : parts())
-        sql += QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"tbl_Contacts\", %2, %3);\n")
-                   .arg(p.table, columnList(p, QString()), plat::data::tokenizeOption(p.kind));
-    return sql;
+        out.push_back({QStringLiteral("table"), p.table, p.table,
+                       QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"tbl_Contacts\", %2, %3)")
+                           .arg(p.table, columnList(p, QString()), plat::data::tokenizeOption(p.kind))});
+    return out;
 }
 
-QString triggersScript()
+std::vector<plat::data::SchemaObject> triggerObjects()
 {
-    QString sql;
+    std::vector<plat::data::SchemaObject> out;
     for (const Part& p : parts()) {
         const QString enter = QStringLiteral("INSERT INTO %1 (docid, %2) VALUES (new.ID, %3);")
                                   .arg(p.table, columnList(p, QString()), columnList(p, QStringLiteral("new.")));
@@ -91,11 +98,46 @@ QString triggersScript()
             if (when.contains(QStringLiteral("%1")))
                 when = when.arg(watched);
             const bool leaving = QByteArray(e[0]) == "Leave" || QByteArray(e[0]) == "Remove";
-            sql += QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END;\n")
-                       .arg(triggerName(p, e[0]), when, leaving ? leave : enter);
+            const QString name = triggerName(p, e[0]);
+            out.push_back({QStringLiteral("trigger"), name, QStringLiteral("tbl_Contacts"),
+                           QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END")
+                               .arg(name, when, leaving ? leave : enter)});
         }
     }
+    return out;
+}
+
+QString scriptOf(const std::vector<plat::data::SchemaObject>& objects)
+{
+    QString sql;
+    for (const plat::data::SchemaObject& o : objects)
+        sql += o.sql + QStringLiteral(";\n");
     return sql;
+}
+
+QString tablesScript()
+{
+    return scriptOf(tableObjects());
+}
+
+QString triggersScript()
+{
+    return scriptOf(triggerObjects());
+}
+
+// True when the file holds the index's tables and triggers exactly as the
+// program writes them (another tool may have dropped or changed any of them).
+bool indexObjectsIntact(plat::data::Database& db)
+{
+    const std::vector<plat::data::SchemaObject> present = plat::data::schemaObjects(db);
+    for (const plat::data::SchemaObject& wanted : searchIndexObjects()) {
+        bool found = false;
+        for (const plat::data::SchemaObject& o : present)
+            found = found || (o.type == wanted.type && o.name == wanted.name && o.sql == wanted.sql);
+        if (!found)
+            return false;
+    }
+    return true;
 }
 
 // The keys alone (a list in the order of the keys reads only this), and the
@@ -109,6 +151,47 @@ const char* const kBtreeIndexes =
 
 } // namespace
 
+std::vector<plat::data::SchemaObject> searchIndexObjects()
+{
+    std::vector<plat::data::SchemaObject> out = tableObjects();
+    for (plat::data::SchemaObject& t : triggerObjects())
+        out.push_back(std::move(t));
+    return out;
+}
+
+bool isSearchIndexTable(const QString& table)
+{
+    if (table.compare(QLatin1String("tbl_Search_Index"), Qt::CaseInsensitive) == 0)
+        return true;
+    // The full-text tables and the tables the engine keeps for each of them.
+    for (const Part& p : parts())
+        for (const char* suffix : {"", "_segments", "_segdir", "_docsize", "_stat"})
+            if (table.compare(p.table + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+int dropForeignTriggers(plat::data::Database& db)
+{
+    const std::vector<plat::data::SchemaObject> own = triggerObjects();
+    QStringList foreign;
+    for (const plat::data::SchemaObject& o : plat::data::schemaObjects(db)) {
+        if (o.type != QLatin1String("trigger")
+            || !(schema::isProgramTable(schema::File::Contacts, o.table) || isSearchIndexTable(o.table)))
+            continue;
+        if (std::find(own.begin(), own.end(), o) == own.end())
+            foreign << o.name;
+    }
+    for (const QString& name : foreign) {
+        QString quotedName = name;
+        quotedName.replace(u'"', QStringLiteral("\"\""));
+        db.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(quotedName));
+        qWarning("%s: the trigger \"%s\" on the program's tables is not the program's own and was dropped",
+                 qPrintable(QFileInfo(db.filePath()).fileName()), qPrintable(name));
+    }
+    return int(foreign.size());
+}
+
 bool searchIndexReady(plat::data::Database& db)
 {
     if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
@@ -116,7 +199,8 @@ bool searchIndexReady(plat::data::Database& db)
             .toInt()
         == 0)
         return false;
-    return db.scalar(QStringLiteral("SELECT max(Version) FROM tbl_Search_Index")).toInt() == kIndexVersion;
+    return db.scalar(QStringLiteral("SELECT max(Version) FROM tbl_Search_Index")).toInt() == kIndexVersion
+           && indexObjectsIntact(db);
 }
 
 bool searchIndexReady(const QString& connectionText)
@@ -135,6 +219,11 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(int)>&
     report(0);
     db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
     try {
+        // Another PC may have built it while this one waited for the lock.
+        if (searchIndexReady(db)) {
+            db.executeScript(QStringLiteral("COMMIT"));
+            return false;
+        }
         db.executeScript(dropScript() + tablesScript());
         const qint64 lo = db.scalar(QStringLiteral("SELECT min(ID) FROM tbl_Contacts")).toLongLong();
         const qint64 hi = db.scalar(QStringLiteral("SELECT max(ID) FROM tbl_Contacts")).toLongLong();
@@ -172,6 +261,11 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
 {
     try {
         auto db = plat::data::Database::open(connectionText);
+        try {
+            dropForeignTriggers(*db);
+        } catch (const std::exception& e) {
+            qWarning("the triggers of the contacts file could not be checked: %s", e.what());
+        }
         if (searchIndexReady(*db))
             return;
         bar->setValue(0);

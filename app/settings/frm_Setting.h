@@ -17,6 +17,7 @@
 // the frame this window gives it and takes part in the load, the page
 // selection and the close through the members declared under "Sections".
 #include "app/common/rights.h"
+#include "app/database_schema.h"
 #include "libs/prayer/Revoduzu.h"
 #include "platform/com/dispatch.h"
 #include "platform/forms/form.h"
@@ -304,8 +305,7 @@ private:
     // was unloaded meanwhile (nothing more is to be done).
     bool backupStep(const plat::dialogs::FileDialog& d, const QString& extension, const QString& source,
                     bool ownConnection);
-    bool restoreStep(const plat::dialogs::FileDialog& d, const QString& target, const QStringList& tables,
-                     bool* restored);
+    bool restoreStep(const plat::dialogs::FileDialog& d, const QString& target, schema::File kind, bool* restored);
     bool namesProgramDatabase(const QString& file) const;
     void reopenDatabases();
 

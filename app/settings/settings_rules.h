@@ -75,11 +75,6 @@ inline const QString SettingsBackupExtension = QStringLiteral(".SDB");
 // which lists the files of that extension, shows every backup made here.
 QString withExtension(const QString& chosen, const QString& extension);
 
-// The tables a file must hold to be restored as this program's contacts file
-// or settings file.
-const QStringList& contactsTables();
-const QStringList& settingsTables();
-
 // ---- Prayer-time cities ------------------------------------------------------------
 
 // The longest city name the cities page stores.

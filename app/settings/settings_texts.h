@@ -191,6 +191,15 @@ inline const QString UserChanged = QStringLiteral(".اين کاربر در اي�
 inline const QString NotSaved = QStringLiteral(".ذخيره اطلاعات انجام نشد");
 // A restore file that is not a whole backup of that file of this installation.
 inline const QString NotABackup = QStringLiteral(".اين فايل پشتيبان سالمي از اين بخش نيست؛ اطلاعات فعلي تغيير نکرد");
+// A restore file that this program would not use as it is: a table of the
+// program with other columns (%1 its name), code the program did not write
+// (%1 the name of the trigger, view or virtual table), no user, no settings row.
+inline const QString BackupTableDiffers =
+    QStringLiteral(".جدول %1 در اين فايل با جدول اين برنامه يکي نيست؛ اطلاعات فعلي تغيير نکرد");
+inline const QString BackupForeignPart =
+    QStringLiteral(".اين فايل بخشي به نام %1 دارد که از اين برنامه نيست؛ اطلاعات فعلي تغيير نکرد");
+inline const QString BackupWithoutUsers = QStringLiteral(".اين فايل هيچ کاربري ندارد؛ اطلاعات فعلي تغيير نکرد");
+inline const QString BackupWithoutSettings = QStringLiteral(".اين فايل رديف تنظيمات را ندارد؛ اطلاعات فعلي تغيير نکرد");
 // A backup aimed at a database file of the program.
 inline const QString BackupOverDatabase = QStringLiteral(".پشتيبان را نمي توان روي فايل پايگاه داده برنامه ذخيره کرد");
 // A city without a name, with a name too long or taken, or with bad coordinates.

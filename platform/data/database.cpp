@@ -6,6 +6,7 @@
 #include "platform/data/statement.h"
 #include "platform/data/keyset.h"
 #include "platform/data/search_index.h"
+#include "platform/data/super_journal.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -374,24 +375,40 @@ bool isOpenDatabase(const QFileInfo& file)
     return !path.isEmpty() && registry().count(path) > 0;
 }
 
-// A file about to be restored: whole by the engine's own check, and holding
-// the tables that its kind of database has.
-void verifyRestorable(sqlite3* db, const QStringList& requiredTables, const QString& name)
+// A file about to be restored must be whole by the engine's own check.
+void verifyWhole(sqlite3* db, const QString& name)
 {
     QString verdict;
-    {
-        Stmt check(db, QStringLiteral("PRAGMA quick_check"), Ctx::Read);
-        if (check.step())
-            verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
-    }
+    Stmt check(db, QStringLiteral("PRAGMA quick_check"), Ctx::Read);
+    if (check.step())
+        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
     if (verdict != QLatin1String("ok"))
         throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 is damaged").arg(name));
-    for (const QString& table : requiredTables) {
-        Stmt s(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), Ctx::Read);
-        s.bindAll({table});
-        if (!s.step() || sqlite3_column_int(s.get(), 0) == 0)
-            throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 has no table %2").arg(name, table));
-    }
+}
+
+// A new, empty file for a temporary copy beside `beside`, readable by its
+// owner only, named "<prefix>XXXXXX" (leftoverCopyPattern() finds it).
+QString newTemporaryFile(const QString& folder, const char* prefix, const QString& what)
+{
+    QTemporaryFile t(QDir(folder).filePath(QLatin1String(prefix) + QStringLiteral("XXXXXX")));
+    t.setAutoRemove(false);
+    if (!t.open())
+        throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder is not writable"));
+    t.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return t.fileName();
+}
+
+// Copies the bytes of `from` into the file `to`, which exists already (and keeps its mode).
+bool copyInto(const QString& from, const QString& to)
+{
+    QFile in(from), out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray block;
+    while (!(block = in.read(1 << 20)).isEmpty())
+        if (out.write(block) != block.size())
+            return false;
+    return in.error() == QFileDevice::NoError && out.flush();
 }
 
 } // namespace
@@ -613,14 +630,7 @@ void Database::backupTo(const QString& file) const
         throw DbError(ErrorKind::Usage, what + QStringLiteral(": the file is a database in use"));
     if (!target.absoluteDir().exists())
         throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder does not exist"));
-    QString tmpPath;
-    {
-        QTemporaryFile tmp(target.absoluteDir().filePath(QStringLiteral(".backup-XXXXXX")));
-        tmp.setAutoRemove(false);
-        if (!tmp.open())
-            throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder is not writable"));
-        tmpPath = tmp.fileName();
-    }
+    const QString tmpPath = newTemporaryFile(target.absolutePath(), kBackupCopyPrefix, what);
     try {
         HandleGuard h;
         const QByteArray native = QFile::encodeName(tmpPath);
@@ -640,11 +650,12 @@ void Database::backupTo(const QString& file) const
             throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the file cannot be replaced"));
     } catch (...) {
         QFile::remove(tmpPath);
+        QFile::remove(tmpPath + QStringLiteral("-journal"));
         throw;
     }
 }
 
-void Database::restoreFrom(const QString& file, const QStringList& requiredTables)
+void Database::restoreFrom(const QString& file, const RestoreCheck& check)
 {
     const QFileInfo src(file);
     const QString what = QStringLiteral("restoring from %1").arg(src.fileName());
@@ -656,41 +667,46 @@ void Database::restoreFrom(const QString& file, const QStringList& requiredTable
         throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 is not a database").arg(src.fileName()));
     if (src.canonicalFilePath() == path_)
         throw DbError(ErrorKind::Usage, what + QStringLiteral(": the file is the database itself"));
-    HandleGuard h;
-    int srcPageSize = 0;
-    h.db = openKeyed(src.absoluteFilePath(), password_, SQLITE_OPEN_READONLY, &srcPageSize, what);
-    verifyRestorable(h.db, requiredTables, src.fileName());
     std::vector<QString> temporary;
     struct Remove {
         std::vector<QString>& files;
         ~Remove()
         {
-            for (const QString& f : files)
+            for (const QString& f : files) {
                 QFile::remove(f);
+                QFile::remove(f + QStringLiteral("-journal"));
+            }
         }
     } remove{temporary};
+    // The file is checked on a read-only connection of its own that runs none
+    // of its code; what is copied is checked again in the read transaction
+    // that copies it, so it cannot change between the check and the copy.
+    auto examine = [&](sqlite3* handle, const QString& filePath) {
+        auto backup = std::make_shared<Database>(Key{}, handle, filePath, password_);
+        execOrThrow(handle, "BEGIN", Ctx::Read);
+        verifyReadable(handle, filePath);
+        verifyWhole(handle, src.fileName());
+        if (check)
+            check(*backup);
+        return backup;
+    };
+    int srcPageSize = 0;
+    auto backup = examine(openKeyed(src.absoluteFilePath(), password_, SQLITE_OPEN_READONLY, &srcPageSize, what),
+                          src.absoluteFilePath());
     if (srcPageSize != pageSize_) {
         // The engine copies pages only between files of one page size: the backup
         // (of the old page size, or the new) is first written out with this file's.
-        sqlite3_close_v2(h.release());
-        auto tempName = [&] {
-            QTemporaryFile t(QFileInfo(path_).absoluteDir().filePath(QStringLiteral(".restore-XXXXXX")));
-            t.setAutoRemove(false);
-            if (!t.open())
-                throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder is not writable"));
-            temporary.push_back(t.fileName());
-            return t.fileName();
-        };
-        const QString copy = tempName();
-        const QString converted = tempName();
-        QFile::remove(copy);
-        QFile::remove(converted);
-        if (!QFile::copy(src.absoluteFilePath(), copy))
+        backup.reset();
+        const QString folder = QFileInfo(path_).absolutePath();
+        const QString copy = newTemporaryFile(folder, kRestoreCopyPrefix, what);
+        temporary.push_back(copy);
+        const QString converted = newTemporaryFile(folder, kRestoreCopyPrefix, what);
+        temporary.push_back(converted);
+        if (!copyInto(src.absoluteFilePath(), copy))
             throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the backup cannot be copied"));
         {
             HandleGuard out;
-            if (sqlite3_open_v2(QFile::encodeName(converted).constData(), &out.db,
-                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            if (sqlite3_open_v2(QFile::encodeName(converted).constData(), &out.db, SQLITE_OPEN_READWRITE, nullptr)
                 != SQLITE_OK)
                 detail::throwEngine(out.db, sqlite3_errcode(out.db), Ctx::Write, what);
             applyKey(out.db, password_);
@@ -705,10 +721,11 @@ void Database::restoreFrom(const QString& file, const QStringList& requiredTable
         execOrThrow(conversion->handle(), QStringLiteral("SELECT sqlcipher_export('%1')").arg(alias).toUtf8().constData(),
                     Ctx::Write);
         conversion.reset();
-        h.db = openKeyed(converted, password_, SQLITE_OPEN_READONLY, &srcPageSize, what);
+        backup = examine(openKeyed(converted, password_, SQLITE_OPEN_READONLY, &srcPageSize, what), converted);
     }
     detail::interruptReads(db_);
-    copyPages(db_, h.db, kDefaultBusyMs, what);
+    copyPages(db_, backup->handle(), kDefaultBusyMs, what);
+    sqlite3_exec(backup->handle(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 detail::Route Database::writeRoute() const

@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -75,10 +76,13 @@ public:
     // any database file with the same password), in one write of this connection:
     // every other connection, of this process or another, sees the old contents or
     // the new, never a mix. The file is checked first and nothing changes when it
-    // fails: it must open with this file's password, pass the engine's integrity
-    // check and hold every table of `requiredTables`. Record sets see the restored
-    // rows when they read again.
-    void restoreFrom(const QString& file, const QStringList& requiredTables = {});
+    // fails: it must open with this file's password and pass the engine's
+    // integrity check, and then `check` looks at it (a backup is input from
+    // outside): it gets the file on a read-only connection of its own, which
+    // knows no function of this layer, and throws to refuse it (its exception
+    // reaches the caller). Record sets see the restored rows when they read again.
+    using RestoreCheck = std::function<void(Database& backup)>;
+    void restoreFrom(const QString& file, const RestoreCheck& check = {});
 
     // Milliseconds to wait for another connection's lock (default 15000).
     void setBusyTimeout(int ms);

@@ -241,6 +241,23 @@ TEST_F(Editors, AFailedSaveKeepsWhatWasTypedAndHandsNothingOver)
     EXPECT_FALSE(modMain.Last_Contact_ID.isEmpty());
 }
 
+TEST_F(Editors, ATriggerPlantedInTheFileCannotHandTheEngineATokenizer)
+{
+    frm_Add* w = openAdd();
+    type(w->T1, "مریم");
+    // Another PC's user, who holds the file's key, plants a trigger that would
+    // register a tokenizer at an address of his choosing.
+    plat::data::Database::openSeparate(modMain.Con_Phone)
+        ->executeScript("CREATE TRIGGER trg_Planted AFTER INSERT ON tbl_Contacts BEGIN "
+                        "SELECT fts3_tokenizer('rurar_grams', x'4141414141414141'); END;");
+    script.answerBox(1);
+    w->cmd_Save->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().last().prompt, contacts::messages::SaveFailed);
+    EXPECT_EQ(contactCount(), 0);
+    EXPECT_EQ(w->T1->text(), "مریم");
+}
+
 TEST_F(Editors, VeryLongTextsAreStoredWhole)
 {
     frm_Add* w = openAdd();
