@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -133,6 +134,20 @@ TEST_F(ViewerTest, APageWiderThanThePreviewOpensAtItsRightEdgeAndStaysThere)
     v.resize(880, 700);
     QTest::qWait(50);
     EXPECT_LT(bar->value(), bar->maximum());
+}
+
+TEST_F(ViewerTest, PrintingToAPdfFileGivesTheWordsAsTyped)
+{
+    Viewer v;
+    v.setReport(contacts(3));
+    ASSERT_TRUE(v.layOutNow());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("printed.pdf"));
+    ASSERT_TRUE(v.printTo(&printer));
+    const QString text = reporttest::pdfTypedText(dir.file("printed.pdf"));
+    EXPECT_EQ(text.count("سارا"), 3) << text.toStdString();
+    EXPECT_EQ(text.count("کریمی"), 3) << text.toStdString();
 }
 
 // A report window holding a viewer.
