@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace plat {
@@ -215,13 +216,18 @@ QByteArray pdfWithTypedLetters(const QByteArray& pdf)
     if (!xref)
         return pdf;
 
-    static const QRegularExpression reference(QStringLiteral("/ToUnicode (\\d+) 0 R"));
     static const QRegularExpression object(QStringLiteral("^(\\d+) 0 obj\\s*<<\\s*/Length (\\d+)\\s*>>\\s*stream\\r?\\n"));
+    // The maps the fonts name: "/ToUnicode N 0 R".
     QList<int> maps;
-    const QString text = QString::fromLatin1(pdf.left(xref->at));
-    for (auto it = reference.globalMatch(text); it.hasNext();) {
-        const int n = it.next().captured(1).toInt();
-        if (!maps.contains(n))
+    const QByteArray key = "/ToUnicode ";
+    for (qsizetype at = pdf.indexOf(key); at >= 0 && at < xref->at; at = pdf.indexOf(key, at + 1)) {
+        const qsizetype from = at + key.size();
+        qsizetype to = from;
+        while (to < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf[to])))
+            ++to;
+        bool ok = false;
+        const int n = pdf.mid(from, to - from).toInt(&ok);
+        if (ok && pdf.mid(to, 4) == " 0 R" && !maps.contains(n))
             maps << n;
     }
 
