@@ -38,6 +38,7 @@ const Field Fields[] = {
     {"support_mail", &InstallationValues::supportMailAddress, false},
     {"program_code", &InstallationValues::programCode, true},
     {"fax_backend", &InstallationValues::faxBackend, false},
+    {"fax_host", &InstallationValues::faxHost, false},
     {"first_user_name", &InstallationValues::firstUserName, false},
     {"first_user_password", &InstallationValues::firstUserPassword, false},
 };

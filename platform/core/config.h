@@ -8,7 +8,7 @@
 //     "settings_db_password": "...", "contacts_db_password": "...",
 //     "server_db_password": "...",
 //     "update_server": "...", "web_site": "...", "support_mail": "...",
-//     "program_code": "12345", "fax_backend": "spool",
+//     "program_code": "12345", "fax_backend": "spool", "fax_host": "",
 //     "first_user_name": "...", "first_user_password": "" }
 //
 // The two passwords and the program code must be present; the other values
@@ -32,6 +32,7 @@ struct InstallationValues {
     QString supportMailAddress;
     QString programCode;          // five ASCII digits
     QString faxBackend = QStringLiteral("spool");
+    QString faxHost;              // the HylaFAX server, "host" or "host:port"; empty: the client's own
     QString firstUserName = QString::fromUtf8("\u0645\u062F\u064A\u0631");
     QString firstUserPassword;
 };

@@ -35,6 +35,7 @@ TEST(Installation, FreshValuesAreRandomPrintableAndWrittenForTheOwnerOnly)
     const QString path = tmp.file("installation.json");
     plat::InstallationValues base;
     base.webSiteAddress = "https://example.org";
+    base.faxHost = "fax.office.lan:4559";
     QString error;
     const auto v = plat::installValues(path, base, {}, &error);
     ASSERT_TRUE(v) << error.toStdString();
@@ -59,6 +60,7 @@ TEST(Installation, FreshValuesAreRandomPrintableAndWrittenForTheOwnerOnly)
     EXPECT_EQ(back->contactsDbPassword, v->contactsDbPassword);
     EXPECT_EQ(back->programCode, v->programCode);
     EXPECT_EQ(back->firstUserName, v->firstUserName);
+    EXPECT_EQ(back->faxHost, "fax.office.lan:4559");
 
     // A second installation draws other secrets.
     const auto other = plat::withFreshSecrets();
@@ -241,6 +243,7 @@ TEST(Installation, MalformedFilesGiveAClearErrorThatShowsNoValue)
     const auto v = plat::readInstallationFile(path, &error);
     ASSERT_TRUE(v) << error.toStdString();
     EXPECT_EQ(v->faxBackend, "spool");
+    EXPECT_EQ(v->faxHost, "");
     EXPECT_EQ(v->updateServerAddress, "");
 
     // A bad file in place is never overwritten by a fresh install.
