@@ -34,6 +34,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/data_grid.h"
+#include "platform/data/db_error.h"
 #include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
@@ -67,6 +68,9 @@ constexpr double PageWidthTw = 4305;
 constexpr double PassPanelHeightTw = 1875;
 constexpr double OccasionHeightTw = 1395;
 
+
+// How long a message poll waits for a file that another PC holds locked.
+constexpr int kPollWaitMs = 100;
 
 const QString kAllUsers = QStringLiteral("SELECT * FROM tbl_User");
 
@@ -967,9 +971,20 @@ void frm_Main::TOgat_Timer()
 
 void frm_Main::TMessage_Timer()
 {
-    Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE M_State = 0 AND ID1 = ?"),
-                             {modMain.User_ID});
-    Message->refresh();
+    // The poll is the program's own work: a tick that finds the file locked by
+    // another PC waits only a moment, says nothing and leaves the messages to
+    // the next tick, so the window never freezes; what the user starts keeps
+    // the long wait.
+    try {
+        const data::QuietWait shortWait(*data::Database::open(modMain.Con_Phone), kPollWaitMs);
+        Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE M_State = 0 AND ID1 = ?"),
+                                 {modMain.User_ID});
+        Message->refresh();
+    } catch (const data::DbError& e) {
+        if (e.kind() == data::ErrorKind::Busy)
+            return;
+        throw;
+    }
     data::Recordset* rs = Message->recordset();
     if (rs->recordCount() == 0)
         return;

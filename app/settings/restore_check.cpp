@@ -21,12 +21,15 @@ bool isVirtualTable(const SchemaObject& o)
     return o.type == QLatin1String("table") && o.sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);
 }
 
-// Code in the file that the program did not write: a view, or a trigger or
-// virtual table other than the contacts search index's own.
-bool foreignCode(const SchemaObject& o, schema::File file)
+// Code in the file that the program did not write: a view, an index on an
+// expression or with a WHERE clause, or a trigger or virtual table other than
+// the contacts search index's own.
+bool foreignCode(plat::data::Database& backup, const SchemaObject& o, schema::File file)
 {
     if (o.type == QLatin1String("view"))
         return true;
+    if (o.type == QLatin1String("index"))
+        return plat::data::indexRunsCode(backup, o);
     if (o.type != QLatin1String("trigger") && !isVirtualTable(o))
         return false;
     if (file != schema::File::Contacts)
@@ -40,7 +43,7 @@ bool foreignCode(const SchemaObject& o, schema::File file)
 void checkRestorable(plat::data::Database& backup, schema::File file)
 {
     for (const SchemaObject& o : plat::data::schemaObjects(backup))
-        if (foreignCode(o, file))
+        if (foreignCode(backup, o, file))
             throw RestoreRefused(tx::BackupForeignPart.arg(plat::isolatedLeftToRight(o.name)));
     for (const auto& [table, columns] : schema::tables(file))
         if (plat::data::tableColumns(backup, table) != columns)

@@ -4,7 +4,8 @@
 // of file with the columns the program reads (names and kinds), the rows the
 // program cannot start without (the settings row, a user to log in), and no
 // trigger, view or virtual table but the contacts search index's own, exactly
-// as the program writes them.
+// as the program writes them, nor an index on an expression or with a WHERE
+// clause.
 //
 //     db->restoreFrom(file, [](plat::data::Database& backup) {
 //         settings::checkRestorable(backup, schema::File::Contacts);   // throws RestoreRefused

@@ -5,8 +5,11 @@
 #include "platform/core/units.h"
 #include "platform/dialogs/messagebox.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -114,6 +117,9 @@ CalendarControl::CalendarControl(QWidget* parent) : QWidget(parent)
         c->setEditable(false);
         c->setLayoutDirection(Qt::RightToLeft);
         c->setMaxVisibleItems(12);
+        // The lists draw their items as plain list rows (the menu rows of a styled
+        // combo box keep room for marks and shortcuts that a narrow list lacks).
+        c->setItemDelegate(new QStyledItemDelegate(c));
     }
 
     lblTitle_ = new QLabel(frame_);
@@ -195,6 +201,13 @@ void CalendarControl::fillData()
         cmbYear_->addItem(QString::number(y));
     cmbMonth_->setCurrentIndex(month);
     cmbYear_->setCurrentIndex(year);
+    // The open list is as wide as its longest item, beside the scroll bar, even
+    // where the box itself is narrower.
+    for (QComboBox* c : {cmbYear_, cmbMonth_}) {
+        QAbstractItemView* list = c->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width()
+                              + 2 * list->frameWidth() + 4);
+    }
 }
 
 QString CalendarControl::titleText() const

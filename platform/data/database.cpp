@@ -8,12 +8,16 @@
 #include "platform/data/search_index.h"
 #include "platform/data/super_journal.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -386,8 +390,8 @@ void verifyWhole(sqlite3* db, const QString& name)
         throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 is damaged").arg(name));
 }
 
-// A new, empty file for a temporary copy beside `beside`, readable by its
-// owner only, named "<prefix>XXXXXX" (leftoverCopyPattern() finds it).
+// A new, empty file for a temporary copy in `folder`, readable by its owner
+// only, named "<prefix>XXXXXX" (removeLeftoverCopies() finds it).
 QString newTemporaryFile(const QString& folder, const char* prefix, const QString& what)
 {
     QTemporaryFile t(QDir(folder).filePath(QLatin1String(prefix) + QStringLiteral("XXXXXX")));
@@ -567,6 +571,7 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
     const QString known = create ? QFileInfo(path).canonicalFilePath() : path;
     auto db = std::make_shared<Database>(Key{}, h.release(), known.isEmpty() ? path : known, info.password);
     db->pageSize_ = pageSize;
+    db->setBusyTimeout(kDefaultBusyMs);
     if (shared)
         registry()[db->filePath()] = db;
     return db;
@@ -619,7 +624,68 @@ void Database::executeScript(const QString& sql)
 
 void Database::setBusyTimeout(int ms)
 {
-    sqlite3_busy_timeout(db_, ms);
+    busyMs_ = ms;
+    sqlite3_busy_handler(db_, &Database::waitForLock, this);
+}
+
+namespace {
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+// A command of the program's own thread that waits for a lock shows the wait
+// cursor; it goes when the event loop runs again, that is when the command has
+// ended (or shows a box).
+void showWaitCursor()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    static bool shown = false;
+    if (!app || shown || QThread::currentThread() != app->thread())
+        return;
+    shown = true;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QTimer::singleShot(0, app, [] {
+        QGuiApplication::restoreOverrideCursor();
+        shown = false;
+    });
+}
+
+} // namespace
+
+int Database::waitForLock(void* self, int count)
+{
+    auto* db = static_cast<Database*>(self);
+    if (count == 0) {
+        db->waitStarted_ = monotonicMs();
+        if (!db->quiet_)
+            showWaitCursor();
+    }
+    const qint64 left = db->busyMs_ - (monotonicMs() - db->waitStarted_);
+    if (left <= 0)
+        return 0;
+    static const int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int step = steps[qMin<size_t>(size_t(count), std::size(steps) - 1)];
+    sqlite3_sleep(int(qMin<qint64>(step, left)));
+    return 1;
+}
+
+QuietWait::QuietWait(Database& db, int ms) : db_(db), previousMs_(db.busyMs_), previousQuiet_(db.quiet_)
+{
+    db_.setBusyTimeout(ms);
+    db_.quiet_ = true;
+}
+
+QuietWait::~QuietWait()
+{
+    db_.setBusyTimeout(previousMs_);
+    db_.quiet_ = previousQuiet_;
 }
 
 void Database::backupTo(const QString& file) const

@@ -85,7 +85,10 @@ public:
     void restoreFrom(const QString& file, const RestoreCheck& check = {});
 
     // Milliseconds to wait for another connection's lock (default 15000).
+    // While a statement waits, the program shows the wait cursor (until its
+    // event loop runs again), unless the wait is a QuietWait's.
     void setBusyTimeout(int ms);
+    int busyTimeout() const { return busyMs_; }
 
     // Pages of new encrypted files; older files have pages of 1 KiB and open all the same.
     static constexpr int NewPageSize = 4096;
@@ -106,7 +109,9 @@ public:
     Transaction* transaction() const { return tx_; }
 
 private:
+    friend class QuietWait;
     static std::shared_ptr<Database> openFile(const QString& connectionText, bool shared, bool create);
+    static int waitForLock(void* self, int count);
 
     sqlite3* db_;
     QString path_;
@@ -116,6 +121,28 @@ private:
     sqlite3* routeDb_ = nullptr;
     QString routeSchema_;
     Transaction* tx_ = nullptr;
+    int busyMs_ = 0;
+    bool quiet_ = false;
+    qint64 waitStarted_ = 0; // ms on a monotonic clock, when the present wait began
+};
+
+// Within its scope, a statement of the connection waits for another
+// connection's lock only `ms` milliseconds, and shows no wait cursor: for
+// work that the program does by itself (a poll), which skips its turn when the
+// file is busy (DbError of kind Busy) instead of freezing the window.
+//
+//     const QuietWait shortWait(*db, 100);
+class QuietWait {
+public:
+    QuietWait(Database& db, int ms);
+    ~QuietWait();
+    QuietWait(const QuietWait&) = delete;
+    QuietWait& operator=(const QuietWait&) = delete;
+
+private:
+    Database& db_;
+    int previousMs_;
+    bool previousQuiet_;
 };
 
 } // namespace plat::data

@@ -40,6 +40,10 @@ std::vector<SchemaObject> schemaObjects(Database& db);
 // table. Virtual tables are not read (their module may be unknown here).
 std::vector<Column> tableColumns(Database& db, const QString& table);
 
+// True when an index runs code: an expression among its columns, or a WHERE
+// clause (a partial index).
+bool indexRunsCode(Database& db, const SchemaObject& index);
+
 // The tables that a schema script makes on an empty database, with their columns.
 std::map<QString, std::vector<Column>> tablesOfScript(const QString& script);
 

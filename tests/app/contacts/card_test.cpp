@@ -13,10 +13,13 @@
 #include "platform/forms/xpbutton.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace contactstest;
 namespace texts = contacts::texts;
@@ -155,6 +158,18 @@ TEST_F(Card, PortraitByPictureOrSex)
     w = open(other);
     EXPECT_TRUE(w->Male1->isVisible());
     EXPECT_FALSE(w->Female1->isVisible());
+
+    // A path that names a FIFO (directly or through a link) shows the portrait
+    // of the sex at once: nothing waits for a writer that never comes.
+    const QString fifo = folder.file("picture.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, folder.file("link.jpg")));
+    for (const QString& path : {fifo, folder.file("link.jpg")}) {
+        w = open(addContact({{"FName", "d"}, {"Picture", path}, {"Sex", texts::SexWoman}}));
+        EXPECT_FALSE(w->Male->isVisible() || w->Female->isVisible()) << path.toStdString();
+        EXPECT_TRUE(w->Female1->isVisible()) << path.toStdString();
+        EXPECT_TRUE(contacts::loadPicture(path).isNull());
+    }
 }
 
 TEST_F(Card, AContactThatIsGoneShowsEmpty)

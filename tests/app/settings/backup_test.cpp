@@ -272,7 +272,7 @@ TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
     const QString bare = away.file("bare.CDB");
     {
         auto db = data::Database::createSeparate(data::connectionText(bare, contactsKey));
-        for (const QString& t : {"tbl_Contacts", "tbl_Group", "tbl_User", "tbl_Shamsi", "tbl_City_Oghat", "tbl_Reminder",
+        for (const char* t : {"tbl_Contacts", "tbl_Group", "tbl_User", "tbl_Shamsi", "tbl_City_Oghat", "tbl_Reminder",
                                  "tbl_Message_Sent", "tbl_Message_Receive", "tbl_Fax"})
             db->executeScript(QStringLiteral("CREATE TABLE %1 (x); INSERT INTO %1 VALUES (1);").arg(t));
     }
@@ -292,6 +292,9 @@ TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
                  "tbl_Contacts BEGIN SELECT fts3_tokenizer('rurar_grams', x'4141414141414141'); END;"),
          changed("s.SDB", "virtual.SDB", settingsKey, "CREATE VIRTUAL TABLE tbl_Words USING fts4(Word);"),
          named(tx::BackupForeignPart, "trg_tbl_Contacts_Find_Add"), named(tx::BackupForeignPart, "tbl_Words")},
+        {changed("c.CDB", "expression.CDB", contactsKey, "CREATE INDEX idx_Mine ON tbl_Contacts (length(FName));"),
+         changed("s.SDB", "partial.SDB", settingsKey, "CREATE INDEX idx_Part ON tbl_Reminder (ID) WHERE State = 'ON';"),
+         named(tx::BackupForeignPart, "idx_Mine"), named(tx::BackupForeignPart, "idx_Part")},
         {changed("c.CDB", "no-user.CDB", contactsKey, "DELETE FROM tbl_User;"),
          changed("s.SDB", "no-row.SDB", settingsKey, "DELETE FROM tbl_Setting;"), tx::BackupWithoutUsers,
          tx::BackupWithoutSettings},
