@@ -1,5 +1,6 @@
 #include "platform/forms/builders.h"
 
+#include "platform/core/persian_text.h"
 #include "platform/forms/fonts.h"
 
 #include <QComboBox>
@@ -68,6 +69,30 @@ void rightToLeftText(QWidget* w)
 void leftToRightText(QWidget* w)
 {
     textIn(w, Qt::LeftToRight, inColumn);
+}
+
+void storedTextBox(QWidget* box)
+{
+    box->setProperty("plat_storedText", true);
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->setReadOnly(true);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(box))
+        t->setReadOnly(true);
+    else if (auto* t = qobject_cast<QTextEdit*>(box))
+        t->setReadOnly(true);
+}
+
+void setStoredText(QWidget* box, const QString& text)
+{
+    const QString shown = plat::inTypedOrder(text);
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->setText(shown);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(box))
+        t->setPlainText(shown);
+    else if (auto* t = qobject_cast<QTextEdit*>(box))
+        t->setPlainText(shown);
+    else if (auto* l = qobject_cast<QLabel*>(box))
+        l->setText(text); // a label draws it so itself
 }
 
 Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at)

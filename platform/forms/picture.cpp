@@ -1,5 +1,6 @@
 #include "platform/forms/picture.h"
 
+#include "platform/core/persian_text.h"
 #include "platform/core/units.h"
 
 #include <QMouseEvent>
@@ -136,20 +137,31 @@ void Label::setReadingOrder(Qt::LayoutDirection d)
 
 void Label::paintEvent(QPaintEvent* e)
 {
-    if (readingOrder_ == Qt::LayoutDirectionAuto || textFormat() == Qt::RichText ||
-        (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) || !pixmap().isNull()) {
+    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) ||
+        !pixmap().isNull()) {
         QLabel::paintEvent(e);
         return;
     }
+    const QString shown = plat::inTypedOrder(text());
+    if (readingOrder_ == Qt::LayoutDirectionAuto && shown == text()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    // As QLabel draws plain text, with the base direction taken from the text
+    // unless the reading order is set.
+    const Qt::LayoutDirection direction = readingOrder_ != Qt::LayoutDirectionAuto ? readingOrder_
+                                          : shown.isRightToLeft()                ? Qt::RightToLeft
+                                                                                 : Qt::LeftToRight;
     QPainter p(this);
     drawFrame(&p);
     const int m = margin();
     const QRect r = contentsRect().adjusted(m, m, -m, -m);
-    QTextOption opt(QStyle::visualAlignment(layoutDirection(), alignment()));
-    opt.setTextDirection(readingOrder_);
+    QTextOption opt(QStyle::visualAlignment(readingOrder_ != Qt::LayoutDirectionAuto ? layoutDirection() : direction,
+                                            alignment()));
+    opt.setTextDirection(direction);
     opt.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    p.drawText(r, text(), opt);
+    p.drawText(r, shown, opt);
 }
 
 void Label::mousePressEvent(QMouseEvent* e)

@@ -22,6 +22,9 @@
 // ".xyz" or ":xyz" with a Persian xyz shows its leading full stop or colon at
 // the left end, after the Persian words; the words themselves still run right
 // to left. The default (Qt::LayoutDirectionAuto) takes the base from the text.
+// A label draws its plain text through plat::inTypedOrder(): numbers and Latin
+// words inside Persian text keep the order they were typed in; text() stays
+// as it was set.
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>

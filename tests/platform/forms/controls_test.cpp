@@ -2,6 +2,7 @@
 // page control and selector, push button, progress bar.
 #include "probe.h"
 
+#include "platform/core/persian_text.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/pages.h"
@@ -344,6 +345,43 @@ TEST(Builders, NumbersAddressesAndDatesKeepTheirOrderAtTheRightEdge)
     digits->setAlignment(Qt::AlignCenter);
     leftToRightText(digits);
     EXPECT_TRUE(testsupport::inkOf(digits, testsupport::setterOf(digits), "10").centred());
+}
+
+// Labels and the boxes of stored text draw numbers and Latin words inside
+// Persian text in their typed order, as the ordered text draws; the text itself
+// stays as set.
+TEST(Builders, StoredTextKeepsItsNumbersAndLatinWordsInTheirTypedOrder)
+{
+    const QString stored = QString::fromUtf8("تماس با 0912 123-4567 و Pars Oil");
+    const QString ordered = plat::inTypedOrder(stored);
+    ASSERT_NE(ordered, stored);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.setFont(QFont(QStringLiteral("Noto Sans Arabic"), 11));
+    const auto same = [](QWidget* a, QWidget* b) { return a->grab().toImage() == b->grab().toImage(); };
+
+    Label* shown = label(&window, "Label1", stored, {0, 0, 4500, 315});
+    QLabel* reference = new QLabel(ordered, &window);
+    QLabel* raw = new QLabel(stored, &window);
+    for (QLabel* l : {reference, raw}) {
+        l->setGeometry(shown->geometry());
+        rightToLeftText(l);
+    }
+    window.show();
+    EXPECT_FALSE(same(raw, reference)) << "the stored text alone draws its number out of order";
+    EXPECT_TRUE(same(shown, reference));
+    EXPECT_EQ(shown->text(), stored);
+
+    auto* box = make<QPlainTextEdit>(&window, "T1", {0, 400, 4500, 900});
+    auto* line = make<QLineEdit>(&window, "T2", {0, 1400, 4500, 315});
+    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(line)}) {
+        rightToLeftText(w);
+        storedTextBox(w);
+        setStoredText(w, stored);
+    }
+    EXPECT_EQ(box->document()->toRawText(), ordered);
+    EXPECT_EQ(line->text(), ordered);
+    EXPECT_TRUE(box->isReadOnly() && line->isReadOnly());
 }
 
 TEST(Builders, TitledFrameCarriesItsBlueTitleAtTheRightOfItsTopEdge)
