@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <qdrawutil.h>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -41,12 +42,54 @@ void documentText(QTextDocument* d, Qt::LayoutDirection direction)
     d->setDefaultTextOption(o);
 }
 
+// A left-to-right line edit shows the beginning of a text too long for it
+// while the user is not in it: after a text set by code and when it loses the
+// focus (not to its own context menu). A long e-mail or web address then shows
+// its beginning, where it is read from.
+class ShowsBeginning : public QObject {
+public:
+    explicit ShowsBeginning(QLineEdit* e) : QObject(e)
+    {
+        setObjectName(QStringLiteral("plat_forms_showsBeginning"));
+        // textEdited comes just before textChanged for the user's own edits.
+        connect(e, &QLineEdit::textEdited, this, [this](const QString& t) { edited_ = t; });
+        connect(e, &QLineEdit::textChanged, this, [this, e](const QString& t) {
+            if (t == edited_)
+                return;
+            if (!e->hasFocus())
+                e->setCursorPosition(0);
+        });
+        e->installEventFilter(this);
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(ev)->reason() != Qt::PopupFocusReason)
+            static_cast<QLineEdit*>(o)->setCursorPosition(0);
+        return false;
+    }
+
+private:
+    QString edited_;
+};
+
+void showBeginning(QLineEdit* e)
+{
+    if (!e->findChild<ShowsBeginning*>(QStringLiteral("plat_forms_showsBeginning"), Qt::FindDirectChildrenOnly))
+        new ShowsBeginning(e);
+}
+
 // The direction and the column's alignment for any text widget.
 void textIn(QWidget* w, Qt::LayoutDirection direction, Qt::Alignment (*align)(Qt::Alignment))
 {
     w->setLayoutDirection(direction);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setAlignment(align(e->alignment()));
+        if (direction == Qt::LeftToRight)
+            showBeginning(e);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setAlignment(align(l->alignment()));
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {

@@ -29,7 +29,9 @@
 // ("0912 123-4567" never shows as "123-4567 0912"). leftToRightText() lays
 // such a widget's text out left to right and still puts it at the right edge,
 // as the Persian texts of the same column stand; a centred widget stays
-// centred. The date and digit boxes (textboxes.h) follow it from the start,
+// centred. A line edit so set shows the beginning of a text too long for it
+// (a long e-mail or web address) while the user is not in it: after a text
+// set by code and when it loses the focus. The date and digit boxes (textboxes.h) follow it from the start,
 // and so do the grid's cells without Persian letters (data_grid.h). Inside a
 // Persian text, plat::isolatedLeftToRight() (persian_text.h) keeps such a
 // value in its order.

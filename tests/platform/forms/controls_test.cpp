@@ -384,6 +384,32 @@ TEST(Builders, StoredTextKeepsItsNumbersAndLatinWordsInTheirTypedOrder)
     EXPECT_TRUE(box->isReadOnly() && line->isReadOnly());
 }
 
+// A long address in a left-to-right box shows its beginning whenever the user
+// is not in the box: set by code (a window's load) and after the focus leaves.
+TEST(Builders, ALongAddressShowsItsBeginningOutsideTheUsersEditing)
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    const QString mail = QStringLiteral("ali.karimi.sales.department@pars-oil-company.example.ir");
+    auto* box = make<QLineEdit>(&window, "T6", {0, 0, 1500, 315});
+    auto* other = make<QLineEdit>(&window, "T7", {0, 400, 1500, 315});
+    leftToRightText(box);
+    box->setText(mail);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(box->cursorPosition(), 0);
+
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, "x");
+    EXPECT_EQ(box->cursorPosition(), mail.size() + 1) << "while typing, the cursor stays where the user is";
+    other->setFocus();
+    ASSERT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_EQ(box->text(), mail + "x");
+}
+
 TEST(Builders, TitledFrameCarriesItsBlueTitleAtTheRightOfItsTopEdge)
 {
     QWidget window;
