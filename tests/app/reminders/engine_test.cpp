@@ -6,6 +6,7 @@
 #include "app/reminders/reminder_rules.h"
 #include "platform/core/paths.h"
 
+#include <QApplication>
 #include <QPointer>
 
 using namespace reminder_tests;
@@ -203,6 +204,27 @@ TEST_F(Engine, WhileAWindowIsModalThePopUpIsModalAndTheTickGoesOnAfterIt)
     EXPECT_EQ(seen, (QStringList{QString::number(a), QString::number(b)}));
     EXPECT_EQ(state(a)["R_Complete"], today());
     EXPECT_EQ(state(b)["R_Complete"], today());
+}
+
+TEST_F(Engine, APopUpDueWhileAMessageBoxIsOpenIsModalAboveItAndUsable)
+{
+    const qint64 a = add(Pair());
+    script.showReal(plat::dialogs::Script::Kind::MessageBox);
+    QPointer<QWidget> box;
+    soon([&] {
+        box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box) << "the message box is open";
+        closeModalPopupsSoon(1, [&] {
+            EXPECT_EQ(QApplication::activeModalWidget(), lastPopup()) << "the pop-up takes the input, not the box";
+        });
+        tick();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(QApplication::activeModalWidget(), box.data());
+        box->close();
+    });
+    (void)plat::dialogs::question(main, QStringLiteral("?"));
+    EXPECT_EQ(seen, QStringList{QString::number(a)});
+    EXPECT_EQ(state(a)["R_Complete"], today());
 }
 
 TEST_F(Engine, AReminderFiredWhileATickWaitedIsNotFiredAgainByThatTick)
