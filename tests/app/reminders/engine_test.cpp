@@ -188,6 +188,19 @@ TEST_F(Engine, ThePopUpShowsTheReminderAndAOneTimeFiringRefreshesTheMainList)
     EXPECT_EQ(list->value("Subject_V"), " x");
 }
 
+TEST_F(Engine, TwoPopUpsOfOneMinuteStandApartEachInSight)
+{
+    add(Pair());
+    add(Pair());
+    tick();
+    clock.advanceSecs(10);
+    tick();
+    const auto open = popups();
+    ASSERT_EQ(open.size(), 2);
+    EXPECT_TRUE(open[0]->isVisible() && open[1]->isVisible());
+    EXPECT_FALSE(open[0]->geometry().intersects(open[1]->geometry()));
+}
+
 TEST_F(Engine, WhileAWindowIsModalThePopUpIsModalAndTheTickGoesOnAfterIt)
 {
     const qint64 a = add(Pair());
