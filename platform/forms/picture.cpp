@@ -135,6 +135,12 @@ void Label::setReadingOrder(Qt::LayoutDirection d)
     update();
 }
 
+void Label::setElideMode(Qt::TextElideMode m)
+{
+    elide_ = m;
+    update();
+}
+
 void Label::paintEvent(QPaintEvent* e)
 {
     if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) ||
@@ -142,7 +148,11 @@ void Label::paintEvent(QPaintEvent* e)
         QLabel::paintEvent(e);
         return;
     }
-    const QString shown = plat::inTypedOrder(text());
+    QString shown = plat::inTypedOrder(text());
+    const int m = margin();
+    const QRect r = contentsRect().adjusted(m, m, -m, -m);
+    if (elide_ != Qt::ElideNone && !wordWrap())
+        shown = fontMetrics().elidedText(shown, elide_, r.width());
     if (readingOrder_ == Qt::LayoutDirectionAuto && shown == text()) {
         QLabel::paintEvent(e);
         return;
@@ -154,8 +164,6 @@ void Label::paintEvent(QPaintEvent* e)
                                                                                  : Qt::LeftToRight;
     QPainter p(this);
     drawFrame(&p);
-    const int m = margin();
-    const QRect r = contentsRect().adjusted(m, m, -m, -m);
     QTextOption opt(QStyle::visualAlignment(readingOrder_ != Qt::LayoutDirectionAuto ? layoutDirection() : direction,
                                             alignment()));
     opt.setTextDirection(direction);

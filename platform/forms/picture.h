@@ -102,6 +102,10 @@ public:
     void setForeColor(qint64 stored);
     void setReadingOrder(Qt::LayoutDirection d);
     Qt::LayoutDirection readingOrder() const { return readingOrder_; }
+    // Qt::ElideRight: a one-line text too long for the label ends with an
+    // ellipsis at its logical end (the left end of a Persian text).
+    void setElideMode(Qt::TextElideMode m);
+    Qt::TextElideMode elideMode() const { return elide_; }
 
 signals:
     void clicked();
@@ -117,6 +121,7 @@ protected:
 private:
     ClickRule clicks_;
     Qt::LayoutDirection readingOrder_ = Qt::LayoutDirectionAuto;
+    Qt::TextElideMode elide_ = Qt::ElideNone;
 };
 
 } // namespace plat::forms

@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -285,6 +288,36 @@ TEST_F(Widgets, StoredTextIsDrawnInItsTypedOrderAndNeverWrittenBack)
     box.setPlainText(QStringLiteral("x"));
     EXPECT_EQ(rs->editMode(), EditMode::None);
     EXPECT_EQ(rs->value("Note").toString(), note);
+}
+
+// A picker too narrow for a long user name shows the name up to an ellipsis
+// at its logical end, as a picker of the shortened name would.
+TEST_F(Widgets, APickerEndsALongNameWithAnEllipsis)
+{
+    const QString name = QString::fromUtf8("عبدالرحمن محمدحسین زاده اصفهانی کارشناس ارشد فروش");
+    db->execute("UPDATE tbl_User SET U_Name = ? WHERE ID = 1", {name});
+    control.refresh();
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* picker = new DataCombo(&window);
+    picker->setEditable(false);
+    picker->setRowSource(&control);
+    picker->setListField("U_Name");
+    picker->setCurrentIndex(0);
+    picker->setGeometry(0, 0, 180, 24);
+    auto* reference = new QComboBox(&window);
+    reference->setLayoutDirection(Qt::RightToLeft);
+    reference->setGeometry(0, 30, 180, 24);
+    window.show();
+    QStyleOptionComboBox opt;
+    opt.initFrom(reference);
+    const int field =
+        reference->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, reference).width();
+    const QString elided = reference->fontMetrics().elidedText(name, Qt::ElideRight, field - 2);
+    ASSERT_TRUE(elided.endsWith(QChar(0x2026)));
+    reference->addItem(elided);
+    EXPECT_EQ(picker->currentText(), name);
+    EXPECT_EQ(picker->grab().toImage(), reference->grab().toImage());
 }
 
 TEST_F(Widgets, TheComboSelectsFromItsListOnly)

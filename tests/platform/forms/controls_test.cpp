@@ -410,6 +410,26 @@ TEST(Builders, ALongAddressShowsItsBeginningOutsideTheUsersEditing)
     EXPECT_EQ(box->text(), mail + "x");
 }
 
+// A label set to elide draws a text too long for it up to an ellipsis at its
+// logical end: a Persian text keeps its beginning, at the right.
+TEST(Builders, ALongTextEndsWithAnEllipsisAtItsLogicalEnd)
+{
+    const QString city = QString::fromUtf8("اذان ظهر به افق شهرستان امامزاده عبدالله بخش مرکزی دهستان خیرآباد");
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    Label* shown = label(&window, "LAzan", city, {0, 0, 3000, 400});
+    shown->setElideMode(Qt::ElideRight);
+    const QString elided = shown->fontMetrics().elidedText(city, Qt::ElideRight, shown->contentsRect().width());
+    ASSERT_TRUE(elided.endsWith(QChar(0x2026)));
+    ASSERT_TRUE(elided.startsWith(city.left(8))) << "the beginning is kept";
+    QLabel* reference = new QLabel(elided, &window);
+    reference->setGeometry(shown->geometry());
+    rightToLeftText(reference);
+    window.show();
+    EXPECT_EQ(shown->grab().toImage(), reference->grab().toImage());
+    EXPECT_EQ(shown->text(), city);
+}
+
 TEST(Builders, TitledFrameCarriesItsBlueTitleAtTheRightOfItsTopEdge)
 {
     QWidget window;
