@@ -301,6 +301,9 @@ void frm_Fax::cmd_Font_Click()
         f.setFontFamilies({c.value.family()});
         f.setFontWeight(c.value.bold() ? QFont::Bold : QFont::Normal);
         f.setFontItalic(c.value.italic());
+        // The dialog's effects, as the dialog shows them.
+        f.setFontUnderline(c.value.underline());
+        f.setFontStrikeOut(c.value.strikeOut());
         if (c.value.pointSizeF() > 0)
             f.setFontPointSize(c.value.pointSizeF());
         RTF_Text->mergeCurrentCharFormat(f);
