@@ -98,6 +98,7 @@ frm_Fax::frm_Fax() : Form(QStringLiteral("frm_Fax"))
     setSizeTw(9960, 10380);
     setShowInTaskbar(false);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
+    setWindowTitle(texts::FaxCaption);
     frame = forms::buildFrame(this, texts::FaxCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Fax::cmd_Exit_Click);
     Fax = forms::named(new data::DataControl(this), QStringLiteral("Fax"));

@@ -26,6 +26,7 @@ frm_Fax_List::frm_Fax_List() : Form(QStringLiteral("frm_Fax_List"))
     setSizeTw(9000, 6240);
     setShowInTaskbar(false);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
+    setWindowTitle(texts::ListCaption);
     frame = forms::buildFrame(this, texts::ListCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
         ResetIdle();

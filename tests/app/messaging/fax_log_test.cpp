@@ -177,3 +177,11 @@ TEST_F(FaxLog, AQuestionAnsweredAfterTheLockClosedTheLogDoesNothing)
     EXPECT_FALSE(find<frm_Fax_List>());
     EXPECT_EQ(logCount(), 1);
 }
+
+// The task bar names each fax window by its caption, not by the program's file.
+TEST_F(FaxLog, EachFaxWindowHasItsCaptionAsWindowTitle)
+{
+    EXPECT_EQ(openWindow<frm_Fax>()->windowTitle(), texts::FaxCaption);
+    EXPECT_EQ(openWindow<frm_Fax_List>()->windowTitle(), texts::ListCaption);
+    EXPECT_EQ(openWindow<frm_View_Fax>()->windowTitle(), texts::ViewCaption);
+}
