@@ -117,7 +117,15 @@ Query occasionSearch(bool byDate, const QString& typed)
     if (byDate)
         return {QStringLiteral("SELECT * FROM tbl_Shamsi WHERE Left(fold(Date), ?) = fold(?)"),
                 {qlonglong(plat::data::fold(t).size()), t}};
-    return {QStringLiteral("SELECT * FROM tbl_Shamsi WHERE fold(Des) LIKE fold(?)"), {u'%' + t + u'%'}};
+    // "%" and "_" typed match themselves: the folded text, escaped, between two wildcards.
+    QString pattern = QStringLiteral("%");
+    for (const QChar c : plat::data::fold(t)) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            pattern += u'\\';
+        pattern += c;
+    }
+    pattern += u'%';
+    return {QStringLiteral("SELECT * FROM tbl_Shamsi WHERE fold(Des) LIKE ? ESCAPE '\\'"), {pattern}};
 }
 
 } // namespace settings

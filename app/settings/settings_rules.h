@@ -99,7 +99,7 @@ bool validOccasionDate(const QString& text);
 
 // The occasions a search finds, compared with the trimmed text, both sides
 // folded (plat::data::fold): by date, those whose date starts with it; by
-// title, those whose text contains it.
+// title, those whose text contains it ("%" and "_" match themselves).
 struct Query {
     QString sql;
     QVariantList params;
