@@ -3,6 +3,7 @@
 #include "platform/core/persian_text.h"
 #include "platform/data/fold.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace settings {
@@ -84,6 +85,23 @@ std::optional<double> coordinate(const QString& text, double limit)
     if (!ok || v < -limit || v > limit)
         return std::nullopt;
     return v;
+}
+
+QString coordinateText(const QVariant& stored)
+{
+    if (stored.isNull())
+        return {};
+    switch (stored.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(stored.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default: break;
+    }
+    const QString text = stored.toString();
+    const std::optional<double> v = coordinate(text, 180);
+    return v ? QString::number(*v, 'g', QLocale::FloatingPointShortest) : text;
 }
 
 CityCheck checkCity(const QString& name, const QString& longitude, const QString& latitude, bool nameTaken)

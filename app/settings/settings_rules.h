@@ -9,6 +9,7 @@
 //   switch (settings::checkCity(T3->text(), T4->text(), T5->text(), nameTaken)) { ... }
 //   if (!settings::validOccasionDate(T1->text())) ...
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <QTime>
 #include <QVariantList>
@@ -85,6 +86,11 @@ inline constexpr int MaxCityNameLength = 50;
 // Arabic-Indic digits counting as digits, a sign and blanks around it allowed,
 // from -limit to limit. Anything else ("abc", "35,7", the empty text) gives nothing.
 std::optional<double> coordinate(const QString& text, double limit);
+
+// A stored longitude or latitude as the cities page shows it: ASCII digits
+// and "." as the point, whether the file holds a number or (an older file) a
+// text that coordinate() reads; any other text as stored, nothing for null.
+QString coordinateText(const QVariant& stored);
 
 enum class CityCheck { Ok, NameMissing, NameTooLong, BadLongitude, BadLatitude, NameTaken };
 // A city as typed into the name, longitude and latitude boxes; `nameTaken`
