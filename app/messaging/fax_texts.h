@@ -59,6 +59,11 @@ inline const QString ColDate = QStringLiteral("  تاريخ ارسال");
 inline const QString ColTime = QStringLiteral("  ساعت ارسال");
 inline const QString ColName = QStringLiteral("  نام گيرنده");
 inline const QString ColNumber = QStringLiteral("  شماره گيرنده");
+inline const QString ColSent = QStringLiteral("  وضعيت ارسال");
+// The mark of each fax: handed to the fax service, or not (nothing for the
+// faxes logged before the log kept it)
+inline const QString Handed = QStringLiteral("تحويل به سرويس فکس");
+inline const QString NotHanded = QStringLiteral("ناموفق");
 inline const QString CmdView = QStringLiteral("نمايش فکس");
 inline const QString CmdDel = QStringLiteral("حذف فکس");
 inline const QString CmdResend = QStringLiteral("ارسال مجدد");

@@ -105,6 +105,7 @@ TEST_F(FaxEditor, ASendLogsTheFaxSavesThePageAndHandsItToTheService)
     EXPECT_EQ(rows[0].value("Girande"), QString::fromUtf8(" شرکت \"نمونه\""));
     EXPECT_EQ(rows[0].value("Fax_No"), " 02188776655");
     EXPECT_EQ(rows[0].value("F_Matn"), QString::fromUtf8("سلام دوست عزیز\n")) << "the text without the picture";
+    EXPECT_EQ(rows[0].value("F_Sent"), 1) << "handed to the service";
 
     ASSERT_EQ(fax.submitted.size(), 1u);
     const plat::fax::FaxJob& job = fax.submitted[0].job;
@@ -220,6 +221,7 @@ TEST_F(FaxEditor, AFailedHandOverIsToldByNameAndTheLogRowStays)
         click(w->cmd_Send);
         EXPECT_EQ(script.shown().last().prompt, *c.prompt);
         EXPECT_EQ(logCount(), rows + 1) << "the row written before the hand-over stays";
+        EXPECT_EQ(logRows().last().value("F_Sent"), 0) << "marked as not handed over";
     }
 
     // A body or a page that cannot be written is not handed over.
@@ -233,6 +235,7 @@ TEST_F(FaxEditor, AFailedHandOverIsToldByNameAndTheLogRowStays)
         click(w->cmd_Send);
         EXPECT_EQ(script.shown().last().prompt, *prompt);
         EXPECT_EQ(fax.submitted.size(), jobs);
+        EXPECT_EQ(logRows().last().value("F_Sent"), 0);
         QDir().rmdir(path);
     }
 }
