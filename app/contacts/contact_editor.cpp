@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QShortcut>
 
 using namespace plat;
 
@@ -176,9 +175,6 @@ void ContactEditor::buildCommands(const QString& newCaption)
     connect(cmd_Cancel, &forms::XPButton::clicked, this, &ContactEditor::cmd_Cancel_Click);
     connect(cmd_Pic, &forms::XPButton::clicked, this, &ContactEditor::cmd_Pic_Click);
     connect(cmd_Del, &forms::PictureBox::clicked, this, &ContactEditor::cmd_Del_Click);
-    // The cancel button answers Esc, as its caption says.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, cmd_Cancel, &forms::XPButton::click);
 }
 
 void ContactEditor::followUserActions()
@@ -314,6 +310,19 @@ void ContactEditor::handleF2On(const QList<QWidget*>& widgets)
 {
     for (QWidget* w : widgets)
         w->installEventFilter(this);
+}
+
+// The cancel button answers Esc, as its caption says: an Esc that no control
+// took for itself. An open drop-down list takes the Esc that closes it, so the
+// window stays.
+void ContactEditor::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        cmd_Cancel->click();
+        return;
+    }
+    Form::keyPressEvent(e);
 }
 
 bool ContactEditor::eventFilter(QObject* o, QEvent* e)

@@ -108,6 +108,7 @@ protected:
     virtual void pictureRemoved() {}
 
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void onUnload() override;
 
     // Load steps both editors share.

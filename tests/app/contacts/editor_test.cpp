@@ -13,6 +13,7 @@
 #include "platform/forms/textboxes.h"
 #include "platform/forms/xpbutton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace contactstest;
@@ -399,4 +401,36 @@ TEST_F(Editors, ContactChangedOrDeletedOnAnotherPC)
     EXPECT_EQ(script.shown().last().prompt, contacts::messages::RowChanged);
     EXPECT_FALSE(plat::forms::find<frm_Edit>());
     EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+}
+
+TEST_F(Editors, EscClosesAnOpenListFirstAndThenTheEditor)
+{
+    const qlonglong id = addContact({{"FName", "علی"}});
+    const std::function<contacts::ContactEditor*()> opens[] = {[this] { return openAdd(); },
+                                                                [this, id] { return openEdit(id); }};
+    for (const auto& open : opens) {
+        QPointer<contacts::ContactEditor> w = open();
+        const QString name = w->objectName();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        type(w->T2, "کریمی");
+        for (const char* list : {"Cbo", "Cbo3", "Cbo8"}) {
+            w->findChild<QComboBox*>(list)->showPopup();
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_TRUE(popup) << list;
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+            settle();
+            ASSERT_TRUE(w && plat::forms::findByName(name)) << name.toStdString() << " " << list;
+            EXPECT_FALSE(QApplication::activePopupWidget()) << list;
+            EXPECT_EQ(w->T2->text(), "کریمی");
+        }
+        // With no list open, Esc is the cancel button's: nothing is written.
+        QWidget* at = name == "frm_Add" ? (QWidget*)w->T13 : (QWidget*)w->Cbo3;
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(plat::forms::findByName(name));
+    }
+    EXPECT_EQ(contactCount(), 1);
+    EXPECT_EQ(stored(id, "LName"), QVariant());
 }
