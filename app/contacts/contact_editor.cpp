@@ -270,6 +270,25 @@ void ContactEditor::fillGroups()
     Cbo->addItems(groupNames(Group));
 }
 
+void ContactEditor::selectStoredGroup(const QString& stored)
+{
+    if (stored.isEmpty() || stored == texts::NoGroup) {
+        Cbo->setCurrentIndex(0);
+        return;
+    }
+    int i = Cbo->findText(stored, Qt::MatchExactly);
+    if (i <= 0) {
+        Cbo->addItem(stored);
+        i = Cbo->count() - 1;
+    }
+    Cbo->setCurrentIndex(i);
+}
+
+QString ContactEditor::groupText() const
+{
+    return Cbo->currentIndex() > 0 ? Cbo->currentText() : QString();
+}
+
 void ContactEditor::startSelectors()
 {
     const bool was = quiet_;
@@ -287,7 +306,7 @@ EditorValues ContactEditor::values(int sexWidth) const
     v.first = T1->text();
     v.last = T2->text();
     v.company = T4->text();
-    v.group = Cbo->currentText();
+    v.group = groupText();
     v.birthDate = T5->text();
     v.sex = sex();
     v.picture = chosen_;

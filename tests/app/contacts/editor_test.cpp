@@ -311,7 +311,7 @@ TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
     const qlonglong id = addContact({{"FName", "رضا"}, {"Group", "قدیمی"}, {"T_Tavalod", "12/05/1370"},
                                      {"Sex", "نامعلوم"}, {"Picture", photo}});
     frm_Edit* w = openEdit(id);
-    EXPECT_EQ(w->Cbo->currentIndex(), 0);
+    EXPECT_EQ(w->Cbo->currentText(), "قدیمی");
     EXPECT_EQ(w->T5->text(), texts::EmptyDate);
     EXPECT_TRUE(w->Opt1->isChecked());
     // The stored picture shows although the group is not in the list.
@@ -324,13 +324,13 @@ TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
     w->cmd_Cancel->click();
     EXPECT_EQ(stored(id, "Picture"), QVariant(photo));
 
-    // Removing and saving stores the empty text; the group becomes "no group".
+    // Removing and saving stores the empty text; the group is kept.
     w = openEdit(id);
     click(w->cmd_Del);
     w->cmd_Save->click();
     EXPECT_EQ(stored(id, "Picture"), QVariant(""));
-    EXPECT_EQ(stored(id, "Group"), QVariant(texts::NoGroup));
-    EXPECT_EQ(stored(id, "V_Group"), QVariant(" " + texts::NoGroup));
+    EXPECT_EQ(stored(id, "Group"), QVariant("قدیمی"));
+    EXPECT_EQ(stored(id, "V_Group"), QVariant(" قدیمی"));
     EXPECT_EQ(stored(id, "Sex"), QVariant(texts::SexMan));
     EXPECT_EQ(stored(id, "T_Tavalod"), QVariant(texts::EmptyDate));
 
@@ -341,6 +341,49 @@ TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
     EXPECT_TRUE(w->Female1->isVisible());
     EXPECT_FALSE(w->Male->isVisible());
     w->cmd_Cancel->click();
+}
+
+TEST_F(Editors, TheStoredGroupIsKeptUnlessAnotherIsPickedAndNoChoiceStoresNone)
+{
+    addGroup("دوستان");
+    addGroup("همکاران فروش"); // renamed from "همکاران"
+    struct Case {
+        QVariant stored;
+        const char* pick; // nullptr: the picker is left alone; "": the "no choice" entry
+        const char* shown;
+        const char* saved;
+    };
+    const QString none = texts::NoGroup;
+    const Case cases[] = {
+        {"همکاران", nullptr, "همکاران", "همکاران"},
+        {"قدیمی", nullptr, "قدیمی", "قدیمی"},
+        {"قدیمی", "دوستان", "قدیمی", "دوستان"},
+        {"قدیمی", "", "قدیمی", ""},
+        {"دوستان", nullptr, "دوستان", "دوستان"},
+        {"دوستان", "", "دوستان", ""},
+        {none, nullptr, "<بدون انتخاب>", ""},
+        {"", nullptr, "<بدون انتخاب>", ""},
+        {QVariant(), nullptr, "<بدون انتخاب>", ""},
+    };
+    for (const Case& c : cases) {
+        const qlonglong id = addContact({{"FName", "رضا"}});
+        folder.phone()->execute("UPDATE tbl_Contacts SET \"Group\" = ? WHERE ID = ?", {c.stored, id});
+        frm_Edit* w = openEdit(id);
+        const std::string what = c.stored.toString().toStdString() + " / " + (c.pick ? c.pick : "-");
+        EXPECT_EQ(w->Cbo->currentText(), QString::fromUtf8(c.shown)) << what;
+        if (c.pick)
+            w->Cbo->setCurrentIndex(*c.pick ? w->Cbo->findText(QString::fromUtf8(c.pick)) : 0);
+        w->cmd_Save->click();
+        EXPECT_EQ(stored(id, "Group"), QVariant(QString::fromUtf8(c.saved))) << what;
+        EXPECT_EQ(stored(id, "V_Group"), QVariant(" " + QString::fromUtf8(c.saved))) << what;
+    }
+
+    // A new contact filed under "no choice" has no group.
+    frm_Add* add = openAdd();
+    type(add->T1, "کاوه");
+    add->Cbo->setCurrentIndex(0);
+    add->cmd_Save->click();
+    EXPECT_EQ(folder.phone()->scalar("SELECT \"Group\" FROM tbl_Contacts WHERE FName = 'کاوه'"), QVariant(""));
 }
 
 TEST_F(Editors, BlankFormKeepsTheContactAndTheFieldsNotShown)
