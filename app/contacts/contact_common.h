@@ -41,6 +41,11 @@ inline const common::FailureText Save{messages::SaveFailed, messages::RowChanged
 inline const common::FailureText Delete{messages::DeleteFailed, messages::RowChanged};
 } // namespace failures
 
+// The contact list's delete question, naming the contact by its first and
+// last name, else by its organisation; a contact with neither is "this
+// contact". The name is isolated, so that a Latin name keeps its order.
+QString deletePrompt(const QString& first, const QString& last, const QString& company);
+
 // Gives the data control every row of tbl_Group (Con_Phone) and reads it.
 void openGroups(plat::data::DataControl* group);
 // G_Name of every row the data control holds, in record order.
