@@ -28,6 +28,11 @@ inline const QString DeleteFailed = QStringLiteral(".حذف مخاطب انجا�
 inline const QString ReadFailed = QStringLiteral(".خواندن اطلاعات از پايگاه داده انجام نشد");
 // The contact's web address is no http or https address.
 inline const QString BadWebAddress = QStringLiteral(".آدرس وب سايت اين مخاطب معتبر نيست");
+// The desktop could not dial, write a mail or open a web site (no program
+// for it, or nothing to hand over).
+inline const QString DialFailed = QStringLiteral(".تماس با اين شماره انجام نشد. برنامه اي براي تماس تلفني در اين رايانه پيدا نشد");
+inline const QString MailFailed = QStringLiteral(".نوشتن نامه الکترونيکي انجام نشد. برنامه اي براي نامه الکترونيکي در اين رايانه پيدا نشد");
+inline const QString WebFailed = QStringLiteral(".وب سايت باز نشد. برنامه اي براي نمايش وب سايت در اين رايانه پيدا نشد");
 // The export file could not be written.
 inline const QString ExportFailed = QStringLiteral(".امکان ذخيره اطلاعات در اين مسير وجود ندارد");
 // The chosen group has nothing in the chosen column.

@@ -514,7 +514,8 @@ void frm_Contacts::cmd_Email_Click()
     ResetIdle();
     if (!currentHasEmail())
         return;
-    shell::openMailAddress(Contact->recordset()->value(QStringLiteral("Email")).toString());
+    if (!shell::openMailAddress(Contact->recordset()->value(QStringLiteral("Email")).toString()))
+        dialogs::errorBox(this, messages::MailFailed);
 }
 
 void frm_Contacts::cmd_Fax_Click()

@@ -393,6 +393,12 @@ TEST_F(List, MailFaxProfilePrintAndTheCard)
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_EQ(shell.opened[0].scheme(), "mailto");
     EXPECT_FALSE(shell.opened[0].hasQuery()); // the address cannot add a header
+    // A desktop without a mail program: said in a box.
+    shell.openSucceeds = false;
+    script.answerBox(1);
+    click(w->cmd_Email);
+    EXPECT_EQ(script.shown().last().prompt, contacts::messages::MailFailed);
+    shell.openSucceeds = true;
 
     click(w->cmd_Fax);
     auto* fax = plat::forms::find<frm_Fax>();
