@@ -361,6 +361,7 @@ void ContactEditor::cmd_Pic_Click()
     ResetIdle();
     dialogs::FileDialog d;
     d.filter = texts::PictureFilter;
+    d.initDir = dialogs::picturesFolder();
     const dialogs::Choice<QString> c = dialogs::openFile(this, d);
     if (!c || c.value.isEmpty())
         return;

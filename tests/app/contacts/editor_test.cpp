@@ -7,6 +7,7 @@
 #include "app/contacts/frm_Contacts.h"
 #include "app/contacts/frm_Edit.h"
 #include "contacts_fixture.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/data/data_control.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
@@ -91,6 +92,7 @@ TEST_F(Editors, NewContactSavesEveryDerivedColumnAndCloses)
     w->Cbo->setCurrentIndex(2);
     script.answerOpen(pictureFile());
     w->cmd_Pic->click();
+    EXPECT_EQ(script.shown().last().initDir, plat::dialogs::picturesFolder()); // never the current folder
     EXPECT_EQ(w->Male->picture().size(), QSize(37, 41));
     EXPECT_TRUE(w->cmd_Save->isEnabled());
     w->cmd_Save->click();
