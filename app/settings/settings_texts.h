@@ -99,8 +99,6 @@ inline const QString ZohrLabel = QStringLiteral(": اذان ظهر");
 inline const QString GorobLabel = QStringLiteral(": غروب خورشيد");
 inline const QString MagrebLabel = QStringLiteral(": اذان مغرب");
 inline const QString NoTime = QStringLiteral("00:00:00");
-inline const QStringList MonthNames = {"فروردين", "ارديبهشت", "خرداد", "تير",  "مرداد", "شهريور",
-                                       "مهر",     "آبان",     "آذر",   "دي", "بهمن", "اسفند"};
 
 // the occasions page
 inline const QString OccasionDetails = QStringLiteral(" جزئيات مناسبت ");
