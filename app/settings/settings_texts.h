@@ -114,7 +114,7 @@ inline const QString OccasionDateTaken = QStringLiteral(".مناسبتي به ا
 
 // the colour theme
 inline const QString OtherColor = QStringLiteral("انتخاب رنگ ديگر براي پوسته");
-inline const QString ColorDialogTitle = QStringLiteral("Rurar Phone - Select Color");
+inline const QString ColorDialogTitle = QStringLiteral("انتخاب رنگ پوسته");
 
 // the users frame
 inline const QString UserNameLabel = QStringLiteral(": نام کاربري");
