@@ -322,6 +322,7 @@ void frm_Fax::cmd_Insert_Click()
         return;
     dialogs::FileDialog d;
     d.filter = texts::PictureFilter;
+    d.initDir = dialogs::picturesFolder();
     const dialogs::Choice<QString> c = dialogs::openFile(this, d);
     if (c)
         insertPicture(c.value);

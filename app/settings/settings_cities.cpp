@@ -17,6 +17,7 @@
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/clock.h"
+#include "platform/core/shamsi_months.h"
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/dialogs/messagebox.h"
@@ -98,7 +99,7 @@ void frm_Setting::buildCities()
     CboCity = dropDown(Frame7, QStringLiteral("CboCity"), {180, 420, 2880, 330});
     forms::caption(Frame7, QStringLiteral("Label23"), tx::MonthLabel, {3120, 900, 1080, 315});
     cmbMonth = dropDown(Frame7, QStringLiteral("cmbMonth"), {1500, 900, 1560, 330});
-    cmbMonth->addItems(tx::MonthNames);
+    cmbMonth->addItems(plat::shamsiMonthNames());
     forms::caption(Frame7, QStringLiteral("Label24"), tx::DayLabel, {3120, 1380, 1080, 315});
     cmbDays = dropDown(Frame7, QStringLiteral("cmbDays"), {1500, 1380, 1560, 330});
     for (int day = 1; day <= 31; ++day)

@@ -275,6 +275,9 @@ void DataGrid::setColumnVisible(int column, bool visible)
     checkColumn(column, columnCount());
     columns_[size_t(column)].visible = visible;
     applyColumn(column);
+    // A grid whose columns were all hidden could not show the current row.
+    if (visible && !currentIndex().isValid())
+        followRecordset();
 }
 
 bool DataGrid::isColumnLeftToRight(int column) const

@@ -81,10 +81,8 @@ void fill(testsupport::ProgramFolder& folder)
     addContact(folder, {{"FName", "Sara"}, {"LName", "Miller"}, {"Sex", "زن"}, {"Company", "Pars Oil Co."},
                         {"Mobile", "+98 912 765 4321"}});
     addContact(folder, {{"FName", "رضا"}, {"LName", "محمدی‌نژاد"}, {"Group", "دوستان"}, {"Mobile1", "09190001122"}});
-    // The list's columns: the names, the organisation and two numbers.
-    folder.setting()->execute("UPDATE tbl_Setting SET C_Full = 0, C_Group = 0, C_Sex = 0, C_H_Tel1 = 0, "
-                              "C_W_Tel = 0, C_W_Tel1 = 0, C_Mobile1 = 0, C_FName_W = 1200, C_LName_W = 1500, "
-                              "C_Company_W = 1800, C_H_Tel_W = 2100, C_Mobile_W = 2400");
+    // The settings stay as a new installation has them: the pictures show the
+    // windows as the program starts.
     folder.phone()->execute(
         "INSERT INTO tbl_Reminder (ID, Subject, Subject_V, Matn, R_Type, View_Type, R_Date, R_Hour, R_Min, R_Time, "
         "R_Pause, Count, U_Creator) VALUES (1, 'جلسه هيئت مديره', ' جلسه هيئت مديره', "
