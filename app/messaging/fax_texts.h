@@ -32,7 +32,7 @@ inline const QString BadNumber =
 inline const QString HintTitle = QStringLiteral("  !راهنمايي");
 inline const QString Hint = QStringLiteral(
     ".تصوير انتخابي در محل مکان نما درج مي شود\n"
-    ".اگر عرض تصوير بيشتر از 16 سانتي متر يا ارتفاع آن بيشتر از صفحه فکس باشد ، هنگام درج به اندازه صفحه کوچک مي شود\n"
+    ".تصوير عريض تر از 16 سانتي متر هنگام درج به اندازه صفحه کوچک مي شود\n"
     ".را از صفحه کليد فشار دهيد  'Delete'  براي حذف تصوير ، تصوير را انتخاب و دگمه");
 // The formats that the editor reads.
 inline const QString PictureFilter = QStringLiteral(

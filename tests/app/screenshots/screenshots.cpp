@@ -57,6 +57,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -233,6 +234,16 @@ int main(int argc, char** argv)
     fax->T2->setText(QStringLiteral("02166554434"));
     fax->putText(QStringLiteral("با سلام\nفهرست قیمت‌های سه ماهه پیوست است. لطفا پس از بررسی با شماره 021-88776655 تماس بگیرید."));
     shots.take(fax);
+    // The picture hint, a real box; the open dialog after it is cancelled.
+    script.showReal(plat::dialogs::Script::Kind::MessageBox);
+    script.cancel(plat::dialogs::Script::Kind::Open);
+    QTimer::singleShot(500, [&shots] {
+        if (auto* d = QApplication::activeModalWidget()) {
+            shots.save(d, QStringLiteral("fax-picture-hint"));
+            d->close();
+        }
+    });
+    fax->cmd_Insert->click();
     for (const char* row : {"علی کریمی|02166554434|1403/03/14|09:12:40|1", "شرکت نفت پارس|02188001122|1403/03/15|11:02:05|0",
                             "بیمارستان میلاد|+982182330000|1403/03/15|16:45:31|1"}) {
         const QStringList f = QString::fromUtf8(row).split('|');
