@@ -23,6 +23,7 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/reminders/reminder_changes.h"
 #include "app/settings/frm_Setting.h"
+#include "app/settings/settings_rules.h"
 #include "app/tools/frm_Need.h"
 #include "app/tools/frm_Tools.h"
 #include "app/week_strip.h"
@@ -572,14 +573,15 @@ void frm_Main::computePrayerTimes()
 {
     // Whatever fails below leaves the day without announcements.
     prayerTimes_ = {};
-    bool okMonth = false, okDay = false, okLon = false, okLat = false;
+    bool okMonth = false, okDay = false;
     const int month = T6->text().toInt(&okMonth);
     const int day = T2->text().toInt(&okDay);
-    const double lon = T4->text().toDouble(&okLon);
-    const double lat = T5->text().toDouble(&okLat);
-    if (!okMonth || !okDay || !okLon || !okLat)
+    // Read as the cities page reads them: an older file may hold them as text.
+    const auto lon = settings::coordinate(T4->text(), 180);
+    const auto lat = settings::coordinate(T5->text(), 90);
+    if (!okMonth || !okDay || !lon || !lat)
         return;
-    prayerTimes_ = PrayerTimesOnLocalClock(Prayer_Calc.get(), month, day, lon, lat, todayShown_);
+    prayerTimes_ = PrayerTimesOnLocalClock(Prayer_Calc.get(), month, day, *lon, *lat, todayShown_);
 }
 
 void frm_Main::showOccasionPanel()
@@ -623,6 +625,17 @@ void frm_Main::createTray()
 common::SettingRow frm_Main::settingRow() const
 {
     return common::SettingRow(Setting);
+}
+
+bool frm_Main::announcementsOn() const
+{
+    try {
+        return common::SettingRow::read().get(common::setting::Elame_Azan);
+    } catch (const data::DbError& e) {
+        // The row as last read, when the file cannot be read now.
+        qWarning("the announcement setting could not be read: %s", qPrintable(e.message()));
+        return settingRow().get(common::setting::Elame_Azan);
+    }
 }
 
 double frm_Main::lockSecondsSetting() const
@@ -960,7 +973,13 @@ void frm_Main::TOgat_Timer()
         hiddenInTray_ = false;
         minimiseToTaskbar();
     }
-    for (int i : azanSchedule_.due(plat::now(), prayerTimes_)) {
+    // A moment that is due passes whether or not it is announced; the
+    // announcement box of this PC's settings (Elame_Azan), as stored now,
+    // switches the pop-ups off and on.
+    const auto due = azanSchedule_.due(plat::now(), prayerTimes_);
+    if (due.empty() || !announcementsOn())
+        return;
+    for (int i : due) {
         modMain.Azan_Event = kAzanEvents[i];
         // A pop-up still open gives way to the new announcement.
         if (frm_Azan* open = forms::find<frm_Azan>())

@@ -24,7 +24,9 @@
 // numbers and Latin words in their typed order (plat::inTypedOrder).
 #include <QString>
 #include <QTableView>
+#include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace plat::data {
@@ -57,6 +59,9 @@ public:
     // number such as "+98 21" or "021-88" reads as it was typed.
     bool isColumnLeftToRight(int column) const;
     void setColumnLeftToRight(int column, bool on);
+    // The text a column shows for each stored value (null included), in place
+    // of the value itself; an empty function shows the value.
+    void setColumnTexts(int column, std::function<QString(const QVariant&)> texts);
 
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
@@ -80,6 +85,7 @@ private:
         double widthTwips;
         bool visible;
         bool leftToRight = false;
+        std::function<QString(const QVariant&)> texts;
     };
     friend class GridModel;
 

@@ -207,6 +207,30 @@ TEST_F(MainLoad, PrayerPopupOpensAtTheComputedSecondAndClosesAfterFortySeconds)
     EXPECT_EQ(modMain.Idle_Count, 5) << "announcements are no user action";
 }
 
+// The announcement box of the settings switches this PC's pop-ups off and on,
+// as stored at the moment; a moment passed while off is not announced later.
+TEST_F(MainLoad, TheAnnouncementSettingSwitchesThePopupsOffAndOn)
+{
+    frm_Main* w = open();
+    const QStringList t = times();
+    const auto reach = [&](int moment) {
+        clock.set(QDateTime(clock.now().date(), QTime::fromString(t[moment], "HH:mm:ss").addSecs(-1)));
+        w->TOgat->fire();
+        clock.advanceMs(1200);
+        w->TOgat->fire();
+    };
+    setSetting("Elame_Azan", false);
+    reach(2);
+    EXPECT_FALSE(forms::find<frm_Azan>()) << "off";
+    setSetting("Elame_Azan", true);
+    clock.advanceSecs(5);
+    w->TOgat->fire();
+    EXPECT_FALSE(forms::find<frm_Azan>()) << "the moment passed while off stays unannounced";
+    reach(3);
+    ASSERT_TRUE(forms::find<frm_Azan>()) << "on again";
+    EXPECT_EQ(modMain.Azan_Event, "gkhorshid");
+}
+
 TEST_F(MainLoad, ALateTickStillAnnouncesAndEveryMomentHasItsText)
 {
     frm_Main* w = open();
@@ -260,6 +284,22 @@ TEST_F(MainLoad, ChangedCityIsSelectedAgainAndAFailedComputationLeavesNoTimes)
     clock.set(QDateTime(clock.now().date(), QTime(0, 0)));
     w->TOgat->fire();
     EXPECT_FALSE(forms::find<frm_Azan>());
+}
+
+// Coordinates an older file stores as text, with the Persian decimal point
+// and Persian digits, give the same times as the numbers.
+TEST_F(MainLoad, CoordinatesStoredAsPersianTextGiveTheirTimes)
+{
+    folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES ('Text', ?, ?), ('Number', 51.39, 35.69)",
+                            {QStringLiteral("۵۱٫۳۹"), QStringLiteral("35٫69")});
+    setSetting("Ogat_City", QStringLiteral("Number"));
+    frm_Main* w = open();
+    const QStringList byNumber = times();
+    ASSERT_TRUE(allTimes(byNumber));
+
+    setSetting("Ogat_City", QStringLiteral("Text"));
+    activate(w);
+    EXPECT_EQ(times(), byNumber);
 }
 
 TEST_F(MainLoad, EmptyCitySettingTakesTheFirstCityRow)
