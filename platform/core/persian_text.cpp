@@ -44,6 +44,9 @@ QString isolatedLeftToRight(const QString& text)
 
 namespace {
 
+// A run of Latin words longer than this (a sentence) may still break at its blanks.
+constexpr qsizetype LongestUnbrokenRun = 30;
+
 bool isRightToLeftLetter(QChar c)
 {
     const QChar::Direction d = c.direction();
@@ -160,7 +163,9 @@ QString inTypedOrder(const QString& text)
         }
         out += text.mid(copied, first.from - copied);
         QString run = text.mid(first.from, to - first.from);
-        run.replace(u' ', QChar::Nbsp);
+        const bool words = std::any_of(run.cbegin(), run.cend(), [](QChar c) { return c.isLetter(); });
+        if (!words || run.size() <= LongestUnbrokenRun)
+            run.replace(u' ', QChar::Nbsp);
         out += isolatedLeftToRight(run);
         copied = to;
         i = last;

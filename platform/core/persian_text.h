@@ -54,7 +54,8 @@ QString isolatedLeftToRight(const QString& text);
 // edges stays with the Persian text ("تماس با 0912 123-4567" shows the number
 // as typed, never as "4567-123 0912"). The blanks inside a run become
 // non-breaking: a run is never broken across lines (a run broken by a line
-// end would also turn the runs after it on that line). A text without right-to-left letters
+// end would also turn the runs after it on that line), except a run of Latin
+// words longer than 30 characters, a sentence that must still wrap. A text without right-to-left letters
 // reads left to right by itself (labels and grid cells take their direction
 // from it) and, like a text that already holds direction marks, stays as it is.
 // For what is drawn, never for what is stored or edited.

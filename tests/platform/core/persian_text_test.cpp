@@ -65,6 +65,11 @@ TEST(PersianText, NumbersAndLatinWordsKeepTheirTypedOrder)
         {QString::fromUtf8("+98 912 765"), QString::fromUtf8("+98 912 765")},
         {QString::fromUtf8("سلام - خداحافظ"), QString::fromUtf8("سلام - خداحافظ")},
         {QString::fromUtf8("--"), QString::fromUtf8("--")},
+        // a Latin sentence still wraps at its blanks; a long number never does
+        {QString::fromUtf8("پیام: please call the office before noon tomorrow"),
+         QString::fromUtf8("پیام: ") + lri + "please call the office before noon tomorrow" + pdi},
+        {QString::fromUtf8("شماره‌ها 0912 123 4567 - 0935 765 4321 - 021 8877 6655"),
+         QString::fromUtf8("شماره‌ها ") + iso("0912 123 4567 - 0935 765 4321 - 021 8877 6655")},
         {QString::fromUtf8("با ") + lri + "0912 1" + pdi, QString::fromUtf8("با ") + lri + "0912 1" + pdi},
         {QString(), QString()},
     };
