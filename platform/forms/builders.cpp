@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -76,6 +77,19 @@ private:
     QString edited_;
 };
 
+// Entries drawn as stored text is drawn.
+class StoredTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = plat::inTypedOrder(option->text);
+    }
+};
+
 void showBeginning(QLineEdit* e)
 {
     if (!e->findChild<ShowsBeginning*>(QStringLiteral("plat_forms_showsBeginning"), Qt::FindDirectChildrenOnly))
@@ -136,6 +150,11 @@ void setStoredText(QWidget* box, const QString& text)
         t->setPlainText(shown);
     else if (auto* l = qobject_cast<QLabel*>(box))
         l->setText(text); // a label draws it so itself
+}
+
+void storedTextList(QAbstractItemView* list)
+{
+    list->setItemDelegate(new StoredTextDelegate(list));
 }
 
 Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at)

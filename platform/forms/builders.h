@@ -43,6 +43,7 @@
 #include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
 
+#include <QAbstractItemView>
 #include <QFrame>
 #include <QRectF>
 #include <QString>
@@ -84,6 +85,9 @@ void leftToRightText(QWidget* w);
 // setStoredText() sets one so; the user's own boxes stay as typed.
 void storedTextBox(QWidget* box);
 void setStoredText(QWidget* box, const QString& text);
+// A list (QListWidget, QListView) of stored texts draws its entries so; the
+// entries' own texts stay as stored.
+void storedTextList(QAbstractItemView* list);
 
 // A label whose text stands at its right edge, vertically centred.
 Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at = {});

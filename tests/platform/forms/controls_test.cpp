@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextDocument>
@@ -382,6 +383,15 @@ TEST(Builders, StoredTextKeepsItsNumbersAndLatinWordsInTheirTypedOrder)
     EXPECT_EQ(box->document()->toRawText(), ordered);
     EXPECT_EQ(line->text(), ordered);
     EXPECT_TRUE(box->isReadOnly() && line->isReadOnly());
+
+    // A list of stored texts draws its entries so, and keeps them as stored.
+    QListWidget* list = make<QListWidget>(&window, "List1", {0, 1800, 4500, 600});
+    QListWidget* orderedList = make<QListWidget>(&window, "List2", {0, 2500, 4500, 600});
+    storedTextList(list);
+    list->addItem(stored);
+    orderedList->addItem(ordered);
+    EXPECT_EQ(list->grab().toImage(), orderedList->grab().toImage());
+    EXPECT_EQ(list->item(0)->text(), stored);
 }
 
 // A long address in a left-to-right box shows its beginning whenever the user
