@@ -15,6 +15,7 @@
 // The generated file is kept in RURAR_BENCH_DIR (default /tmp/rurar-bench-<rows>)
 // and used again by later runs ("--prepare" only makes it). After Google Benchmark's table the figures are
 // printed against their limits, with the machine's core count and load.
+#include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
 #include "app/contacts/frm_Contacts.h"
 #include "app/frm_Main.h"
@@ -23,6 +24,7 @@
 #include "contact_generator.h"
 #include "platform/core/memory.h"
 #include "platform/data/data_control.h"
+#include "platform/data/connection_text.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/database.h"
 #include "platform/data/recordset.h"
@@ -79,9 +81,19 @@ void prepareFolder()
         useFolder(g_dir);
         QElapsedTimer t;
         t.start();
-        auto db = Database::open(modMain.Con_Phone);
-        benchcontacts::generateContacts(*db, g_rows);
-        std::printf("%d contacts generated in %.1f s\n", g_rows, t.elapsed() / 1000.0);
+        {
+            // Generated as a file made before the search index, kept as such, then given the index.
+            auto db = Database::open(modMain.Con_Phone);
+            contacts::removeSearchIndex(*db);
+            benchcontacts::generateContacts(*db, g_rows);
+            std::printf("%d contacts generated in %.1f s\n", g_rows, t.elapsed() / 1000.0);
+        }
+        Database::closeAll();
+        QFile::copy(modMain.Phone_Path, g_dir + QStringLiteral("/older.mdb"));
+        t.restart();
+        contacts::ensureSearchIndex(*Database::open(modMain.Con_Phone));
+        std::printf("the search index built in %.1f s\n", t.elapsed() / 1000.0);
+        Database::closeAll();
         benchsupport::unencryptedCopy(modMain.Con_Phone, g_plain);
         Database::closeAll();
         QFile f(ready);
@@ -349,6 +361,19 @@ int main(int argc, char** argv)
         return child(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
     if (argc >= 2 && QByteArray(argv[1]) == "--prepare")
         return 0; // the folder is made; the figures come from a later run
+    if (argc >= 2 && QByteArray(argv[1]) == "--build-older") {
+        const QString copy = g_dir + QStringLiteral("/scratch.mdb");
+        QFile::remove(copy);
+        QFile::copy(g_dir + QStringLiteral("/older.mdb"), copy);
+        const QString conn = connectionText(copy, plat::data::parseConnectionText(modMain.Con_Phone).password);
+        QElapsedTimer t;
+        t.start();
+        contacts::ensureSearchIndex(*Database::open(conn), [](const contacts::BuildProgress& p) {
+            std::fprintf(stderr, "%lld/%lld %d%%\n", p.rowsDone, p.rows, p.percent);
+        });
+        std::printf("built in %.1f s\n", t.elapsed() / 1000.0);
+        return 0;
+    }
 
     benchmark::Initialize(&argc, argv);
     std::printf("%d contacts; contacts file %.1f MB; %s\n", g_rows, g_fileBytes / 1e6,

@@ -11,4 +11,9 @@ void keepFreedMemory()
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
+void releaseFreedMemory()
+{
+    malloc_trim(0);
+}
+
 } // namespace plat

@@ -10,4 +10,8 @@ namespace plat {
 
 void keepFreedMemory();
 
+// Hands the memory freed so far back to the system, after a large one-off job
+// (the building of a search index) that the program will not repeat.
+void releaseFreedMemory();
+
 } // namespace plat

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
@@ -111,6 +112,15 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         }
     }
     sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// Before the engine's first use: it keeps no count of the memory it takes, so
+// its allocations take no lock that connections on several threads (an index
+// build) would wait for.
+void configureEngine()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
 void registerFunctions(sqlite3* db)
@@ -296,8 +306,18 @@ std::shared_future<QByteArray> rawKeyFuture(const QString& password, const QByte
 }
 
 // The raw key of an existing encrypted file, or nothing when its head holds no salt.
+// A password given as a raw key ("x'" and 64 hexadecimal digits and "'"): the
+// engine takes it as the key itself, with nothing to derive.
+bool isRawKey(const QString& password)
+{
+    static const QRegularExpression raw(QStringLiteral("^x'[0-9A-Fa-f]{64}'$"));
+    return raw.match(password).hasMatch();
+}
+
 QByteArray rawKeyOf(const QString& path, const QString& password)
 {
+    if (isRawKey(password))
+        return password.toUtf8();
     const QByteArray salt = fileSalt(path);
     if (password.isEmpty() || salt.isEmpty())
         return {};
@@ -421,6 +441,9 @@ QString Database::attach(const Database& other)
     if (key.isEmpty())
         key = other.password_.toUtf8();
     // An attached file takes the engine's default page size: set to the file's own for the attach.
+    // The default belongs to the whole process: one attach at a time sets it.
+    static std::mutex defaultPageSize;
+    std::lock_guard<std::mutex> oneAtATime(defaultPageSize);
     const int previous = scalar(QStringLiteral("PRAGMA cipher_default_page_size")).toInt();
     if (other.pageSize_ > 0)
         execOrThrow(db_, QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(other.pageSize_).toUtf8().constData(),
@@ -454,7 +477,7 @@ QString Database::attach(const Database& other)
 }
 
 Database::Database(Key, sqlite3* db, QString path, QString password)
-    : db_(db), path_(std::move(path)), password_(std::move(password))
+    : db_(db), path_(std::move(path)), password_(std::move(password)), busyMs_(kDefaultBusyMs)
 {
 }
 
@@ -490,6 +513,7 @@ void Database::closeAll()
 
 std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool shared, bool create)
 {
+    configureEngine();
     const ConnectionInfo info = parseConnectionText(connectionText);
     QFileInfo fi(info.file);
     const QString name = fi.fileName();
@@ -602,6 +626,7 @@ void Database::executeScript(const QString& sql)
 
 void Database::setBusyTimeout(int ms)
 {
+    busyMs_ = ms;
     sqlite3_busy_timeout(db_, ms);
 }
 

@@ -82,6 +82,7 @@ public:
 
     // Milliseconds to wait for another connection's lock (default 15000).
     void setBusyTimeout(int ms);
+    int busyTimeout() const { return busyMs_; }
 
     // Pages of new encrypted files; older files have pages of 1 KiB and open all the same.
     static constexpr int NewPageSize = 4096;
@@ -108,6 +109,7 @@ private:
     QString path_;
     QString password_;
     int pageSize_ = 0;
+    int busyMs_;
     std::map<QString, QString> attached_; // path -> name of each file attached to this connection
     sqlite3* routeDb_ = nullptr;
     QString routeSchema_;

@@ -1,0 +1,109 @@
+#pragma once
+// Filling large full-text tables (search_index.h) at once, without the cost of
+// filling them in place.
+//
+// A full-text table filled row by row in the file itself is written many times
+// over while the engine merges its pieces: at a million rows that takes a
+// minute and leaves hundreds of megabytes of free pages in the file. Here each
+// table is filled in a scratch file of its own (encrypted with the file's key,
+// on a thread of its own, the tables side by side), merged there into one
+// piece, and that piece is copied into the file once, page after page:
+//
+//     auto db = Database::openSeparate(conn);       // a connection of its own
+//     FullTextFill fill(*db, {{"X", {"A", "B"}, IndexKind::Contains}}, "T", "ID");
+//     db->executeScript("BEGIN");
+//     FullTextFill::lockFile(*db);                   // holds the file's write lock
+//     db->executeScript("CREATE VIRTUAL TABLE X USING fts4(content=\"T\", A, B, tokenize=...)");
+//     FillProgress progress;                         // read by another thread meanwhile
+//     fill.start(progress);
+//     ...                                            // other work of the transaction
+//     fill.finish();
+//     db->executeScript("COMMIT");
+//
+// The piece copied in lies on a level of its own, above any that the writes of
+// later years reach, so the merging after writes (index_merging.h) never
+// rewrites it.
+#include "platform/data/search_index.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <memory>
+#include <vector>
+
+class QTemporaryDir;
+
+namespace plat::data {
+
+class Database;
+
+// An empty full-text table of the file with external content (content="<table>").
+struct FullTextTable {
+    QString name;
+    QStringList columns; // the content table's columns, in the table's order
+    IndexKind kind;
+};
+
+// How far a fill is. Written by the fill's threads; any thread may read it.
+struct FillProgress {
+    std::atomic<qint64> rows{0};     // rows of the content table
+    std::atomic<qint64> rowsDone{0}; // rows every table has taken in so far
+    std::atomic<int> permille{0};    // the share of the whole fill done, 0 to 1000
+};
+
+// The level the copied pieces lie on.
+inline constexpr int SettledIndexLevel = 8;
+
+// The scratch files of one fill, attached to the connection that fills: made
+// before its transaction (a file cannot be attached inside one), removed with
+// this object. Keep it until the connection is closed.
+class FullTextFill {
+public:
+    // Makes the scratch files (the tables in each, empty) in `scratchFolder`
+    // (default: the system's temporary folder) and attaches them to `db`, a
+    // connection of its own on the file. The tables take their rows from
+    // `contentTable`, whose INTEGER PRIMARY KEY is `keyColumn`.
+    FullTextFill(Database& db, std::vector<FullTextTable> tables, const QString& contentTable,
+                 const QString& keyColumn, const QString& scratchFolder = {});
+    ~FullTextFill();
+    FullTextFill(const FullTextFill&) = delete;
+    FullTextFill& operator=(const FullTextFill&) = delete;
+
+    // Starts filling the tables from the content table on threads of their own, inside the connection's write
+    // transaction; the tables of the file must exist and be empty. The
+    // connection may go on meanwhile with anything but its scratch files (a
+    // write that needs the file's pages written out before its commit waits
+    // for the threads' reading: give it the cache to wait in).
+    void start(FillProgress& progress);
+    // Waits for the threads and copies what they filled into the file's tables.
+    // Throws DbError; the caller then rolls back.
+    void finish();
+
+    // The write that takes the file's write lock inside a transaction begun
+    // with a plain BEGIN: BEGIN IMMEDIATE would lock the scratch files as well,
+    // which the fill's threads write.
+    static void lockFile(Database& db);
+
+    struct Shared;
+
+private:
+    void join();
+
+    Database& db_;
+    std::vector<FullTextTable> tables_;
+    QString contentTable_;
+    QString keyColumn_;
+    QString key_; // the scratch files' key
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::vector<QString> files_;
+    std::vector<QString> names_; // each file's name on the connection
+    FillProgress* progress_ = nullptr;
+    std::unique_ptr<Shared> shared_;
+    std::vector<std::thread> threads_;
+    std::vector<std::exception_ptr> failures_;
+};
+
+} // namespace plat::data
