@@ -28,8 +28,6 @@ namespace {
 constexpr qint64 kFillStep = 5000;
 // Pages of each scratch connection's cache (32 MiB).
 constexpr int kScratchCacheKiB = 32 * 1024;
-// A scratch file for fewer rows than this is not worth a thread of its own.
-constexpr qint64 kRowsPerScratch = 20000;
 // Shares of the fill: taking in the rows and merging each scratch table into
 // one piece, then copying the pieces into the file.
 constexpr int kMergedPermille = 800;
@@ -222,7 +220,7 @@ void copyInto(Database& db, const std::vector<FullTextTable>& tables, const std:
 } // namespace
 
 FullTextFill::FullTextFill(Database& db, std::vector<FullTextTable> tables, const QString& contentTable,
-                           const QString& keyColumn, const QString& scratchFolder)
+                           const QString& keyColumn, const QString& scratchFolder, qint64 rowsPerThread)
     : db_(db), tables_(std::move(tables)), contentTable_(contentTable), keyColumn_(keyColumn)
 {
     folder_ = std::make_unique<QTemporaryDir>((scratchFolder.isEmpty() ? QDir::tempPath() : scratchFolder)
@@ -237,7 +235,7 @@ FullTextFill::FullTextFill(Database& db, std::vector<FullTextTable> tables, cons
     const qint64 span = db.scalar(QStringLiteral("SELECT max(%1) - min(%1) + 1 FROM main.%2")
                                       .arg(quoteIdent(keyColumn), quoteIdent(contentTable)))
                             .toLongLong();
-    const int threads = int(qBound(qint64(1), span / kRowsPerScratch, qint64(qBound(1, QThread::idealThreadCount() - 2, 6))));
+    const int threads = int(qBound(qint64(1), span / qMax<qint64>(1, rowsPerThread), qint64(qBound(1, QThread::idealThreadCount() - 2, 6))));
     for (int i = 0; i < threads; ++i) {
         const QString file = folder_->filePath(QStringLiteral("part%1").arg(i));
         auto scratch = Database::createSeparate(connectionText(file, key_));
@@ -278,7 +276,7 @@ void FullTextFill::start(FillProgress& progress)
     if (progress.rows == 0 || tables_.empty())
         return;
     // Each scratch file takes its share of the rows on a thread of its own.
-    const int count = int(qBound<qint64>(1, progress.rows / kRowsPerScratch, qint64(files_.size())));
+    const int count = int(files_.size());
     const std::vector<Range> parts = ranges(db_, content, key, progress.rows, count);
     shared_ = std::make_unique<Shared>(progress, parts.size());
     failures_.resize(parts.size());

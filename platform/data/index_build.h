@@ -65,9 +65,10 @@ public:
     // Makes the scratch files (the tables in each, empty) in `scratchFolder`
     // (default: the system's temporary folder) and attaches them to `db`, a
     // connection of its own on the file. The tables take their rows from
-    // `contentTable`, whose INTEGER PRIMARY KEY is `keyColumn`.
+    // `contentTable`, whose INTEGER PRIMARY KEY is `keyColumn`; a thread (and
+    // a scratch file) for each `rowsPerThread` rows, up to the cores there are.
     FullTextFill(Database& db, std::vector<FullTextTable> tables, const QString& contentTable,
-                 const QString& keyColumn, const QString& scratchFolder = {});
+                 const QString& keyColumn, const QString& scratchFolder = {}, qint64 rowsPerThread = 20000);
     ~FullTextFill();
     FullTextFill(const FullTextFill&) = delete;
     FullTextFill& operator=(const FullTextFill&) = delete;
