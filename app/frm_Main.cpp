@@ -711,7 +711,7 @@ void frm_Main::reopenAfterRestore()
                                                       {0, PassPanelHeightTw - 120, PageWidthTw, 120});
         bar->setColor(0x00C00000);
         bar->hide();
-        contacts::buildSearchIndexShowing(modMain.Con_Phone, bar);
+        contacts::buildSearchIndexShowing(modMain.Con_Phone, bar, Label3);
         delete bar;
     }
     common::guard(this, [this] {

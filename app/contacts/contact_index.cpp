@@ -10,11 +10,12 @@
 #include "platform/data/index_build.h"
 #include "platform/data/index_merging.h"
 #include "platform/data/search_index.h"
+#include "platform/forms/picture.h"
 #include "platform/forms/progressbar.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLabel>
 #include <QStringList>
 
 #include <chrono>
@@ -31,6 +32,9 @@ using plat::data::IndexKind;
 constexpr int kIndexVersion = 2;
 // Shares of a build: the full-text tables, then the B-tree indexes.
 constexpr int kFilledPercent = 85;
+// How long the bar may stand still, and how far it may run ahead of the share done.
+constexpr int kStillMs = 700;
+constexpr int kAheadPercent = 4;
 
 QString quoted(const QString& name)
 {
@@ -127,7 +131,8 @@ constexpr int kAutoMerge = 8;
 // How far a build running on another thread is.
 struct BuildState {
     plat::data::FillProgress fill;
-    std::atomic<int> indexesDone{0};
+    std::atomic<bool> started{false}; // the rows are counted and being taken in
+    std::atomic<int> indexes{0}; // the B-tree indexes' share done, per mille
 };
 
 BuildProgress progressOf(const BuildState& s)
@@ -135,20 +140,34 @@ BuildProgress progressOf(const BuildState& s)
     BuildProgress p;
     p.rows = s.fill.rows;
     p.rowsDone = s.fill.rowsDone;
-    const int btree = int(std::size(kBtreeIndexes));
-    p.percent = kFilledPercent * s.fill.permille / 1000 + (100 - kFilledPercent) * s.indexesDone / btree;
+    p.percent = (kFilledPercent * s.fill.permille + (100 - kFilledPercent) * s.indexes) / 1000;
+    p.stage = !s.started || p.rows == 0 ? BuildProgress::Stage::Starting
+              : p.rowsDone < p.rows ? BuildProgress::Stage::Rows
+                                    : BuildProgress::Stage::Finishing;
     return p;
 }
 
-// The build itself, on a connection of its own: the write lock first, then a
-// second look, then everything in one transaction.
-bool buildLocked(const QString& path, const QString& password, BuildState& state)
+// About as many rows as the table has (its keys' span: no row read).
+qint64 keySpan(plat::data::Database& db)
 {
-    auto db = plat::data::Database::openSeparate(plat::data::connectionText(path, password));
+    return db.scalar(QStringLiteral("SELECT max(ID) FROM tbl_Contacts")).toLongLong()
+           - db.scalar(QStringLiteral("SELECT min(ID) FROM tbl_Contacts")).toLongLong() + 1;
+}
+
+std::vector<plat::data::FullTextTable> fullTextTables()
+{
     std::vector<plat::data::FullTextTable> tables;
     for (const Part& p : parts())
         tables.push_back({p.table, p.columns, p.kind});
-    plat::data::FullTextFill fill(*db, tables, QStringLiteral("tbl_Contacts"), QStringLiteral("ID"));
+    return tables;
+}
+
+// The build itself, on a connection of its own (`db`, with its fill's scratch
+// files attached): the write lock first, then a second look, then everything
+// in one transaction.
+bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, BuildState& state)
+{
+    const QString path = db->filePath();
     db->executeScript(QStringLiteral("BEGIN"));
     try {
         plat::data::FullTextFill::lockFile(*db);
@@ -157,21 +176,25 @@ bool buildLocked(const QString& path, const QString& password, BuildState& state
             return false;
         }
         db->executeScript(dropScript() + tablesScript());
-        fill.start(state.fill);
-        // The B-tree indexes meanwhile, each reading the whole table (from the
-        // cache after the first). Their pages stay in the cache until the
-        // fill's threads have done their reading.
+        // The fill's threads read the table while this connection makes the
+        // B-tree indexes, each reading the whole table (from the cache after
+        // the first). The pages written stay in the cache until the threads
+        // have done their reading.
         const int waited = db->busyTimeout();
         db->setBusyTimeout(0);
-        db->executeScript(QStringLiteral("PRAGMA cache_size = -%1; PRAGMA threads = 2")
+        db->executeScript(QStringLiteral("PRAGMA cache_size = -%1")
                               .arg(qBound(qint64(32768), 2 * QFileInfo(path).size() / 1024, qint64(2048 * 1024))));
-        for (const auto& index : kBtreeIndexes) {
-            db->executeScript(QStringLiteral("CREATE INDEX IF NOT EXISTS main.%1 ON tbl_Contacts (%2)")
-                                  .arg(QString::fromLatin1(index[0]), quoted(QString::fromLatin1(index[1]))));
-            ++state.indexesDone;
-        }
-        fill.finish();
+        fill.start(state.fill);
+        state.started = true;
+        std::vector<std::pair<QString, QString>> indexes;
+        for (const auto& index : kBtreeIndexes)
+            indexes.emplace_back(QString::fromLatin1(index[0]), QString::fromLatin1(index[1]));
+        plat::data::createIndexes(*db, QStringLiteral("tbl_Contacts"), indexes, keySpan(*db), state.indexes);
+        fill.wait();
+        // The pages copied go to the file as the copy goes, not all at the commit.
         db->setBusyTimeout(waited);
+        db->executeScript(QStringLiteral("PRAGMA cache_size = -32768"));
+        fill.copy();
         for (const Part& p : parts())
             db->execute(QStringLiteral("INSERT INTO main.%1 (%1) VALUES (?)").arg(p.table),
                         {QStringLiteral("automerge=%1").arg(kAutoMerge)});
@@ -219,28 +242,54 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const 
 {
     if (searchIndexReady(db))
         return false;
+    // What the build takes (its caches, the rows it reads) goes back to the system.
+    plat::FreedMemoryHandedBack handedBack;
     BuildState state;
+    // The bar moves on while a step of unknown length (a sort, the commit)
+    // keeps the share done still, a little ahead of it at most.
+    int shown = 0;
+    QElapsedTimer still;
+    still.start();
     auto report = [&] {
-        if (progress)
-            progress(progressOf(state));
+        if (!progress)
+            return;
+        BuildProgress p = progressOf(state);
+        if (p.percent > shown) {
+            shown = p.percent;
+            still.restart();
+        } else if (still.elapsed() >= kStillMs && shown < qMin(99, p.percent + kAheadPercent)) {
+            ++shown;
+            still.restart();
+        }
+        p.percent = shown;
+        progress(p);
     };
     report();
     // The build runs on threads of their own; this one stays free to paint.
-    auto build = std::async(std::launch::async,
-                            [&state, path = db.filePath(), password = db.password()] { return buildLocked(path, password, state); });
+    // The build's connections are opened here, its threads only run statements
+    // (see index_build.h); they are closed by the thread that used them, so
+    // that what it freed goes back to its own heap as it ends.
+    auto own = plat::data::Database::openSeparate(plat::data::connectionText(db.filePath(), db.password()));
+    auto fill = std::make_unique<plat::data::FullTextFill>(*own, fullTextTables(), QStringLiteral("tbl_Contacts"),
+                                                           QStringLiteral("ID"));
+    auto build = std::async(std::launch::async, [&state, &own, &fill] {
+        struct Close {
+            std::shared_ptr<plat::data::Database>& own;
+            std::unique_ptr<plat::data::FullTextFill>& fill;
+            ~Close()
+            {
+                fill.reset();
+                own.reset();
+            }
+        } close{own, fill};
+        return buildLocked(own.get(), *fill, state);
+    });
     while (build.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
         report();
-    bool built = false;
-    try {
-        built = build.get();
-    } catch (...) {
-        plat::releaseFreedMemory();
-        throw;
-    }
-    // What the build took (its caches, the rows it read) goes back to the system.
-    plat::releaseFreedMemory();
+    const bool built = build.get();
     if (built) {
         BuildProgress done = progressOf(state);
+        done.stage = BuildProgress::Stage::Finishing;
         done.percent = 100;
         if (progress)
             progress(done);
@@ -258,18 +307,26 @@ void removeSearchIndex(plat::data::Database& db)
 
 QString buildProgressText(const BuildProgress& p)
 {
-    if (p.rows > 0 && p.rowsDone < p.rows)
+    switch (p.stage) {
+    case BuildProgress::Stage::Starting: return texts::IndexStarting;
+    case BuildProgress::Stage::Rows:
         return texts::IndexRows.arg(plat::isolatedLeftToRight(QString::number(p.rowsDone)),
                                     plat::isolatedLeftToRight(QString::number(p.rows)));
+    case BuildProgress::Stage::Finishing: break;
+    }
     return texts::IndexFinishing;
 }
 
-void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar, QLabel* text)
+void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar,
+                             plat::forms::Label* text)
 {
     try {
         auto db = plat::data::Database::open(connectionText);
         if (!searchIndexReady(*db)) {
             const QString before = text ? text->text() : QString();
+            const Qt::LayoutDirection order = text ? text->readingOrder() : Qt::RightToLeft;
+            if (text)
+                text->setReadingOrder(Qt::RightToLeft);
             bar->setValue(0);
             bar->show();
             try {
@@ -283,8 +340,10 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
                 qWarning("building the search index of the contacts file failed: %s", e.what());
             }
             bar->hide();
-            if (text)
+            if (text) {
                 text->setText(before);
+                text->setReadingOrder(order);
+            }
         }
         if (searchIndexReady(*db))
             plat::data::IndexMerging::watch(connectionText, searchIndexTables());

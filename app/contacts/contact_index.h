@@ -20,14 +20,13 @@
 
 #include <functional>
 
-class QLabel;
-
 namespace plat::data {
 class Database;
 }
 namespace plat::forms {
+class Label;
 class XPProgressBar;
-}
+} // namespace plat::forms
 
 namespace contacts {
 
@@ -40,6 +39,8 @@ bool searchIndexReady(const QString& connectionText);
 
 // How far a build of the index is.
 struct BuildProgress {
+    enum class Stage { Starting, Rows, Finishing };
+    Stage stage = Stage::Starting;
     qint64 rowsDone = 0; // contacts taken into the index so far
     qint64 rows = 0;     // contacts of the file
     int percent = 0;     // the share of the whole build done, 0 to 100
@@ -60,13 +61,15 @@ QStringList searchIndexTables();
 void removeSearchIndex(plat::data::Database& db);
 
 // What the program does with a file it opens: builds the index unless the file
-// has it, `bar` showing the share done and `text` (when given) the contacts done
+// has it, `bar` showing the share done and `text` (when given; its text and
+// reading order are given back afterwards) what it does and the contacts done
 // of all, only while it builds, the windows painted meanwhile; and from then on
 // keeps the index merged while the program is idle. A failure is only logged,
 // since the searches scan the table until the file has its index.
-void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar, QLabel* text = nullptr);
+void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar,
+                             plat::forms::Label* text = nullptr);
 
-// The text beside the bar: the contacts done of all, then the last steps.
+// The text beside the bar: the start, the contacts done of all, the last steps.
 QString buildProgressText(const BuildProgress& p);
 
 } // namespace contacts

@@ -29,9 +29,10 @@ inline const QString VSexOther6 = QStringLiteral("  ديگر");
 inline const QString DateMask = QStringLiteral("####/##/##");
 inline const QString EmptyDate = QStringLiteral("____/__/__");
 
-// The search index being built: the contacts done of all, then the last steps
-inline const QString IndexRows = QStringLiteral("ساخت فهرست جستجو: %1 از %2 مخاطب");
-inline const QString IndexFinishing = QStringLiteral("ساخت فهرست جستجو: مرتب کردن و ذخيره");
+// The search index being built: its start, the contacts done of all, its last steps
+inline const QString IndexStarting = QStringLiteral("فهرست جستجو: آماده کردن");
+inline const QString IndexRows = QStringLiteral("فهرست جستجو: %1 از %2 مخاطب");
+inline const QString IndexFinishing = QStringLiteral("فهرست جستجو: مرتب کردن و ذخيره");
 
 // First entry of the group pickers
 inline const QString NoGroup = QStringLiteral("<بدون انتخاب>");

@@ -17,7 +17,8 @@
 //     FillProgress progress;                         // read by another thread meanwhile
 //     fill.start(progress);
 //     ...                                            // other work of the transaction
-//     fill.finish();
+//     fill.wait();
+//     fill.copy();
 //     db->executeScript("COMMIT");
 //
 // The piece copied in lies on a level of its own, above any that the writes of
@@ -31,6 +32,7 @@
 #include <atomic>
 #include <exception>
 #include <thread>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -49,7 +51,7 @@ struct FullTextTable {
 
 // How far a fill is. Written by the fill's threads; any thread may read it.
 struct FillProgress {
-    std::atomic<qint64> rows{0};     // rows of the content table
+    std::atomic<qint64> rows{0};     // rows of the content table (0 until they are counted)
     std::atomic<qint64> rowsDone{0}; // rows every table has taken in so far
     std::atomic<int> permille{0};    // the share of the whole fill done, 0 to 1000
 };
@@ -59,7 +61,10 @@ inline constexpr int SettledIndexLevel = 8;
 
 // The scratch files of one fill, attached to the connection that fills: made
 // before its transaction (a file cannot be attached inside one), removed with
-// this object. Keep it until the connection is closed.
+// this object. Every connection is opened on the thread that makes the object;
+// the fill's threads only run statements. (The engine locks the memory of its
+// keys in place; a thread's heap that holds such memory cannot be handed back
+// to the system whole afterwards, while one that holds only caches can.)
 class FullTextFill {
 public:
     // Makes the scratch files (the tables in each, empty) in `scratchFolder`
@@ -79,9 +84,11 @@ public:
     // write that needs the file's pages written out before its commit waits
     // for the threads' reading: give it the cache to wait in).
     void start(FillProgress& progress);
-    // Waits for the threads and copies what they filled into the file's tables.
-    // Throws DbError; the caller then rolls back.
-    void finish();
+    // Waits for the threads; throws what failed there (DbError; the caller then
+    // rolls back). From here on the connection's pages may go to the file.
+    void wait();
+    // Copies what the threads filled into the file's tables (waits first).
+    void copy();
 
     // The write that takes the file's write lock inside a transaction begun
     // with a plain BEGIN: BEGIN IMMEDIATE would lock the scratch files as well,
@@ -91,6 +98,7 @@ public:
     struct Shared;
 
 private:
+    void makeScratch(const QString& file, int index);
     void join();
 
     Database& db_;
@@ -101,10 +109,18 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::vector<QString> files_;
     std::vector<QString> names_; // each file's name on the connection
+    std::vector<std::shared_ptr<Database>> scratch_; // each file's own connection
+    std::vector<QString> sources_; // the file's name on each of them
     FillProgress* progress_ = nullptr;
     std::unique_ptr<Shared> shared_;
     std::vector<std::thread> threads_;
     std::vector<std::exception_ptr> failures_;
 };
+
+// Makes B-tree indexes of a table of about `rows` rows, one after the other
+// ({name, column} each, "IF NOT EXISTS"), and tells how far they are in
+// `permille`, from the engine's steps as each goes.
+void createIndexes(Database& db, const QString& table, const std::vector<std::pair<QString, QString>>& indexes,
+                   qint64 rows, std::atomic<int>& permille);
 
 } // namespace plat::data

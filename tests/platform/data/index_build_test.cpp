@@ -69,7 +69,7 @@ TEST_F(IndexBuild, AFillInPiecesHoldsWhatAFillRowByRowHolds)
         FullTextFill::lockFile(*own);
         createTable(*own, "InPieces");
         fill.start(progress);
-        fill.finish();
+        fill.copy();
         own->executeScript("COMMIT");
     }
     EXPECT_EQ(progress.rows, db->scalar("SELECT count(*) FROM T").toLongLong());
@@ -100,7 +100,7 @@ TEST_F(IndexBuild, WritesAndTheirMergingLeaveTheSettledPiecesAlone)
         createTable(*own, "X");
         FillProgress progress;
         fill.start(progress);
-        fill.finish();
+        fill.copy();
         own->executeScript("COMMIT");
     }
     createTable(*db, "ByRow");
