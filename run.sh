@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up on a Debian 12 machine, installs the program folder and
-# starts the program.
+# Sets everything up on a Debian 12 machine, builds what the program folder
+# holds (the program, the installer and their libraries; ./test.sh builds the
+# rest), installs the program folder and starts the program.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" rurar_program
 dest=$("$root/scripts/install.sh" | tail -n 1)
 echo "run: program folder $dest"
 

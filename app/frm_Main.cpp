@@ -2,6 +2,7 @@
 
 #include "app/common/guard.h"
 #include "app/common/rights.h"
+#include "app/common/settings_row.h"
 #include "app/common/theme.h"
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
@@ -19,6 +20,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/data_grid.h"
+#include "platform/data/db_error.h"
 #include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
@@ -56,6 +58,9 @@ constexpr qint64 White = 0x00FFFFFF;
 constexpr qint64 Grey = 0x00808080;
 constexpr qint64 DarkRed = 0x000000C0;
 constexpr qint64 DarkBlue = 0x00800000;
+
+// How long a message poll waits for a file that another PC holds locked.
+constexpr int kPollWaitMs = 100;
 
 const QString kAllUsers = QStringLiteral("SELECT * FROM tbl_User");
 
@@ -137,7 +142,7 @@ void frm_Main::buildData()
     Ogat = forms::named(new data::DataControl(this), QStringLiteral("Ogat"));
     Monasebat = forms::named(new data::DataControl(this), QStringLiteral("Monasebat"));
 
-    data::bind(T3, Setting, QStringLiteral("Ogat_City"));
+    data::bind(T3, Setting, common::setting::Ogat_City.name());
     data::bind(T4, Ogat, QStringLiteral("Tol"));
     data::bind(T5, Ogat, QStringLiteral("Arz"));
     data::bind(LMonasebat, Monasebat, QStringLiteral("Des"));
@@ -469,7 +474,7 @@ void frm_Main::onActivate()
     // The settings that may have changed meanwhile: the occasion panel and the automatic lock.
     Setting->refresh();
     showOccasionPanel();
-    TLock->setEnabled(settingBool("Auto_Lock"));
+    TLock->setEnabled(settingRow().get(common::setting::Auto_Lock));
     lockSeconds_ = lockSecondsSetting();
     T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
     // A changed city setting selects its row again, so the times and the
@@ -556,7 +561,7 @@ void frm_Main::computePrayerTimes()
 
 void frm_Main::showOccasionPanel()
 {
-    const bool show = settingBool("Monasebat_View") && Monasebat->recordset()->isOpen() &&
+    const bool show = settingRow().get(common::setting::Monasebat_View) && Monasebat->recordset()->isOpen() &&
                       Monasebat->recordset()->recordCount() > 0;
     const double gridHeight = show ? stabHeightTw_ - 1490 : stabHeightTw_ - 18;
     forms::place(R_DataGrid, 0, 0, PageWidthTw, gridHeight);
@@ -592,18 +597,14 @@ void frm_Main::createTray()
 
 // ---- Settings and rights ----------------------------------------------------------
 
-bool frm_Main::settingBool(const char* field) const
+common::SettingRow frm_Main::settingRow() const
 {
-    const data::Recordset* rs = Setting->recordset();
-    return rs->isOpen() && rs->hasCurrentRow() && rs->value(QString::fromLatin1(field)).toBool();
+    return common::SettingRow(Setting);
 }
 
 double frm_Main::lockSecondsSetting() const
 {
-    const data::Recordset* rs = Setting->recordset();
-    const double minutes =
-        rs->isOpen() && rs->hasCurrentRow() ? rs->value(QStringLiteral("Time_Lock")).toDouble() : 0.0;
-    return minutes * 60;
+    return settingRow().get(common::setting::Time_Lock) * 60.0;
 }
 
 common::UserRights frm_Main::userRights() const
@@ -665,7 +666,7 @@ void frm_Main::login()
     STab->setCurrentPage(2);
     common::applyGates(this, RightsTable(), userRights());
     TMessage->setEnabled(true);
-    if (settingBool("Auto_Lock"))
+    if (settingRow().get(common::setting::Auto_Lock))
         TLock->setEnabled(true);
     ResetIdle();
     lockSeconds_ = lockSecondsSetting();
@@ -704,7 +705,7 @@ void frm_Main::reopenAfterRestore()
     for (data::DataControl* c : {Setting, Users, Contact, Message, Reminder, Ogat, Monasebat})
         c->recordset()->close();
     data::Database::closeAll();
-    // A restored contacts file made before the search index gets it now, its
+    // A restored contacts file without the search index gets it now, its
     // progress shown at the foot of the password page.
     {
         auto* bar = forms::make<forms::XPProgressBar>(Pic_Pass, QStringLiteral("PBIndex"),
@@ -953,9 +954,20 @@ void frm_Main::TOgat_Timer()
 
 void frm_Main::TMessage_Timer()
 {
-    Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE M_State = 0 AND ID1 = ?"),
-                             {modMain.User_ID});
-    Message->refresh();
+    // The poll is the program's own work: a tick that finds the file locked by
+    // another PC waits only a moment, says nothing and leaves the messages to
+    // the next tick, so the window never freezes; what the user starts keeps
+    // the long wait.
+    try {
+        const data::QuietWait shortWait(*data::Database::open(modMain.Con_Phone), kPollWaitMs);
+        Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE M_State = 0 AND ID1 = ?"),
+                                 {modMain.User_ID});
+        Message->refresh();
+    } catch (const data::DbError& e) {
+        if (e.kind() == data::ErrorKind::Busy)
+            return;
+        throw;
+    }
     data::Recordset* rs = Message->recordset();
     // Until the new-message pop-up exists nothing is shown and nothing is marked read.
     if (rs->recordCount() == 0 || !forms::hasFactory(QStringLiteral("frm_Msg_View")))

@@ -37,6 +37,9 @@
 class QFrame;
 class QLineEdit;
 
+namespace common {
+class SettingRow;
+}
 namespace plat::data {
 class DataControl;
 class DataCombo;
@@ -200,7 +203,7 @@ private:
     void createTray();
     void releaseComObjects();
 
-    bool settingBool(const char* field) const;
+    common::SettingRow settingRow() const;
     double lockSecondsSetting() const;
     // The rights of the logged-in user's row in Users.
     common::UserRights userRights() const;

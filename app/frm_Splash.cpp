@@ -1,6 +1,6 @@
 #include "app/frm_Splash.h"
 
-#include "app/common/theme.h"
+#include "app/common/settings_row.h"
 #include "app/contacts/contact_index.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
@@ -121,9 +121,11 @@ void frm_Splash::Timer1_Timer()
     }
 }
 
-// Now that this is the one running instance, no transaction of this PC can be
-// in progress on its own two files: what a killed paired write left beside
-// them goes. A file that cannot be opened is left to the steps that open it.
+// Now that this is the one running instance, no transaction, backup or
+// restore of this PC can be in progress on its own two files: what a killed
+// paired write left beside them goes, and so do the temporary copies of a
+// killed backup or restore in the data and backup folders. A file that cannot
+// be opened is left to the steps that open it.
 void frm_Splash::removeLeftoverJournals()
 {
     for (const QString& text : {modMain.Con_Local_Phone, modMain.Con_Setting}) {
@@ -133,6 +135,10 @@ void frm_Splash::removeLeftoverJournals()
             qWarning("start-up: leftover journals were not looked at: %s", e.what());
         }
     }
+    for (const QString& folder : {programPath(QStringLiteral("\\Database\\Data\\")),
+                                  programPath(QStringLiteral("\\DataBase\\Backup\\"))})
+        if (const int n = data::removeLeftoverCopies(folder))
+            qWarning("start-up: %d temporary copies of a backup or restore that did not end were removed", n);
 }
 
 bool frm_Splash::openSetting()
@@ -162,9 +168,9 @@ void frm_Splash::showNoNetworkDatabase(QWidget* owner)
 void frm_Splash::chooseContactsDatabase()
 {
     try {
-        data::Recordset* row = Setting->recordset();
-        if (row->value(QStringLiteral("R_Network")).toBool()) {
-            const QString serverPath = row->value(QStringLiteral("Server_Path")).toString();
+        const common::SettingRow row(Setting);
+        if (row.get(common::setting::R_Network)) {
+            const QString serverPath = row.get(common::setting::Server_Path);
             modMain.Con_Phone = data::connectionText(serverPath, ServerDbPassword());
             modMain.Phone_Path = serverPath;
         } else {

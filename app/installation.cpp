@@ -1,19 +1,62 @@
 #include "app/installation.h"
 
+#include "app/common/settings_row.h"
 #include "app/contacts/contact_index.h"
 #include "app/modSecurity.h"
 #include "platform/core/paths.h"
+#include "platform/core/random.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
+#include "platform/data/recordset.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace installation {
 
 namespace {
+
+// An exclusive lock on the program folder, held while an installer works on
+// it: a second installer waits until the first is done, and then finds what
+// the first made.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder)
+    {
+        fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0)
+            return;
+        int rc;
+        do
+            rc = ::flock(fd_, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// The new files of createDatabase: "<file>.new-<random>", unique to each run.
+const QString kNewFileMark = QStringLiteral(".new-");
 
 bool isHashForm(const QString& stored)
 {
@@ -51,6 +94,14 @@ bool opensWithKey(const QString& path, const QString& key, QString* why)
 bool checkExisting(const QString& folder, const QString& valuesPath, const QString& settingDb, const QString& phoneDb,
                    const QString& existingValuesFile, QString* error)
 {
+    QString why;
+    if (!plat::restrictToOwner(valuesPath, &why)) {
+        refuse(error, why,
+               QStringLiteral("Put this folder's own %1 in its place as a plain file of this user, readable by this "
+                              "user only (chmod 600).")
+                   .arg(QString::fromLatin1(plat::InstallationFileName)));
+        return false;
+    }
     QStringList present;
     for (const QString& db : {settingDb, phoneDb})
         if (QFileInfo::exists(db))
@@ -73,7 +124,6 @@ bool checkExisting(const QString& folder, const QString& valuesPath, const QStri
             return false;
         }
     }
-    plat::restrictToOwner(valuesPath);
     const auto current = plat::readInstallationFile(valuesPath, error);
     if (!current)
         return false;
@@ -95,7 +145,6 @@ bool checkExisting(const QString& folder, const QString& valuesPath, const QStri
     }
     for (const QString& db : present) {
         const QString key = db == settingDb ? current->settingsDbPassword : current->contactsDbPassword;
-        QString why;
         if (!opensWithKey(db, key, &why)) {
             refuse(error, QStringLiteral("%1 does not open with its key in %2: %3")
                               .arg(db, QString::fromLatin1(plat::InstallationFileName), why),
@@ -134,8 +183,12 @@ bool createDatabase(const QString& path, const QString& key, const QStringList& 
         sqlText += "\n;\n";
     }
 
-    const QString temp = path + QStringLiteral(".new");
-    QFile::remove(temp);
+    // What a killed run left of its new file goes; this run's has a name of its own.
+    const QFileInfo target(path);
+    for (const QString& left : target.absoluteDir().entryList({target.fileName() + kNewFileMark + QLatin1Char('*')},
+                                                              QDir::Files | QDir::Hidden))
+        QFile::remove(target.absoluteDir().filePath(left));
+    const QString temp = path + kNewFileMark + QString::fromLatin1(QByteArray::number(plat::secureRandomBelow(1 << 30), 36));
     bool ok = true;
     try {
         auto db = plat::data::Database::createSeparate(plat::data::connectionText(temp, key));
@@ -150,10 +203,12 @@ bool createDatabase(const QString& path, const QString& key, const QStringList& 
     }
     if (ok && !QFile::rename(temp, path))
         ok = fail(error, QStringLiteral("cannot move the new database to %1").arg(path));
-    if (!ok)
+    if (!ok) {
         QFile::remove(temp);
-    else
+        QFile::remove(temp + QStringLiteral("-journal"));
+    } else {
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     return ok;
 }
 
@@ -164,6 +219,15 @@ std::optional<plat::InstallationValues> install(const QString& programFolder, co
     const QString valuesPath = QDir(folder).filePath(QString::fromLatin1(plat::InstallationFileName));
     const QString settingDb = plat::resolveUnder(folder, QString::fromLatin1(SettingDbPath));
     const QString phoneDb = plat::resolveUnder(folder, QString::fromLatin1(PhoneDbPath));
+    if (!QDir().mkpath(folder)) {
+        fail(error, QStringLiteral("cannot create %1").arg(folder));
+        return std::nullopt;
+    }
+    const FolderLock lock(folder);
+    if (!lock.held()) {
+        fail(error, QStringLiteral("cannot lock %1 for the installation").arg(folder));
+        return std::nullopt;
+    }
     if (!checkExisting(folder, valuesPath, settingDb, phoneDb, existingValuesFile, error))
         return std::nullopt;
 
@@ -214,10 +278,16 @@ std::optional<plat::InstallationValues> joinServer(const QString& programFolder,
     const QString folder = QDir(programFolder).absolutePath();
     const QString valuesPath = QDir(folder).filePath(QString::fromLatin1(plat::InstallationFileName));
     const QString settingDb = plat::resolveUnder(folder, QString::fromLatin1(SettingDbPath));
-    if (!QFileInfo::exists(valuesPath) || !QFileInfo::exists(settingDb))
+    const FolderLock lock(folder);
+    if (!lock.held() || !QFileInfo::exists(valuesPath) || !QFileInfo::exists(settingDb))
         return refuse(error, QStringLiteral("%1 is not installed").arg(folder),
                       QStringLiteral("Install it first (rurar-install --folder %1 --data DATA_DIR).").arg(folder));
-    plat::restrictToOwner(valuesPath);
+    QString why;
+    if (!plat::restrictToOwner(valuesPath, &why))
+        return refuse(error, why,
+                      QStringLiteral("Put this folder's own %1 in its place as a plain file of this user, readable by "
+                                     "this user only (chmod 600).")
+                          .arg(QString::fromLatin1(plat::InstallationFileName)));
     auto values = plat::readInstallationFile(valuesPath, error);
     if (!values)
         return std::nullopt;
@@ -249,17 +319,53 @@ std::optional<plat::InstallationValues> joinServer(const QString& programFolder,
                       QStringLiteral("Run the installer without joining first; it says what is wrong with the folder."));
     }
 
+    // Network mode is written in a transaction of the settings file, and the
+    // values file (whole, renamed into place) only once that write has gone
+    // through; the transaction commits last. What fails refuses and leaves both
+    // files as they were.
+    const auto previous = *values;
+    auto rollback = [&] {
+        try {
+            setting->executeScript(QStringLiteral("ROLLBACK"));
+        } catch (const plat::data::DbError&) {
+            // The transaction has ended already.
+        }
+    };
     values->serverDbPassword =
         other->contactsDbPassword == values->contactsDbPassword ? QString() : other->contactsDbPassword;
-    if (!plat::writeInstallationFile(valuesPath, *values, error))
-        return std::nullopt;
     try {
-        setting->execute(QStringLiteral("UPDATE tbl_Setting SET R_Network = ?, Server_Path = ?"), {true, server});
+        setting->execute(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (const plat::data::DbError& e) {
-        fail(error, QStringLiteral("the key of the shared file is kept, but network mode could not be turned on in "
-                                   "%1: %2")
-                        .arg(settingDb, e.message()));
-        return std::nullopt;
+        return refuse(error, QStringLiteral("%1 cannot be written: %2").arg(settingDb, e.message()),
+                      QStringLiteral("Close the program on this PC and make the settings file writable."));
+    }
+    try {
+        const common::SettingRow row = common::SettingRow::read(setting);
+        row.set(common::setting::R_Network, true);
+        row.set(common::setting::Server_Path, server);
+        row.recordset()->update();
+    } catch (const plat::data::DbError& e) {
+        rollback();
+        return refuse(error, QStringLiteral("network mode cannot be turned on in %1: %2").arg(settingDb, e.message()),
+                      QStringLiteral("Close the program on this PC and make the settings file writable."));
+    }
+    QString writeError;
+    if (!plat::writeInstallationFile(valuesPath, *values, &writeError)) {
+        rollback();
+        return refuse(error, writeError, QStringLiteral("Make the folder %1 writable.").arg(folder));
+    }
+    try {
+        setting->execute(QStringLiteral("COMMIT"));
+    } catch (const plat::data::DbError& e) {
+        rollback();
+        if (!plat::writeInstallationFile(valuesPath, previous, &writeError)) {
+            fail(error, QStringLiteral("network mode could not be turned on in %1 (%2), and %3 could not be put back: "
+                                       "%4")
+                            .arg(settingDb, e.message(), valuesPath, writeError));
+            return std::nullopt;
+        }
+        return refuse(error, QStringLiteral("network mode cannot be turned on in %1: %2").arg(settingDb, e.message()),
+                      QStringLiteral("Close the program on this PC and make the settings file writable."));
     }
     return values;
 }

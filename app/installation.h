@@ -5,8 +5,10 @@
 // values file keeps the database passwords (they are the files' keys); the
 // first user's password is kept there only in its hashed form. The databases
 // are made from the schema and seed scripts of the data folder under a
-// temporary name and renamed into place only when complete, so a failed run
-// leaves nothing half made and the next run tries again.
+// temporary name of their own and renamed into place only when complete, so a
+// failed run leaves nothing half made and the next run tries again. Each call
+// holds the program folder locked while it works: a second installer waits,
+// and then finds what the first made.
 #include "platform/core/config.h"
 
 #include <QString>
@@ -32,7 +34,9 @@ plat::InstallationValues defaultValues();
 // a reason that says what to do, and changes nothing, when the folder holds a
 // database but no values file, a database of zero bytes, a database that its
 // key in the values file does not open, or its own values file while
-// `existingValuesFile` holds other keys.
+// `existingValuesFile` holds other keys. A values file that is a symbolic
+// link, another user's, or whose mode cannot be set back to 0600 is refused
+// too (plat::restrictToOwner), and a link's target is left alone.
 std::optional<plat::InstallationValues> install(const QString& programFolder, const QString& dataDir,
                                                 const QString& existingValuesFile = {},
                                                 QString* error = nullptr);
@@ -45,8 +49,10 @@ std::optional<plat::InstallationValues> install(const QString& programFolder, co
 // (empty when it is this PC's own contacts key), and turns network mode on in
 // this PC's settings (R_Network, Server_Path = the file's absolute path). This
 // PC's own keys and databases stay as they are. Refuses, changing nothing, when
-// the folder is not installed, the values file cannot be read, or the key does
-// not open the file. Returns the values now in force.
+// the folder is not installed, the values file is refused or cannot be read,
+// the key does not open the file, or the settings or the values cannot be
+// written: the values file is written last, whole, once the settings' write
+// has gone through. Returns the values now in force.
 std::optional<plat::InstallationValues> joinServer(const QString& programFolder, const QString& serverFile,
                                                    const QString& keyFromValuesFile, QString* error = nullptr);
 

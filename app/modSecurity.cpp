@@ -37,15 +37,15 @@ private:
     bool active_ = false;
 };
 
-using namespace OlderForm;
+using namespace PasswordScramble;
 
 constexpr qint64 SixDigitsLow = 100000;
 constexpr qint64 SixDigitsHigh = 999999;
 
-// What Windows-1256 made of a typed Persian yeh and Persian digits. Unlike
-// the export, Arabic-Indic digits stay as typed: what the older program made
-// of them is not known, and a password check is not loosened on a guess.
-QString foldForOlderForm(const QString& s)
+// What Windows-1256 makes of a typed Persian yeh and Persian digits. Unlike
+// the export, Arabic-Indic digits stay as typed: a scrambled value holds no
+// known spelling of them, and a password check is not loosened on a guess.
+QString foldForScrambled(const QString& s)
 {
     return plat::cp1256Spelling(s, plat::IndicDigits::Keep);
 }
@@ -197,5 +197,5 @@ bool Verify_Password(const QString& typed, const QString& stored)
     if (stored.startsWith(QLatin1Char(PasswordHash::Marker)))
         return verifyHash(typed, stored);
     const std::optional<QString> decoded = Decode_Text(stored);
-    return decoded && foldForOlderForm(*decoded) == foldForOlderForm(typed);
+    return decoded && foldForScrambled(*decoded) == foldForScrambled(typed);
 }

@@ -22,7 +22,7 @@ void Main()
     modMain.App_Title = kAppTitle;
     modMain.Program_Code = v ? v->programCode : QString();
     plat::fax::useBackend(v ? v->faxBackend : plat::InstallationValues{}.faxBackend,
-                          plat::programPath(QStringLiteral("\\Database\\Fax")));
+                          plat::programPath(QStringLiteral("\\Database\\Fax")), v ? v->faxHost : QString());
     // The keys of both files are derived on worker threads while the splash counts,
     // so that its steps open the files without waiting.
     plat::data::Database::prepareKey(modMain.Con_Setting);

@@ -1,15 +1,5 @@
 # Helpers shared by every folder's CMakeLists.
 
-# Adds the CMakeLists of each named sub-folder that exists, so that a facility
-# can be added without touching its parent.
-function(rurar_add_subdirs)
-  foreach(d IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt)
-      add_subdirectory(${d})
-    endif()
-  endforeach()
-endfunction()
-
 # rurar_add_test(NAME n SOURCES a.cpp b.cpp LIBS x y)
 # One GoogleTest executable with the shared main (QApplication on the offscreen
 # platform); every TEST in it becomes a CTest test.

@@ -18,6 +18,10 @@ dest=${RURAR_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/rurar-phone}
 
 mkdir -p "$dest"
 chmod 700 "$dest"
+# One run at a time in a folder: a second one waits until the first is done
+# (rurar-install also holds the folder itself locked while it works).
+exec 9>>"$dest/.rurar-install.lock"
+flock 9
 
 # Program files.
 install -m 755 "$bin/rurar-phone" "$bin/rurar-install" "$bin/regsvr" "$dest/"

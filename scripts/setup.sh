@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs the missing Debian packages of packages.txt, then configures and
-# builds the project with CMake and Ninja in build/. Safe to run again.
+# Installs the missing Debian packages of packages.txt, then configures the
+# project with CMake and Ninja in build/ and builds the targets named as
+# arguments, or everything without any. Safe to run again.
+#
+#   scripts/setup.sh                  # everything: the program, the tests, their tools
+#   scripts/setup.sh rurar_program    # the program, the installer and their libraries
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -21,4 +25,8 @@ fi
 
 build_type=${RURAR_BUILD_TYPE:-RelWithDebInfo}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" ${RURAR_CMAKE_ARGS:-} >/dev/null
-cmake --build build
+if (($#)); then
+    cmake --build build --target "$@"
+else
+    cmake --build build
+fi

@@ -26,36 +26,9 @@ QVariantList loggedInUser()
 const std::array<RightInfo, RightCount>& allRights()
 {
     static const std::array<RightInfo, RightCount> rights = {{
-        {Right::C_Add, QStringLiteral("C_Add"), QStringLiteral("امکان اضافه کردن مخاطب")},
-        {Right::C_Edit, QStringLiteral("C_Edit"), QStringLiteral("امکان ويرايش مخاطب")},
-        {Right::C_Del, QStringLiteral("C_Del"), QStringLiteral("امکان حذف کردن مخاطب")},
-        {Right::R_Add, QStringLiteral("R_Add"), QStringLiteral("امکان افزودن يادآور")},
-        {Right::R_Edit, QStringLiteral("R_Edit"), QStringLiteral("امکان ويرايش يادآور")},
-        {Right::R_Del, QStringLiteral("R_Del"), QStringLiteral("امکان حذف يادآور")},
-        {Right::P_Tools, QStringLiteral("P_Tools"), QStringLiteral("امکان دسترسي به ابزارها")},
-        {Right::S_Email, QStringLiteral("S_Email"), QStringLiteral("امکان ارسال ايميل")},
-        {Right::C_Print, QStringLiteral("C_Print"), QStringLiteral("امکان گزارش گيري و چاپ")},
-        {Right::P_Detail, QStringLiteral("P_Detail"), QStringLiteral("امکان مشاهده جزئيات مخاطب")},
-        {Right::P_Export, QStringLiteral("P_Export"), QStringLiteral("امکان خروجي گرفتن به txt")},
-        {Right::P_Group, QStringLiteral("P_Group"), QStringLiteral("امکان تعريف و حذف گروه")},
-        {Right::F_Send, QStringLiteral("F_Send"), QStringLiteral("امکان ارسال فکس")},
-        {Right::F_Recive, QStringLiteral("F_Recive"), QStringLiteral("امکان دريافت فکس")},
-        {Right::F_View, QStringLiteral("F_View"), QStringLiteral("امکان مشاهده فکس ها")},
-        {Right::M_Window, QStringLiteral("M_Window"), QStringLiteral("امکان مشاهده صفحه پيام ها")},
-        {Right::M_Sent, QStringLiteral("M_Sent"), QStringLiteral("امکان ارسال پيام")},
-        {Right::M_Del, QStringLiteral("M_Del"), QStringLiteral("امکان حذف پيام")},
-        {Right::P_Backup, QStringLiteral("P_Backup"), QStringLiteral("امکان پشتيبان گيري")},
-        {Right::P_Restore, QStringLiteral("P_Restore"), QStringLiteral("امکان بازيابي اطلاعات")},
-        {Right::P_User, QStringLiteral("P_User"), QStringLiteral("امکان مديريت کاربران")},
-        {Right::P_Need, QStringLiteral("P_Need"), QStringLiteral("امکان مشاهده شماره هاي ضروري")},
-        {Right::S_Window, QStringLiteral("S_Window"), QStringLiteral("امکان مشاهده صفحه تنظيمات")},
-        {Right::P_Skin, QStringLiteral("P_Skin"), QStringLiteral("امکان تغيير پوسته برنامه")},
-        {Right::P_Lock, QStringLiteral("P_Lock"), QStringLiteral("امکان دسترسي به تنظيمات قفل")},
-        {Right::P_Column, QStringLiteral("P_Column"), QStringLiteral("امکان دسترسي به تنظيمات ستون ها")},
-        {Right::P_Monasebat, QStringLiteral("P_Monasebat"), QStringLiteral("امکان دسترسي به مناسبت ها")},
-        {Right::P_Ogat, QStringLiteral("P_Ogat"), QStringLiteral("امکان دسترسي به اوقات شرعي")},
-        {Right::P_Print, QStringLiteral("P_Print"), QStringLiteral("امکان دسترسي به تنظيمات چاپ")},
-        {Right::P_Network, QStringLiteral("P_Network"), QStringLiteral("امکان دسترسي به تنظيمات شبکه")},
+#define RURAR_RIGHT_INFO(name, caption) {Right::name, QStringLiteral(#name), QStringLiteral(caption)},
+        RURAR_RIGHTS(RURAR_RIGHT_INFO)
+#undef RURAR_RIGHT_INFO
     }};
     return rights;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The user's thirty access rights: declared once here, in the order and with
-// the captions of the rights window's boxes Chk1 .. Chk30, and read in one
-// place from the logged-in user's tbl_User row.
+// The user's access rights: declared once here, in the order and with the
+// captions of the rights window's boxes, and read in one place from the
+// logged-in user's tbl_User row.
 //
 //   using common::Right;
 //   const common::UserRights rights = common::readUserRights();   // throws DbError
@@ -36,12 +36,53 @@ class Recordset;
 
 namespace common {
 
+// The rights, declared once: each right's name (its enumerator and its column
+// of tbl_User) and the caption of its box in the rights window, in the order of
+// the boxes Chk1, Chk2, ... . A new right is one line here and one column of
+// tbl_User in the contacts schema; the rights window sizes itself to them.
+#define RURAR_RIGHTS(X) \
+    X(C_Add, "امکان اضافه کردن مخاطب") \
+    X(C_Edit, "امکان ويرايش مخاطب") \
+    X(C_Del, "امکان حذف کردن مخاطب") \
+    X(R_Add, "امکان افزودن يادآور") \
+    X(R_Edit, "امکان ويرايش يادآور") \
+    X(R_Del, "امکان حذف يادآور") \
+    X(P_Tools, "امکان دسترسي به ابزارها") \
+    X(S_Email, "امکان ارسال ايميل") \
+    X(C_Print, "امکان گزارش گيري و چاپ") \
+    X(P_Detail, "امکان مشاهده جزئيات مخاطب") \
+    X(P_Export, "امکان خروجي گرفتن به txt") \
+    X(P_Group, "امکان تعريف و حذف گروه") \
+    X(F_Send, "امکان ارسال فکس") \
+    X(F_Recive, "امکان دريافت فکس") \
+    X(F_View, "امکان مشاهده فکس ها") \
+    X(M_Window, "امکان مشاهده صفحه پيام ها") \
+    X(M_Sent, "امکان ارسال پيام") \
+    X(M_Del, "امکان حذف پيام") \
+    X(P_Backup, "امکان پشتيبان گيري") \
+    X(P_Restore, "امکان بازيابي اطلاعات") \
+    X(P_User, "امکان مديريت کاربران") \
+    X(P_Need, "امکان مشاهده شماره هاي ضروري") \
+    X(S_Window, "امکان مشاهده صفحه تنظيمات") \
+    X(P_Skin, "امکان تغيير پوسته برنامه") \
+    X(P_Lock, "امکان دسترسي به تنظيمات قفل") \
+    X(P_Column, "امکان دسترسي به تنظيمات ستون ها") \
+    X(P_Monasebat, "امکان دسترسي به مناسبت ها") \
+    X(P_Ogat, "امکان دسترسي به اوقات شرعي") \
+    X(P_Print, "امکان دسترسي به تنظيمات چاپ") \
+    X(P_Network, "امکان دسترسي به تنظيمات شبکه")
+
 enum class Right {
-    C_Add, C_Edit, C_Del, R_Add, R_Edit, R_Del, P_Tools, S_Email, C_Print, P_Detail,
-    P_Export, P_Group, F_Send, F_Recive, F_View, M_Window, M_Sent, M_Del, P_Backup, P_Restore,
-    P_User, P_Need, S_Window, P_Skin, P_Lock, P_Column, P_Monasebat, P_Ogat, P_Print, P_Network,
+#define RURAR_RIGHT_ENUMERATOR(name, caption) name,
+    RURAR_RIGHTS(RURAR_RIGHT_ENUMERATOR)
+#undef RURAR_RIGHT_ENUMERATOR
 };
-inline constexpr int RightCount = 30;
+
+inline constexpr int RightCount = 0
+#define RURAR_RIGHT_ONE(name, caption) +1
+    RURAR_RIGHTS(RURAR_RIGHT_ONE)
+#undef RURAR_RIGHT_ONE
+    ;
 
 struct RightInfo {
     Right right;
@@ -49,7 +90,7 @@ struct RightInfo {
     QString caption; // the caption of its box in the rights window
 };
 
-// The thirty rights in the order of the boxes Chk1 .. Chk30.
+// The rights in the order of the boxes Chk1, Chk2, ... .
 const std::array<RightInfo, RightCount>& allRights();
 const QString& fieldOf(Right right);
 

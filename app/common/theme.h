@@ -1,7 +1,6 @@
 #pragma once
-// The settings row and the colour theme of the program's windows.
+// The colour theme of the program's windows.
 //
-//   common::openSettingRow(Setting);        // the one row of tbl_Setting (Con_Setting), read
 //   common::paintTheme(this);               // in onLoad(): the window's themed controls
 //   const qint64 k = common::themeColor();  // the stored colour, or the design colour
 //
@@ -11,21 +10,15 @@
 // choice repaints a loaded window with plat::forms::paintTheme(window, k).
 #include <QtGlobal>
 
-namespace plat::data {
-class DataControl;
-}
 namespace plat::forms {
 class Form;
 }
 
 namespace common {
 
-// Gives the data control the settings row as its source and reads it.
-// Throws plat::data::DbError when the settings database cannot be read.
-void openSettingRow(plat::data::DataControl* setting);
-
-// Color_Theme of the settings row: the design colour of the strips when the
-// row is missing, the colour is null or the database cannot be read.
+// Color_Theme of the settings row: its default, the design colour of the
+// strips, when the row is missing, the colour is null or the database cannot
+// be read.
 qint64 themeColor();
 
 // Paints the window's themed controls with themeColor().

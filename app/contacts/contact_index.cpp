@@ -1,7 +1,8 @@
 #include "app/contacts/contact_index.h"
 
-#include "app/contacts/contact_record.h"
+#include "app/contacts/contact_search.h"
 #include "app/contacts/contact_texts.h"
+#include "app/database_schema.h"
 #include "platform/core/memory.h"
 #include "platform/core/persian_text.h"
 #include "platform/data/connection_text.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -49,11 +51,9 @@ struct Part {
 
 std::vector<Part> parts()
 {
-    QStringList starts = {QStringLiteral("Full_Search"), QStringLiteral("FName"), QStringLiteral("LName")};
-    for (const FieldItem& f : phoneFields())
-        starts << f.field;
-    return {{QString::fromLatin1(FindTable), {QStringLiteral("Full_Name"), QStringLiteral("Company")}, IndexKind::Contains},
-            {QString::fromLatin1(StartsTable), starts, IndexKind::StartsWith}};
+    const SearchedColumns& c = searchedColumns();
+    return {{QString::fromLatin1(FindTable), c.contains, IndexKind::Contains},
+            {QString::fromLatin1(StartsTable), c.startsWith, IndexKind::StartsWith}};
 }
 
 QString columnList(const Part& p, const QString& row)
@@ -85,18 +85,21 @@ QString dropScript()
     return sql;
 }
 
-QString tablesScript()
+// The index's full-text tables and triggers, each as the program writes it
+// (its SQL as the engine keeps it).
+std::vector<plat::data::SchemaObject> tableObjects()
 {
-    QString sql;
+    std::vector<plat::data::SchemaObject> out;
     for (const Part& p : parts())
-        sql += QStringLiteral("CREATE VIRTUAL TABLE main.%1 USING fts4(content=\"tbl_Contacts\", %2, %3);\n")
-                   .arg(p.table, columnList(p, QString()), plat::data::tokenizeOption(p.kind));
-    return sql;
+        out.push_back({QStringLiteral("table"), p.table, p.table,
+                       QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"tbl_Contacts\", %2, %3)")
+                           .arg(p.table, columnList(p, QString()), plat::data::tokenizeOption(p.kind))});
+    return out;
 }
 
-QString triggersScript()
+std::vector<plat::data::SchemaObject> triggerObjects()
 {
-    QString sql;
+    std::vector<plat::data::SchemaObject> out;
     for (const Part& p : parts()) {
         const QString enter = QStringLiteral("INSERT INTO %1 (docid, %2) VALUES (new.ID, %3);")
                                   .arg(p.table, columnList(p, QString()), columnList(p, QStringLiteral("new.")));
@@ -107,11 +110,46 @@ QString triggersScript()
             if (when.contains(QStringLiteral("%1")))
                 when = when.arg(watched);
             const bool leaving = QByteArray(e[0]) == "Leave" || QByteArray(e[0]) == "Remove";
-            sql += QStringLiteral("CREATE TRIGGER main.%1 %2 ON tbl_Contacts BEGIN %3 END;\n")
-                       .arg(triggerName(p, e[0]), when, leaving ? leave : enter);
+            const QString name = triggerName(p, e[0]);
+            out.push_back({QStringLiteral("trigger"), name, QStringLiteral("tbl_Contacts"),
+                           QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END")
+                               .arg(name, when, leaving ? leave : enter)});
         }
     }
+    return out;
+}
+
+QString scriptOf(const std::vector<plat::data::SchemaObject>& objects)
+{
+    QString sql;
+    for (const plat::data::SchemaObject& o : objects)
+        sql += o.sql + QStringLiteral(";\n");
     return sql;
+}
+
+QString tablesScript()
+{
+    return scriptOf(tableObjects());
+}
+
+QString triggersScript()
+{
+    return scriptOf(triggerObjects());
+}
+
+// True when the file holds the index's tables and triggers exactly as the
+// program writes them (another tool may have dropped or changed any of them).
+bool indexObjectsIntact(plat::data::Database& db)
+{
+    const std::vector<plat::data::SchemaObject> present = plat::data::schemaObjects(db);
+    for (const plat::data::SchemaObject& wanted : searchIndexObjects()) {
+        bool found = false;
+        for (const plat::data::SchemaObject& o : present)
+            found = found || (o.type == wanted.type && o.name == wanted.name && o.sql == wanted.sql);
+        if (!found)
+            return false;
+    }
+    return true;
 }
 
 // The keys alone (a list in the order of the keys reads only this), and the
@@ -171,28 +209,29 @@ bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, Build
     db->executeScript(QStringLiteral("BEGIN"));
     try {
         plat::data::FullTextFill::lockFile(*db);
+        // Another PC may have built it while this one waited for the lock.
         if (searchIndexReady(*db)) {
             db->executeScript(QStringLiteral("ROLLBACK"));
             return false;
         }
         db->executeScript(dropScript() + tablesScript());
-        // The fill's threads read the table while this connection makes the
-        // B-tree indexes, each reading the whole table (from the cache after
-        // the first). The pages written stay in the cache until the threads
-        // have done their reading.
-        const int waited = db->busyTimeout();
-        db->setBusyTimeout(0);
-        db->executeScript(QStringLiteral("PRAGMA cache_size = -%1")
-                              .arg(qBound(qint64(32768), 2 * QFileInfo(path).size() / 1024, qint64(2048 * 1024))));
-        fill.start(state.fill);
-        state.started = true;
-        std::vector<std::pair<QString, QString>> indexes;
-        for (const auto& index : kBtreeIndexes)
-            indexes.emplace_back(QString::fromLatin1(index[0]), QString::fromLatin1(index[1]));
-        plat::data::createIndexes(*db, QStringLiteral("tbl_Contacts"), indexes, keySpan(*db), state.indexes);
-        fill.wait();
+        {
+            // The fill's threads read the table while this connection makes the
+            // B-tree indexes, each reading the whole table (from the cache after
+            // the first). The pages written stay in the cache until the threads
+            // have done their reading: writing them out would wait for that.
+            const plat::data::QuietWait noWait(*db, 0);
+            db->executeScript(QStringLiteral("PRAGMA cache_size = -%1")
+                                  .arg(qBound(qint64(32768), 2 * QFileInfo(path).size() / 1024, qint64(2048 * 1024))));
+            fill.start(state.fill);
+            state.started = true;
+            std::vector<std::pair<QString, QString>> indexes;
+            for (const auto& index : kBtreeIndexes)
+                indexes.emplace_back(QString::fromLatin1(index[0]), QString::fromLatin1(index[1]));
+            plat::data::createIndexes(*db, QStringLiteral("tbl_Contacts"), indexes, keySpan(*db), state.indexes);
+            fill.wait();
+        }
         // The pages copied go to the file as the copy goes, not all at the commit.
-        db->setBusyTimeout(waited);
         db->executeScript(QStringLiteral("PRAGMA cache_size = -32768"));
         fill.copy();
         for (const Part& p : parts())
@@ -215,6 +254,47 @@ bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, Build
 
 } // namespace
 
+std::vector<plat::data::SchemaObject> searchIndexObjects()
+{
+    std::vector<plat::data::SchemaObject> out = tableObjects();
+    for (plat::data::SchemaObject& t : triggerObjects())
+        out.push_back(std::move(t));
+    return out;
+}
+
+bool isSearchIndexTable(const QString& table)
+{
+    if (table.compare(QLatin1String("tbl_Search_Index"), Qt::CaseInsensitive) == 0)
+        return true;
+    // The full-text tables and the tables the engine keeps for each of them.
+    for (const Part& p : parts())
+        for (const char* suffix : {"", "_segments", "_segdir", "_docsize", "_stat"})
+            if (table.compare(p.table + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+int dropForeignTriggers(plat::data::Database& db)
+{
+    const std::vector<plat::data::SchemaObject> own = triggerObjects();
+    QStringList foreign;
+    for (const plat::data::SchemaObject& o : plat::data::schemaObjects(db)) {
+        if (o.type != QLatin1String("trigger")
+            || !(schema::isProgramTable(schema::File::Contacts, o.table) || isSearchIndexTable(o.table)))
+            continue;
+        if (std::find(own.begin(), own.end(), o) == own.end())
+            foreign << o.name;
+    }
+    for (const QString& name : foreign) {
+        QString quotedName = name;
+        quotedName.replace(u'"', QStringLiteral("\"\""));
+        db.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(quotedName));
+        qWarning("%s: the trigger \"%s\" on the program's tables is not the program's own and was dropped",
+                 qPrintable(QFileInfo(db.filePath()).fileName()), qPrintable(name));
+    }
+    return int(foreign.size());
+}
+
 bool searchIndexReady(plat::data::Database& db)
 {
     if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
@@ -222,7 +302,8 @@ bool searchIndexReady(plat::data::Database& db)
             .toInt()
         == 0)
         return false;
-    return db.scalar(QStringLiteral("SELECT max(Version) FROM tbl_Search_Index")).toInt() == kIndexVersion;
+    return db.scalar(QStringLiteral("SELECT max(Version) FROM tbl_Search_Index")).toInt() == kIndexVersion
+           && indexObjectsIntact(db);
 }
 
 bool searchIndexReady(const QString& connectionText)
@@ -322,6 +403,11 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
 {
     try {
         auto db = plat::data::Database::open(connectionText);
+        try {
+            dropForeignTriggers(*db);
+        } catch (const std::exception& e) {
+            qWarning("the triggers of the contacts file could not be checked: %s", e.what());
+        }
         if (!searchIndexReady(*db)) {
             const QString before = text ? text->text() : QString();
             const Qt::LayoutDirection order = text ? text->readingOrder() : Qt::RightToLeft;

@@ -15,10 +15,13 @@
 // ensureSearchIndex(), once, when the program opens it (at the start, and after a
 // restore); until then, and for texts the index cannot answer, the searches scan
 // the table (contact_search.h).
+#include "platform/data/schema_objects.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace plat::data {
 class Database;
@@ -33,9 +36,21 @@ namespace contacts {
 inline constexpr auto FindTable = "tbl_Contacts_Find";
 inline constexpr auto StartsTable = "tbl_Contacts_Starts";
 
-// True when the file holds the index in its present form.
+// True when the file holds the index in its present form: its version, and its
+// tables and triggers exactly as the program writes them.
 bool searchIndexReady(plat::data::Database& db);
 bool searchIndexReady(const QString& connectionText);
+
+// The index's full-text tables and triggers as the program writes them.
+std::vector<plat::data::SchemaObject> searchIndexObjects();
+// True for a table of the index: its full-text tables, the tables the engine
+// keeps for them and its version table.
+bool isSearchIndexTable(const QString& table);
+
+// Drops every trigger on the contacts file's tables (the index's included)
+// that is not one of the index's own, and says so in the log; returns how many.
+// What a shared file or a backup holds is not the program's code.
+int dropForeignTriggers(plat::data::Database& db);
 
 // How far a build of the index is.
 struct BuildProgress {
@@ -60,10 +75,11 @@ QStringList searchIndexTables();
 // triggers and the B-tree indexes).
 void removeSearchIndex(plat::data::Database& db);
 
-// What the program does with a file it opens: builds the index unless the file
-// has it, `bar` showing the share done and `text` (when given; its text and
-// reading order are given back afterwards) what it does and the contacts done
-// of all, only while it builds, the windows painted meanwhile; and from then on
+// What the program does with a file it opens: triggers that are not the
+// program's go (dropForeignTriggers); it builds the index unless the file has
+// it, `bar` showing the share done and `text` (when given; its text and reading
+// order are given back afterwards) what it does and the contacts done of all,
+// only while it builds, the windows painted meanwhile; and from then on it
 // keeps the index merged while the program is idle. A failure is only logged,
 // since the searches scan the table until the file has its index.
 void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar,

@@ -4,6 +4,7 @@
 
 #include "app/contacts/contact_texts.h"
 #include "platform/core/paths.h"
+#include "platform/core/regular_file.h"
 #include "platform/core/units.h"
 
 #include <QEvent>
@@ -11,6 +12,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <memory>
 
 namespace contacts {
 
@@ -218,9 +221,11 @@ QPixmap builtInPortrait(Sex sex)
 
 QPixmap loadPicture(const QString& path)
 {
-    if (path.isEmpty())
+    // The path may come from a shared file: only a regular file is read.
+    const std::unique_ptr<QFile> file = plat::openRegularFile(path);
+    if (!file)
         return {};
-    QImageReader reader(path);
+    QImageReader reader(file.get());
     reader.setDecideFormatFromContent(true);
     const QImage img = reader.read();
     return img.isNull() ? QPixmap() : QPixmap::fromImage(img);

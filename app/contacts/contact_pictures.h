@@ -28,7 +28,9 @@ QPixmap builtInPortrait(Sex sex);
 // The default portrait file of the program folder ("\Database\Image\male.jpg"
 // or "female.jpg"); the built-in portrait when the file is missing or unreadable.
 QPixmap defaultPortraitFile(Sex sex);
-// A picture file, or a null pixmap when the path is empty or names no readable picture.
+// A picture file, or a null pixmap when the path is empty or names no readable
+// picture. Only a regular file is read: a path naming a FIFO or a device (it
+// may come from a shared file) gives a null pixmap at once.
 QPixmap loadPicture(const QString& path);
 
 // A picture used as a command button: hand pointer, a grey picture while

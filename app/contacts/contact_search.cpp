@@ -62,49 +62,72 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
     return s;
 }
 
+// The starts-with column of a mode: the three name modes' columns, then the
+// phone columns; none for the contains modes.
+const QString* startsColumn(SearchMode mode, int phoneIndex)
+{
+    const QStringList& starts = searchedColumns().startsWith;
+    switch (mode) {
+    case SearchMode::FullName: return &starts[0];
+    case SearchMode::FirstName: return &starts[1];
+    case SearchMode::LastName: return &starts[2];
+    case SearchMode::Phone: {
+        const int phones = int(phoneFields().size());
+        return &starts[3 + (phoneIndex >= 0 && phoneIndex < phones ? phoneIndex : 0)];
+    }
+    case SearchMode::Letter:
+    case SearchMode::Group: break;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+const SearchedColumns& searchedColumns()
+{
+    static const SearchedColumns columns = [] {
+        SearchedColumns c{{QStringLiteral("Full_Name"), QStringLiteral("Company")},
+                          {QStringLiteral("Full_Search"), QStringLiteral("FName"), QStringLiteral("LName")}};
+        for (const FieldItem& f : phoneFields())
+            c.startsWith << f.field;
+        return c;
+    }();
+    return columns;
+}
 
 Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, const QString& group, bool indexed)
 {
     const QString t = text.trimmed();
     const QByteArray containsPhrase = indexed ? plat::data::indexPhrase(t, TextMatch::Contains) : QByteArray();
     const QByteArray startsPhrase = indexed ? plat::data::indexPhrase(t, TextMatch::StartsWith) : QByteArray();
+    const QString& nameColumn = searchedColumns().contains.first();
     if (mode == SearchMode::Group) {
         QVariantList params = prefix(group.trimmed());
         const QString inGroup = startsWith(kGroupColumn);
         if (!containsPhrase.isEmpty())
-            return throughIndex(FindTable, QStringLiteral("Full_Name"), containsPhrase, inGroup, params);
+            return throughIndex(FindTable, nameColumn, containsPhrase, inGroup, params);
         params << pattern(t);
-        return {where(inGroup + QStringLiteral(" AND ") + contains(QStringLiteral("Full_Name"))), params, {}};
+        return {where(inGroup + QStringLiteral(" AND ") + contains(nameColumn)), params, {}};
     }
     if (text.isEmpty())
         return {AllContacts, {}, {}};
-    auto byPrefix = [&](const QString& column) {
-        if (!startsPhrase.isEmpty())
-            return throughIndex(StartsTable, u'"' + column + u'"', startsPhrase);
-        return Statement{where(startsWith(column)), prefix(t), {}};
-    };
-    switch (mode) {
-    case SearchMode::Letter:
+    if (mode == SearchMode::Letter) {
         if (!containsPhrase.isEmpty())
             return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase);
-        return {where(contains(QStringLiteral("Full_Name")) + QStringLiteral(" OR ") + contains(QStringLiteral("Company"))),
-                {pattern(t), pattern(t)},
-                {}};
-    case SearchMode::FullName:
-        return byPrefix(QStringLiteral("Full_Search"));
-    case SearchMode::FirstName:
-        return byPrefix(QStringLiteral("FName"));
-    case SearchMode::LastName:
-        return byPrefix(QStringLiteral("LName"));
-    case SearchMode::Phone: {
-        const auto& fields = phoneFields();
-        const int i = phoneIndex >= 0 && phoneIndex < int(fields.size()) ? phoneIndex : 0;
-        return byPrefix(fields[size_t(i)].field);
+        QStringList anyColumn;
+        QVariantList params;
+        for (const QString& column : searchedColumns().contains) {
+            anyColumn << contains(column);
+            params << pattern(t);
+        }
+        return {where(anyColumn.join(QStringLiteral(" OR "))), params, {}};
     }
-    case SearchMode::Group: break;
-    }
-    return {AllContacts, {}, {}};
+    const QString* column = startsColumn(mode, phoneIndex);
+    if (!column)
+        return {AllContacts, {}, {}};
+    if (!startsPhrase.isEmpty())
+        return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase);
+    return {where(startsWith(*column)), prefix(t), {}};
 }
 
 Statement groupStatement(const QString& group, bool allContacts)

@@ -23,6 +23,7 @@
 #include "platform/data/recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace contacts {
@@ -41,6 +42,15 @@ struct Statement {
     QVariantList params;
     plat::data::KeySource keys; // empty: the record set reads the keys from `sql`
 };
+
+// The columns the searches compare, declared once: the statements below scan
+// them and the search index (contact_index.h) holds them.
+struct SearchedColumns {
+    QStringList contains;   // found anywhere: the letter mode in each, the group mode in the first
+    QStringList startsWith; // found at the start: the full name, first and last name modes, then the
+                            // phone mode's columns in the order of phoneFields()
+};
+const SearchedColumns& searchedColumns();
 
 // Every contact, in the order the table returns them.
 inline const QString AllContacts = QStringLiteral("SELECT * FROM tbl_Contacts");

@@ -112,6 +112,19 @@ inline const QString ColWTel = QStringLiteral("  تلفن محل کار");
 inline const QString ColWTel1 = QStringLiteral("  تلفن محل کار 1");
 inline const QString ColMobile = QStringLiteral("  تلفن همراه");
 inline const QString ColMobile1 = QStringLiteral("  تلفن همراه 1");
+// the settings window's box for each grid column, in the grid's order
+inline const QString ShowFName = QStringLiteral("نمايش ستون نام");
+inline const QString ShowLName = QStringLiteral("نمايش ستون نام خانوادگي");
+inline const QString ShowFull = QStringLiteral("نمايش ستون نام کامل");
+inline const QString ShowCompany = QStringLiteral("نمايش ستون نام سازمان");
+inline const QString ShowGroup = QStringLiteral("نمايش ستون نوع گروه");
+inline const QString ShowSex = QStringLiteral("نمايش ستون جنسيت");
+inline const QString ShowHTel = QStringLiteral("نمايش ستون تلفن منزل");
+inline const QString ShowHTel1 = QStringLiteral("نمايش ستون تلفن منزل 1");
+inline const QString ShowWTel = QStringLiteral("نمايش ستون تلفن محل کار");
+inline const QString ShowWTel1 = QStringLiteral("نمايش ستون تلفن محل کار 1");
+inline const QString ShowMobile = QStringLiteral("نمايش ستون شماره همراه");
+inline const QString ShowMobile1 = QStringLiteral("نمايش ستون شماره همراه 1");
 inline const QString DeletePrompt = QStringLiteral("کليـه اطلاعات اين مخاطب حذف مي شود آيا مطمئن هستيد؟");
 inline const QString DeleteTitle = QStringLiteral("  پرســـش؟  ");
 

@@ -1,6 +1,8 @@
 #include "app/contacts/frm_Contacts.h"
 
+#include "app/common/settings_row.h"
 #include "app/common/theme.h"
+#include "app/contacts/contact_columns.h"
 #include "app/contacts/contact_common.h"
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_pictures.h"
@@ -39,28 +41,6 @@ using common::Right;
 RURAR_REGISTER_FORM(frm_Contacts);
 
 namespace {
-
-struct Column {
-    const char* field;
-    const QString* caption;
-    const char* flag;
-    const char* width;
-};
-
-const Column kColumns[] = {
-    {"V_FName", &texts::ColFName, "C_FName", "C_FName_W"},
-    {"V_LName", &texts::ColLName, "C_LName", "C_LName_W"},
-    {"Full_Name", &texts::ColFull, "C_Full", "C_Full_W"},
-    {"V_Company", &texts::ColCompany, "C_Company", "C_Company_W"},
-    {"V_Group", &texts::ColGroup, "C_Group", "C_Group_W"},
-    {"V_Sex", &texts::ColSex, "C_Sex", "C_Sex_W"},
-    {"V_H_Tel", &texts::ColHTel, "C_H_Tel", "C_H_Tel_W"},
-    {"V_H_Tel1", &texts::ColHTel1, "C_H_Tel1", "C_H_Tel1_W"},
-    {"V_W_Tel", &texts::ColWTel, "C_W_Tel", "C_W_Tel_W"},
-    {"V_W_Tel1", &texts::ColWTel1, "C_W_Tel1", "C_W_Tel1_W"},
-    {"V_Mobile", &texts::ColMobile, "C_Mobile", "C_Mobile_W"},
-    {"V_Mobile1", &texts::ColMobile1, "C_Mobile1", "C_Mobile1_W"},
-};
 
 // The field each sort item orders by; item 0 keeps the order the rows come in.
 const char* const kSortFields[] = {"", "FName", "LName", "Full_Search", "Company"};
@@ -178,8 +158,8 @@ void frm_Contacts::buildGrid()
     DataGrid = forms::make<data::DataGrid>(this, QStringLiteral("DataGrid"), {120, kGridTop, 9900, 9000 - 3160});
     DataGrid->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12.75, true));
     DataGrid->horizontalHeader()->setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
-    for (const Column& c : kColumns)
-        DataGrid->addColumn(QString::fromLatin1(c.field), *c.caption, 1500, false);
+    for (const GridColumn& c : gridColumns())
+        DataGrid->addColumn(c.name(), *c.heading, 1500, false);
     DataGrid->setDataSource(Contact);
     connect(DataGrid, &data::DataGrid::ColResize, this, &frm_Contacts::DataGrid_ColResize);
     connect(DataGrid, &data::DataGrid::DblClick, this, &frm_Contacts::DataGrid_DblClick);
@@ -213,19 +193,18 @@ void frm_Contacts::onLoad()
     openGroups(Group);
     readRights();
     common::openSettingRow(Setting);
-    data::Recordset* set = Setting->recordset();
+    const common::SettingRow set(Setting);
     common::paintTheme(this);
 
     Cbo2->addItems(groupNames(Group));
     Cbo2->setCurrentIndex(Cbo2->count() > 0 ? 0 : -1);
 
     // The stored sort order; the list was read just now, so order 0 needs no second reading.
-    const int sortId = set->hasCurrentRow() ? set->value(QStringLiteral("Sort_ID")).toInt() : 0;
+    const int sortId = set.get(common::setting::Sort_ID);
     Cbo->setCurrentIndex(sortId >= 0 && sortId < Cbo->count() ? sortId : 0);
     if (Cbo->currentIndex() > 0)
         Contact->recordset()->setSort(QString::fromLatin1(kSortFields[Cbo->currentIndex()]));
-    if (set->hasCurrentRow())
-        set->setValue(QStringLiteral("Sort_ID"), Cbo->currentIndex());
+    storeSortOrder();
 
     Cbo1->setCurrentIndex(0);
     placeBesideMainWindow();
@@ -256,13 +235,12 @@ void frm_Contacts::onActivate()
 {
     common::guard(this, [this] {
         readRights();
-        const data::Recordset* set = Setting->recordset();
-        for (int i = 0; i < DataGrid->columnCount(); ++i) {
-            if (!set->hasCurrentRow())
-                break;
-            if (set->value(QString::fromLatin1(kColumns[i].flag)).toBool())
+        const common::SettingRow set(Setting);
+        const auto& columns = gridColumns();
+        for (int i = 0; set.exists() && i < int(columns.size()); ++i) {
+            if (set.get(columns[size_t(i)].shown))
                 DataGrid->setColumnVisible(i, true);
-            DataGrid->setColumnWidthTwips(i, set->value(QString::fromLatin1(kColumns[i].width)).toDouble());
+            DataGrid->setColumnWidthTwips(i, set.get(columns[size_t(i)].width));
         }
         Apply_Command_Rule();
         showCount();
@@ -273,9 +251,7 @@ void frm_Contacts::onActivate()
             // the contact saved meanwhile (none when the query leaves it out).
             ResetIdle();
             rereadList();
-            data::Recordset* set = Setting->recordset();
-            if (set->hasCurrentRow())
-                set->setValue(QStringLiteral("Sort_ID"), Cbo->currentIndex());
+            storeSortOrder();
             data::Recordset* rs = Contact->recordset();
             rs->moveFirst();
             rs->find(QStringLiteral("ID"), id);
@@ -356,6 +332,13 @@ void frm_Contacts::Apply_Sort()
     Contact->recordset()->setSort(i > 0 ? QString::fromLatin1(kSortFields[i]) : QString());
 }
 
+void frm_Contacts::storeSortOrder()
+{
+    const common::SettingRow set(Setting);
+    if (set.exists())
+        set.set(common::setting::Sort_ID, Cbo->currentIndex());
+}
+
 void frm_Contacts::Search_Contacts()
 {
     ResetIdle();
@@ -375,9 +358,7 @@ void frm_Contacts::Cbo_Click()
     ResetIdle();
     common::guard(this, [this] {
         Apply_Sort();
-        data::Recordset* set = Setting->recordset();
-        if (set->hasCurrentRow())
-            set->setValue(QStringLiteral("Sort_ID"), Cbo->currentIndex());
+        storeSortOrder();
     }, failures::Read);
 }
 
@@ -537,9 +518,9 @@ void frm_Contacts::saveSettingsCopy()
     }
     // The settings window wrote the row meanwhile: keep its values and put
     // this window's own ones (the widths and the sort order) on top.
-    QStringList fields{QStringLiteral("Sort_ID")};
-    for (const Column& c : kColumns)
-        fields << QString::fromLatin1(c.width);
+    QStringList fields{common::setting::Sort_ID.name()};
+    for (const GridColumn& c : gridColumns())
+        fields << c.width.name();
     QVariantList mine;
     for (const QString& f : fields)
         mine << set->value(f);
@@ -568,11 +549,12 @@ void frm_Contacts::cmd_Exit_Click()
 
 void frm_Contacts::DataGrid_ColResize()
 {
-    data::Recordset* set = Setting->recordset();
-    if (!set->isOpen() || !set->hasCurrentRow())
+    const common::SettingRow set(Setting);
+    if (!set.exists())
         return;
-    for (int i = 0; i < DataGrid->columnCount(); ++i)
-        set->setValue(QString::fromLatin1(kColumns[i].width), float(DataGrid->columnWidthTwips(i)));
+    const auto& columns = gridColumns();
+    for (int i = 0; i < int(columns.size()); ++i)
+        set.set(columns[size_t(i)].width, float(DataGrid->columnWidthTwips(i)));
 }
 
 void frm_Contacts::DataGrid_DblClick()

@@ -109,6 +109,8 @@ private:
     void readList(const contacts::Statement& s);
     // Reads the list again with its query, in the order of the sort choice.
     void rereadList();
+    // Puts the chosen sort order into the settings row (written at the close).
+    void storeSortOrder();
     void showCount();
     void readRights();
     bool hasRows() const;

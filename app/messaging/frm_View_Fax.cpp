@@ -39,7 +39,7 @@ frm_View_Fax::frm_View_Fax() : Form(QStringLiteral("frm_View_Fax"))
     Label2 = forms::caption(this, QStringLiteral("Label2"), texts::LblViewNumber, {6000, 1020, 1140, 315});
     // Numbers in their typed order, left to right.
     T2 = forms::make<QLineEdit>(this, QStringLiteral("T2"), {3360, 1020, 2580, 315});
-    T2->setLayoutDirection(Qt::LeftToRight);
+    forms::leftToRightText(T2);
     Label3 = forms::caption(this, QStringLiteral("Label3"), texts::LblViewText, {6000, 1440, 1140, 315});
     T3 = forms::make<QPlainTextEdit>(this, QStringLiteral("T3"), {180, 1440, 5760, 4200});
     forms::rightToLeftText(T3);

@@ -1,6 +1,7 @@
 #include "app/reports/frm_N_Print.h"
 
 #include "app/common/guard.h"
+#include "app/common/settings_row.h"
 #include "app/common/theme.h"
 #include "app/modMain.h"
 #include "app/reports/frm_R_Contacts.h"

@@ -1,7 +1,7 @@
 #include "app/reports/report_window.h"
 
 #include "app/common/guard.h"
-#include "app/common/theme.h"
+#include "app/common/settings_row.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/reports/report_texts.h"
@@ -76,10 +76,9 @@ void ReportWindow::setFormulas(Report& report, int formulas) const
     if (formulas & Company)
         report.setFormula(texts::FormulaCompany, modMain.App_Title);
     if (formulas & HeaderFooter) {
-        const plat::data::Recordset* row = Setting ? Setting->recordset() : nullptr;
-        const bool has = row && row->isOpen() && row->hasCurrentRow();
-        report.setFormula(texts::FormulaHeader, has ? row->value(QStringLiteral("R_Header")).toString() : QString());
-        report.setFormula(texts::FormulaFooter, has ? row->value(QStringLiteral("R_Foter")).toString() : QString());
+        const common::SettingRow row(Setting);
+        report.setFormula(texts::FormulaHeader, row.get(common::setting::R_Header));
+        report.setFormula(texts::FormulaFooter, row.get(common::setting::R_Foter));
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// The rights window: the thirty access rights of one user (Sel_ID) as check
-// boxes Chk1 .. Chk30 in ten rows of three, read from the right. Shown
-// modally from the settings window's users frame.
+// The rights window: the access rights of one user (Sel_ID) as check boxes
+// Chk1, Chk2, ... in rows of three, read from the right, one box per right of
+// the rights table (rights.h); the frame and the window grow with its rows.
+// Shown modally from the settings window's users frame.
+#include "app/common/rights.h"
 #include "app/settings/user_form.h"
+
+#include <QRectF>
 
 #include <array>
 
@@ -21,7 +25,16 @@ public:
 
     plat::forms::Label* lbl_User = nullptr;
     plat::forms::TitledFrame* Frame2 = nullptr;
-    std::array<QCheckBox*, 30> Chk{}; // Chk1 .. Chk30
+    std::array<QCheckBox*, common::RightCount> Chk{}; // Chk1, Chk2, ...
+
+    // Where the window puts the boxes of `rights` rights, in twips.
+    struct Layout {
+        double heightTw;     // the window
+        QRectF frameTw;      // Frame2, in the window
+        double buttonsTopTw; // cmd_Save and cmd_Cancel
+        QRectF boxTw(int index) const; // box `index` (from 0), in the frame
+    };
+    static Layout layoutFor(int rights);
 
 protected:
     void onLoad() override;

@@ -2,7 +2,9 @@
 
 #include "app/azan_clock.h"
 #include "app/common/guard.h"
+#include "app/common/settings_row.h"
 #include "app/common/theme.h"
+#include "app/contacts/contact_columns.h"
 #include "app/contacts/contact_common.h"
 #include "app/modMain.h"
 #include "app/settings/settings_rules.h"
@@ -205,20 +207,11 @@ void frm_Setting::buildDisplayPage()
 
     fram_Col = forms::titledFrame(page, QStringLiteral("fram_Col"), tx::ColumnsFrame, {0, 3480, PageWidthTw, 2700});
     // Three columns of four, read from the right, in the order of the grid's columns.
-    const struct {
-        QCheckBox** box;
-        const char* name;
-        const QString* caption;
-    } cols[] = {{&Check3, "Check3", &tx::ColFName},    {&Check1, "Check1", &tx::ColLName},
-                {&Check4, "Check4", &tx::ColFull},     {&Check6, "Check6", &tx::ColCompany},
-                {&Check7, "Check7", &tx::ColGroup},    {&Check5, "Check5", &tx::ColSex},
-                {&Check8, "Check8", &tx::ColHTel},     {&Check9, "Check9", &tx::ColHTel1},
-                {&Check10, "Check10", &tx::ColWTel},   {&Check11, "Check11", &tx::ColWTel1},
-                {&Check12, "Check12", &tx::ColMobile}, {&Check13, "Check13", &tx::ColMobile1}};
-    for (int i = 0; i < 12; ++i) {
+    const auto& columns = contacts::gridColumns();
+    for (int i = 0; i < int(columns.size()); ++i) {
         const int column = i / 4, row = i % 4;
-        *cols[i].box = checkBox(fram_Col, QString::fromLatin1(cols[i].name), *cols[i].caption,
-                                {PageWidthTw - 180 - (column + 1) * 2820.0, 420.0 + row * 540, 2760, 300});
+        ColumnBoxes.push_back(checkBox(fram_Col, QString::fromLatin1(columns[size_t(i)].box), *columns[size_t(i)].choice,
+                                       {PageWidthTw - 180 - (column + 1) * 2820.0, 420.0 + row * 540, 2760, 300}));
     }
 }
 
@@ -258,14 +251,16 @@ void frm_Setting::buildOtherPages()
 
 void frm_Setting::bindOptions()
 {
-    const std::pair<QWidget*, const char*> bound[] = {
-        {Auto_Lock, "Auto_Lock"}, {Startup, "Auto_Start"}, {Check3, "C_FName"},   {Check1, "C_LName"},
-        {Check4, "C_Full"},       {Check6, "C_Company"},   {Check7, "C_Group"},   {Check5, "C_Sex"},
-        {Check8, "C_H_Tel"},      {Check9, "C_H_Tel1"},    {Check10, "C_W_Tel"},  {Check11, "C_W_Tel1"},
-        {Check12, "C_Mobile"},    {Check13, "C_Mobile1"},  {Check14, "Monasebat_View"},
-        {Azan, "Elame_Azan"},     {T10, "R_Header"},       {T11, "R_Foter"}};
-    for (const auto& [w, field] : bound) {
-        data::bind(w, Setting, QString::fromLatin1(field));
+    namespace field = common::setting;
+    std::vector<std::pair<QWidget*, QString>> bound = {
+        {Auto_Lock, field::Auto_Lock.name()},       {Startup, field::Auto_Start.name()},
+        {Check14, field::Monasebat_View.name()},    {Azan, field::Elame_Azan.name()},
+        {T10, field::R_Header.name()},              {T11, field::R_Foter.name()}};
+    const auto& columns = contacts::gridColumns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        bound.emplace_back(ColumnBoxes[i], columns[i].shown.name());
+    for (const auto& [w, name] : bound) {
+        data::bind(w, Setting, name);
         if (auto* c = qobject_cast<QCheckBox*>(w))
             connect(c, &QCheckBox::clicked, this, [] { ResetIdle(); });
         else if (auto* e = qobject_cast<QLineEdit*>(w))
@@ -309,13 +304,11 @@ void frm_Setting::openDataControls()
     open(Ogat, QStringLiteral("SELECT * FROM tbl_City_Oghat"));
     Ogat->recordset()->setSort(QStringLiteral("City"));
     // The saved city's rows, as the main window finds them.
-    const data::Recordset* row = Setting->recordset();
-    const QString city = row->hasCurrentRow() ? row->value(QStringLiteral("Ogat_City")).toString() : QString();
+    const common::SettingRow row(Setting);
     Ogat1->setConnectionString(modMain.Con_Phone);
-    SelectCityRows(Ogat1, city);
+    SelectCityRows(Ogat1, row.get(common::setting::Ogat_City));
 
-    const QVariant minutes = row->hasCurrentRow() ? row->value(QStringLiteral("Time_Lock")) : QVariant();
-    txtTime->setText(minutes.isValid() ? minutes.toString() : QString());
+    txtTime->setText(QString::number(row.get(common::setting::Time_Lock)));
     lockTimeShown_ = txtTime->text();
     snapshot_ = rowValues();
 }
@@ -401,7 +394,7 @@ bool frm_Setting::stageLockMinutes()
     const std::optional<int> minutes = settings::lockMinutes(txtTime->text());
     if (!minutes)
         return false;
-    Setting->recordset()->setValue(QStringLiteral("Time_Lock"), *minutes);
+    common::SettingRow(Setting).set(common::setting::Time_Lock, *minutes);
     return true;
 }
 
@@ -520,7 +513,7 @@ void frm_Setting::cmd_Color_Click()
 // Stores the colour at once, with the option changes the row holds so far.
 void frm_Setting::storeColor(qint64 k)
 {
-    Setting->recordset()->setValue(QStringLiteral("Color_Theme"), k);
+    common::SettingRow(Setting).set(common::setting::Color_Theme, k);
     stageLockMinutes();
     writeRow();
 }

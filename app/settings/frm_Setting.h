@@ -17,6 +17,7 @@
 // the frame this window gives it and takes part in the load, the page
 // selection and the close through the members declared under "Sections".
 #include "app/common/rights.h"
+#include "app/database_schema.h"
 #include "libs/prayer/Revoduzu.h"
 #include "platform/com/dispatch.h"
 #include "platform/forms/form.h"
@@ -112,18 +113,7 @@ public:
     QCheckBox* Startup = nullptr;
     // Page 1: the contact grid's columns.
     plat::forms::TitledFrame* fram_Col = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QCheckBox* Check3 = nullptr;
-    QCheckBox* Check4 = nullptr;
-    QCheckBox* Check5 = nullptr;
-    QCheckBox* Check6 = nullptr;
-    QCheckBox* Check7 = nullptr;
-    QCheckBox* Check8 = nullptr;
-    QCheckBox* Check9 = nullptr;
-    QCheckBox* Check10 = nullptr;
-    QCheckBox* Check11 = nullptr;
-    QCheckBox* Check12 = nullptr;
-    QCheckBox* Check13 = nullptr;
+    std::vector<QCheckBox*> ColumnBoxes; // one per column of contacts::gridColumns(), in its order
 
     // Page 2: occasions.
     plat::forms::TitledFrame* Frame6 = nullptr;
@@ -304,8 +294,7 @@ private:
     // was unloaded meanwhile (nothing more is to be done).
     bool backupStep(const plat::dialogs::FileDialog& d, const QString& extension, const QString& source,
                     bool ownConnection);
-    bool restoreStep(const plat::dialogs::FileDialog& d, const QString& target, const QStringList& tables,
-                     bool* restored);
+    bool restoreStep(const plat::dialogs::FileDialog& d, const QString& target, schema::File kind, bool* restored);
     bool namesProgramDatabase(const QString& file) const;
     void reopenDatabases();
 

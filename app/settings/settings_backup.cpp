@@ -5,8 +5,8 @@
 // Every backup is the database layer's online backup of an open connection,
 // so a copy of a file in use is consistent; it never replaces a database file
 // of the program. A restore checks the chosen file first (this installation's
-// key for that file, whole, with that file's tables) and copies it into the
-// live file in one write; afterwards every connection is closed and opened
+// key for that file, whole, and as the program will use it: restore_check.h)
+// and copies it into the live file in one write; afterwards every connection is closed and opened
 // again and the program returns to its password page, as the lock does. What
 // this window had not stored yet is dropped.
 #include "app/settings/frm_Setting.h"
@@ -15,6 +15,7 @@
 #include "app/frm_Main.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
+#include "app/settings/restore_check.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/clock.h"
@@ -137,8 +138,7 @@ void frm_Setting::Backup_Setting()
     backupStep(d, settings::SettingsBackupExtension, modMain.Con_Setting, false);
 }
 
-bool frm_Setting::restoreStep(const dialogs::FileDialog& d, const QString& target, const QStringList& tables,
-                              bool* restored)
+bool frm_Setting::restoreStep(const dialogs::FileDialog& d, const QString& target, schema::File kind, bool* restored)
 {
     lastFilter_ = d.filter;
     const dialogs::Choice<QString> c = dialogs::openFile(this, d);
@@ -148,8 +148,12 @@ bool frm_Setting::restoreStep(const dialogs::FileDialog& d, const QString& targe
         return true;
     QString text = tx::RestoreDone;
     try {
-        data::Database::open(target)->restoreFrom(c.value, tables);
+        data::Database::open(target)->restoreFrom(
+            c.value, [kind](data::Database& backup) { settings::checkRestorable(backup, kind); });
         *restored = true;
+    } catch (const settings::RestoreRefused& e) {
+        common::logFailure(this, "restoring a backup", std::current_exception());
+        text = e.text();
     } catch (const data::DbError& e) {
         common::logFailure(this, "restoring a backup", std::current_exception());
         const bool notABackup = e.kind() == data::ErrorKind::WrongPassword || e.kind() == data::ErrorKind::NotADatabase;
@@ -166,7 +170,7 @@ void frm_Setting::cmd_Restore_Click()
     ResetIdle();
     const auto d = copyDialog(tx::ContactsBackupFilter, tx::ContactPrefix, tx::ContactsRestoreTitle);
     bool restored = false;
-    if (restoreStep(d, modMain.Con_Local_Phone, settings::contactsTables(), &restored))
+    if (restoreStep(d, modMain.Con_Local_Phone, schema::File::Contacts, &restored))
         Restore_Setting(&restored);
     if (restored)
         reopenDatabases();
@@ -176,7 +180,7 @@ bool frm_Setting::Restore_Setting(bool* restored)
 {
     ResetIdle();
     const auto d = copyDialog(tx::SettingsBackupFilter, tx::SettingPrefix, tx::SettingsRestoreTitle);
-    return restoreStep(d, modMain.Con_Setting, settings::settingsTables(), restored);
+    return restoreStep(d, modMain.Con_Setting, schema::File::Settings, restored);
 }
 
 // No window goes on with what it read before a restore: the main window locks

@@ -11,6 +11,7 @@
 
 #include "app/azan_clock.h"
 #include "app/common/guard.h"
+#include "app/common/settings_row.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/settings/settings_rules.h"
@@ -98,8 +99,7 @@ void frm_Setting::buildCities()
         const double top = 2100 + i * 540;
         forms::caption(Frame7, QStringLiteral("Label%1").arg(25 + i), *captions[i], {2400, top, 1800, 315});
         forms::Label* l = forms::label(Frame7, QStringLiteral("L%1").arg(i + 1), tx::NoTime, {900, top, 1440, 315});
-        l->setLayoutDirection(Qt::LeftToRight); // a time reads left to right
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        forms::leftToRightText(l); // a time reads left to right
         l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75, true));
         l->setForeColor(0x00C00000);
         L[size_t(i)] = l;
@@ -129,8 +129,7 @@ void frm_Setting::loadCities()
     selectSavedCity();
     // The saved city's own row, as the main window finds it: its boxes, its
     // times and the announcement's label.
-    const data::Recordset* row = Setting->recordset();
-    const QString saved = row->hasCurrentRow() ? row->value(QStringLiteral("Ogat_City")).toString() : QString();
+    const QString saved = common::SettingRow(Setting).get(common::setting::Ogat_City);
     if (!findCity(saved))
         return;
     const data::Recordset* rs = Ogat1->recordset();
@@ -155,7 +154,7 @@ bool frm_Setting::findCity(const QString& name)
 
 void frm_Setting::citiesBeforeSave()
 {
-    Setting->recordset()->setValue(QStringLiteral("Ogat_City"), CboCity->currentText());
+    common::SettingRow(Setting).set(common::setting::Ogat_City, CboCity->currentText());
 }
 
 // Reads the cities again, sorted by name, into both lists; nothing is selected.
@@ -183,8 +182,7 @@ bool frm_Setting::refillCities()
 // The entry of the saved city in the lists, else the first; -1 with no cities.
 int frm_Setting::savedCityEntry() const
 {
-    const data::Recordset* row = Setting->recordset();
-    const QString saved = row->hasCurrentRow() ? row->value(QStringLiteral("Ogat_City")).toString() : QString();
+    const QString saved = common::SettingRow(Setting).get(common::setting::Ogat_City);
     const int entry = CboCity->findText(saved, Qt::MatchExactly);
     return entry >= 0 ? entry : (CboCity->count() > 0 ? 0 : -1);
 }

@@ -4,6 +4,7 @@
 #include "app/settings/frm_Setting.h"
 
 #include "app/common/guard.h"
+#include "app/common/settings_row.h"
 #include "app/modMain.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/paths.h"
@@ -57,7 +58,7 @@ void frm_Setting::buildNetwork()
     chkConnect->setLayoutDirection(Qt::RightToLeft);
     forms::caption(fram_Network, QStringLiteral("Label13"), tx::ServerPathLabel, {6600, 900, 2040, 315});
     T8 = forms::make<QLineEdit>(fram_Network, QStringLiteral("T8"), {780, 900, 5760, 315});
-    T8->setLayoutDirection(Qt::LeftToRight); // a path reads left to right
+    forms::leftToRightText(T8); // a path reads left to right
     cmd_Path = forms::make<forms::XPButton>(fram_Network, QStringLiteral("cmd_Path"), {180, 885, 540, 345}, tx::Browse);
     cmd_Test = forms::make<forms::XPButton>(fram_Network, QStringLiteral("cmd_Test"), {6600, 1440, 2040, 420},
                                             tx::TestConnection);
@@ -82,8 +83,8 @@ void frm_Setting::buildNetwork()
 
     Test = forms::named(new data::DataControl(this), QStringLiteral("Test"));
 
-    data::bind(chkConnect, Setting, QStringLiteral("R_Network"));
-    data::bind(T8, Setting, QStringLiteral("Server_Path"));
+    data::bind(chkConnect, Setting, common::setting::R_Network.name());
+    data::bind(T8, Setting, common::setting::Server_Path.name());
     connect(chkConnect, &QCheckBox::clicked, this, &frm_Setting::chkConnect_Click);
     connect(T8, &QLineEdit::textEdited, this, [] { ResetIdle(); });
     connect(cmd_Path, &forms::XPButton::clicked, this, &frm_Setting::cmd_Path_Click);

@@ -72,20 +72,6 @@ QString withExtension(const QString& chosen, const QString& extension)
     return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
 }
 
-const QStringList& contactsTables()
-{
-    static const QStringList tables = {"tbl_Contacts", "tbl_Group",  "tbl_User",        "tbl_Shamsi",
-                                       "tbl_City_Oghat", "tbl_Reminder", "tbl_Message_Sent", "tbl_Message_Receive",
-                                       "tbl_Fax"};
-    return tables;
-}
-
-const QStringList& settingsTables()
-{
-    static const QStringList tables = {"tbl_Setting", "tbl_Reminder"};
-    return tables;
-}
-
 std::optional<double> coordinate(const QString& text, double limit)
 {
     QString s = plat::asciiDigits(text).trimmed();

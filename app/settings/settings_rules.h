@@ -2,7 +2,7 @@
 // The settings window's rules as plain functions: the automatic lock's
 // minutes, the names of groups and users, and the palette of the colour theme.
 //
-//   if (auto m = settings::lockMinutes(txtTime->text())) Setting->recordset()->setValue("Time_Lock", *m);
+//   if (auto m = settings::lockMinutes(txtTime->text())) common::SettingRow(Setting).set(common::setting::Time_Lock, *m);
 //   switch (settings::checkGroupName(txtGroup->text(), nameTaken)) { ... }
 //   const int i = settings::swatchOf(theme);   // -1: none of the sixteen
 //   const QString file = settings::withExtension(chosen, settings::ContactsBackupExtension);
@@ -74,11 +74,6 @@ inline const QString SettingsBackupExtension = QStringLiteral(".SDB");
 // unless it ends with it already (in any case), so that the restore dialog,
 // which lists the files of that extension, shows every backup made here.
 QString withExtension(const QString& chosen, const QString& extension);
-
-// The tables a file must hold to be restored as this program's contacts file
-// or settings file.
-const QStringList& contactsTables();
-const QStringList& settingsTables();
 
 // ---- Prayer-time cities ------------------------------------------------------------
 

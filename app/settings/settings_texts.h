@@ -34,20 +34,6 @@ inline const QString AutoLock = QStringLiteral("قفل خودکار برنامه
 inline const QString Minutes = QStringLiteral("دقيقه");
 inline const QString Startup = QStringLiteral("اجراي برنامه به هنگام شروع ويندوز");
 
-// the column frame: Check3, Check1, Check4, Check6, Check7, Check5, Check8 .. Check13
-inline const QString ColFName = QStringLiteral("نمايش ستون نام");
-inline const QString ColLName = QStringLiteral("نمايش ستون نام خانوادگي");
-inline const QString ColFull = QStringLiteral("نمايش ستون نام کامل");
-inline const QString ColCompany = QStringLiteral("نمايش ستون نام سازمان");
-inline const QString ColGroup = QStringLiteral("نمايش ستون نوع گروه");
-inline const QString ColSex = QStringLiteral("نمايش ستون جنسيت");
-inline const QString ColHTel = QStringLiteral("نمايش ستون تلفن منزل");
-inline const QString ColHTel1 = QStringLiteral("نمايش ستون تلفن منزل 1");
-inline const QString ColWTel = QStringLiteral("نمايش ستون تلفن محل کار");
-inline const QString ColWTel1 = QStringLiteral("نمايش ستون تلفن محل کار 1");
-inline const QString ColMobile = QStringLiteral("نمايش ستون شماره همراه");
-inline const QString ColMobile1 = QStringLiteral("نمايش ستون شماره همراه 1");
-
 // the occasions page's option
 inline const QString ShowOccasions = QStringLiteral("نمايش مناسبت هاي هر روز در پايين يادآوري ها");
 // the prayer-time page: the announcement box's label, followed by a city
@@ -191,6 +177,15 @@ inline const QString UserChanged = QStringLiteral(".اين کاربر در اي�
 inline const QString NotSaved = QStringLiteral(".ذخيره اطلاعات انجام نشد");
 // A restore file that is not a whole backup of that file of this installation.
 inline const QString NotABackup = QStringLiteral(".اين فايل پشتيبان سالمي از اين بخش نيست؛ اطلاعات فعلي تغيير نکرد");
+// A restore file that this program would not use as it is: a table of the
+// program with other columns (%1 its name), code the program did not write
+// (%1 the name of the trigger, view or virtual table), no user, no settings row.
+inline const QString BackupTableDiffers =
+    QStringLiteral(".جدول %1 در اين فايل با جدول اين برنامه يکي نيست؛ اطلاعات فعلي تغيير نکرد");
+inline const QString BackupForeignPart =
+    QStringLiteral(".اين فايل بخشي به نام %1 دارد که از اين برنامه نيست؛ اطلاعات فعلي تغيير نکرد");
+inline const QString BackupWithoutUsers = QStringLiteral(".اين فايل هيچ کاربري ندارد؛ اطلاعات فعلي تغيير نکرد");
+inline const QString BackupWithoutSettings = QStringLiteral(".اين فايل رديف تنظيمات را ندارد؛ اطلاعات فعلي تغيير نکرد");
 // A backup aimed at a database file of the program.
 inline const QString BackupOverDatabase = QStringLiteral(".پشتيبان را نمي توان روي فايل پايگاه داده برنامه ذخيره کرد");
 // A city without a name, with a name too long or taken, or with bad coordinates.

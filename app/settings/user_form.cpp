@@ -57,6 +57,7 @@ void UserForm::buildEntryFrame()
     forms::rightToLeftText(T1);
     forms::caption(Frame1, QStringLiteral("Label2"), tx::PasswordLabel, {w - 1380, 840, 1200, 315});
     T2 = forms::make<QLineEdit>(Frame1, QStringLiteral("T2"), {180, 840, w - 1620, 315});
+    forms::rightToLeftText(T2);
     // A password is never shown as typed.
     T2->setEchoMode(QLineEdit::Password);
     for (QLineEdit* e : {T1, T2})

@@ -71,7 +71,7 @@ CREATE TABLE tbl_Group (
 CREATE TABLE tbl_User (
     ID              INTEGER PRIMARY KEY AUTOINCREMENT,
     U_Name          TEXT,
-    Password        TEXT,       -- salted hash, or an older scrambled value
+    Password        TEXT,       -- salted hash, or a scrambled value
     C_Add           BOOLEAN DEFAULT 1,
     C_Edit          BOOLEAN DEFAULT 1,
     C_Del           BOOLEAN DEFAULT 1,

@@ -355,8 +355,9 @@ INSERT INTO tbl_Country (Name, Code) VALUES
     ('ونزوئلا', '0058'),
     ('پرو', '0051');
 
--- tbl_Payamak ships empty: no SMS service number is listed here that could
--- not be vouched for.
+-- tbl_Payamak ships empty: the SMS numbers of Iran's services are short codes
+-- that their operators assign and change, and none could be checked against a
+-- public, lasting source (see the README).
 
 UPDATE tbl_Need    SET S_Name = Name, S_Code = Code;
 UPDATE tbl_City    SET S_Ostan = Ostan, S_Shahr = Shahr, S_Code = Code;

@@ -5,8 +5,11 @@
 #include "platform/core/units.h"
 #include "platform/dialogs/messagebox.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -114,13 +117,16 @@ CalendarControl::CalendarControl(QWidget* parent) : QWidget(parent)
         c->setEditable(false);
         c->setLayoutDirection(Qt::RightToLeft);
         c->setMaxVisibleItems(12);
+        // The lists draw their items as plain list rows (the menu rows of a styled
+        // combo box keep room for marks and shortcuts that a narrow list lacks).
+        c->setItemDelegate(new QStyledItemDelegate(c));
     }
 
     lblTitle_ = new QLabel(frame_);
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));
     lblTitle_->setGeometry(twips(2070, 0, 3075, 330));
     lblTitle_->setFont(titleFont());
-    lblTitle_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTitle_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     setForeColor(lblTitle_, 0x000000FF);
 
     const int dayLefts[7] = {315, 900, 1620, 2205, 2970, 3780, 4455};
@@ -130,7 +136,7 @@ CalendarControl::CalendarControl(QWidget* parent) : QWidget(parent)
         // The captions' width follows the gap to the next one.
         const int width = (i < 6 ? dayLefts[i + 1] : 5235) - dayLefts[i] - 15;
         l->setGeometry(twips(dayLefts[i], 495, width, 240));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         setForeColor(l, 0x00FF0000);
         lblDayTitle_[i] = l;
     }
@@ -156,7 +162,7 @@ CalendarControl::CalendarControl(QWidget* parent) : QWidget(parent)
     lblDate_[1]->setObjectName(QStringLiteral("lblDate_1"));
     const int dateLefts[2] = {4275, 1485};
     for (int i = 0; i < 2; ++i) {
-        lblDate_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblDate_[i]->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         lblDate_[i]->adjustSize();
         lblDate_[i]->move(twipsToPx(dateLefts[i]), twipsToPx(2880));
     }
@@ -195,6 +201,13 @@ void CalendarControl::fillData()
         cmbYear_->addItem(QString::number(y));
     cmbMonth_->setCurrentIndex(month);
     cmbYear_->setCurrentIndex(year);
+    // The open list is as wide as its longest item, beside the scroll bar, even
+    // where the box itself is narrower.
+    for (QComboBox* c : {cmbYear_, cmbMonth_}) {
+        QAbstractItemView* list = c->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width()
+                              + 2 * list->frameWidth() + 4);
+    }
 }
 
 QString CalendarControl::titleText() const

@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +38,7 @@ const Field Fields[] = {
     {"support_mail", &InstallationValues::supportMailAddress, false},
     {"program_code", &InstallationValues::programCode, true},
     {"fax_backend", &InstallationValues::faxBackend, false},
+    {"fax_host", &InstallationValues::faxHost, false},
     {"first_user_name", &InstallationValues::firstUserName, false},
     {"first_user_password", &InstallationValues::firstUserPassword, false},
 };
@@ -78,17 +81,42 @@ QString installationFilePath()
     return QDir(programFolder()).filePath(QString::fromLatin1(InstallationFileName));
 }
 
-bool restrictToOwner(const QString& path)
+bool restrictToOwner(const QString& path, QString* error)
 {
     const QByteArray native = QFile::encodeName(path);
+    auto refuse = [&](const char* why) {
+        std::fprintf(stderr, "%s %s: it is refused\n", native.constData(), why);
+        return fail(error, QStringLiteral("installation file %1: %2; it is refused").arg(path, QLatin1String(why)));
+    };
+    // Looked at without following a link and before it is opened (opening a
+    // device can act on it); then opened without following a link or waiting,
+    // and checked and changed through that one descriptor: what is checked is
+    // what is changed.
     struct stat st {};
-    if (::stat(native.constData(), &st) != 0 || (st.st_mode & 0077) == 0)
-        return true;
-    if (::chmod(native.constData(), S_IRUSR | S_IWUSR) != 0) {
-        std::fprintf(stderr, "%s can be read or written by others and its mode cannot be set back to 0600\n",
-                     native.constData());
-        return false;
+    if (::lstat(native.constData(), &st) != 0)
+        return errno == ENOENT ? true : refuse("cannot be looked at");
+    if (S_ISLNK(st.st_mode))
+        return refuse("is a symbolic link");
+    if (!S_ISREG(st.st_mode))
+        return refuse("is not a plain file");
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        return refuse(errno == ELOOP ? "is a symbolic link" : "cannot be opened");
     }
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return refuse("is not a plain file");
+    if (st.st_uid != ::geteuid())
+        return refuse("belongs to another user");
+    if ((st.st_mode & 0077) == 0)
+        return true;
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        return refuse("can be read or written by others and its mode cannot be set back to 0600");
     std::fprintf(stderr, "%s could be read or written by others: its mode is set back to 0600\n", native.constData());
     return true;
 }
@@ -193,9 +221,10 @@ std::optional<InstallationValues> installValues(const QString& path, const Insta
                                                 const QString& existingFile, QString* error)
 {
     std::optional<InstallationValues> current;
+    if (!restrictToOwner(path, error))
+        return std::nullopt;
     if (QFileInfo::exists(path)) {
         // Never replace the passwords of databases that may already exist.
-        restrictToOwner(path);
         current = readInstallationFile(path, error);
         if (!current)
             return std::nullopt;
@@ -243,8 +272,8 @@ const InstallationValues* installation(QString* error)
 {
     Cache& c = cache();
     if (!c.loaded) {
-        restrictToOwner(installationFilePath());
-        c.values = readInstallationFile(installationFilePath(), &c.error);
+        if (restrictToOwner(installationFilePath(), &c.error))
+            c.values = readInstallationFile(installationFilePath(), &c.error);
         c.loaded = true;
     }
     if (!c.values && error)

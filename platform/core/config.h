@@ -8,7 +8,7 @@
 //     "settings_db_password": "...", "contacts_db_password": "...",
 //     "server_db_password": "...",
 //     "update_server": "...", "web_site": "...", "support_mail": "...",
-//     "program_code": "12345", "fax_backend": "spool",
+//     "program_code": "12345", "fax_backend": "spool", "fax_host": "",
 //     "first_user_name": "...", "first_user_password": "" }
 //
 // The two passwords and the program code must be present; the other values
@@ -32,6 +32,7 @@ struct InstallationValues {
     QString supportMailAddress;
     QString programCode;          // five ASCII digits
     QString faxBackend = QStringLiteral("spool");
+    QString faxHost;              // the HylaFAX server, "host" or "host:port"; empty: the client's own
     QString firstUserName = QString::fromUtf8("\u0645\u062F\u064A\u0631");
     QString firstUserPassword;
 };
@@ -42,9 +43,12 @@ inline constexpr auto InstallationFileName = "installation.json";
 QString installationFilePath();
 
 // This installation's values file is for its owner only: when others may read
-// or write it, sets its mode back to 0600 and says so on standard error.
-// Returns false (and says so) when the mode cannot be changed.
-bool restrictToOwner(const QString& path);
+// or write it, sets its mode back to 0600 and says so on standard error. A
+// file that is a symbolic link, no plain file, another user's, or whose mode
+// cannot be set back is refused: false, said on standard error and put into
+// *error, and nothing is changed (a link's target is never touched). A missing
+// file is no refusal.
+bool restrictToOwner(const QString& path, QString* error = nullptr);
 
 // Reads a file. On failure returns nothing and puts a reason into *error.
 std::optional<InstallationValues> readInstallationFile(const QString& path, QString* error = nullptr);
@@ -71,7 +75,7 @@ std::optional<InstallationValues> installValues(const QString& path, const Insta
 bool sameDatabaseKeys(const InstallationValues& a, const InstallationValues& b);
 
 // The values of this installation, read once from installationFilePath()
-// (after restrictToOwner()).
+// (after restrictToOwner(), which may refuse it).
 // Returns nothing (and the reason in *error) when the file is missing or bad.
 const InstallationValues* installation(QString* error = nullptr);
 // Forgets what installation() read (tests; after the installer wrote the file).

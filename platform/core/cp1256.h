@@ -1,6 +1,6 @@
 #pragma once
 // Windows-1256, the single-byte Arabic code page: our own table of all 256
-// codes. Stored password values of the older form and the contact export use it.
+// codes. Stored password values of the scrambled form and the contact export use it.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

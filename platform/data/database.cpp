@@ -6,14 +6,19 @@
 #include "platform/data/statement.h"
 #include "platform/data/keyset.h"
 #include "platform/data/search_index.h"
+#include "platform/data/super_journal.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -38,7 +43,7 @@ std::map<QString, std::shared_ptr<Database>>& registry()
     return r;
 }
 
-// Left(x, n): the first n characters of x (UTF-16 units, as the old engine counted).
+// Left(x, n): the first n characters of x, counted in UTF-16 units.
 void leftFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -394,24 +399,40 @@ bool isOpenDatabase(const QFileInfo& file)
     return !path.isEmpty() && registry().count(path) > 0;
 }
 
-// A file about to be restored: whole by the engine's own check, and holding
-// the tables that its kind of database has.
-void verifyRestorable(sqlite3* db, const QStringList& requiredTables, const QString& name)
+// A file about to be restored must be whole by the engine's own check.
+void verifyWhole(sqlite3* db, const QString& name)
 {
     QString verdict;
-    {
-        Stmt check(db, QStringLiteral("PRAGMA quick_check"), Ctx::Read);
-        if (check.step())
-            verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
-    }
+    Stmt check(db, QStringLiteral("PRAGMA quick_check"), Ctx::Read);
+    if (check.step())
+        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
     if (verdict != QLatin1String("ok"))
         throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 is damaged").arg(name));
-    for (const QString& table : requiredTables) {
-        Stmt s(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), Ctx::Read);
-        s.bindAll({table});
-        if (!s.step() || sqlite3_column_int(s.get(), 0) == 0)
-            throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 has no table %2").arg(name, table));
-    }
+}
+
+// A new, empty file for a temporary copy in `folder`, readable by its owner
+// only, named "<prefix>XXXXXX" (removeLeftoverCopies() finds it).
+QString newTemporaryFile(const QString& folder, const char* prefix, const QString& what)
+{
+    QTemporaryFile t(QDir(folder).filePath(QLatin1String(prefix) + QStringLiteral("XXXXXX")));
+    t.setAutoRemove(false);
+    if (!t.open())
+        throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder is not writable"));
+    t.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return t.fileName();
+}
+
+// Copies the bytes of `from` into the file `to`, which exists already (and keeps its mode).
+bool copyInto(const QString& from, const QString& to)
+{
+    QFile in(from), out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray block;
+    while (!(block = in.read(1 << 20)).isEmpty())
+        if (out.write(block) != block.size())
+            return false;
+    return in.error() == QFileDevice::NoError && out.flush();
 }
 
 } // namespace
@@ -477,7 +498,7 @@ QString Database::attach(const Database& other)
 }
 
 Database::Database(Key, sqlite3* db, QString path, QString password)
-    : db_(db), path_(std::move(path)), password_(std::move(password)), busyMs_(kDefaultBusyMs)
+    : db_(db), path_(std::move(path)), password_(std::move(password))
 {
 }
 
@@ -574,6 +595,7 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
     const QString known = create ? QFileInfo(path).canonicalFilePath() : path;
     auto db = std::make_shared<Database>(Key{}, h.release(), known.isEmpty() ? path : known, info.password);
     db->pageSize_ = pageSize;
+    db->setBusyTimeout(kDefaultBusyMs);
     if (shared)
         registry()[db->filePath()] = db;
     return db;
@@ -627,7 +649,67 @@ void Database::executeScript(const QString& sql)
 void Database::setBusyTimeout(int ms)
 {
     busyMs_ = ms;
-    sqlite3_busy_timeout(db_, ms);
+    sqlite3_busy_handler(db_, &Database::waitForLock, this);
+}
+
+namespace {
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+// A command of the program's own thread that waits for a lock shows the wait
+// cursor; it goes when the event loop runs again, that is when the command has
+// ended (or shows a box).
+void showWaitCursor()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    static bool shown = false;
+    if (!app || shown || QThread::currentThread() != app->thread())
+        return;
+    shown = true;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QTimer::singleShot(0, app, [] {
+        QGuiApplication::restoreOverrideCursor();
+        shown = false;
+    });
+}
+
+} // namespace
+
+int Database::waitForLock(void* self, int count)
+{
+    auto* db = static_cast<Database*>(self);
+    if (count == 0) {
+        db->waitStarted_ = monotonicMs();
+        if (!db->quiet_)
+            showWaitCursor();
+    }
+    const qint64 left = db->busyMs_ - (monotonicMs() - db->waitStarted_);
+    if (left <= 0)
+        return 0;
+    static const int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int step = steps[qMin<size_t>(size_t(count), std::size(steps) - 1)];
+    sqlite3_sleep(int(qMin<qint64>(step, left)));
+    return 1;
+}
+
+QuietWait::QuietWait(Database& db, int ms) : db_(db), previousMs_(db.busyMs_), previousQuiet_(db.quiet_)
+{
+    db_.setBusyTimeout(ms);
+    db_.quiet_ = true;
+}
+
+QuietWait::~QuietWait()
+{
+    db_.setBusyTimeout(previousMs_);
+    db_.quiet_ = previousQuiet_;
 }
 
 void Database::backupTo(const QString& file) const
@@ -638,14 +720,7 @@ void Database::backupTo(const QString& file) const
         throw DbError(ErrorKind::Usage, what + QStringLiteral(": the file is a database in use"));
     if (!target.absoluteDir().exists())
         throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder does not exist"));
-    QString tmpPath;
-    {
-        QTemporaryFile tmp(target.absoluteDir().filePath(QStringLiteral(".backup-XXXXXX")));
-        tmp.setAutoRemove(false);
-        if (!tmp.open())
-            throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder is not writable"));
-        tmpPath = tmp.fileName();
-    }
+    const QString tmpPath = newTemporaryFile(target.absolutePath(), kBackupCopyPrefix, what);
     try {
         HandleGuard h;
         const QByteArray native = QFile::encodeName(tmpPath);
@@ -665,11 +740,12 @@ void Database::backupTo(const QString& file) const
             throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the file cannot be replaced"));
     } catch (...) {
         QFile::remove(tmpPath);
+        QFile::remove(tmpPath + QStringLiteral("-journal"));
         throw;
     }
 }
 
-void Database::restoreFrom(const QString& file, const QStringList& requiredTables)
+void Database::restoreFrom(const QString& file, const RestoreCheck& check)
 {
     const QFileInfo src(file);
     const QString what = QStringLiteral("restoring from %1").arg(src.fileName());
@@ -681,41 +757,46 @@ void Database::restoreFrom(const QString& file, const QStringList& requiredTable
         throw DbError(ErrorKind::NotADatabase, QStringLiteral("%1 is not a database").arg(src.fileName()));
     if (src.canonicalFilePath() == path_)
         throw DbError(ErrorKind::Usage, what + QStringLiteral(": the file is the database itself"));
-    HandleGuard h;
-    int srcPageSize = 0;
-    h.db = openKeyed(src.absoluteFilePath(), password_, SQLITE_OPEN_READONLY, &srcPageSize, what);
-    verifyRestorable(h.db, requiredTables, src.fileName());
     std::vector<QString> temporary;
     struct Remove {
         std::vector<QString>& files;
         ~Remove()
         {
-            for (const QString& f : files)
+            for (const QString& f : files) {
                 QFile::remove(f);
+                QFile::remove(f + QStringLiteral("-journal"));
+            }
         }
     } remove{temporary};
+    // The file is checked on a read-only connection of its own that runs none
+    // of its code; what is copied is checked again in the read transaction
+    // that copies it, so it cannot change between the check and the copy.
+    auto examine = [&](sqlite3* handle, const QString& filePath) {
+        auto backup = std::make_shared<Database>(Key{}, handle, filePath, password_);
+        execOrThrow(handle, "BEGIN", Ctx::Read);
+        verifyReadable(handle, filePath);
+        verifyWhole(handle, src.fileName());
+        if (check)
+            check(*backup);
+        return backup;
+    };
+    int srcPageSize = 0;
+    auto backup = examine(openKeyed(src.absoluteFilePath(), password_, SQLITE_OPEN_READONLY, &srcPageSize, what),
+                          src.absoluteFilePath());
     if (srcPageSize != pageSize_) {
         // The engine copies pages only between files of one page size: the backup
         // (of the old page size, or the new) is first written out with this file's.
-        sqlite3_close_v2(h.release());
-        auto tempName = [&] {
-            QTemporaryFile t(QFileInfo(path_).absoluteDir().filePath(QStringLiteral(".restore-XXXXXX")));
-            t.setAutoRemove(false);
-            if (!t.open())
-                throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder is not writable"));
-            temporary.push_back(t.fileName());
-            return t.fileName();
-        };
-        const QString copy = tempName();
-        const QString converted = tempName();
-        QFile::remove(copy);
-        QFile::remove(converted);
-        if (!QFile::copy(src.absoluteFilePath(), copy))
+        backup.reset();
+        const QString folder = QFileInfo(path_).absolutePath();
+        const QString copy = newTemporaryFile(folder, kRestoreCopyPrefix, what);
+        temporary.push_back(copy);
+        const QString converted = newTemporaryFile(folder, kRestoreCopyPrefix, what);
+        temporary.push_back(converted);
+        if (!copyInto(src.absoluteFilePath(), copy))
             throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the backup cannot be copied"));
         {
             HandleGuard out;
-            if (sqlite3_open_v2(QFile::encodeName(converted).constData(), &out.db,
-                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            if (sqlite3_open_v2(QFile::encodeName(converted).constData(), &out.db, SQLITE_OPEN_READWRITE, nullptr)
                 != SQLITE_OK)
                 detail::throwEngine(out.db, sqlite3_errcode(out.db), Ctx::Write, what);
             applyKey(out.db, password_);
@@ -730,10 +811,11 @@ void Database::restoreFrom(const QString& file, const QStringList& requiredTable
         execOrThrow(conversion->handle(), QStringLiteral("SELECT sqlcipher_export('%1')").arg(alias).toUtf8().constData(),
                     Ctx::Write);
         conversion.reset();
-        h.db = openKeyed(converted, password_, SQLITE_OPEN_READONLY, &srcPageSize, what);
+        backup = examine(openKeyed(converted, password_, SQLITE_OPEN_READONLY, &srcPageSize, what), converted);
     }
     detail::interruptReads(db_);
-    copyPages(db_, h.db, kDefaultBusyMs, what);
+    copyPages(db_, backup->handle(), kDefaultBusyMs, what);
+    sqlite3_exec(backup->handle(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 detail::Route Database::writeRoute() const

@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -75,12 +76,17 @@ public:
     // any database file with the same password), in one write of this connection:
     // every other connection, of this process or another, sees the old contents or
     // the new, never a mix. The file is checked first and nothing changes when it
-    // fails: it must open with this file's password, pass the engine's integrity
-    // check and hold every table of `requiredTables`. Record sets see the restored
-    // rows when they read again.
-    void restoreFrom(const QString& file, const QStringList& requiredTables = {});
+    // fails: it must open with this file's password and pass the engine's
+    // integrity check, and then `check` looks at it (a backup is input from
+    // outside): it gets the file on a read-only connection of its own, which
+    // knows no function of this layer, and throws to refuse it (its exception
+    // reaches the caller). Record sets see the restored rows when they read again.
+    using RestoreCheck = std::function<void(Database& backup)>;
+    void restoreFrom(const QString& file, const RestoreCheck& check = {});
 
     // Milliseconds to wait for another connection's lock (default 15000).
+    // While a statement waits, the program shows the wait cursor (until its
+    // event loop runs again), unless the wait is a QuietWait's.
     void setBusyTimeout(int ms);
     int busyTimeout() const { return busyMs_; }
 
@@ -103,17 +109,40 @@ public:
     Transaction* transaction() const { return tx_; }
 
 private:
+    friend class QuietWait;
     static std::shared_ptr<Database> openFile(const QString& connectionText, bool shared, bool create);
+    static int waitForLock(void* self, int count);
 
     sqlite3* db_;
     QString path_;
     QString password_;
     int pageSize_ = 0;
-    int busyMs_;
     std::map<QString, QString> attached_; // path -> name of each file attached to this connection
     sqlite3* routeDb_ = nullptr;
     QString routeSchema_;
     Transaction* tx_ = nullptr;
+    int busyMs_ = 0;
+    bool quiet_ = false;
+    qint64 waitStarted_ = 0; // ms on a monotonic clock, when the present wait began
+};
+
+// Within its scope, a statement of the connection waits for another
+// connection's lock only `ms` milliseconds, and shows no wait cursor: for
+// work that the program does by itself (a poll), which skips its turn when the
+// file is busy (DbError of kind Busy) instead of freezing the window.
+//
+//     const QuietWait shortWait(*db, 100);
+class QuietWait {
+public:
+    QuietWait(Database& db, int ms);
+    ~QuietWait();
+    QuietWait(const QuietWait&) = delete;
+    QuietWait& operator=(const QuietWait&) = delete;
+
+private:
+    Database& db_;
+    int previousMs_;
+    bool previousQuiet_;
 };
 
 } // namespace plat::data

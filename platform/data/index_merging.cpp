@@ -41,8 +41,8 @@ Step stepOnce(Database& db, const QStringList& tables, int pages)
 {
     if (db.transaction())
         return Step::Locked;
-    const int waited = db.busyTimeout();
-    db.setBusyTimeout(0);
+    // Another connection's lock means no step now, not a wait.
+    const QuietWait noWait(db, 0);
     Step result = Step::Nothing;
     try {
         for (const QString& t : tables) {
@@ -54,12 +54,10 @@ Step stepOnce(Database& db, const QStringList& tables, int pages)
                 result = Step::Worked;
         }
     } catch (const DbError& e) {
-        db.setBusyTimeout(waited);
         if (e.kind() == ErrorKind::Busy)
             return Step::Locked;
         throw;
     }
-    db.setBusyTimeout(waited);
     return result;
 }
 

@@ -295,11 +295,20 @@ QByteArray indexPhrase(const QString& text, TextMatch how)
 
 namespace detail {
 
+// Stands in for the one-argument fts3_tokenizer(name), which hands out the
+// address of a tokenizer: nothing a file holds may read the program's addresses.
+void tokenizerAddressRefused(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_error(ctx, "fts3_tokenizer() is not available", -1);
+}
+
 void registerSearchTokenizer(sqlite3* db)
 {
-    // The two-argument fts3_tokenizer() is open only while the module is handed over.
-    int was = 0;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 1, &was);
+    // The two-argument fts3_tokenizer() hands the engine a tokenizer at any
+    // address. It is switched on only while the module is handed over and off
+    // for the rest of the connection's life, so that no trigger or view of a
+    // file (a shared file or a backup is input from outside) can call it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 1, nullptr);
     const sqlite3_tokenizer_module* module = &kModule;
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT fts3_tokenizer(?, ?)", -1, &s, nullptr);
@@ -310,7 +319,14 @@ void registerSearchTokenizer(sqlite3* db)
         rc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
     sqlite3_finalize(s);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, was, nullptr);
+    // Off whatever it was before (the call reports the setting it leaves).
+    int on = 1;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, &on);
+    if (rc == SQLITE_OK && on != 0)
+        rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "fts3_tokenizer", 1, SQLITE_ANY, nullptr, tokenizerAddressRefused,
+                                        nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throwEngine(db, rc, Ctx::Open, QStringLiteral("registering the search tokenizer"));
 }

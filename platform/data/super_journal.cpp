@@ -65,4 +65,17 @@ int removeOrphanedSuperJournals(const QString& connectionText)
     return removed;
 }
 
+int removeLeftoverCopies(const QString& folder)
+{
+    static const QRegularExpression name(QStringLiteral("^(%1|%2)[A-Za-z0-9]{6}(-journal)?$")
+                                             .arg(QRegularExpression::escape(QLatin1String(kBackupCopyPrefix)),
+                                                  QRegularExpression::escape(QLatin1String(kRestoreCopyPrefix))));
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString& candidate : dir.entryList(QDir::Files | QDir::Hidden))
+        if (name.match(candidate).hasMatch() && QFile::remove(dir.filePath(candidate)))
+            ++removed;
+    return removed;
+}
+
 } // namespace plat::data

@@ -24,4 +24,18 @@ namespace plat::data {
 
 int removeOrphanedSuperJournals(const QString& connectionText);
 
+// Temporary copies: a backup is written beside its target as ".backup-XXXXXX"
+// and renamed over it when whole; a restore of the other page size converts
+// the backup beside the database as ".restore-XXXXXX". Both are readable by
+// their owner only. A process killed meanwhile leaves them (and their
+// journals) behind:
+//
+//     plat::data::removeLeftoverCopies(dataFolder);   // at start-up
+//
+// Call it when no backup or restore of this program can be running in the
+// folder, as at start-up. Returns the number of files removed.
+inline constexpr const char* kBackupCopyPrefix = ".backup-";
+inline constexpr const char* kRestoreCopyPrefix = ".restore-";
+int removeLeftoverCopies(const QString& folder);
+
 } // namespace plat::data

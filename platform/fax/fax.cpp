@@ -68,14 +68,14 @@ bool isFaxNumber(QStringView number)
     return true;
 }
 
-bool useBackend(const QString& name, const QString& spoolFolder)
+bool useBackend(const QString& name, const QString& spoolFolder, const QString& faxHost)
 {
     static std::unique_ptr<FaxService> backend;
     std::unique_ptr<FaxService> chosen;
     if (name == QLatin1String("spool"))
         chosen = std::make_unique<SpoolFaxService>(spoolFolder);
     else if (name == QLatin1String("hylafax"))
-        chosen = std::make_unique<HylaFaxService>();
+        chosen = std::make_unique<HylaFaxService>(HylaFaxOptions{faxHost.trimmed(), {}});
     if (!chosen) {
         qWarning("fax: unknown fax_backend \"%s\"; no fax service", qPrintable(name));
         return false;

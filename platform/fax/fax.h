@@ -87,8 +87,10 @@ bool isFaxNumber(QStringView number);
 
 // Makes the backend named by an installation's "fax_backend" value and
 // installs it for the rest of the run: "spool" (jobs wait as folders in
-// `spoolFolder`) or "hylafax" (the HylaFAX client programs on this PC's
-// server). False, with nothing installed, for any other name.
-bool useBackend(const QString& name, const QString& spoolFolder);
+// `spoolFolder`) or "hylafax" (the HylaFAX client programs, talking to the
+// server `faxHost` names, "host" or "host:port", given to them as -h, which
+// wins over their configuration files and FAXSERVER; empty: the server those
+// name). False, with nothing installed, for any other name.
+bool useBackend(const QString& name, const QString& spoolFolder, const QString& faxHost = {});
 
 } // namespace plat::fax

@@ -1,7 +1,9 @@
 #include "platform/report/document.h"
 
+#include "platform/core/pdf_unicode.h"
 #include "platform/forms/fonts.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -61,10 +63,67 @@ bool isMixed(const QString& text)
     return false;
 }
 
+// True for a text with Persian letters.
+bool hasRightToLeft(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
+}
+
+// Puts numbers in their typed order inside a text that mixes Persian with them: each
+// number with its separators ("021-66001122", "1392/03/05") and each number written
+// in groups of digits with one blank between them ("0912 123 4567", "+98 912 000 1111",
+// "(021) 6600 1122": led by "+" or of seven digits or more) stands apart, left to
+// right; the blanks inside such a number become non-breaking, so that it never breaks
+// across lines.
+QString isolateNumbers(const QString& s)
+{
+    static const QRegularExpression number(QStringLiteral("\\(\\+?\\d+\\)|\\+?\\d+(?:[-/.:]\\d+)*"));
+    struct Span {
+        qsizetype from, to;
+        bool separated;
+    };
+    QList<Span> numbers;
+    for (auto it = number.globalMatch(s); it.hasNext();) {
+        const auto m = it.next();
+        const QString t = m.captured(0);
+        numbers.append({m.capturedStart(0), m.capturedEnd(0),
+                        t.contains(u'-') || t.contains(u'/') || t.contains(u'.') || t.contains(u':')});
+    }
+    const auto isBlank = [](QChar c) { return c == u' ' || c == QChar::Nbsp; };
+    QString out;
+    qsizetype copied = 0;
+    const auto isolate = [&](qsizetype from, qsizetype to, bool grouped) {
+        out += s.mid(copied, from - copied);
+        QString t = s.mid(from, to - from);
+        if (grouped)
+            t.replace(u' ', QChar::Nbsp);
+        out += QChar(0x2066) + t + QChar(0x2069);
+        copied = to;
+    };
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1].from == numbers[j].to + 1 && isBlank(s[numbers[j].to]))
+            ++j;
+        int digits = 0;
+        for (qsizetype k = numbers[i].from; k < numbers[j].to; ++k)
+            digits += s[k].isDigit();
+        const QChar lead = s[numbers[i].from] == u'(' ? s[numbers[i].from + 1] : s[numbers[i].from];
+        if (j > i && (lead == u'+' || digits >= 7)) {
+            isolate(numbers[i].from, numbers[j].to, true);
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                if (numbers[k].separated)
+                    isolate(numbers[k].from, numbers[k].to, false);
+        }
+        i = j + 1;
+    }
+    return out + s.mid(copied);
+}
+
 // A stored value as the report prints it: line breaks become the layout's own, and
-// in a text that mixes Persian with numbers, each number with its separators
-// ("021-66001122", "1392/03/05") stands apart, left to right, so that it keeps the
-// order it was typed in.
+// in a text that mixes Persian with numbers, the numbers keep the order they were
+// typed in (isolateNumbers).
 QString printable(const QVariant& v)
 {
     if (!v.isValid())
@@ -75,10 +134,8 @@ QString printable(const QVariant& v)
         s.replace(u'\r', u'\n');
         s.replace(u'\n', QChar::LineSeparator);
     }
-    if (isMixed(s)) {
-        static const QRegularExpression number(QStringLiteral("(\\+?\\d+(?:[-/.:]\\d+)+)"));
-        s.replace(number, QStringLiteral("\u2066\\1\u2069"));
-    }
+    if (isMixed(s))
+        s = isolateNumbers(s);
     return s;
 }
 
@@ -160,26 +217,77 @@ bool isGap(QChar c)
     }
 }
 
-// Draws a laid-out text. A line that mixes directions is drawn piece by piece:
-// each word's letters, numbers and punctuation on their own, at the place the
-// layout gave their glyphs, the blanks between them left out. A recorded page (the
-// preview's) lays every piece of text out again, left to right, when it is shown:
-// a piece drawn with the blanks or punctuation at the edge of a right-to-left run
-// would find them on its other side there.
-void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin)
+// True for Persian words with single blanks between them and nothing else: a text
+// that a recorded page lays out the same when it is replayed left to right.
+bool isPlainRightToLeft(const QString& text)
+{
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return false;
+    QChar before;
+    for (QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirNSM:
+        case QChar::DirBN: break;
+        default:
+            if (c != u' ' || before == u' ')
+                return false;
+        }
+        before = c;
+    }
+    return true;
+}
+
+// True when a text can be drawn as one piece, the same on every device.
+bool drawsWhole(const QString& text)
+{
+    return !hasRightToLeft(text) || isPlainRightToLeft(text);
+}
+
+// A run of blanks, punctuation or brackets as it stands on the page, left to right:
+// in a right-to-left run its characters in reverse order, each as its mirror image
+// ("(" drawn as ")").
+QString leftToRightForm(QStringView run, bool rightToLeft)
+{
+    QString out = run.toString();
+    if (!rightToLeft)
+        return out;
+    std::reverse(out.begin(), out.end());
+    for (QChar& c : out)
+        c = c.mirroredChar();
+    return out;
+}
+
+// Draws the lines of a laid-out text that lie inside [visibleTop, visibleBottom].
+// Texts that drawsWhole() accepts are drawn line by line. The others are drawn
+// piece by piece: each word's letters, numbers and punctuation on their own, at the
+// place the layout gave their glyphs, the blanks between them left out; punctuation
+// and brackets that the layout ran right to left are drawn as they stand on the page,
+// left to right (leftToRightForm). A recorded page (the preview's) lays every piece
+// out again, left to right, when it is shown: a piece drawn with blanks or
+// punctuation at the edge of a right-to-left run, or a bracket that the run turned
+// round, would come out on its other side or facing the other way there.
+void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin,
+                double visibleTop = -std::numeric_limits<double>::infinity(),
+                double visibleBottom = std::numeric_limits<double>::infinity())
 {
     const QString& text = tl.text();
-    if (!isMixed(text)) {
-        tl.draw(&p, origin);
-        return;
-    }
+    const bool whole = drawsWhole(text) && (tl.lineCount() == 1 || !hasRightToLeft(text));
+    constexpr double Slack = 0.5;
     p.save();
     p.setFont(tl.font());
-    const Qt::LayoutDirection paragraph = tl.textOption().textDirection();
     for (int l = 0; l < tl.lineCount(); ++l) {
         const QTextLine line = tl.lineAt(l);
+        const double top = origin.y() + line.y();
+        if (top < visibleTop - Slack || top + line.height() > visibleBottom + Slack)
+            continue;
+        if (whole) {
+            line.draw(&p, origin);
+            continue;
+        }
         const int end = line.textStart() + line.textLength();
-        const double baseline = origin.y() + line.y() + line.ascent();
+        const double baseline = top + line.ascent();
         int i = line.textStart();
         while (i < end) {
             if (isGap(text.at(i))) {
@@ -191,15 +299,21 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin)
             while (j < end && !isGap(text.at(j)) && (joinsPrevious(text.at(j)) || runOf(text.at(j)) == kind))
                 ++j;
             double left = std::numeric_limits<double>::max();
+            bool turned = false;
             for (const QGlyphRun& run : line.glyphRuns(i, j - i)) {
+                turned = turned || run.isRightToLeft();
                 for (const QPointF& at : run.positions())
                     left = std::min(left, at.x());
             }
             if (left < std::numeric_limits<double>::max()) {
-                p.setLayoutDirection(kind == Run::Rtl ? Qt::RightToLeft
-                                     : kind == Run::Ltr ? Qt::LeftToRight
-                                                        : paragraph);
-                p.drawText(QPointF(origin.x() + left, baseline), text.mid(i, j - i));
+                QString piece = text.mid(i, j - i);
+                Qt::LayoutDirection direction = kind == Run::Rtl ? Qt::RightToLeft : Qt::LeftToRight;
+                if (kind == Run::Other) {
+                    piece = leftToRightForm(piece, turned);
+                    direction = Qt::LeftToRight;
+                }
+                p.setLayoutDirection(direction);
+                p.drawText(QPointF(origin.x() + left, baseline), piece);
             }
             i = j;
         }
@@ -279,7 +393,7 @@ public:
 
     void drawLine(QPainter& p, const QString& s, const QRectF& cell, Qt::Alignment align)
     {
-        if (isMixed(s)) {
+        if (!drawsWhole(s)) {
             drawWrapped(p, s, cell, align);
             return;
         }
@@ -293,11 +407,14 @@ public:
         p.drawText(QPointF(x, cell.top() + ascent), s);
     }
 
-    void drawWrapped(QPainter& p, const QString& s, const QRectF& cell, Qt::Alignment align)
+    // Draws the lines that lie inside [visibleTop, visibleBottom].
+    void drawWrapped(QPainter& p, const QString& s, const QRectF& cell, Qt::Alignment align,
+                     double visibleTop = -std::numeric_limits<double>::infinity(),
+                     double visibleBottom = std::numeric_limits<double>::infinity())
     {
         QTextLayout tl;
         layOutLines(tl, s, font, cell.width(), align);
-        drawLayout(p, tl, cell.topLeft());
+        drawLayout(p, tl, cell.topLeft(), visibleTop, visibleBottom);
     }
 
     QFont font;
@@ -399,18 +516,78 @@ bool Document::layOutList(const Progress& progress)
     const double avail = height_ - headerHeight_ - footerHeight_ - columnHeaderHeight_;
     Page page;
     double y = 0;
+    const auto nextPage = [&](int first, double from) {
+        pages_.push_back(page);
+        page = Page{first, 0, from, -1};
+        y = 0;
+    };
     for (int r = 0; r < n; ++r) {
         const double h = rowHeights_[size_t(r)];
-        if (page.count > 0 && y + h > avail) {
-            pages_.push_back(page);
-            page = Page{r, 0};
-            y = 0;
+        if (h <= avail) {
+            if (page.count > 0 && y + h > avail)
+                nextPage(r, 0);
+            y += h;
+            ++page.count;
+            continue;
         }
-        y += h;
-        ++page.count;
+        // Taller than a page: from here on over the pages it needs.
+        double from = 0;
+        for (;;) {
+            double to = h <= from + (avail - y) ? h : breakIn(r, from, from + (avail - y));
+            if (to <= from) {
+                if (page.count > 0) {
+                    nextPage(r, from);
+                    continue;
+                }
+                to = std::min(h, from + avail); // a line taller than a page is cut
+            }
+            ++page.count;
+            y += to - from;
+            if (to >= h)
+                break;
+            page.to = to;
+            nextPage(r, to);
+            from = to;
+        }
     }
     pages_.push_back(page);
     return !progress || progress(n, n);
+}
+
+double Document::breakIn(int row, double from, double most) const
+{
+    // The lines of the row's cells, dots from the row's top.
+    std::vector<std::pair<double, double>> lines;
+    const QVariantList& values = rows_->rows[size_t(row)];
+    for (int c = 0; c < int(columnFields_.size()); ++c) {
+        const QString t = printable(values[columnFields_[size_t(c)]]);
+        if (t.isEmpty())
+            continue;
+        if (!(wrapped_[size_t(row)] & (1u << c))) {
+            lines.emplace_back(padding_, padding_ + cellText_->lineHeight);
+            continue;
+        }
+        QTextLayout tl;
+        layOutLines(tl, t, cellText_->font, columnWidths_[size_t(c)] - 2 * padding_, Qt::AlignLeft);
+        for (int l = 0; l < tl.lineCount(); ++l) {
+            const QTextLine line = tl.lineAt(l);
+            lines.emplace_back(padding_ + line.y(), padding_ + line.y() + line.height());
+        }
+    }
+    // The lowest line end above `most` that cuts no line of any cell.
+    constexpr double Slack = 0.5;
+    double best = from;
+    for (const auto& [top, bottom] : lines) {
+        const double at = bottom;
+        if (at <= best || at > most)
+            continue;
+        const bool cutsNone = std::none_of(lines.cbegin(), lines.cend(), [&](const auto& l) {
+            return l.first < at - Slack && l.second > at + Slack;
+        });
+        if (cutsNone)
+            best = at;
+    }
+    return best;
 }
 
 void Document::layOutForm()
@@ -462,6 +639,8 @@ void Document::paintItem(QPainter& p, const Item& item, const QRectF& box, const
         const int f = int(rows_->fields.indexOf(item.field));
         if (item.visible && row && f >= 0)
             text = row->at(f).toString();
+        if (!item.unfilled.isEmpty() && text.trimmed() == item.unfilled)
+            text.clear();
         break;
     }
     case Item::Kind::Picture: {
@@ -521,7 +700,8 @@ void Document::paintList(QPainter& p, int page) const
             headText_->drawWrapped(p, t, cell, Qt::AlignHCenter);
     }
 
-    // Rows; one taller than the page is cut at the page's end.
+    // Rows; of one that goes on from the page before or on to the next, the lines of
+    // this page's part.
     const double bodyTop = top + columnHeaderHeight_;
     const double bodyBottom = height_ - footerHeight_;
     p.save();
@@ -531,22 +711,26 @@ void Document::paintList(QPainter& p, int page) const
     std::vector<Qt::Alignment> aligns;
     for (const Column& c : det.columns)
         aligns.push_back(horizontal(c.align, layout_.direction));
-    for (int r = pg.first; r < pg.first + pg.count; ++r) {
+    const int last = pg.first + pg.count - 1;
+    for (int r = pg.first; r <= last; ++r) {
         const QVariantList& row = rows_->rows[size_t(r)];
         const double h = rowHeights_[size_t(r)];
         const quint32 bits = wrapped_[size_t(r)];
+        const double from = r == pg.first ? pg.from : 0;
+        const double to = r == last && pg.to >= 0 ? pg.to : h;
+        const double rowTop = y - from;
         for (int c = 0; c < int(columnFields_.size()); ++c) {
             const QString t = printable(row[columnFields_[size_t(c)]]);
             if (t.isEmpty())
                 continue;
-            const QRectF cell(columnX(c) + padding_, y + padding_, columnWidths_[size_t(c)] - 2 * padding_,
+            const QRectF cell(columnX(c) + padding_, rowTop + padding_, columnWidths_[size_t(c)] - 2 * padding_,
                               h - 2 * padding_);
             if (bits & (1u << c))
-                cellText_->drawWrapped(p, t, cell, aligns[size_t(c)]);
-            else
+                cellText_->drawWrapped(p, t, cell, aligns[size_t(c)], y, y + to - from);
+            else if (from == 0)
                 cellText_->drawLine(p, t, cell, aligns[size_t(c)]);
         }
-        y += h;
+        y += to - from;
         if (det.grid) {
             p.setPen(grid);
             p.drawLine(QPointF(0, y), QPointF(width_, y));
@@ -624,8 +808,11 @@ bool Document::writePdf(const QString& path, const Progress& progress) const
         throw ReportError(ReportError::Kind::OutputFailed, path, file.errorString());
     bool stopped = false;
     bool ok = false;
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(int(Dpi));
         pdf.setPageLayout(pageLayout());
         pdf.setCreator(QStringLiteral("Rurar Phone"));
@@ -639,7 +826,10 @@ bool Document::writePdf(const QString& path, const Progress& progress) const
         file.cancelWriting();
         return false;
     }
-    if (!ok || !file.commit())
+    // Readers find the Persian words as they were typed.
+    if (ok)
+        bytes = plat::pdfWithTypedLetters(bytes);
+    if (!ok || file.write(bytes) != bytes.size() || !file.commit())
         throw ReportError(ReportError::Kind::OutputFailed, path, file.errorString());
     return true;
 }

@@ -8,8 +8,9 @@
 //
 // Every page carries the layout's page header and footer (formula values, page numbers
 // "{page}" of "{pages}"); a list repeats its column headings under the header. Rows and
-// form sections are never split across pages: one that does not fit goes to the next
-// page (one taller than a whole page is printed alone and cut at the page's end). Texts
+// form sections are not split across pages: one that does not fit goes to the next
+// page. A row taller than a whole page (a long message) starts where it stands and goes
+// on over as many pages as it needs, broken between lines of its text. Texts
 // are shaped and laid out right to left where they hold Persian; numbers, dates and
 // Latin texts keep the order they were typed in. Pictures are scaled into their box.
 //
@@ -46,7 +47,8 @@ public:
     const Layout& layout() const { return layout_; }
     int pageCount() const { return int(pages_.size()); }
     QPageLayout pageLayout() const { return layout_.pageLayout(); }
-    // The rows (or form sections) printed on a page: the first one's index and how many.
+    // The rows (or form sections) printed on a page, whole or in part: the first one's
+    // index and how many.
     std::pair<int, int> rowsOn(int page) const;
 
     // Paints one page (from 0). The painter's origin is the top-left corner of the
@@ -64,12 +66,15 @@ private:
     struct Page {
         int first = 0;
         int count = 0;
+        double from = 0; // where the first row goes on from, dots from its top
+        double to = -1;  // where the last row breaks off, dots from its top; below 0: its end
     };
     class Text;
 
     Document(const Report& report);
     bool layOutList(const Progress& progress);
     void layOutForm();
+    double breakIn(int row, double from, double most) const;
     void paintBand(QPainter& p, const Band& band, double top, int page) const;
     void paintItem(QPainter& p, const Item& item, const QRectF& box, const QVariantList* row, int page) const;
     void paintList(QPainter& p, int page) const;

@@ -161,6 +161,7 @@ public:
         it.color = color(o, "color", Qt::black);
         it.frame = flag(o, "frame", false);
         it.visible = flag(o, "visible", true);
+        it.unfilled = text(o, "unfilled");
         if (it.kind == Item::Kind::Formula && !layout.formulas.contains(it.name))
             fail(QStringLiteral("the formula item \"%1\" names no declared formula").arg(it.name));
         if (it.kind == Item::Kind::Field || it.kind == Item::Kind::Picture) {

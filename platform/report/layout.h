@@ -46,7 +46,8 @@
 //     { "kind": "page_number", "text": "صفحه {page} از {pages}", "box": [...] }
 //     { "kind": "line", "box": [...] }                            a line along the box's top
 //     { "kind": "field", "name": "Picture", "field": "Picture", "box": [...] }   the row's
-//           value of a field of the table (forms only); "visible": false keeps it unprinted
+//           value of a field of the table (forms only); "visible": false keeps it unprinted;
+//           "unfilled": "____/__/__" names what a box left unfilled stores, printed as nothing
 //     { "kind": "picture", "name": "Pic", "field": "Picture", "box": [...] }   the picture
 //           file the row's field names, scaled into the box keeping its proportions; nothing
 //           when the file is missing or unreadable (forms only)
@@ -85,6 +86,7 @@ struct Item {
     QString name;  // the object's name (formula field, field object, picture object)
     QString text;  // fixed text; the page number's pattern
     QString field; // the table's field (field and picture items)
+    QString unfilled; // a field's value that stands for nothing entered: printed as nothing
     QRectF box;    // millimetres, x from the start edge
     FontSpec font;
     Align align = Align::Start;

@@ -1,5 +1,6 @@
 #include "platform/report/viewer.h"
 
+#include "platform/core/pdf_unicode.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/form.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
@@ -78,6 +81,8 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent)
     cmd_Next = button(bar, "cmd_Next", texts::NextPage);
     cmd_Last = button(bar, "cmd_Last", texts::LastPage);
     auto* zoomLabel = new QLabel(texts::Zoom, bar);
+    for (QLabel* l : {LPage, zoomLabel})
+        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     CboZoom = new QComboBox(bar);
     CboZoom->setObjectName(QStringLiteral("CboZoom"));
     for (int level : zoomLevels())
@@ -110,6 +115,17 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent)
     col->addWidget(bar);
     col->addWidget(preview_, 1);
 
+    // A right-to-left page is read from its right edge: the view stays there while the
+    // window takes its size and the pages or the zoom change, until the user scrolls
+    // across.
+    if (auto* view = preview_->findChild<QGraphicsView*>()) {
+        QScrollBar* across = view->horizontalScrollBar();
+        connect(across, &QScrollBar::rangeChanged, this, [this] {
+            if (atStartEdge_)
+                showStartEdge();
+        });
+        connect(across, &QScrollBar::actionTriggered, this, [this] { atStartEdge_ = false; });
+    }
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, &Viewer::render);
     connect(preview_, &QPrintPreviewWidget::previewChanged, this, &Viewer::updatePageLabel);
     connect(cmd_First, &QToolButton::clicked, this, [this] { setCurrentPage(1); });
@@ -200,7 +216,6 @@ bool Viewer::layOutNow()
     if (keep.gone())
         return false;
     setCurrentPage(1);
-    showStartEdge();
     updatePageLabel();
     emit laidOut();
     return true;
@@ -234,12 +249,12 @@ void Viewer::setZoom(int percent)
     CboZoom->setCurrentIndex(index);
     preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
     preview_->setZoomFactor(percent / 100.0);
+    atStartEdge_ = true;
     showStartEdge();
 }
 
 void Viewer::showStartEdge()
 {
-    // A right-to-left page is read from its right edge.
     if (!document_ || document_->layout().direction != Qt::RightToLeft)
         return;
     if (auto* view = preview_->findChild<QGraphicsView*>()) {
@@ -263,6 +278,8 @@ void Viewer::setCurrentPage(int page)
     if (pageCount() == 0)
         return;
     preview_->setCurrentPage(std::clamp(page, 1, pageCount()));
+    atStartEdge_ = true;
+    showStartEdge();
     updatePageLabel();
 }
 
@@ -306,6 +323,17 @@ bool Viewer::printTo(QPrinter* printer)
     const bool printed = document_->print(*printer, progressFor(texts::Preparing));
     if (!keep.gone())
         endProgress();
+    // Printed to a PDF file: readers find the Persian words as they were typed.
+    if (printed && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        QFile in(printer->outputFileName());
+        const QByteArray written = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        const QByteArray typed = plat::pdfWithTypedLetters(written);
+        if (typed != written) {
+            QSaveFile out(printer->outputFileName());
+            if (!out.open(QIODevice::WriteOnly) || out.write(typed) != typed.size() || !out.commit())
+                qWarning() << "report print: cannot rewrite" << printer->outputFileName() << out.errorString();
+        }
+    }
     return printed;
 }
 

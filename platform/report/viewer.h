@@ -6,6 +6,11 @@
 //     viewer->setReport(report);    // a fetched Report; laid out when the viewer shows
 //     viewer->setZoom(150);         // percent
 //
+// A right-to-left page wider than the preview shows its right edge, where its lines
+// begin, when it opens, when the window takes its size, on a page move and a new zoom;
+// where the user scrolls across to, it stays. A print to a PDF file gives a file whose
+// Persian words readers find as typed, as the export does.
+//
 // While the report is laid out into pages and drawn on the preview a progress bar
 // stands in the viewer's tool bar. The work is stopped when the window that holds the
 // viewer is unloaded meanwhile (the lock). Controls by name: cmd_First, cmd_Previous,
@@ -80,6 +85,7 @@ private:
     std::shared_ptr<const Document> document_;
     bool scheduled_ = false;
     bool working_ = false;
+    bool atStartEdge_ = true; // the view keeps to the page's start edge until the user scrolls across
     int zoom_ = 100;
 
     QPrinter* printer_;

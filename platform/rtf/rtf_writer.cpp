@@ -4,6 +4,7 @@
 #include "platform/rtf/page.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPixmap>
 #include <QSaveFile>
@@ -101,19 +102,44 @@ private:
     QStringList names_;
 };
 
+// The faces of a run: the first family of its list for Latin letters and digits, and
+// the first family that holds Persian letters for the complex-script text, as Qt
+// picks them on the page; the first family for both when none does.
+struct Faces {
+    QString latin;
+    QString persian;
+};
+
+Faces facesOf(const QFont& font)
+{
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families << font.family();
+    Faces faces{families.first(), families.first()};
+    for (const QString& family : families) {
+        if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Arabic)) {
+            faces.persian = family;
+            break;
+        }
+    }
+    return faces;
+}
+
 // A run of text: the complex-script properties after \rtlch, the others after
 // \ltrch, so that Persian and Latin text both keep font, size, bold and italic.
 QByteArray run(const QTextCharFormat& format, const QFont& documentFont, QStringView text, FontTable& fonts)
 {
     const QFont font = format.font().resolve(documentFont);
-    const int f = fonts.index(font.family());
+    const Faces faces = facesOf(font);
+    const int f = fonts.index(faces.latin);
+    const int af = fonts.index(faces.persian);
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
     const QByteArray size = num(std::lround(points > 0 ? points * 2 : 24));
     const bool bold = font.bold();
     const bool italic = font.italic();
     const bool underline = format.fontUnderline() || font.underline();
 
-    QByteArray out = "{\\rtlch\\fcs1\\af" + num(f) + "\\afs" + size;
+    QByteArray out = "{\\rtlch\\fcs1\\af" + num(af) + "\\afs" + size;
     if (bold)
         out += "\\ab";
     if (italic)
@@ -170,8 +196,10 @@ QByteArray picture(const QTextDocument& document, const QTextImageFormat& format
     return out + "}";
 }
 
-// Alignment: \ql is the paragraph's leading edge (the right one in a right-to-
-// left paragraph), \qr its trailing edge, as RTF readers take them.
+// Alignment as the page shows it: \ql at the left edge and \qr at the right edge, in
+// paragraphs of either direction, as readers take them. An alignment without
+// Qt::AlignAbsolute names the paragraph's leading edge (AlignLeft, or none) or its
+// trailing edge (AlignRight): the right and the left edge of a right-to-left paragraph.
 QByteArray alignment(Qt::Alignment a, bool rightToLeft)
 {
     const Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
@@ -179,12 +207,12 @@ QByteArray alignment(Qt::Alignment a, bool rightToLeft)
         return "\\qc";
     if (h & Qt::AlignJustify)
         return "\\qj";
-    bool trailing = false;
+    bool right = false;
     if (h & Qt::AlignAbsolute)
-        trailing = (h & Qt::AlignRight) ? !rightToLeft : (h & Qt::AlignLeft) ? rightToLeft : false;
+        right = (h & Qt::AlignRight) != 0;
     else
-        trailing = (h & Qt::AlignRight) != 0; // AlignRight is AlignTrailing
-    return trailing ? "\\qr" : "\\ql";
+        right = (h & Qt::AlignRight) ? !rightToLeft : rightToLeft;
+    return right ? "\\qr" : "\\ql";
 }
 
 } // namespace

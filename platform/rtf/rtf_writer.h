@@ -5,8 +5,11 @@
 //   if (!plat::rtf::writeRtf(*editor->document(), path, &why)) ... show why
 //
 // What is written: each paragraph with its direction (right to left or left
-// to right) and alignment; each run of text with its font, size, bold,
-// italic and underline, for Persian (complex-script) and Latin text alike;
+// to right) and its alignment as the side of the page it stands at (\ql left,
+// \qr right, whatever the direction, as readers take them); each run of text
+// with its size, bold, italic and underline, for Persian (complex-script) and
+// Latin text alike, and its two faces: the first family of its font for Latin
+// text, the first one with Persian letters for Persian text;
 // pictures as PNG at the size they are shown; tabs, line breaks and
 // non-breaking blanks. Text is written as Unicode with its Windows-1256 byte
 // as the fallback for readers without Unicode. The page is the fax page of

@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -154,5 +157,95 @@ TEST(InstallFolder, AFailingScriptLeavesNoFile)
     EXPECT_FALSE(installation::createDatabase(dir.file("x.mdb"), "k", {dir.file("bad.sql")}, std::nullopt, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.file("x.mdb")));
-    EXPECT_FALSE(QFileInfo::exists(dir.file("x.mdb.new")));
+    EXPECT_EQ(QDir(dir.path()).entryList({"x.mdb*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Two installers started at once on one new folder, many times: each round
+// ends with one installation whose databases open with the folder's values,
+// and both installers say so; no temporary file is left.
+TEST(InstallFolder, TwoInstallersAtOnceOnANewFolderMakeOneWorkingInstallation)
+{
+    constexpr int kRounds = 20;
+    constexpr int kFoldersAtOnce = 4;
+    testsupport::TempDir dir;
+    for (int first = 0; first < kRounds; first += kFoldersAtOnce) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int round = first; round < first + kFoldersAtOnce; ++round) {
+            for (int k = 0; k < 2; ++k) {
+                runs.push_back(std::make_unique<QProcess>());
+                runs.back()->start(QStringLiteral(RURAR_BINARY_DIR "/bin/rurar-install"),
+                                   {"--folder", dir.file(QString::number(round)), "--data", dataDir()});
+            }
+        }
+        for (auto& p : runs) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+        for (int round = first; round < first + kFoldersAtOnce; ++round) {
+            SCOPED_TRACE(round);
+            const QString folder = dir.file(QString::number(round));
+            const auto values = plat::readInstallationFile(folder + "/installation.json");
+            ASSERT_TRUE(values);
+            bool ok = false;
+            EXPECT_EQ(scalar(folder + "/Database/Data/rurar-setting.mdb", values->settingsDbPassword,
+                             "SELECT count(*) FROM tbl_Setting", &ok),
+                      "1");
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(scalar(folder + "/Database/Data/rurar-phone.mdb", values->contactsDbPassword,
+                             "SELECT count(*) FROM tbl_User", &ok),
+                      "1");
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(QDir(folder + "/Database/Data").entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{"rurar-phone.mdb", "rurar-setting.mdb"}));
+            EXPECT_EQ(QDir(folder).entryList({".installation-*"}, QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+}
+
+// A values file that is a link is refused by the installer and by a join, and
+// the file it leads to keeps its mode.
+TEST(InstallFolder, AValuesFileThatIsALinkIsRefusedAndItsTargetLeftAlone)
+{
+    testsupport::TempDir dir, away, other;
+    ASSERT_TRUE(installation::install(dir.path(), dataDir()));
+    ASSERT_TRUE(installation::install(other.path(), dataDir()));
+    const QString real = away.file("installation.json");
+    ASSERT_TRUE(QFile::rename(dir.file("installation.json"), real));
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::link(real, dir.file("installation.json")));
+    const auto before = testsupport::filesUnder(dir.path());
+    const auto permissions = QFile::permissions(real);
+
+    QString error;
+    EXPECT_FALSE(installation::install(dir.path(), dataDir(), {}, &error));
+    EXPECT_TRUE(error.contains("symbolic link") && error.contains("Nothing was changed")) << error.toStdString();
+    const QString server = away.file("server.mdb");
+    ASSERT_TRUE(QFile::copy(other.file("Database/Data/rurar-phone.mdb"), server));
+    EXPECT_FALSE(installation::joinServer(dir.path(), server, other.file("installation.json"), &error));
+    EXPECT_TRUE(error.contains("symbolic link") && error.contains("Nothing was changed")) << error.toStdString();
+    EXPECT_EQ(QFile::permissions(real), permissions);
+    EXPECT_EQ(testsupport::filesUnder(dir.path()), before);
+}
+
+// A join whose settings write fails is refused and changes neither the values
+// file nor the settings file.
+TEST(InstallFolder, ARefusedJoinChangesNeitherTheValuesNorTheSettings)
+{
+    testsupport::TempDir pc1, pc2, share;
+    ASSERT_TRUE(installation::install(pc1.path(), dataDir()));
+    const auto values2 = installation::install(pc2.path(), dataDir());
+    ASSERT_TRUE(values2);
+    const QString server = share.file("rurar-phone.mdb");
+    ASSERT_TRUE(QFile::copy(pc1.file("Database/Data/rurar-phone.mdb"), server));
+    // The settings file takes no write (as a read-only file would).
+    plat::data::Database::openSeparate(
+        plat::data::connectionText(pc2.file("Database/Data/rurar-setting.mdb"), values2->settingsDbPassword))
+        ->executeScript("CREATE TRIGGER trg_ReadOnly BEFORE UPDATE ON tbl_Setting BEGIN SELECT RAISE(ABORT, 'read-only'); END;");
+    const auto before = testsupport::filesUnder(pc2.path());
+
+    QString error;
+    EXPECT_FALSE(installation::joinServer(pc2.path(), server, pc1.file("installation.json"), &error));
+    EXPECT_TRUE(error.contains("read-only") && error.contains("Nothing was changed")) << error.toStdString();
+    EXPECT_EQ(testsupport::filesUnder(pc2.path()), before);
+    EXPECT_TRUE(plat::readInstallationFile(pc2.file("installation.json"))->serverDbPassword.isEmpty());
 }

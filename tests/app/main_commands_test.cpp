@@ -12,9 +12,15 @@
 #include "platform/forms/picture.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/xpbutton.h"
+#include "support/ui.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace maintest;
 using namespace plat;
@@ -290,6 +296,59 @@ TEST_F(MainCommands, AMessageWhosePopupCannotMarkItIsAnnouncedOnce)
     folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
     w->TMessage->fire();
     EXPECT_EQ(forms::instances("frm_Msg_View").size(), 2) << "a new message still comes";
+}
+
+// Another PC holds the shared file for a while: a poll's tick gives up after
+// a short wait, says nothing and leaves the message to the next tick; a
+// command of the user waits for the file, with the wait cursor until it has
+// ended.
+TEST_F(MainCommands, APollThatMeetsABusyFileSkipsQuietlyWhileCommandsKeepTheLongWait)
+{
+    registerStub("frm_Msg_View");
+    frm_Main* w = openLoggedIn();
+    folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
+    addContact("Sam", QString());
+    // The other PC takes the file and lets it go after a while.
+    auto otherPcHolds = [](int ms) {
+        std::promise<void> locked;
+        auto taken = locked.get_future();
+        std::thread t([ms, locked = std::move(locked)]() mutable {
+            auto db = data::Database::openSeparate(modMain.Con_Phone);
+            db->execute("BEGIN EXCLUSIVE");
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            db->execute("ROLLBACK");
+        });
+        taken.wait();
+        return t;
+    };
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            said << m;
+    });
+    std::thread otherPc = otherPcHolds(1500);
+    w->TMessage->fire();
+    EXPECT_TRUE(forms::instances("frm_Msg_View").isEmpty()) << "the tick did not wait for the other PC";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    otherPc.join();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+    EXPECT_EQ(folder.phone()->busyTimeout(), 15000) << "the long wait is back for the user's commands";
+    w->TMessage->fire();
+    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1) << "the next tick brings the message";
+
+    otherPc = otherPcHolds(400);
+    focusFind(w);
+    w->TFind->setText("Sa");
+    otherPc.join();
+    EXPECT_EQ(found(w), QStringList{"Sam"});
+    EXPECT_TRUE(script.shown().isEmpty());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    testsupport::settle();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainCommands, MinimiseWithoutANotificationAreaAndComeBack)

@@ -118,7 +118,7 @@ protected:
         folder.setting()->execute(QStringLiteral("UPDATE tbl_Setting SET %1 = ?").arg(field), {value});
     }
 
-    // A user with an older-form password and only the rights given.
+    // A user with a scrambled password and only the rights given.
     int addUser(const QString& name, const QString& password, const QStringList& rights)
     {
         folder.phone()->execute("INSERT INTO tbl_User (U_Name, Password) VALUES (?, ?)", {name, Encode_Text(password)});

@@ -8,21 +8,21 @@
 
 namespace {
 
-// One group of the older form holding the six-digit number w.
+// One group of the scrambled form holding the six-digit number w.
 QString group(qint64 w)
 {
     QString digits;
     do {
-        digits.prepend(QChar(char16_t(OlderForm::DigitOffset + w % OlderForm::Base)));
-        w /= OlderForm::Base;
+        digits.prepend(QChar(char16_t(PasswordScramble::DigitOffset + w % PasswordScramble::Base)));
+        w /= PasswordScramble::Base;
     } while (w > 0);
     return QString::number(digits.size()) + digits;
 }
 
-// w for character code c and factor k, as the older form builds it.
+// w for character code c and factor k, as the scrambled form builds it.
 qint64 wordFor(int c, int k)
 {
-    const int p = (256 - c + OlderForm::Addend) * k;
+    const int p = (256 - c + PasswordScramble::Addend) * k;
     return qint64(p / 100) * 10000 + k * 100 + p % 100;
 }
 
@@ -47,7 +47,7 @@ QString hashWith(const QString& password, const QByteArray& salt, int iterations
 
 } // namespace
 
-TEST(OlderPasswordForm, EncodeDecodeRoundTrips)
+TEST(ScrambledPasswordForm, EncodeDecodeRoundTrips)
 {
     QByteArray allCodes;
     for (int b = 0; b < 256; ++b)
@@ -77,7 +77,7 @@ TEST(OlderPasswordForm, EncodeDecodeRoundTrips)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST(OlderPasswordForm, EachEncodingDrawsNewFactorsAndAllVerify)
+TEST(ScrambledPasswordForm, EachEncodingDrawsNewFactorsAndAllVerify)
 {
     const QString password = "Persian1234";
     const QString a = Encode_Text(password), b = Encode_Text(password);
@@ -86,7 +86,7 @@ TEST(OlderPasswordForm, EachEncodingDrawsNewFactorsAndAllVerify)
     EXPECT_TRUE(Verify_Password(password, b));
 
     // Every factor of the range gives a group that decodes, for the extreme codes.
-    for (int k = OlderForm::FactorLow; k <= OlderForm::FactorHigh; ++k)
+    for (int k = PasswordScramble::FactorLow; k <= PasswordScramble::FactorHigh; ++k)
         for (int c : {0, 32, 63, 128, 255}) {
             const auto back = Decode_Text(group(wordFor(c, k)));
             ASSERT_TRUE(back) << k << " " << c;
@@ -94,17 +94,17 @@ TEST(OlderPasswordForm, EachEncodingDrawsNewFactorsAndAllVerify)
         }
 }
 
-TEST(OlderPasswordForm, CharactersOutsideWindows1256AreWrittenAsQuestionMarks)
+TEST(ScrambledPasswordForm, CharactersOutsideWindows1256AreWrittenAsQuestionMarks)
 {
     const auto back = Decode_Text(Encode_Text(QString::fromUtf8("a\u06CC\U0001F600")));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, "a??");
 }
 
-TEST(OlderPasswordForm, MalformedValuesAreRefusedWithoutOverflow)
+TEST(ScrambledPasswordForm, MalformedValuesAreRefusedWithoutOverflow)
 {
     const QString good = group(wordFor('x', 25));
-    const QString z9 = "9" + QString(9, QChar(char16_t(OlderForm::DigitOffset + OlderForm::Base - 1)));
+    const QString z9 = "9" + QString(9, QChar(char16_t(PasswordScramble::DigitOffset + PasswordScramble::Base - 1)));
     struct Case {
         QString stored;
         const char* why;
@@ -118,8 +118,8 @@ TEST(OlderPasswordForm, MalformedValuesAreRefusedWithoutOverflow)
         {"1", "group past the end"},
         {good.left(good.size() - 1), "group cut short"},
         {good + "6", "second group past the end"},
-        {"1" + QString(QChar(char16_t(OlderForm::DigitOffset - 1))), "digit below the range"},
-        {"1" + QString(QChar(char16_t(OlderForm::DigitOffset + OlderForm::Base))), "digit above the range"},
+        {"1" + QString(QChar(char16_t(PasswordScramble::DigitOffset - 1))), "digit below the range"},
+        {"1" + QString(QChar(char16_t(PasswordScramble::DigitOffset + PasswordScramble::Base))), "digit above the range"},
         {good.left(2) + QChar(0x0628) + good.mid(3), "non-ASCII digit"},
         {group(99999), "w of five digits"},
         {group(1000000), "w of seven digits"},
@@ -139,7 +139,7 @@ TEST(OlderPasswordForm, MalformedValuesAreRefusedWithoutOverflow)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST(OlderPasswordForm, EmptyOrMissingStoredValueVerifiesOnlyTheEmptyPassword)
+TEST(ScrambledPasswordForm, EmptyOrMissingStoredValueVerifiesOnlyTheEmptyPassword)
 {
     EXPECT_TRUE(Verify_Password("", ""));
     EXPECT_TRUE(Verify_Password("", QString()));
@@ -147,7 +147,7 @@ TEST(OlderPasswordForm, EmptyOrMissingStoredValueVerifiesOnlyTheEmptyPassword)
     EXPECT_FALSE(Verify_Password("a", QString()));
 }
 
-TEST(OlderPasswordForm, ComparisonIsExactButForPersianYehAndDigits)
+TEST(ScrambledPasswordForm, ComparisonIsExactButForPersianYehAndDigits)
 {
     // Stored in Windows-1256: Arabic yeh and ASCII digits.
     const QString stored = Encode_Text(QString::fromUtf8("\u0639\u0644\u064APass12"));
@@ -178,7 +178,7 @@ TEST(PasswordHash, NewHashesVerifyTheirPasswordOnly)
     EXPECT_FALSE(Verify_Password("secret", h));
     EXPECT_FALSE(Verify_Password("Secret ", h));
     EXPECT_FALSE(Verify_Password("", h));
-    // A hash is never read as an older value.
+    // A hash is never read as a scrambled value.
     EXPECT_FALSE(Decode_Text(h));
 
     EXPECT_TRUE(Verify_Password("", Make_Password_Hash("")));

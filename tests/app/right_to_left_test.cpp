@@ -18,6 +18,27 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/reminders/frm_Pause.h"
 #include "app/reminders/frm_Reminder_On.h"
+#include "app/messaging/frm_DRF_Sent.h"
+#include "app/messaging/frm_Fax.h"
+#include "app/messaging/frm_Fax_List.h"
+#include "app/messaging/frm_Message.h"
+#include "app/messaging/frm_Msg_View.h"
+#include "app/messaging/frm_New_Msg.h"
+#include "app/messaging/frm_View_Fax.h"
+#include "app/messaging/frm_View_Msg.h"
+#include "app/reports/frm_I_Report.h"
+#include "app/reports/frm_N_Print.h"
+#include "app/reports/frm_R_Contacts.h"
+#include "app/reports/frm_R_Profile.h"
+#include "app/reports/frm_R_Report.h"
+#include "app/reports/frm_S_Report.h"
+#include "app/settings/frm_Access.h"
+#include "app/settings/frm_New_User.h"
+#include "app/settings/frm_Setting.h"
+#include "app/settings/frm_User.h"
+#include "app/tools/frm_Calander.h"
+#include "app/tools/frm_Need.h"
+#include "app/tools/frm_Tools.h"
 #include "contacts/contacts_fixture.h"
 #include "platform/core/clock.h"
 #include "platform/data/data_combo.h"
@@ -27,6 +48,7 @@
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/timer.h"
+#include "platform/forms/xpbutton.h"
 #include "support/ink.h"
 
 #include <QApplication>
@@ -36,6 +58,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 using namespace plat;
@@ -62,8 +85,20 @@ const QHash<QString, QStringList>& leftToRightFields()
         {"frm_Edit_Reminder", {"T3", "THour", "TMin"}},
         {"frm_Reminder_On", {"Label2"}},
         {"frm_Pause", {"T1"}},
+        {"frm_Fax", {"T2"}},
+        {"frm_View_Fax", {"T2"}},
+        {"frm_Setting", {"txtTime", "T4", "T5", "T8", "L1", "L2", "L3", "L4", "L5"}},
+        {"frm_Tools", {"T1", "T2", "T3", "T4", "T5", "T6"}},
     };
     return f;
+}
+
+// Text widgets not checked: the calendar control's year and month lists,
+// whose style sheet draws the chosen item at the left edge of the box.
+const QSet<std::string>& leftOut()
+{
+    static const QSet<std::string> names = {"frm_Calander.cmbYear", "frm_Calander.cmbMonth"};
+    return names;
 }
 
 bool centredByDesign(QWidget* w)
@@ -109,10 +144,17 @@ protected:
             "R_Time, R_Pause, Count, State, R_Complete, U_Creator) VALUES (1, 'جلسه', ' جلسه', 'متن يادآور', 'EDay', "
             "'هر روز', '1403/03/15', '10', '30', '10:30', '10', '0', 'ON', '0', 'مدير')");
         folder.setting()->execute("INSERT INTO tbl_Reminder (ID, State, R_Complete) VALUES (1, 'ON', '0')");
+        folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, R_Date, R_Time, Frestande, Girande, Matn, "
+                                "M_State) VALUES (1, ' 1403/03/14', ' 09:00:00', ' سارا', ' مدير', 'سلام', 0)");
+        folder.phone()->execute("INSERT INTO tbl_Message_Sent (ID1, S_Date, S_Time, Girande, Frestande, Matn, Draft) "
+                                "VALUES (1, ' 1403/03/14', ' 09:10:00', ' سارا', NULL, 'پيش نويس', 1)");
+        folder.phone()->execute("INSERT INTO tbl_Fax (F_Date, F_Time, Girande, Fax_No, F_Matn) VALUES "
+                                "('1403/03/14', '09:20:00', 'دفتر مرکزي', '021-88776655', 'متن فکس')");
         modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
         modMain.User_Name = folder.values().firstUserName;
         modMain.Detail_ID = modMain.Sel_ID = QString::number(contactId);
         modMain.Edit_Rem_ID = modMain.Fire_Rem_ID = modMain.Pause_Rem_ID = QStringLiteral("1");
+        modMain.Msg_ID = modMain.View_Msg_ID = modMain.Draft_Msg_ID = modMain.View_Fax_ID = QStringLiteral("1");
         modMain.Azan_Event = QStringLiteral("zohr");
         modMain.Azan_City = QStringLiteral("تهران");
     }
@@ -127,7 +169,7 @@ protected:
         };
         int checked = 0;
         for (QWidget* w : window->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(window) || !isTextWidget(w))
+            if (!w->isVisibleTo(window) || !isTextWidget(w) || leftOut().contains(where(w)))
                 continue;
             const bool leftToRight = ltr.contains(w->objectName()) && w->parent() != window->findChild<QWidget*>("S1");
             const bool isDate = qobject_cast<forms::MaskEdBox*>(w) != nullptr;
@@ -180,6 +222,24 @@ protected:
         window->show();
         testsupport::settle();
         checkWindow(window);
+    }
+
+    // Checks the window that a button shows modally, while it is open.
+    template <class T>
+    void checkShownBy(QWidget* button)
+    {
+        bool seen = false;
+        testsupport::soon([&] {
+            T* w = forms::find<T>();
+            ASSERT_NE(w, nullptr);
+            testsupport::settle();
+            checkWindow(w);
+            seen = true;
+            w->unload();
+        });
+        testsupport::click(button);
+        testsupport::settle();
+        EXPECT_TRUE(seen);
     }
 
     testsupport::ProgramFolder folder;
@@ -251,4 +311,53 @@ TEST_F(RightToLeft, EveryTextOfTheReminderWindowsStandsAtTheRightEdge)
     checkShown(forms::instance<frm_Edit_Reminder>());
     checkShown(forms::createNew<frm_Reminder_On>());
     checkShown(forms::createNew<frm_Pause>());
+}
+
+TEST_F(RightToLeft, EveryTextOfTheMessageAndFaxWindowsStandsAtTheRightEdge)
+{
+    checkShown(forms::instance<frm_Message>());
+    checkShown(forms::instance<frm_New_Msg>());
+    checkShown(forms::instance<frm_DRF_Sent>());
+    modMain.Msg_Side = QStringLiteral("Frestande");
+    checkShown(forms::instance<frm_View_Msg>());
+    checkShown(forms::createNew<frm_Msg_View>());
+    checkShown(forms::instance<frm_Fax>());
+    checkShown(forms::instance<frm_Fax_List>());
+    checkShown(forms::instance<frm_View_Fax>());
+}
+
+TEST_F(RightToLeft, EveryTextOfTheSettingsAndUserWindowsStandsAtTheRightEdge)
+{
+    auto* settings = forms::instance<frm_Setting>();
+    checkShown(settings);
+    for (int page = 1; page < 5; ++page) {
+        settings->selectPage(page);
+        testsupport::settle();
+        checkWindow(settings);
+    }
+    modMain.Sel_ID = modMain.User_ID; // the user windows' user
+    checkShown(forms::instance<frm_User>());
+    checkShown(forms::instance<frm_New_User>());
+    checkShown(forms::instance<frm_Access>());
+}
+
+TEST_F(RightToLeft, EveryTextOfTheToolAndReportWindowsStandsAtTheRightEdge)
+{
+    auto* tools = forms::instance<frm_Tools>();
+    checkShown(tools);
+    checkShownBy<frm_R_Report>(tools->cmd_R_Print);
+    checkShownBy<frm_I_Report>(tools->cmd_I_Print);
+    checkShownBy<frm_S_Report>(tools->cmd_S_Print);
+    checkShown(forms::instance<frm_Calander>());
+    auto* directory = forms::instance<frm_Need>();
+    checkShown(directory);
+    for (int tab = 1; tab < 4; ++tab) {
+        directory->Picture1->select(tab);
+        testsupport::settle();
+        checkWindow(directory);
+    }
+    forms::instance<frm_Contacts>()->show();
+    checkShown(forms::instance<frm_N_Print>());
+    checkShown(forms::instance<frm_R_Contacts>());
+    checkShown(forms::instance<frm_R_Profile>());
 }

@@ -86,7 +86,7 @@ TEST_F(StartUp, LocalModeHandsOverToTheMainWindow)
     EXPECT_FALSE(forms::find<frm_Splash>());
 }
 
-TEST_F(StartUp, ASuperJournalLeftByAKilledPairedWriteIsRemoved)
+TEST_F(StartUp, WhatAKilledPairedWriteBackupOrRestoreLeftIsRemoved)
 {
     // Its journals are gone: the commit that wrote it had ended.
     const QString left = folder.phonePath() + "-mj5E0A419C2";
@@ -95,9 +95,18 @@ TEST_F(StartUp, ASuperJournalLeftByAKilledPairedWriteIsRemoved)
     f.write(QFile::encodeName(folder.phonePath() + "-journal") + '\0' + QFile::encodeName(folder.settingPath() + "-journal")
             + '\0');
     f.close();
+    // The temporary copies of a restore beside the databases and of a backup in the backup folder.
+    const QString copies[] = {folder.file("Database/Data/.restore-Qw3rTy"), folder.file("Database/Data/.restore-Qw3rTy-journal"),
+                              folder.file("Database/Backup/.backup-a1b2C3")};
+    for (const QString& c : copies) {
+        QFile copy(c);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly)) << c.toStdString();
+    }
     data::Database::closeAll();
     start();
     EXPECT_FALSE(QFile::exists(left));
+    for (const QString& c : copies)
+        EXPECT_FALSE(QFile::exists(c)) << c.toStdString();
     EXPECT_TRUE(forms::find<frm_Main>());
     EXPECT_TRUE(script.shown().isEmpty());
 }

@@ -2,11 +2,14 @@
 // theme of the settings row and the error guard.
 #include "app/common/guard.h"
 #include "app/common/rights.h"
+#include "app/common/settings_row.h"
+#include "app/contacts/contact_columns.h"
 #include "app/common/theme.h"
 #include "app/modMain.h"
 #include "fixture/program_folder.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/db_error.h"
+#include "platform/data/recordset.h"
 #include "platform/dialogs/script.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/frame.h"
@@ -61,7 +64,7 @@ public:
 
 } // namespace
 
-TEST_F(Common, TheThirtyRightsAreTheColumnsOfTheUserTableInTheRightsWindowsOrder)
+TEST_F(Common, TheRightsAreTheColumnsOfTheUserTableInTheRightsWindowsOrder)
 {
     const auto& rights = common::allRights();
     QSet<QString> fields;
@@ -76,7 +79,7 @@ TEST_F(Common, TheThirtyRightsAreTheColumnsOfTheUserTableInTheRightsWindowsOrder
     EXPECT_EQ(common::fieldOf(Right::C_Add), "C_Add");
     EXPECT_EQ(rights.front().caption, QStringLiteral("امکان اضافه کردن مخاطب"));
     EXPECT_EQ(common::fieldOf(Right::F_Recive), "F_Recive");
-    EXPECT_EQ(rights.back().caption, QStringLiteral("امکان دسترسي به تنظيمات شبکه"));
+    EXPECT_EQ(rights[size_t(Right::P_Network)].caption, QStringLiteral("امکان دسترسي به تنظيمات شبکه"));
 }
 
 TEST_F(Common, TheLoggedInUsersRowGivesTheRightsAndAMissingRowGivesNone)
@@ -145,6 +148,62 @@ TEST_F(Common, ThemeColourFallsBackToTheDesignColour)
         c.arrange();
         EXPECT_EQ(common::themeColor(), c.colour) << c.what;
     }
+}
+
+// Every column of tbl_Setting is declared once, and a new installation's row
+// holds each declared default.
+TEST_F(Common, TheSettingsFieldsAreDeclaredWithTheValuesOfANewInstallation)
+{
+    auto declared = common::settingFields();
+    for (const contacts::GridColumn& c : contacts::gridColumns()) {
+        declared.emplace_back(c.shown.name(), c.shown.byDefault);
+        declared.emplace_back(c.width.name(), c.width.byDefault);
+    }
+    plat::data::Recordset row;
+    row.open(modMain.Con_Setting, "SELECT * FROM tbl_Setting");
+    ASSERT_TRUE(row.hasCurrentRow());
+    EXPECT_EQ(int(declared.size()), row.fieldCount());
+    QSet<QString> names;
+    for (const auto& [name, byDefault] : declared) {
+        names.insert(name);
+        const int f = row.fieldIndex(name);
+        ASSERT_GE(f, 0) << name.toStdString() << " is no column of tbl_Setting";
+        QVariant stored = row.value(f);
+        ASSERT_TRUE(stored.convert(byDefault.metaType())) << name.toStdString();
+        EXPECT_EQ(stored, byDefault) << name.toStdString();
+    }
+    EXPECT_EQ(int(names.size()), row.fieldCount()) << "a field declared twice";
+}
+
+TEST_F(Common, TheSettingsRowReadsTheDefaultWhereItHoldsNoValue)
+{
+    using namespace common::setting;
+    folder.setting()->execute("UPDATE tbl_Setting SET Monasebat_View = NULL, Time_Lock = NULL, Sort_ID = 3, "
+                              "Ogat_City = 'قم', R_Header = NULL, C_Sex_W = 1234.5");
+    common::SettingRow row = common::SettingRow::read();
+    ASSERT_TRUE(row.exists());
+    EXPECT_TRUE(row.get(Monasebat_View));
+    EXPECT_EQ(row.get(Time_Lock), 1);
+    EXPECT_EQ(row.get(Sort_ID), 3);
+    EXPECT_EQ(row.get(Ogat_City), "قم");
+    EXPECT_EQ(row.get(R_Header), QString());
+    EXPECT_EQ(row.get(contacts::gridColumns()[5].width), 1234.5);
+
+    // Typed values go into the row and are written by the record set.
+    row.set(Auto_Lock, true);
+    row.set(Time_Lock, 12);
+    row.set(Server_Path, "/srv/share/a.mdb");
+    row.recordset()->update();
+    EXPECT_EQ(folder.setting()->scalar("SELECT Auto_Lock + Time_Lock FROM tbl_Setting").toInt(), 13);
+    EXPECT_EQ(common::SettingRow::read().get(Server_Path), "/srv/share/a.mdb");
+
+    folder.setting()->execute("DELETE FROM tbl_Setting");
+    row = common::SettingRow::read();
+    EXPECT_FALSE(row.exists());
+    EXPECT_EQ(row.get(Ogat_City), Ogat_City.byDefault);
+    EXPECT_EQ(row.get(Color_Theme), plat::forms::DesignStripColor);
+    EXPECT_THROW(row.set(Sort_ID, 1), plat::data::DbError);
+    EXPECT_FALSE(common::SettingRow(static_cast<plat::data::DataControl*>(nullptr)).exists());
 }
 
 TEST_F(Common, PaintThemePaintsTheDeclaredControlsAndRunsThePainters)

@@ -13,13 +13,16 @@
 #include "platform/forms/xpbutton.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace contactstest;
-namespace t = contacts::texts;
+namespace texts = contacts::texts;
 using plat::forms::instance;
 
 namespace {
@@ -45,7 +48,7 @@ TEST_F(Card, ShowsTheContactWithItsCommandsAndDialIcons)
                                      {"Mobile1", "0912"}, {"Email", "ali@x.ir"}, {"Website", "www.x.ir"},
                                      {"W_P_Code", "12345"}, {"W_Address", "تهران"}});
     frm_Details* w = open(id);
-    EXPECT_EQ(w->LName->text(), " " + t::TitleMan + "علی کریمی");
+    EXPECT_EQ(w->LName->text(), " " + texts::TitleMan + "علی کریمی");
     EXPECT_EQ(w->numberBox(1)->text(), "021-88");
     for (int i = 1; i <= 10; ++i)
         EXPECT_EQ(w->dialIcon(i)->isVisible(), i == 1 || i == 8 || i == 9) << i; // blanks count as a number
@@ -73,7 +76,7 @@ TEST_F(Card, ShowsTheContactWithItsCommandsAndDialIcons)
     setRight("S_Email", false);
     setRight("C_Print", false);
     setRight("C_Edit", false);
-    const qlonglong other = addContact({{"FName", "زهرا"}, {"Sex", t::SexWoman}, {"W_Address", "قم"}});
+    const qlonglong other = addContact({{"FName", "زهرا"}, {"Sex", texts::SexWoman}, {"W_Address", "قم"}});
     w = open(other);
     EXPECT_FALSE(w->cmd_Email->isEnabled() || w->cmd_Profile->isEnabled() || w->cmd_Edit->isEnabled());
     EXPECT_FALSE(w->cmd_Website->isEnabled());
@@ -91,7 +94,7 @@ TEST_F(Card, ALongNameShowsItsBeginningAtTheRightEdge)
     frm_Details* w = open(id);
     ASSERT_GT(w->LName->fontMetrics().horizontalAdvance(w->LName->text()), w->LName->width()) << "too long to fit";
     const QImage whole = w->LName->grab().toImage();
-    w->LName->setText(" " + t::TitleMan + first);
+    w->LName->setText(" " + texts::TitleMan + first);
     const QImage beginning = w->LName->grab().toImage();
     // The title and the first name stand where they stand alone: at the right edge.
     const QRect right(whole.width() * 2 / 3, 0, whole.width() / 3, whole.height());
@@ -140,21 +143,33 @@ TEST_F(Card, PortraitByPictureOrSex)
     QImage img(20, 30, QImage::Format_RGB32);
     img.fill(Qt::red);
     img.save(folder.file("p.jpg"), "JPG");
-    const qlonglong withPicture = addContact({{"FName", "a"}, {"Picture", folder.file("p.jpg")}, {"Sex", t::SexWoman}});
+    const qlonglong withPicture = addContact({{"FName", "a"}, {"Picture", folder.file("p.jpg")}, {"Sex", texts::SexWoman}});
     frm_Details* w = open(withPicture);
     EXPECT_TRUE(w->Male->isVisible());
     EXPECT_EQ(w->Male->picture().size(), QSize(20, 30));
     EXPECT_FALSE(w->Male1->isVisible() || w->Female1->isVisible());
 
-    const qlonglong gone = addContact({{"FName", "b"}, {"Picture", folder.file("gone.jpg")}, {"Sex", t::SexWoman}});
+    const qlonglong gone = addContact({{"FName", "b"}, {"Picture", folder.file("gone.jpg")}, {"Sex", texts::SexWoman}});
     w = open(gone);
     EXPECT_FALSE(w->Male->isVisible() || w->Female->isVisible());
     EXPECT_TRUE(w->Female1->isVisible());
 
-    const qlonglong other = addContact({{"FName", "c"}, {"Sex", t::SexOther}});
+    const qlonglong other = addContact({{"FName", "c"}, {"Sex", texts::SexOther}});
     w = open(other);
     EXPECT_TRUE(w->Male1->isVisible());
     EXPECT_FALSE(w->Female1->isVisible());
+
+    // A path that names a FIFO (directly or through a link) shows the portrait
+    // of the sex at once: nothing waits for a writer that never comes.
+    const QString fifo = folder.file("picture.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, folder.file("link.jpg")));
+    for (const QString& path : {fifo, folder.file("link.jpg")}) {
+        w = open(addContact({{"FName", "d"}, {"Picture", path}, {"Sex", texts::SexWoman}}));
+        EXPECT_FALSE(w->Male->isVisible() || w->Female->isVisible()) << path.toStdString();
+        EXPECT_TRUE(w->Female1->isVisible()) << path.toStdString();
+        EXPECT_TRUE(contacts::loadPicture(path).isNull());
+    }
 }
 
 TEST_F(Card, AContactThatIsGoneShowsEmpty)
@@ -184,6 +199,6 @@ TEST_F(Card, EditingShowsTheSavedContactAfterwards)
     settle();
     EXPECT_TRUE(modMain.Add_From_List);
     EXPECT_EQ(modMain.Last_Contact_ID, QString::number(id));
-    EXPECT_EQ(w->LName->text(), " " + t::TitleMan + "علی کریمی");
+    EXPECT_EQ(w->LName->text(), " " + texts::TitleMan + "علی کریمی");
     EXPECT_FALSE(w->dialIcon(7)->isVisible());
 }

@@ -23,7 +23,7 @@
 #include <QTimer>
 
 using namespace contactstest;
-namespace t = contacts::texts;
+namespace texts = contacts::texts;
 using plat::forms::instance;
 
 namespace {
@@ -66,18 +66,18 @@ TEST_F(Editors, NewContactSavesEveryDerivedColumnAndCloses)
     frm_Add* w = openAdd();
     // As it opens.
     EXPECT_TRUE(w->Opt1->isChecked());
-    EXPECT_EQ(w->T5->text(), t::EmptyDate);
-    EXPECT_EQ(w->T3->text(), " " + t::TitleMan + " ");
+    EXPECT_EQ(w->T5->text(), texts::EmptyDate);
+    EXPECT_EQ(w->T3->text(), " " + texts::TitleMan + " ");
     EXPECT_FALSE(w->cmd_Save->isEnabled());
     EXPECT_EQ(w->Cbo->currentText(), "دوستان");
-    EXPECT_EQ(w->Cbo->itemText(0), t::NoGroup);
-    EXPECT_EQ(w->Cbo4->currentText(), t::ItemWTel);
-    EXPECT_EQ(w->Cbo6->currentText(), t::ItemFax);
+    EXPECT_EQ(w->Cbo->itemText(0), texts::NoGroup);
+    EXPECT_EQ(w->Cbo4->currentText(), texts::ItemWTel);
+    EXPECT_EQ(w->Cbo6->currentText(), texts::ItemFax);
 
     type(w->T1, "زهرا");
     type(w->T2, "احمدی");
     w->Opt2->click();
-    EXPECT_EQ(w->T3->text(), " " + t::TitleWoman + "زهرا احمدی");
+    EXPECT_EQ(w->T3->text(), " " + texts::TitleWoman + "زهرا احمدی");
     EXPECT_FALSE(w->Male->isVisible());
     type(w->T8, "021-888");                 // H_Tel
     w->Cbo3->setCurrentIndex(6);           // the same box now edits Mobile
@@ -99,7 +99,7 @@ TEST_F(Editors, NewContactSavesEveryDerivedColumnAndCloses)
     const std::pair<const char*, QVariant> expected[] = {
         {"FName", "زهرا"},
         {"LName", "احمدی"},
-        {"Full_Name", " " + t::TitleWoman + "زهرا احمدی"},
+        {"Full_Name", " " + texts::TitleWoman + "زهرا احمدی"},
         {"Full_Search", "زهرا احمدی"},
         {"QFull_Name", " زهرا احمدی"},
         {"H_Tel", "021-888"},
@@ -112,8 +112,8 @@ TEST_F(Editors, NewContactSavesEveryDerivedColumnAndCloses)
         {"T_Tavalod", "1370/__/__"},
         {"Group", "همکاران"},
         {"V_Group", " همکاران"},
-        {"Sex", t::SexWoman},
-        {"V_Sex", t::VSexWoman7},
+        {"Sex", texts::SexWoman},
+        {"V_Sex", texts::VSexWoman7},
         {"V_Company", " "},
         {"Picture", folder.file("photo.jpg")},
     };
@@ -163,7 +163,7 @@ TEST_F(Editors, SaveAndNewFromTheListHandsEachContactOver)
         EXPECT_EQ(modMain.Last_Contact_ID, folder.phone()->scalar("SELECT MAX(ID) FROM tbl_Contacts").toString());
         // The next contact starts empty; the choices stay.
         EXPECT_EQ(w->T1->text(), "");
-        EXPECT_EQ(w->T5->text(), t::EmptyDate);
+        EXPECT_EQ(w->T5->text(), texts::EmptyDate);
         EXPECT_FALSE(w->cmd_Save->isEnabled());
         EXPECT_EQ(w->focusWidget(), w->T1);
         EXPECT_TRUE(w->Opt3->isChecked());
@@ -175,7 +175,7 @@ TEST_F(Editors, SaveAndNewFromTheListHandsEachContactOver)
     settle();
     EXPECT_EQ(contactCount(), 3);
     EXPECT_EQ(folder.phone()->scalar("SELECT COUNT(*) FROM tbl_Contacts WHERE Picture = ? AND Sex = ?",
-                                     {folder.file("photo.jpg"), t::SexOther}),
+                                     {folder.file("photo.jpg"), texts::SexOther}),
               3);
     // "Save and new" with nothing typed still writes a row.
     w = openAdd(false);
@@ -184,7 +184,7 @@ TEST_F(Editors, SaveAndNewFromTheListHandsEachContactOver)
     EXPECT_EQ(contactCount(), 4);
     EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
     const qlonglong id = folder.phone()->scalar("SELECT MAX(ID) FROM tbl_Contacts").toLongLong();
-    EXPECT_EQ(stored(id, "Full_Name"), QVariant(" " + t::TitleMan + " "));
+    EXPECT_EQ(stored(id, "Full_Name"), QVariant(" " + texts::TitleMan + " "));
     EXPECT_EQ(stored(id, "V_FName"), QVariant(" "));
     EXPECT_EQ(stored(id, "Group"), QVariant("دوستان"));
 }
@@ -241,6 +241,23 @@ TEST_F(Editors, AFailedSaveKeepsWhatWasTypedAndHandsNothingOver)
     EXPECT_FALSE(modMain.Last_Contact_ID.isEmpty());
 }
 
+TEST_F(Editors, ATriggerPlantedInTheFileCannotHandTheEngineATokenizer)
+{
+    frm_Add* w = openAdd();
+    type(w->T1, "مریم");
+    // Another PC's user, who holds the file's key, plants a trigger that would
+    // register a tokenizer at an address of his choosing.
+    plat::data::Database::openSeparate(modMain.Con_Phone)
+        ->executeScript("CREATE TRIGGER trg_Planted AFTER INSERT ON tbl_Contacts BEGIN "
+                        "SELECT fts3_tokenizer('rurar_grams', x'4141414141414141'); END;");
+    script.answerBox(1);
+    w->cmd_Save->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().last().prompt, contacts::messages::SaveFailed);
+    EXPECT_EQ(contactCount(), 0);
+    EXPECT_EQ(w->T1->text(), "مریم");
+}
+
 TEST_F(Editors, VeryLongTextsAreStoredWhole)
 {
     frm_Add* w = openAdd();
@@ -257,12 +274,12 @@ TEST_F(Editors, VeryLongTextsAreStoredWhole)
 TEST_F(Editors, ExistingContactOpensAsStoredAndSavesWithSixWideSex)
 {
     addGroup("دوستان");
-    const qlonglong id = addContact({{"FName", "زهرا"}, {"LName", "احمدی"}, {"Sex", t::SexWoman}, {"Group", "دوستان"},
+    const qlonglong id = addContact({{"FName", "زهرا"}, {"LName", "احمدی"}, {"Sex", texts::SexWoman}, {"Group", "دوستان"},
                                      {"T_Tavalod", "1365/02/__"}, {"W_Tel", "021-55"}, {"Other_Address", "قم"}});
     frm_Edit* w = openEdit(id);
     EXPECT_EQ(w->T1->text(), "زهرا");
     EXPECT_TRUE(w->Opt2->isChecked());
-    EXPECT_EQ(w->T3->text(), " " + t::TitleWoman + "زهرا احمدی");
+    EXPECT_EQ(w->T3->text(), " " + texts::TitleWoman + "زهرا احمدی");
     EXPECT_EQ(w->T5->text(), "1365/02/__");
     EXPECT_EQ(w->Cbo->currentText(), "دوستان");
     EXPECT_EQ(w->T9->text(), "021-55");
@@ -276,8 +293,8 @@ TEST_F(Editors, ExistingContactOpensAsStoredAndSavesWithSixWideSex)
     w->cmd_Save->click();
     settle();
     EXPECT_FALSE(plat::forms::find<frm_Edit>());
-    EXPECT_EQ(stored(id, "V_Sex"), QVariant(t::VSexWoman6));
-    EXPECT_EQ(stored(id, "Sex"), QVariant(t::SexWoman));
+    EXPECT_EQ(stored(id, "V_Sex"), QVariant(texts::VSexWoman6));
+    EXPECT_EQ(stored(id, "Sex"), QVariant(texts::SexWoman));
     EXPECT_EQ(modMain.Last_Contact_ID, QString::number(id));
 }
 
@@ -289,7 +306,7 @@ TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
                                      {"Sex", "نامعلوم"}, {"Picture", photo}});
     frm_Edit* w = openEdit(id);
     EXPECT_EQ(w->Cbo->currentIndex(), 0);
-    EXPECT_EQ(w->T5->text(), t::EmptyDate);
+    EXPECT_EQ(w->T5->text(), texts::EmptyDate);
     EXPECT_TRUE(w->Opt1->isChecked());
     // The stored picture shows although the group is not in the list.
     EXPECT_TRUE(w->Male->isVisible());
@@ -306,14 +323,14 @@ TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
     click(w->cmd_Del);
     w->cmd_Save->click();
     EXPECT_EQ(stored(id, "Picture"), QVariant(""));
-    EXPECT_EQ(stored(id, "Group"), QVariant(t::NoGroup));
-    EXPECT_EQ(stored(id, "V_Group"), QVariant(" " + t::NoGroup));
-    EXPECT_EQ(stored(id, "Sex"), QVariant(t::SexMan));
-    EXPECT_EQ(stored(id, "T_Tavalod"), QVariant(t::EmptyDate));
+    EXPECT_EQ(stored(id, "Group"), QVariant(texts::NoGroup));
+    EXPECT_EQ(stored(id, "V_Group"), QVariant(" " + texts::NoGroup));
+    EXPECT_EQ(stored(id, "Sex"), QVariant(texts::SexMan));
+    EXPECT_EQ(stored(id, "T_Tavalod"), QVariant(texts::EmptyDate));
 
     // A stored picture that is gone: the default portrait by sex.
     folder.phone()->execute("UPDATE tbl_Contacts SET Picture = ?, Sex = ? WHERE ID = ?",
-                            {folder.file("gone.jpg"), t::SexWoman, id});
+                            {folder.file("gone.jpg"), texts::SexWoman, id});
     w = openEdit(id);
     EXPECT_TRUE(w->Female1->isVisible());
     EXPECT_FALSE(w->Male->isVisible());
@@ -323,7 +340,7 @@ TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
 TEST_F(Editors, BlankFormKeepsTheContactAndTheFieldsNotShown)
 {
     const qlonglong id = addContact({{"FName", "علی"}, {"LName", "کریمی"}, {"Company", "نفت"}, {"H_Tel", "021"},
-                                     {"Mobile1", "0912"}, {"Sex", t::SexOther}});
+                                     {"Mobile1", "0912"}, {"Sex", texts::SexOther}});
     frm_Edit* w = openEdit(id);
     w->cmd_New->click();
     EXPECT_EQ(w->T1->text(), "");
@@ -351,7 +368,7 @@ TEST_F(Editors, EmptyNamesKeepTheSearchNames)
     w->cmd_Save->click();
     EXPECT_EQ(stored(id, "Full_Search"), QVariant("علی کریمی"));
     EXPECT_EQ(stored(id, "QFull_Name"), QVariant(" علی کریمی"));
-    EXPECT_EQ(stored(id, "Full_Name"), QVariant(" " + t::TitleMan + " "));
+    EXPECT_EQ(stored(id, "Full_Name"), QVariant(" " + texts::TitleMan + " "));
 }
 
 TEST_F(Editors, ContactChangedOrDeletedOnAnotherPC)

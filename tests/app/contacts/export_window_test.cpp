@@ -14,7 +14,7 @@
 #include <QRadioButton>
 
 using namespace contactstest;
-namespace t = contacts::texts;
+namespace texts = contacts::texts;
 using plat::forms::instance;
 
 namespace {
@@ -47,20 +47,20 @@ TEST_F(ExportWindow, AppendsTheBlockOfTheChosenColumnAndGroup)
     auto* w = instance<frm_Export>();
     w->show();
     EXPECT_TRUE(w->Opt1->isChecked());
-    EXPECT_EQ(w->Cbo->itemText(0), t::NoGroup);
+    EXPECT_EQ(w->Cbo->itemText(0), texts::NoGroup);
     EXPECT_EQ(w->Cbo->count(), 3);
     const QString path = folder.file("export.txt");
     script.answerSave(path);
     w->cmd_Select->click();
     EXPECT_EQ(w->T1->text(), path);
-    EXPECT_EQ(script.shown().last().filter, t::ExportFilter);
+    EXPECT_EQ(script.shown().last().filter, texts::ExportFilter);
 
     w->Cbo->setCurrentIndex(1);
     emit w->Cbo->activated(1);
     script.answerBox(1);
     w->cmd_Start->click();
-    EXPECT_EQ(script.shown().last().prompt, t::DonePrompt);
-    EXPECT_EQ(script.shown().last().title, t::DoneTitle);
+    EXPECT_EQ(script.shown().last().prompt, texts::DonePrompt);
+    EXPECT_EQ(script.shown().last().title, texts::DoneTitle);
     const QByteArray mobiles = header() + "\"\r\n0912\r\n0935\r\n\r\n\"\r\n";
     EXPECT_EQ(read(path), mobiles);
 
@@ -89,7 +89,7 @@ TEST_F(ExportWindow, AGroupStoredWithALeadingBlankIsExportedAndAnEmptyGroupSaysS
     emit w->Cbo->activated(1);
     script.answerBox(1);
     w->cmd_Start->click();
-    EXPECT_EQ(script.shown().last().prompt, t::DonePrompt);
+    EXPECT_EQ(script.shown().last().prompt, texts::DonePrompt);
     EXPECT_EQ(read(path), header() + "\"\r\n0912\r\n\r\n\"\r\n");
 
     // The neighbours have an e-mail address but no mobile number.
@@ -111,8 +111,8 @@ TEST_F(ExportWindow, NoFileChosenAndAFileThatCannotBeWritten)
     script.cancel(plat::dialogs::Script::Kind::Save);
     w->cmd_Start->click();
     ASSERT_EQ(script.shown().size(), 2);
-    EXPECT_EQ(script.shown()[0].prompt, t::NoPathPrompt);
-    EXPECT_EQ(script.shown()[0].title, t::NoPathTitle);
+    EXPECT_EQ(script.shown()[0].prompt, texts::NoPathPrompt);
+    EXPECT_EQ(script.shown()[0].title, texts::NoPathTitle);
     EXPECT_EQ(script.shown()[1].kind, plat::dialogs::Script::Kind::Save);
     EXPECT_TRUE(w->T1->text().isEmpty());
     EXPECT_TRUE(w->isEnabled());

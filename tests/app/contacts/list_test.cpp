@@ -29,7 +29,7 @@
 #include <QTimer>
 
 using namespace contactstest;
-namespace t = contacts::texts;
+namespace texts = contacts::texts;
 using plat::forms::instance;
 
 namespace {
@@ -70,7 +70,7 @@ protected:
         addGroup("همکاران");
         ali = addContact({{"FName", "علی"}, {"LName", "کریمی"}, {"Group", "دوستان"}, {"Email", "ali@x.ir"},
                           {"Fax", "021-5"}, {"Mobile", "0912"}});
-        zahra = addContact({{"FName", "زهرا"}, {"LName", "احمدی"}, {"Sex", t::SexWoman}, {"Group", "همکاران"},
+        zahra = addContact({{"FName", "زهرا"}, {"LName", "احمدی"}, {"Sex", texts::SexWoman}, {"Group", "همکاران"},
                             {"Company", "بانک"}});
         firm = addContact({{"Company", "آلفا"}, {"Group", "دوستان قدیم"}, {"H_Tel", "021-7"}});
     }
@@ -124,13 +124,13 @@ TEST_F(List, OpensBesideTheScreenEdgeWithTheFlaggedColumns)
     setSetting("C_Mobile_W", 1995.0);
     frm_Contacts* w = open();
     EXPECT_EQ(w->LCount->text(), "3");
-    EXPECT_EQ(w->LFind->text(), t::FindLetter);
+    EXPECT_EQ(w->LFind->text(), texts::FindLetter);
     EXPECT_TRUE(w->Opt1->isChecked());
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(w->DataGrid->isColumnVisible(i), i == 0 || i == 10) << i;
     EXPECT_EQ(w->DataGrid->columnWidthTwips(1), 2345.0); // hidden, keeps its width
     EXPECT_EQ(w->DataGrid->columnWidthTwips(10), 1995.0);
-    EXPECT_EQ(w->DataGrid->columnCaption(5), t::ColSex);
+    EXPECT_EQ(w->DataGrid->columnCaption(5), texts::ColSex);
     EXPECT_EQ(w->Cbo2->count(), 2);
     EXPECT_EQ(w->Cbo2->currentText(), "دوستان");
     EXPECT_FALSE(w->Cbo2->isVisible());
@@ -194,7 +194,7 @@ TEST_F(List, SearchModesAndTheirControls)
     EXPECT_FALSE(w->Contact->recordSource().contains(QStringLiteral("كريم"))) << "the text goes in as a parameter";
 
     w->Opt4->click();
-    EXPECT_EQ(w->LFind->text(), t::FindLName);
+    EXPECT_EQ(w->LFind->text(), texts::FindLName);
     EXPECT_EQ(ids(w), Ids{ali}); // a mode applies from the next search
     EXPECT_EQ(w->focusWidget(), w->TFind);
     w->TFind->setText("احمد");
@@ -214,15 +214,15 @@ TEST_F(List, SearchModesAndTheirControls)
     w->Opt6->click();
     EXPECT_FALSE(w->Cbo2->isVisible());
     EXPECT_TRUE(w->Cbo1->isEnabled());
-    EXPECT_EQ(w->LFind->text(), t::FindHTel);
+    EXPECT_EQ(w->LFind->text(), texts::FindHTel);
     w->Cbo1->setCurrentIndex(6);
     emit w->Cbo1->activated(6);
-    EXPECT_EQ(w->LFind->text(), t::FindMobile);
+    EXPECT_EQ(w->LFind->text(), texts::FindMobile);
     w->TFind->setText(QString::fromUtf8("\u06F0\u06F9 "));
     EXPECT_EQ(ids(w), Ids{ali});
     w->Opt1->click();
     w->Opt6->click();
-    EXPECT_EQ(w->LFind->text(), t::FindMobile);
+    EXPECT_EQ(w->LFind->text(), texts::FindMobile);
 
     // Quotes, wildcards and a very long text: no error, no injection.
     w->Opt1->click();
@@ -288,8 +288,8 @@ TEST_F(List, DeleteAsksFirstAndAFailureIsShown)
     moveTo(w, zahra);
     script.answerBox(plat::dialogs::texts::NoCaption);
     click(w->cmd_Del);
-    EXPECT_EQ(script.shown().last().prompt, t::DeletePrompt);
-    EXPECT_EQ(script.shown().last().title, t::DeleteTitle);
+    EXPECT_EQ(script.shown().last().prompt, texts::DeletePrompt);
+    EXPECT_EQ(script.shown().last().title, texts::DeleteTitle);
     EXPECT_EQ(contactCount(), 3);
     EXPECT_TRUE(w->isEnabled());
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace contacts;
-namespace t = contacts::texts;
+namespace texts = contacts::texts;
 
 namespace {
 
@@ -30,7 +30,7 @@ EditorValues values(QString first, QString last, QString company, Sex sex = Sex:
     v.company = company;
     v.sex = sex;
     v.sexWidth = width;
-    v.birthDate = t::EmptyDate;
+    v.birthDate = texts::EmptyDate;
     return v;
 }
 
@@ -47,19 +47,19 @@ TEST(DerivedFields, NamesTitlesAndBlanks)
     const Case cases[] = {
         {"both names, a man",
          values(ali, rezaei, co),
-         {{"Full_Name", " " + t::TitleMan + ali + " " + rezaei},
+         {{"Full_Name", " " + texts::TitleMan + ali + " " + rezaei},
           {"Full_Search", ali + " " + rezaei},
           {"QFull_Name", " " + ali + " " + rezaei},
           {"V_FName", " " + ali},
           {"V_LName", " " + rezaei},
           {"V_Company", " " + co}}},
-        {"a woman", values(ali, rezaei, "", Sex::Woman), {{"Full_Name", " " + t::TitleWoman + ali + " " + rezaei}}},
+        {"a woman", values(ali, rezaei, "", Sex::Woman), {{"Full_Name", " " + texts::TitleWoman + ali + " " + rezaei}}},
         {"the other sex has no title: Full_Name equals QFull_Name",
          values(ali, rezaei, "", Sex::Other),
          {{"Full_Name", " " + ali + " " + rezaei}, {"QFull_Name", " " + ali + " " + rezaei}}},
         {"only an organisation, a man",
          values("", "", co),
-         {{"Full_Name", " " + t::TitleMan + " "},
+         {{"Full_Name", " " + texts::TitleMan + " "},
           {"Full_Search", kAbsent},
           {"QFull_Name", kAbsent},
           {"V_FName", " "},
@@ -73,7 +73,7 @@ TEST(DerivedFields, NamesTitlesAndBlanks)
          {{"Full_Search", " " + rezaei}, {"QFull_Name", "  " + rezaei}}},
         {"blanks count as a name",
          values("  ", "", ""),
-         {{"Full_Search", "   "}, {"V_FName", "   "}, {"Full_Name", " " + t::TitleMan + "   "}}},
+         {{"Full_Search", "   "}, {"V_FName", "   "}, {"Full_Name", " " + texts::TitleMan + "   "}}},
         {"nothing typed", values("", "", ""), {{"V_Company", " "}, {"Full_Search", kAbsent}}},
     };
     for (const Case& c : cases) {
@@ -96,9 +96,9 @@ TEST(DerivedFields, SexWordsAndDisplayWidths)
         QString display;
     };
     const Case cases[] = {
-        {Sex::Man, 7, t::SexMan, t::VSexMan7},     {Sex::Woman, 7, t::SexWoman, t::VSexWoman7},
-        {Sex::Other, 7, t::SexOther, t::VSexOther7}, {Sex::Man, 6, t::SexMan, t::VSexMan6},
-        {Sex::Woman, 6, t::SexWoman, t::VSexWoman6}, {Sex::Other, 6, t::SexOther, t::VSexOther6},
+        {Sex::Man, 7, texts::SexMan, texts::VSexMan7},     {Sex::Woman, 7, texts::SexWoman, texts::VSexWoman7},
+        {Sex::Other, 7, texts::SexOther, texts::VSexOther7}, {Sex::Man, 6, texts::SexMan, texts::VSexMan6},
+        {Sex::Woman, 6, texts::SexWoman, texts::VSexWoman6}, {Sex::Other, 6, texts::SexOther, texts::VSexOther6},
     };
     for (const Case& c : cases) {
         const QVariantMap got = derive(values("a", "b", "", c.sex, c.width));
@@ -109,14 +109,14 @@ TEST(DerivedFields, SexWordsAndDisplayWidths)
     // A stored sex that is none of the three words counts as a man.
     EXPECT_EQ(sexOf(QVariant()), Sex::Man);
     EXPECT_EQ(sexOf(QStringLiteral("x")), Sex::Man);
-    EXPECT_EQ(sexOf(t::SexWoman), Sex::Woman);
-    EXPECT_EQ(sexOf(t::SexOther), Sex::Other);
+    EXPECT_EQ(sexOf(texts::SexWoman), Sex::Woman);
+    EXPECT_EQ(sexOf(texts::SexOther), Sex::Other);
 }
 
 TEST(DerivedFields, PhoneCopiesGroupDateAndPicture)
 {
     EditorValues v = values("a", "b", "");
-    v.group = t::NoGroup;
+    v.group = texts::NoGroup;
     v.birthDate = QStringLiteral("1370/__/__");
     const QVariantMap row{{"H_Tel", "021-88"}, {"Mobile", ""}, {"Mobile1", "0912"}};
     QVariantMap got = derive(v, row);
@@ -127,8 +127,8 @@ TEST(DerivedFields, PhoneCopiesGroupDateAndPicture)
         ASSERT_TRUE(got.contains(none));
         EXPECT_FALSE(got.value(none).isValid()) << none;
     }
-    EXPECT_EQ(got.value("Group").toString(), t::NoGroup);
-    EXPECT_EQ(got.value("V_Group").toString(), " " + t::NoGroup);
+    EXPECT_EQ(got.value("Group").toString(), texts::NoGroup);
+    EXPECT_EQ(got.value("V_Group").toString(), " " + texts::NoGroup);
     EXPECT_EQ(got.value("T_Tavalod").toString(), "1370/__/__");
     EXPECT_FALSE(got.contains("Picture"));
 
@@ -143,15 +143,15 @@ TEST(DerivedFields, PhoneCopiesGroupDateAndPicture)
 TEST(DerivedFields, BirthDateShownInTheBox)
 {
     const std::pair<QVariant, QString> cases[] = {
-        {QVariant(), t::EmptyDate},
-        {QString(""), t::EmptyDate},
+        {QVariant(), texts::EmptyDate},
+        {QString(""), texts::EmptyDate},
         {QString("1402/05/17"), "1402/05/17"},
         {QString("1370/__/__"), "1370/__/__"},
-        {QString("____/__/__"), t::EmptyDate},
-        {QString("14020517"), t::EmptyDate},
-        {QString("1402/5/17"), t::EmptyDate},
-        {QString("1402/05/17 "), t::EmptyDate},
-        {QString("abcd/ef/gh"), t::EmptyDate},
+        {QString("____/__/__"), texts::EmptyDate},
+        {QString("14020517"), texts::EmptyDate},
+        {QString("1402/5/17"), texts::EmptyDate},
+        {QString("1402/05/17 "), texts::EmptyDate},
+        {QString("abcd/ef/gh"), texts::EmptyDate},
     };
     for (const auto& [stored, shown] : cases)
         EXPECT_EQ(birthDateForBox(stored), shown) << stored.toString().toStdString();

@@ -26,7 +26,7 @@
 #include <QTimer>
 
 using namespace contactstest;
-namespace t = contacts::texts;
+namespace texts = contacts::texts;
 using plat::forms::instance;
 
 TEST_F(ContactsTest, ANewUsersRoadThroughTheContacts)
@@ -98,7 +98,7 @@ TEST_F(ContactsTest, ANewUsersRoadThroughTheContacts)
     });
     click(card->cmd_Edit);
     settle();
-    EXPECT_EQ(stored(id, "V_Sex"), QVariant(t::VSexOther6));
+    EXPECT_EQ(stored(id, "V_Sex"), QVariant(texts::VSexOther6));
     EXPECT_EQ(card->LName->text(), QString::fromUtf8(" کاوه\u200C یزدانی"));
 
     // Export the group's mobile numbers.

@@ -23,7 +23,7 @@
 #include <QToolButton>
 
 using namespace faxtest;
-namespace t = faxes::texts;
+namespace texts = faxes::texts;
 using plat::dialogs::Script;
 using plat::forms::instance;
 
@@ -92,9 +92,9 @@ TEST_F(FaxEditor, ASendLogsTheFaxSavesThePageAndHandsItToTheService)
 
     click(w->cmd_Send);
     EXPECT_EQ(messageBoxes(), 1) << "only the picture hint: a send that worked says nothing";
-    EXPECT_EQ(script.shown().first().title, t::HintTitle);
-    EXPECT_EQ(script.shown().first().prompt, t::Hint);
-    EXPECT_EQ(script.shown().at(1).filter, t::PictureFilter);
+    EXPECT_EQ(script.shown().first().title, texts::HintTitle);
+    EXPECT_EQ(script.shown().first().prompt, texts::Hint);
+    EXPECT_EQ(script.shown().at(1).filter, texts::PictureFilter);
 
     const QList<QVariantMap> rows = logRows();
     ASSERT_EQ(rows.size(), 1);
@@ -153,7 +153,7 @@ TEST_F(FaxEditor, TheNumberBoxTakesDigitsAndALeadingPlusAndRefusesTheRest)
             EXPECT_EQ(logRows().last().value("Fax_No"), QString::fromUtf8(c.stored));
             EXPECT_EQ(fax.submitted.back().job.number, QString::fromUtf8(c.stored).mid(1));
         } else {
-            EXPECT_EQ(script.shown().last().prompt, t::BadNumber) << c.number;
+            EXPECT_EQ(script.shown().last().prompt, texts::BadNumber) << c.number;
             EXPECT_EQ(script.shown().last().title, plat::dialogs::texts::ErrorTitleBlanksBefore);
             EXPECT_EQ(w->focusWidget(), w->T2);
             EXPECT_EQ(logCount(), rows) << "nothing logged";
@@ -206,9 +206,9 @@ TEST_F(FaxEditor, AFailedHandOverIsToldByNameAndTheLogRowStays)
         Failure failure;
         const QString* prompt;
     } cases[] = {
-        {Failure::NotAvailable, &t::NoService}, {Failure::NumberRejected, &t::NumberRejected},
-        {Failure::CannotWrite, &t::SpoolNotWritten}, {Failure::Refused, &t::SendRefused},
-        {Failure::TimedOut, &t::SendTimedOut},
+        {Failure::NotAvailable, &texts::NoService}, {Failure::NumberRejected, &texts::NumberRejected},
+        {Failure::CannotWrite, &texts::SpoolNotWritten}, {Failure::Refused, &texts::SendRefused},
+        {Failure::TimedOut, &texts::SendTimedOut},
     };
     frm_Fax* w = ready();
     for (const auto& c : cases) {
@@ -223,8 +223,8 @@ TEST_F(FaxEditor, AFailedHandOverIsToldByNameAndTheLogRowStays)
     // A body or a page that cannot be written is not handed over.
     fax.submitOutcome = Outcome::success("7");
     const size_t jobs = fax.submitted.size();
-    for (const auto& [path, prompt] : {std::pair{frm_Fax::bodyPath(), &t::BodyNotSaved},
-                                       std::pair{frm_Fax::pagePath(), &t::PageNotMade}}) {
+    for (const auto& [path, prompt] : {std::pair{frm_Fax::bodyPath(), &texts::BodyNotSaved},
+                                       std::pair{frm_Fax::pagePath(), &texts::PageNotMade}}) {
         QFile::remove(path);
         ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file should be
         script.answerBox(1);
@@ -337,7 +337,7 @@ TEST_F(FaxEditor, PicturesThatAreNoneOrTooWideAreRefusedOrFitted)
     script.answerOpen(letter.fileName());
     script.answerBox(1);
     click(w->cmd_Insert);
-    EXPECT_EQ(script.shown().last().prompt, t::NotAPicture);
+    EXPECT_EQ(script.shown().last().prompt, texts::NotAPicture);
     EXPECT_TRUE(w->RTF_Text->document()->isEmpty());
 
     script.answerBox(1);
@@ -362,7 +362,7 @@ TEST_F(FaxEditor, ReceivingAnswersOnTheFirstDeviceOrSaysThatNoneAnswers)
     frm_Fax* w = open();
     script.answerBox(1);
     click(w->cmd_Start);
-    EXPECT_EQ(script.shown().last().prompt, t::NoDevice);
+    EXPECT_EQ(script.shown().last().prompt, texts::NoDevice);
 
     fax.deviceNames = {"ttyS0", "ttyS1"};
     click(w->cmd_Start);
@@ -373,7 +373,7 @@ TEST_F(FaxEditor, ReceivingAnswersOnTheFirstDeviceOrSaysThatNoneAnswers)
     fax.answerOutcome = plat::fax::Outcome::failed(plat::fax::Failure::Refused, "faxanswer failed");
     script.answerBox(1);
     click(w->cmd_Start);
-    EXPECT_EQ(script.shown().last().prompt, t::ReceiveFailed);
+    EXPECT_EQ(script.shown().last().prompt, texts::ReceiveFailed);
 }
 
 TEST_F(FaxEditor, ExitEmptiesThePageAndTheLockClosesEveryFaxWindow)

@@ -16,7 +16,7 @@
 #include <QTextEdit>
 
 using namespace faxtest;
-namespace t = faxes::texts;
+namespace texts = faxes::texts;
 using plat::forms::find;
 using plat::forms::instance;
 
@@ -55,7 +55,7 @@ TEST_F(FaxLog, ListsEveryFaxByDateAndDeletesAfterTheQuestion)
     EXPECT_TRUE(rowButtons(w));
     const plat::data::DataGrid* grid = w->DataGrid;
     ASSERT_EQ(grid->columnCount(), 4);
-    const QStringList captions{t::ColDate, t::ColTime, t::ColName, t::ColNumber};
+    const QStringList captions{texts::ColDate, texts::ColTime, texts::ColName, texts::ColNumber};
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(grid->columnCaption(c), captions[c]);
     EXPECT_EQ(w->Fax->recordset()->valueAt(0, 0).toLongLong(), earlier);
@@ -64,7 +64,7 @@ TEST_F(FaxLog, ListsEveryFaxByDateAndDeletesAfterTheQuestion)
     moveTo(w, earlier);
     script.answerBox(plat::dialogs::texts::NoCaption);
     click(w->cmd_Del);
-    EXPECT_EQ(script.shown().last().prompt, t::DeleteQuestion);
+    EXPECT_EQ(script.shown().last().prompt, texts::DeleteQuestion);
     EXPECT_EQ(script.shown().last().title, plat::dialogs::texts::QuestionTitleSpaced);
     EXPECT_EQ(logCount(), 2);
     script.answerBox(plat::dialogs::texts::YesCaption);

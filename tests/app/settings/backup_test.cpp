@@ -9,6 +9,7 @@
 #include "app/settings/settings_texts.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/core/persian_text.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_combo.h"
@@ -156,7 +157,7 @@ TEST_F(BackupTest, RestoreBringsBackTheDataAndReopensEverything)
     EXPECT_EQ(otherPc->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 2);
 
     // An option changed but not stored is not written into the restored file.
-    w->Check1->click();
+    columnBox(w, "Check1")->click();
     restore(w, away.file("c.CDB"), away.file("s.SDB"));
     const auto& open = script.shown().at(script.shown().size() - 4);
     EXPECT_EQ(open.kind, Kind::Open);
@@ -244,6 +245,76 @@ TEST_F(BackupTest, ARestoreRefusesWhatIsNoBackupOfThatFile)
     click(w->cmd_Restore);
     EXPECT_EQ(script.shown().last().title, tx::SettingsRestoreTitle);
     EXPECT_EQ(script.pending(), 0);
+}
+
+// A backup is input from outside: a file with the right key and table names
+// is restored only when the program could use it as it is, and holds no code
+// but the program's own. Each refusal says why and changes neither file.
+TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
+{
+    addContact("علی");
+    auto* w = open();
+    backUp(w, away.file("c"), away.file("s"));
+    const QString contactsKey = folder.values().contactsDbPassword;
+    const QString settingsKey = folder.values().settingsDbPassword;
+    // A copy of a good backup, changed by another tool.
+    auto changed = [&](const QString& from, const QString& name, const QString& key, const QString& sql) {
+        const QString file = away.file(name);
+        QFile::copy(away.file(from), file);
+        data::Database::openSeparate(data::connectionText(file, key))->executeScript(sql);
+        return file;
+    };
+    // The program's table names, each with one column x.
+    const QString bare = away.file("bare.CDB");
+    {
+        auto db = data::Database::createSeparate(data::connectionText(bare, contactsKey));
+        for (const char* t : {"tbl_Contacts", "tbl_Group", "tbl_User", "tbl_Shamsi", "tbl_City_Oghat", "tbl_Reminder",
+                                 "tbl_Message_Sent", "tbl_Message_Receive", "tbl_Fax"})
+            db->executeScript(QStringLiteral("CREATE TABLE %1 (x); INSERT INTO %1 VALUES (1);").arg(t));
+    }
+    const QString ltr = QChar(0x2066), end = QChar(0x2069);
+    auto named = [&](const QString& text, const QString& name) { return text.arg(plat::isolatedLeftToRight(name)); };
+    const struct {
+        QString contactsFile, settingsFile, contactsWhy, settingsWhy;
+    } offered[] = {
+        {bare, changed("s.SDB", "one-column.SDB", settingsKey, "DROP TABLE tbl_Reminder; CREATE TABLE tbl_Reminder (x);"),
+         tx::BackupTableDiffers.left(tx::BackupTableDiffers.indexOf("%1")), named(tx::BackupTableDiffers, "tbl_Reminder")},
+        {changed("c.CDB", "trigger.CDB", contactsKey,
+                 "CREATE TRIGGER trg_Mine AFTER INSERT ON tbl_Message_Sent BEGIN DELETE FROM tbl_User; END;"),
+         changed("s.SDB", "view.SDB", settingsKey, "CREATE VIEW v_Setting AS SELECT * FROM tbl_Setting;"),
+         named(tx::BackupForeignPart, "trg_Mine"), named(tx::BackupForeignPart, "v_Setting")},
+        {changed("c.CDB", "index-trigger.CDB", contactsKey,
+                 "DROP TRIGGER trg_tbl_Contacts_Find_Add; CREATE TRIGGER trg_tbl_Contacts_Find_Add AFTER INSERT ON "
+                 "tbl_Contacts BEGIN SELECT fts3_tokenizer('rurar_grams', x'4141414141414141'); END;"),
+         changed("s.SDB", "virtual.SDB", settingsKey, "CREATE VIRTUAL TABLE tbl_Words USING fts4(Word);"),
+         named(tx::BackupForeignPart, "trg_tbl_Contacts_Find_Add"), named(tx::BackupForeignPart, "tbl_Words")},
+        {changed("c.CDB", "expression.CDB", contactsKey, "CREATE INDEX idx_Mine ON tbl_Contacts (length(FName));"),
+         changed("s.SDB", "partial.SDB", settingsKey, "CREATE INDEX idx_Part ON tbl_Reminder (ID) WHERE State = 'ON';"),
+         named(tx::BackupForeignPart, "idx_Mine"), named(tx::BackupForeignPart, "idx_Part")},
+        {changed("c.CDB", "no-user.CDB", contactsKey, "DELETE FROM tbl_User;"),
+         changed("s.SDB", "no-row.SDB", settingsKey, "DELETE FROM tbl_Setting;"), tx::BackupWithoutUsers,
+         tx::BackupWithoutSettings},
+        {changed("c.CDB", "other-kind.CDB", contactsKey, "DROP TABLE tbl_Fax; CREATE TABLE tbl_Fax (ID TEXT, F_Date TEXT);"),
+         changed("s.SDB", "no-table.SDB", settingsKey, "DROP TABLE tbl_Setting;"), named(tx::BackupTableDiffers, "tbl_Fax"),
+         named(tx::BackupTableDiffers, "tbl_Setting")},
+    };
+    addContact("رضا");
+    setSetting("R_Header", "سربرگ");
+    const QVariant header = setting("R_Header");
+    for (const auto& o : offered) {
+        restore(w, o.contactsFile, o.settingsFile);
+        EXPECT_TRUE(prompts(4).at(1).startsWith(o.contactsWhy)) << o.contactsFile.toStdString();
+        EXPECT_EQ(prompts(4).at(3), o.settingsWhy) << o.settingsFile.toStdString();
+        EXPECT_TRUE(forms::isLoaded<frm_Setting>()) << "nothing was restored: no reopening";
+        EXPECT_EQ(contacts(), 2);
+        EXPECT_EQ(setting("R_Header"), header);
+    }
+    EXPECT_TRUE(prompts(4).at(1).contains(ltr + "tbl_Fax" + end));
+
+    // The good backups, with the search index as the program writes it, are restored.
+    restore(w, away.file("c.CDB"), away.file("s.SDB"));
+    EXPECT_EQ(prompts(4).filter(tx::RestoreDone).size(), 2);
+    EXPECT_EQ(contacts(), 1);
 }
 
 // The server backup tests the connection first; its dialog keeps the file

@@ -200,7 +200,7 @@ TEST_F(OccasionsTest, SearchByDateAndByTitle)
     EXPECT_TRUE(w->isEnabled());
 }
 
-// Dates sort as plain text, also a date stored by an older version with its
+// Dates sort as plain text, also a stored date that holds its
 // prompt characters.
 TEST_F(OccasionsTest, TheListSortsByTheDateText)
 {

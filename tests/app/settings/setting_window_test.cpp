@@ -1,5 +1,8 @@
 // The settings window: its load, pages, rights, options and close.
+#include "app/contacts/contact_texts.h"
+#include "app/contacts/frm_Contacts.h"
 #include "app/frm_Main.h"
+#include "platform/data/data_grid.h"
 #include "app/settings/settings_texts.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/data_combo.h"
@@ -28,8 +31,8 @@ TEST_F(SettingsTest, LoadShowsTheRowOnPageZero)
     EXPECT_EQ(w->XTab->currentPage(), 0);
     EXPECT_TRUE(w->LK->font().bold());
     EXPECT_FALSE(w->LN->font().bold());
-    EXPECT_TRUE(w->Check3->isChecked());
-    EXPECT_FALSE(w->Check5->isChecked()) << "C_Sex";
+    EXPECT_TRUE(columnBox(w, "Check3")->isChecked());
+    EXPECT_FALSE(columnBox(w, "Check5")->isChecked()) << "C_Sex";
     EXPECT_TRUE(w->Check14->isChecked()) << "Monasebat_View";
     EXPECT_FALSE(w->Auto_Lock->isChecked());
     EXPECT_EQ(w->txtTime->text(), "7");
@@ -119,7 +122,7 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
 {
     auto* w = open();
     click(w->LN);
-    w->Check5->click();
+    columnBox(w, "Check5")->click();
     w->Auto_Lock->click();
     w->txtTime->selectAll();
     type(w->txtTime, "۱۲");
@@ -143,6 +146,27 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
     EXPECT_EQ(setting("Auto_Start").toInt(), 0);
     EXPECT_FALSE(shell.autostart);
     EXPECT_EQ(script.pending(), 0);
+}
+
+// The column page and the contact list read one list of columns: the box at
+// each place of the page shows or hides the grid's column at the same place.
+TEST_F(SettingsTest, EachColumnBoxShowsOrHidesItsColumnOfTheContactList)
+{
+    auto* w = open();
+    ASSERT_EQ(w->ColumnBoxes.size(), 12u);
+    EXPECT_EQ(w->ColumnBoxes[3]->text(), contacts::texts::ShowCompany);
+    EXPECT_EQ(w->ColumnBoxes[3]->objectName(), "Check6");
+    for (size_t i = 1; i < w->ColumnBoxes.size(); i += 2)
+        w->ColumnBoxes[i]->click();
+    click(w->frame.cmd_Exit);
+    ASSERT_FALSE(plat::forms::isLoaded<frm_Setting>());
+
+    auto* list = plat::forms::instance<frm_Contacts>();
+    list->show();
+    ASSERT_EQ(list->DataGrid->columnCount(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(list->DataGrid->isColumnVisible(i), i % 2 == 0) << i;
+    EXPECT_EQ(list->DataGrid->columnCaption(3), contacts::texts::ColCompany);
 }
 
 TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
@@ -187,7 +211,7 @@ TEST_F(SettingsTest, AStoredValueOutsideTheRangeDoesNotBlockTheClose)
     const qint64 id = addUser("رضا", {"P_Column"});
     loginAs(id);
     auto* w = open();
-    w->Check1->click();
+    columnBox(w, "Check1")->click();
     click(w->frame.cmd_Exit);
     EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
     EXPECT_EQ(setting("Time_Lock").toInt(), 900);
@@ -210,7 +234,7 @@ TEST_F(SettingsTest, ACloseThatCannotWriteKeepsTheWindowOpen)
 
     // The row cannot be written: another PC holds the settings file locked.
     auto* again = open();
-    again->Check1->click();
+    columnBox(again, "Check1")->click();
     folder.setting()->setBusyTimeout(50);
     auto other = plat::data::Database::openSeparate(
         plat::data::connectionText(folder.settingPath(), folder.values().settingsDbPassword));
@@ -228,7 +252,7 @@ TEST_F(SettingsTest, ACloseThatCannotWriteKeepsTheWindowOpen)
 TEST_F(SettingsTest, ColumnWidthsWrittenMeanwhileByTheContactListStay)
 {
     auto* w = open();
-    w->Check1->click();
+    columnBox(w, "Check1")->click();
     setSetting("C_FName_W", 2345);
     click(w->frame.cmd_Exit);
     EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
@@ -261,7 +285,7 @@ TEST_F(SettingsTest, TheLockUnloadsEveryWindowOfTheSettings)
 
     // Pending options are dropped by the lock.
     auto* w = open();
-    w->Check1->click();
+    columnBox(w, "Check1")->click();
     main->lockProgram();
     EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
     EXPECT_EQ(setting("C_LName").toInt(), 1);

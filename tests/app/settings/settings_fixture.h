@@ -12,6 +12,7 @@
 #include "platform/shell/fake_shell.h"
 #include "support/ui.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,9 @@ protected:
         w->show();
         return w;
     }
+
+    // A box of the column page by its name.
+    static QCheckBox* columnBox(frm_Setting* w, const char* name) { return w->findChild<QCheckBox*>(name); }
 
     QVariant setting(const QString& field) { return folder.setting()->scalar("SELECT " + field + " FROM tbl_Setting"); }
     void setSetting(const QString& field, const QVariant& value)

@@ -3,7 +3,10 @@
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_User.h"
 #include "app/settings/settings_texts.h"
+#include "platform/data/binding.h"
 #include "platform/data/data_combo.h"
+#include "platform/data/recordset.h"
+#include "platform/forms/twips.h"
 #include "platform/forms/xpbutton.h"
 #include "settings_fixture.h"
 
@@ -15,7 +18,6 @@
 using settingstest::SettingsTest;
 using testsupport::type;
 namespace tx = settings::texts;
-namespace dt = plat::dialogs::texts;
 
 namespace {
 
@@ -95,17 +97,60 @@ TEST_F(UsersTest, NamesAndPasswordsThatCannotBeStoredAreRefused)
     for (const auto& c : cases) {
         u->T1->setText(c.name);
         u->T2->setText(c.password);
-        script.answerBox(dt::OkCaption);
+        script.answerBox(plat::dialogs::texts::OkCaption);
         u->cmd_Save->click();
         ASSERT_TRUE(plat::forms::isLoaded<frm_New_User>());
         EXPECT_EQ(script.shown().last().prompt, c.message);
-        EXPECT_EQ(script.shown().last().title, dt::ErrorTitleBlanksAfter);
+        EXPECT_EQ(script.shown().last().title, plat::dialogs::texts::ErrorTitleBlanksAfter);
         EXPECT_EQ(u->T1->text(), c.name) << "nothing typed is lost";
     }
     EXPECT_EQ(users(), 1);
     u->cmd_Cancel->click();
     EXPECT_FALSE(plat::forms::isLoaded<frm_New_User>());
     EXPECT_EQ(users(), 1);
+}
+
+// A right more is one line of the rights table and one column of tbl_User:
+// the window takes its boxes, its rows and its height from the table.
+TEST_F(UsersTest, TheRightsWindowIsSizedFromTheRightsTable)
+{
+    // The user table's flags are the table's rights, in its order.
+    plat::data::Recordset user;
+    user.open(modMain.Con_Phone, "SELECT * FROM tbl_User WHERE 0 = 1");
+    QStringList flags, rights;
+    for (int i = 0; i < user.fieldCount(); ++i)
+        if (!QStringList{"ID", "U_Name", "Password"}.contains(user.field(i).name))
+            flags << user.field(i).name;
+    for (const common::RightInfo& r : common::allRights())
+        rights << r.field;
+    EXPECT_EQ(flags, rights);
+
+    for (int count : {1, 2, 3, 4, 29, 30, 31, 32, 33, 34, 45}) {
+        SCOPED_TRACE(count);
+        const frm_Access::Layout l = frm_Access::layoutFor(count);
+        const QRectF inFrame(0, 0, l.frameTw.width(), l.frameTw.height());
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(inFrame.contains(l.boxTw(i))) << "box " << i;
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(l.boxTw(i).intersects(l.boxTw(j))) << "boxes " << j << " and " << i;
+        }
+        EXPECT_LT(l.frameTw.bottom(), l.buttonsTopTw);
+        EXPECT_LE(l.buttonsTopTw + 420, l.heightTw - 150);
+        EXPECT_EQ(l.heightTw > frm_Access::layoutFor(count - 1).heightTw, count % 3 == 1) << "a row more";
+    }
+    EXPECT_EQ(frm_Access::layoutFor(30).heightTw, 5580); // ten rows, as designed
+
+    auto* a = plat::forms::instance<frm_Access>();
+    const frm_Access::Layout l = frm_Access::layoutFor(common::RightCount);
+    EXPECT_EQ(a->geometryTw().height(), l.heightTw);
+    EXPECT_EQ(plat::forms::geometryTw(a->Frame2), l.frameTw);
+    for (int i = 0; i < common::RightCount; ++i) {
+        EXPECT_EQ(a->Chk[size_t(i)]->objectName(), QStringLiteral("Chk%1").arg(i + 1));
+        EXPECT_EQ(plat::forms::geometryTw(a->Chk[size_t(i)]), l.boxTw(i)) << i;
+        EXPECT_EQ(plat::data::bindingOf(a->Chk[size_t(i)])->field(), rights[i]);
+    }
+    EXPECT_EQ(plat::forms::geometryTw(a->cmd_Save).y(), l.buttonsTopTw);
+    a->unload();
 }
 
 TEST_F(UsersTest, TheRightsWindowShowsAndStoresTheThirtyRights)
@@ -151,7 +196,7 @@ TEST_F(UsersTest, RightsOfAUserDeletedMeanwhileCannotBeSaved)
     a->show();
     folder.phone()->execute("DELETE FROM tbl_User WHERE ID = ?", {id});
     a->Chk[4]->click();
-    script.answerBox(dt::OkCaption);
+    script.answerBox(plat::dialogs::texts::OkCaption);
     a->cmd_Save->click();
     EXPECT_EQ(script.shown().last().prompt, tx::UserChanged);
     EXPECT_TRUE(plat::forms::isLoaded<frm_Access>());
@@ -167,7 +212,7 @@ TEST_F(UsersTest, EditingAUserSetsANewPassword)
     whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
         EXPECT_EQ(u->T1->text(), "رضا");
         EXPECT_TRUE(u->T2->text().isEmpty()) << "no stored password is shown";
-        script.answerBox(dt::OkCaption);
+        script.answerBox(plat::dialogs::texts::OkCaption);
         u->cmd_Save->click();
         EXPECT_EQ(script.shown().last().prompt, tx::NameAndPasswordRequired);
         u->T1->setText("رضا رضایی");
@@ -191,7 +236,7 @@ TEST_F(UsersTest, DeletingAUser)
     // "خير" changes nothing and leaves the window open.
     choose(w, "رضا");
     whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
-        script.answerBox(dt::NoCaption);
+        script.answerBox(plat::dialogs::texts::NoCaption);
         u->cmd_Del->click();
         EXPECT_EQ(script.shown().last().prompt, tx::DeleteUserQuestion);
         EXPECT_EQ(script.shown().last().title, tx::DeleteUserTitle);
@@ -203,8 +248,8 @@ TEST_F(UsersTest, DeletingAUser)
     // The logged-in user cannot be deleted.
     choose(w, folder.values().firstUserName);
     whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
-        script.answerBox(dt::YesCaption);
-        script.answerBox(dt::OkCaption);
+        script.answerBox(plat::dialogs::texts::YesCaption);
+        script.answerBox(plat::dialogs::texts::OkCaption);
         u->cmd_Del->click();
         EXPECT_EQ(script.shown().last().prompt, tx::CurrentUserUndeletable);
         u->cmd_Cancel->click();
@@ -213,7 +258,7 @@ TEST_F(UsersTest, DeletingAUser)
     // Another user goes with his messages.
     choose(w, "رضا");
     whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
-        script.answerBox(dt::YesCaption);
+        script.answerBox(plat::dialogs::texts::YesCaption);
         u->cmd_Del->click();
     });
     EXPECT_FALSE(plat::forms::isLoaded<frm_User>());
@@ -225,8 +270,8 @@ TEST_F(UsersTest, DeletingAUser)
     // The last user, even when another one is logged in.
     modMain.User_ID = QStringLiteral("999");
     whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
-        script.answerBox(dt::YesCaption);
-        script.answerBox(dt::OkCaption);
+        script.answerBox(plat::dialogs::texts::YesCaption);
+        script.answerBox(plat::dialogs::texts::OkCaption);
         u->cmd_Del->click();
         EXPECT_EQ(script.shown().last().prompt, tx::LastUser);
         u->cmd_Cancel->click();

@@ -10,7 +10,9 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyleOptionViewItem>
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
@@ -379,4 +381,38 @@ TEST_F(CalendarHost, ShowsAMonthOf1405)
         for (int y = 0; y < 22 && !red; ++y)
             red = qRed(img.pixel(x, y)) > 180 && qGreen(img.pixel(x, y)) < 90 && qBlue(img.pixel(x, y)) < 90;
     EXPECT_TRUE(red);
+}
+
+TEST_F(CalendarHost, TheYearAndMonthListsShowTheirItemsWhole)
+{
+    setSelected(QStringLiteral("1405/09/23"));
+    widget_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget_));
+    for (const char* name : {"cmbYear", "cmbMonth"}) {
+        SCOPED_TRACE(name);
+        auto* box = child<QComboBox>(QLatin1String(name));
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        if (box->objectName() == QLatin1String("cmbYear")) {
+            list->window()->grab().save(
+                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("calendar-years.png")));
+        }
+        // Each item shown has the room it asks for, so that it is drawn whole.
+        int shown = 0;
+        for (int row = 0; row < box->count(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const QRect item = list->visualRect(index);
+            if (!list->viewport()->rect().intersects(item))
+                continue;
+            ++shown;
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.rect = item;
+            const QSize wanted = list->itemDelegateForIndex(index)->sizeHint(option, index);
+            EXPECT_LE(wanted.width(), list->viewport()->width()) << box->itemText(row).toStdString();
+        }
+        EXPECT_GE(shown, 10);
+        box->hidePopup();
+    }
 }

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -32,6 +35,7 @@ TEST(Installation, FreshValuesAreRandomPrintableAndWrittenForTheOwnerOnly)
     const QString path = tmp.file("installation.json");
     plat::InstallationValues base;
     base.webSiteAddress = "https://example.org";
+    base.faxHost = "fax.office.lan:4559";
     QString error;
     const auto v = plat::installValues(path, base, {}, &error);
     ASSERT_TRUE(v) << error.toStdString();
@@ -56,6 +60,7 @@ TEST(Installation, FreshValuesAreRandomPrintableAndWrittenForTheOwnerOnly)
     EXPECT_EQ(back->contactsDbPassword, v->contactsDbPassword);
     EXPECT_EQ(back->programCode, v->programCode);
     EXPECT_EQ(back->firstUserName, v->firstUserName);
+    EXPECT_EQ(back->faxHost, "fax.office.lan:4559");
 
     // A second installation draws other secrets.
     const auto other = plat::withFreshSecrets();
@@ -141,6 +146,64 @@ TEST(Installation, AFileOthersCanReadIsSetBackToTheOwnerOnly)
     plat::setProgramFolder({});
 }
 
+// A values file that is a link, or another user's, is refused by the
+// installer's step and by the program alike, and neither it nor a link's
+// target is touched.
+TEST(Installation, AValuesFileThatIsALinkOrAnotherUsersIsRefusedUntouched)
+{
+    testsupport::TempDir tmp;
+    plat::setProgramFolder(tmp.path());
+    const QString path = plat::installationFilePath();
+    const QString target = tmp.file("elsewhere.json");
+    ASSERT_TRUE(plat::installValues(target));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(target, path));
+    const QByteArray bytes = readText(target);
+    auto modeOf = [](const QString& file) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* said;
+        bool needsSuperuser; // only the superuser can give a file to another user
+    };
+    const Case files[] = {
+        {"a link to a values file", [] {}, "symbolic link", false},
+        {"a link that leads nowhere", [&] { QFile::remove(target); }, "symbolic link", false},
+        {"another user's file",
+         [&] {
+             QFile::remove(path);
+             writeText(path, bytes);
+             ::chmod(QFile::encodeName(path).constData(), 0644);
+             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+         },
+         "another user", true},
+    };
+    for (const Case& f : files) {
+        SCOPED_TRACE(f.name);
+        if (f.needsSuperuser && ::geteuid() != 0)
+            continue;
+        f.make();
+        const mode_t before = modeOf(QFileInfo(path).isSymLink() ? target : path);
+        QString error;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(plat::restrictToOwner(path, &error));
+        EXPECT_TRUE(error.contains(f.said)) << error.toStdString();
+        EXPECT_FALSE(plat::installValues(path, {}, {}, &error));
+        plat::resetInstallation();
+        EXPECT_EQ(plat::installation(&error), nullptr);
+        EXPECT_TRUE(error.contains(f.said)) << error.toStdString();
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(f.said), std::string::npos);
+        EXPECT_EQ(modeOf(QFileInfo(path).isSymLink() ? target : path), before);
+        EXPECT_EQ(readText(path), QFileInfo::exists(path) ? bytes : QByteArray());
+    }
+    plat::resetInstallation();
+    plat::setProgramFolder({});
+}
+
 TEST(Installation, MalformedFilesGiveAClearErrorThatShowsNoValue)
 {
     testsupport::TempDir tmp;
@@ -180,6 +243,7 @@ TEST(Installation, MalformedFilesGiveAClearErrorThatShowsNoValue)
     const auto v = plat::readInstallationFile(path, &error);
     ASSERT_TRUE(v) << error.toStdString();
     EXPECT_EQ(v->faxBackend, "spool");
+    EXPECT_EQ(v->faxHost, "");
     EXPECT_EQ(v->updateServerAddress, "");
 
     // A bad file in place is never overwritten by a fresh install.

@@ -4,6 +4,7 @@
 #include "platform/data/fold.h"
 #include "platform/data/recordset.h"
 #include "platform/data/search_limit.h"
+#include "platform/data/super_journal.h"
 
 #include <sqlite3.h>
 
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace plat::data;
 using datatest::errorOf;
@@ -35,6 +38,22 @@ void makeOldFile(const QString& file, const QString& password)
     sqlite3_exec(db, "PRAGMA cipher_page_size = 1024", nullptr, nullptr, nullptr);
     sqlite3_exec(db, kPeople, nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+mode_t modeOf(const QString& file)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// A restore's check that refuses a file without these tables.
+Database::RestoreCheck withTables(const QStringList& tables)
+{
+    return [tables](Database& backup) {
+        for (const QString& t : tables)
+            if (backup.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {t}).toInt() == 0)
+                throw DbError(ErrorKind::NotADatabase, "no table " + t);
+    };
 }
 
 } // namespace
@@ -311,7 +330,7 @@ TEST_F(Database_, ARestoreIsSeenWholeOrNotAtAllByOtherConnections)
     });
     while (reads < 3)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    live->restoreFrom(path("new.CDB"), {"tbl_Rows", "tbl_Count"});
+    live->restoreFrom(path("new.CDB"), withTables({"tbl_Rows", "tbl_Count"}));
     // The reader's next transaction sees the new contents.
     for (int i = 0; i < 1000 && sawNew == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -348,13 +367,13 @@ TEST_F(Database_, RestoreChecksTheFileAndBackupSparesOpenDatabases)
         {"live.mdb", ErrorKind::Usage},
     };
     for (const auto& [file, kind] : refused) {
-        EXPECT_EQ(errorOf([&] { live->restoreFrom(path(file), {"tbl_People"}); }), kind) << file;
+        EXPECT_EQ(errorOf([&] { live->restoreFrom(path(file), withTables({"tbl_People"})); }), kind) << file;
         EXPECT_EQ(live->scalar("SELECT group_concat(Name) FROM tbl_People").toString(), "Ali,Reza") << file;
     }
 
     // The same with its tables: restored.
     live->execute("DELETE FROM tbl_People");
-    live->restoreFrom(path("good.CDB"), {"tbl_People"});
+    live->restoreFrom(path("good.CDB"), withTables({"tbl_People"}));
     EXPECT_EQ(live->scalar("SELECT count(*) FROM tbl_People").toInt(), 2);
 
     // Neither this file nor another open one is a backup's target.
@@ -365,4 +384,44 @@ TEST_F(Database_, RestoreChecksTheFileAndBackupSparesOpenDatabases)
     EXPECT_EQ(errorOf([&] { separate->backupTo(path("good.CDB")); }), ErrorKind::Usage) << "its own file";
     EXPECT_EQ(Database::open(conn("other.mdb"))->scalar("SELECT count(*) FROM sqlite_master").toInt(), 1);
     EXPECT_EQ(QFileInfo(path("other.mdb")).size(), before);
+}
+
+// The temporary copies of a backup or a restore are readable by their owner
+// only while they exist; what a killed process left of them goes at the next
+// start, and nothing else of the folder does.
+TEST_F(Database_, TemporaryCopiesAreTheOwnersOnlyAndLeftoversAreRemoved)
+{
+    const mode_t mask = umask(022);
+    auto fresh = make("new.mdb", kPeople);
+    makeOldFile(path("old.mdb"), "s3cret;\"key'");
+    Database::open(conn("old.mdb"))->backupTo(path("old.CDB"));
+    QFile::setPermissions(path("old.CDB"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    // A backup of the other page size is converted beside the database first.
+    QStringList seen;
+    fresh->restoreFrom(path("old.CDB"), [&](Database&) {
+        for (const QFileInfo& f : QDir(dir.path()).entryInfoList({".restore-*"}, QDir::Hidden | QDir::Files)) {
+            seen << f.fileName();
+            EXPECT_EQ(modeOf(f.filePath()), 0600) << f.fileName().toStdString();
+        }
+    });
+    EXPECT_GE(seen.size(), 2) << "the copy and the converted file were looked at";
+    EXPECT_EQ(QDir(dir.path()).entryList({".restore-*"}, QDir::Hidden | QDir::Files), QStringList());
+    fresh->backupTo(path("new.CDB"));
+    EXPECT_EQ(modeOf(path("new.CDB")), 0600);
+    umask(mask);
+
+    const QStringList left = {".restore-a1B2c3", ".restore-a1B2c3-journal", ".backup-Zz9yX8", ".backup-Zz9yX8-journal"};
+    const QStringList kept = {".restore-", ".backup-toolongname", "restore-a1B2c3", "x.backup-a1B2c3", "new.mdb", "new.CDB"};
+    for (const QString& name : left + kept) {
+        QFile f(path(name));
+        if (!f.exists()) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(removeLeftoverCopies(dir.path()), left.size());
+    for (const QString& name : left)
+        EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(path(name))) << name.toStdString();
 }

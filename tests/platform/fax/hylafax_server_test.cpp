@@ -264,3 +264,41 @@ TEST(HylaFaxServer, AnswerModeAndAnswerReachTheModemsProcess)
     ASSERT_TRUE(answer.ok()) << answer.detail.toStdString();
     EXPECT_EQ(afterAnswer, QList<QByteArray>{"Afax"});
 }
+
+TEST(HylaFaxServer, TheFaxHostValueWinsOverTheClientsConfiguration)
+{
+    LocalServer server;
+    if (const QString why = server.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+
+    // The client's configuration names another server (the system's file names
+    // this PC, as Debian ships it), and so does FAXSERVER.
+    testsupport::TempDir home;
+    QFile hylarc(home.file(".hylarc"));
+    ASSERT_TRUE(hylarc.open(QIODevice::WriteOnly));
+    hylarc.write(QStringLiteral("Host: 127.0.0.1:%1\n").arg(freePort()).toLatin1());
+    hylarc.close();
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedServer = qgetenv("FAXSERVER");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("FAXSERVER", "127.0.0.1:1");
+
+    FaxService* before = install(nullptr);
+    ASSERT_TRUE(useBackend("hylafax", {}));
+    const bool withoutHost = current().isInstalled();
+
+    const QString host = server.options().host;
+    ASSERT_TRUE(useBackend("hylafax", {}, " " + host + " "));
+    const bool withHost = current().isInstalled();
+    const QString pdf = server.scratch("page.pdf");
+    writePdf(pdf);
+    const Outcome sent = current().submit({"02188776655", "x", pdf, {}, "u", {}});
+    install(before);
+    qputenv("HOME", savedHome);
+    qputenv("FAXSERVER", savedServer);
+
+    EXPECT_FALSE(withoutHost) << "the client reaches the server its configuration names";
+    EXPECT_TRUE(withHost);
+    ASSERT_TRUE(sent.ok()) << sent.detail.toStdString();
+    EXPECT_TRUE(server.sendQueue().contains(sent.jobId + "|02188776655|x"));
+}

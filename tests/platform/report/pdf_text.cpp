@@ -32,6 +32,20 @@ QString squeezed(const QString& text)
 
 } // namespace
 
+QString pdfTypedText(const QString& pdf, int page)
+{
+    QStringList args{"-layout", "-enc", "UTF-8"};
+    if (page > 0)
+        args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    QString text = run("pdftotext", args << pdf << "-");
+    static const QRegularExpression marks("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]");
+    text.remove(marks);
+    QStringList lines = text.split('\n');
+    for (QString& line : lines)
+        line = line.simplified();
+    return lines.join('\n');
+}
+
 QString pdfText(const QString& pdf, int page)
 {
     QStringList args{"-layout", "-enc", "UTF-8"};

@@ -10,6 +10,9 @@ namespace testsupport {
 // line from the top: Persian letters in their plain forms (the fonts draw ي and ی
 // alike, so it comes folded), direction marks dropped.
 QString pdfText(const QString& pdf, int page = 0);
+// The same as a reader takes it out, letter for letter (not folded), direction marks
+// dropped and the blanks of each line squeezed to one.
+QString pdfTypedText(const QString& pdf, int page = 0);
 // True when `haystack` holds the text, both folded and without blanks: a reader of the
 // PDF may see the blanks around numbers and punctuation moved.
 bool has(const QString& haystack, const QString& text);

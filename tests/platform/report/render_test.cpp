@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPicture>
 
 using plat::report::Document;
 using plat::report::Report;
@@ -15,6 +16,7 @@ using reporttest::has;
 using reporttest::inOrder;
 using reporttest::pdfImages;
 using reporttest::pdfText;
+using reporttest::pdfTypedText;
 using reporttest::ReportTest;
 
 namespace {
@@ -301,3 +303,159 @@ TEST_F(RenderTest, TextsMixingDirectionsAreDrawnInPiecesThatKeepTheirPlaceWhenRe
 }
 
 } // namespace
+
+namespace {
+
+// A page painted straight onto a picture, as the PDF gets it, and painted through a
+// recorded page that is then replayed, as the preview shows it.
+QImage paintedPage(const Document& doc, int page, bool recorded)
+{
+    QImage img(QSize(794, 1123), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    if (!recorded) {
+        doc.paintPage(p, page);
+        return img;
+    }
+    QPicture picture;
+    QPainter rec(&picture);
+    doc.paintPage(rec, page);
+    rec.end();
+    p.drawPicture(0, 0, picture);
+    return img;
+}
+
+} // namespace
+
+// Lone brackets, bracketed numbers, numbers in groups and punctuation at the ends of
+// Persian texts: the preview replays each piece of text left to right.
+TEST_F(RenderTest, ThePreviewDrawsMixedTextsAsThePdfDoes)
+{
+    db->execute("UPDATE tbl_Contacts SET Company = ?, H_Address = ?, W_Address = ?, Other_Address = ? WHERE ID = 2",
+                {"شرکت (zodo", "دفتر zodo) پارس، تلفن 0912 123 4567", "نمابر: (021) 6600 1122 داخلی [12]",
+                 "ساختمان (الف) طبقه ۳، شماره +98 912 000 1111."});
+    Report r = open("Profile.rpt");
+    r.setSelection(Selection::equals("ID", 2));
+    setFormulas(r, {});
+    r.fetch();
+    auto doc = Document::layOut(r);
+    pdfOf(r, "mixed.pdf");
+    const QImage direct = paintedPage(*doc, 0, false);
+    const QImage replayed = paintedPage(*doc, 0, true);
+    // RURAR_REPORT_PDFS=folder keeps both to look at.
+    const QString keep = qEnvironmentVariable("RURAR_REPORT_PDFS");
+    if (!keep.isEmpty()) {
+        direct.save(keep + "/mixed-direct.png");
+        replayed.save(keep + "/mixed-preview.png");
+    }
+    int differing = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            differing += direct.pixel(x, y) != replayed.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RenderTest, PersianTextsPrintAsTypedWithTheirPhoneNumbersWhole)
+{
+    db->execute("DELETE FROM tbl_Message_Receive");
+    const QString filler = "پیام کوتاه برای همکاران ";
+    for (int k = 0; k < 12; ++k) {
+        insert("tbl_Message_Receive",
+               {{"R_Date", " 1403/01/15"}, {"R_Time", " 09:30:00"}, {"Frestande", " سارا"}, {"Girande", " مریم"},
+                {"Matn", filler.repeated(k) + "سلام، لطفا با شماره 0912 123 4567 یا +98 912 000 1111 یا (021) 6600 1122 "
+                         "تماس بگیرید."}});
+    }
+    Report r = handedOver("Inbox.rpt", "SELECT * FROM tbl_Message_Receive");
+    setFormulas(r, "گزارش پيام هاي دريافت شده");
+    const QString text = pdfTypedText(pdfOf(r, "phones.pdf"));
+
+    // Each number in its typed order, its groups on one line.
+    EXPECT_EQ(text.count("0912 123 4567"), 12) << text.toStdString();
+    EXPECT_EQ(text.count("+98 912 000 1111"), 12) << text.toStdString();
+    EXPECT_EQ(text.count("(021) 6600 1122"), 12) << text.toStdString();
+    // The Persian words as they were typed: letters, not their joined forms.
+    EXPECT_EQ(text.count("سلام"), 12) << text.toStdString();
+    EXPECT_EQ(text.count("تماس"), 12) << text.toStdString();
+    EXPECT_TRUE(text.contains("گزارش"));
+    const bool joinedForms = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() >= 0xFB50 && c.unicode() <= 0xFDFF) || (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF);
+    });
+    EXPECT_FALSE(joinedForms);
+}
+
+TEST_F(RenderTest, ALongMessageGoesOnOverTheNextPages)
+{
+    db->execute("DELETE FROM tbl_Message_Receive");
+    QStringList words;
+    for (int i = 1; i <= 700; ++i)
+        words << QString("متن k%1").arg(i, 3, 10, QChar('0'));
+    for (const QString& matn : {QString("before0001"), words.join(' '), QString("after0001")})
+        insert("tbl_Message_Receive",
+               {{"R_Date", " 1403/01/15"}, {"R_Time", " 09:30:00"}, {"Frestande", " سارا"}, {"Matn", matn}});
+    Report r = handedOver("Inbox.rpt", "SELECT * FROM tbl_Message_Receive");
+    setFormulas(r, "گزارش پيام هاي دريافت شده");
+    r.fetch();
+    auto doc = Document::layOut(r);
+    const QString pdf = pdfOf(r, "long-message.pdf");
+    const int pages = doc->pageCount();
+    ASSERT_GE(pages, 3);
+
+    QString all;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = pdfText(pdf, page);
+        EXPECT_TRUE(has(text, "متن پيام")) << "the headings on every page";
+        EXPECT_TRUE(has(text, QString("صفحه %1 از %2").arg(page).arg(pages)));
+        all += text;
+    }
+    // Every word once, in order, from the message before it to the one after it.
+    QStringList expected{"before0001"};
+    for (int i = 1; i <= 700; ++i) {
+        const QString word = QString("k%1").arg(i, 3, 10, QChar('0'));
+        EXPECT_EQ(all.count(word), 1) << word.toStdString();
+        expected << word;
+    }
+    expected << "after0001";
+    QString missing;
+    EXPECT_TRUE(inOrder(all, expected, &missing)) << missing.toStdString();
+    // The long message on the first page after the short one, and on every page.
+    for (int page = 0; page < pages; ++page) {
+        const auto [first, count] = doc->rowsOn(page);
+        EXPECT_LE(first, 1);
+        EXPECT_GE(first + count - 1, 1);
+    }
+}
+
+TEST_F(RenderTest, TheContactListsPhoneColumnsHoldCommonNumbersOnOneLine)
+{
+    db->execute("DELETE FROM tbl_Contacts");
+    const QStringList numbers = {"+98 912 000 1111", "0912 123 4567", "021-66001122", "+982188776655"};
+    for (const QString& n : numbers)
+        insert("tbl_Contacts", {{"FName", "سارا"}, {"LName", "کریمی"}, {"Company", "آریا"}, {"Mobile", n},
+                                {"W_Tel", n}, {"H_Tel", n}, {"Fax", n}});
+    for (const auto& [layout, columns] : {std::pair<QString, int>{"TelBook.rpt", 3}, {"TelBook-Landscape.rpt", 4}}) {
+        SCOPED_TRACE(layout.toStdString());
+        Report r = handedOver(layout, "SELECT * FROM tbl_Contacts");
+        setFormulas(r, "چاپ ليست مخاطبين");
+        const QString text = pdfTypedText(pdfOf(r, layout + ".pdf"));
+        for (const QString& n : numbers)
+            EXPECT_EQ(text.count(n), columns) << n.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+TEST_F(RenderTest, TheProfilePrintsNoBirthDateWhereNoneWasEntered)
+{
+    for (const auto& [stored, printed] : {std::pair<QString, QString>{"____/__/__", ""}, {"1360/05/12", "1360/05/12"}}) {
+        SCOPED_TRACE(stored.toStdString());
+        db->execute("UPDATE tbl_Contacts SET T_Tavalod = ? WHERE ID = 2", {stored});
+        Report r = open("Profile.rpt");
+        r.setSelection(Selection::equals("ID", 2));
+        setFormulas(r, {});
+        const QString text = pdfTypedText(pdfOf(r, "birth.pdf"));
+        EXPECT_TRUE(text.contains("تاریخ تولد:")) << text.toStdString();
+        if (printed.isEmpty())
+            EXPECT_FALSE(text.contains('_')) << text.toStdString();
+        else
+            EXPECT_TRUE(text.contains(printed)) << text.toStdString();
+    }
+}

@@ -19,6 +19,7 @@ using testsupport::has;
 using testsupport::inOrder;
 using testsupport::pdfImages;
 using testsupport::pdfText;
+using testsupport::pdfTypedText;
 
 class ReportTest : public ::testing::Test {
 protected:

@@ -9,10 +9,13 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +99,55 @@ TEST_F(ViewerTest, ShowsThePagesMovesZoomsAndExportsToPdf)
     EXPECT_EQ(script.shown().at(2).title, "!خطا");
     EXPECT_TRUE(script.shown().at(2).prompt.contains(unwritable));
     EXPECT_EQ(script.pending(), 0);
+}
+
+TEST_F(ViewerTest, APageWiderThanThePreviewOpensAtItsRightEdgeAndStaysThere)
+{
+    Viewer v;
+    v.resize(700, 600);
+    v.setReport(contacts(90));
+    v.setZoom(150);
+    QSignalSpy laidOut(&v, &Viewer::laidOut);
+    v.show();
+    ASSERT_TRUE(laidOut.wait(30000));
+    QScrollBar* bar = v.preview()->findChild<QGraphicsView*>()->horizontalScrollBar();
+    const auto atRightEdge = [&] {
+        QTest::qWait(50);
+        return bar->maximum() > 0 && bar->value() == bar->maximum();
+    };
+    EXPECT_TRUE(atRightEdge()) << bar->value() << " of " << bar->maximum();
+
+    // The window grows to its full size after it is shown; the pages move on.
+    v.resize(900, 700);
+    EXPECT_TRUE(atRightEdge()) << bar->value() << " of " << bar->maximum();
+    child<QToolButton>(&v, "cmd_Next")->click();
+    EXPECT_TRUE(atRightEdge()) << bar->value() << " of " << bar->maximum();
+    child<QToolButton>(&v, "cmd_Last")->click();
+    EXPECT_TRUE(atRightEdge()) << bar->value() << " of " << bar->maximum();
+    v.setZoom(200);
+    EXPECT_TRUE(atRightEdge()) << bar->value() << " of " << bar->maximum();
+
+    // Where the user scrolls to, the view stays.
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    const int moved = bar->value();
+    EXPECT_LT(moved, bar->maximum());
+    v.resize(880, 700);
+    QTest::qWait(50);
+    EXPECT_LT(bar->value(), bar->maximum());
+}
+
+TEST_F(ViewerTest, PrintingToAPdfFileGivesTheWordsAsTyped)
+{
+    Viewer v;
+    v.setReport(contacts(3));
+    ASSERT_TRUE(v.layOutNow());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("printed.pdf"));
+    ASSERT_TRUE(v.printTo(&printer));
+    const QString text = reporttest::pdfTypedText(dir.file("printed.pdf"));
+    EXPECT_EQ(text.count("سارا"), 3) << text.toStdString();
+    EXPECT_EQ(text.count("کریمی"), 3) << text.toStdString();
 }
 
 // A report window holding a viewer.

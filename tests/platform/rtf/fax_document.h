@@ -1,5 +1,6 @@
 #pragma once
-// A small fax page as the editor makes it: right to left, a centred Persian
+// A small fax page as the editor makes it: right to left, in a font of the
+// designs (a Latin face first, then the Persian one), a centred Persian
 // paragraph with a bold word, a paragraph at the left edge in another font,
 // italic and underlined, and a picture shown at twice its width.
 #include <QColor>
@@ -23,10 +24,23 @@ inline void rightToLeft(QTextDocument& doc)
     doc.setDefaultTextOption(option);
 }
 
+// The editor's font: Latin letters and digits from the first family, Persian
+// letters from the second.
+inline const QString LatinFace = QStringLiteral("Noto Sans");
+inline const QString PersianFace = QStringLiteral("Nazli");
+
+inline QFont designFont()
+{
+    QFont f;
+    f.setFamilies({LatinFace, PersianFace, QStringLiteral("DejaVu Sans")});
+    f.setPointSize(12);
+    return f;
+}
+
 inline void fill(QTextDocument& doc)
 {
     rightToLeft(doc);
-    doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    doc.setDefaultFont(designFont());
     QTextCursor c(&doc);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);

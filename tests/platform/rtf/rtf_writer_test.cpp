@@ -35,7 +35,8 @@ TEST(RtfWriter, ControlWordsAndPersianTextOfAFaxPage)
     rtftest::fill(doc);
     const QByteArray rtf = toRtf(doc);
 
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset178 DejaVu Sans;}"
+    // The design's Latin face and its Persian face: Persian runs name the second.
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset178 Noto Sans;}"
                                "{\\f1\\fnil\\fcharset178 Nazli;}}"));
     EXPECT_TRUE(balanced(rtf));
     // A4 with 2.5 cm side margins: 16 cm of text.
@@ -43,36 +44,38 @@ TEST(RtfWriter, ControlWordsAndPersianTextOfAFaxPage)
 
     // The centred Persian paragraph; its bold word bold for Persian and Latin
     // readers alike; each letter as Unicode with its Windows-1256 byte.
-    EXPECT_TRUE(rtf.contains("\\pard\\rtlpar\\qc{\\rtlch\\fcs1\\af0\\afs24 \\ltrch\\fcs0\\f0\\fs24 "
+    EXPECT_TRUE(rtf.contains("\\pard\\rtlpar\\qc{\\rtlch\\fcs1\\af1\\afs24 \\ltrch\\fcs0\\f0\\fs24 "
                              "\\u1587\\'d3\\u1604\\'e1\\u1575\\'c7\\u1605\\'e3 }"));
-    EXPECT_TRUE(rtf.contains("{\\rtlch\\fcs1\\af0\\afs24\\ab \\ltrch\\fcs0\\f0\\fs24\\b "
+    EXPECT_TRUE(rtf.contains("{\\rtlch\\fcs1\\af1\\afs24\\ab \\ltrch\\fcs0\\f0\\fs24\\b "
                              "\\u1583\\'cf\\u1608\\'e6\\u1587\\'d3\\u1578\\'ca}"));
     // Braces and backslashes escaped; Persian digits, which the code page
     // lacks, fall back to "?"; the tab as a control word.
     EXPECT_TRUE(rtf.contains(" \\u1593\\'da\\u1586\\'d2\\u1740?\\u1586\\'d2 \\{x\\}\\\\ \\u1777?\\u1778?\\u1779?\\tab .}"));
 
-    // The second paragraph at the left edge, the far edge of a right-to-left one.
-    EXPECT_TRUE(rtf.contains("\\par\n\\pard\\rtlpar\\qr{\\rtlch\\fcs1\\af1\\afs32\\ai \\ltrch\\fcs0\\f1\\fs32\\i\\ul "
+    // The second paragraph at the left edge, in a font of one face for both.
+    EXPECT_TRUE(rtf.contains("\\par\n\\pard\\rtlpar\\ql{\\rtlch\\fcs1\\af1\\afs32\\ai \\ltrch\\fcs0\\f1\\fs32\\i\\ul "
                              "Fax 021}"));
-    // The picture as PNG: 40 x 20 pixels shown 80 x 40 (15 twips a pixel).
-    EXPECT_TRUE(rtf.contains("\\par\n\\pard\\rtlpar\\ql{\\pict\\pngblip\\picw40\\pich20\\picwgoal1200\\pichgoal600\n"
+    // The picture as PNG: 40 x 20 pixels shown 80 x 40 (15 twips a pixel), at the
+    // right edge where a right-to-left paragraph begins.
+    EXPECT_TRUE(rtf.contains("\\par\n\\pard\\rtlpar\\qr{\\pict\\pngblip\\picw40\\pich20\\picwgoal1200\\pichgoal600\n"
                              "89504e47"));
 }
 
-TEST(RtfWriter, AlignmentNamesTheParagraphsLeadingOrTrailingEdge)
+TEST(RtfWriter, AlignmentNamesTheSideOfThePageInEitherDirection)
 {
     const struct {
         Qt::LayoutDirection direction;
         Qt::Alignment alignment;
         const char* expected;
     } cases[] = {
-        {Qt::RightToLeft, {}, "\\pard\\rtlpar\\ql"},
-        {Qt::RightToLeft, Qt::AlignRight | Qt::AlignAbsolute, "\\pard\\rtlpar\\ql"},
-        {Qt::RightToLeft, Qt::AlignLeft | Qt::AlignAbsolute, "\\pard\\rtlpar\\qr"},
-        {Qt::RightToLeft, Qt::AlignLeading, "\\pard\\rtlpar\\ql"},
-        {Qt::RightToLeft, Qt::AlignTrailing, "\\pard\\rtlpar\\qr"},
+        {Qt::RightToLeft, {}, "\\pard\\rtlpar\\qr"},
+        {Qt::RightToLeft, Qt::AlignRight | Qt::AlignAbsolute, "\\pard\\rtlpar\\qr"},
+        {Qt::RightToLeft, Qt::AlignLeft | Qt::AlignAbsolute, "\\pard\\rtlpar\\ql"},
+        {Qt::RightToLeft, Qt::AlignLeading, "\\pard\\rtlpar\\qr"},
+        {Qt::RightToLeft, Qt::AlignTrailing, "\\pard\\rtlpar\\ql"},
         {Qt::RightToLeft, Qt::AlignHCenter, "\\pard\\rtlpar\\qc"},
         {Qt::RightToLeft, Qt::AlignJustify, "\\pard\\rtlpar\\qj"},
+        {Qt::LeftToRight, {}, "\\pard\\ltrpar\\ql"},
         {Qt::LeftToRight, Qt::AlignLeft | Qt::AlignAbsolute, "\\pard\\ltrpar\\ql"},
         {Qt::LeftToRight, Qt::AlignRight | Qt::AlignAbsolute, "\\pard\\ltrpar\\qr"},
         {Qt::LeftToRight, Qt::AlignTrailing, "\\pard\\ltrpar\\qr"},
@@ -92,7 +95,7 @@ TEST(RtfWriter, AlignmentNamesTheParagraphsLeadingOrTrailingEdge)
     QTextDocument doc;
     rtftest::rightToLeft(doc);
     QTextCursor(&doc).insertText("x");
-    EXPECT_TRUE(toRtf(doc).contains("\\pard\\rtlpar\\ql"));
+    EXPECT_TRUE(toRtf(doc).contains("\\pard\\rtlpar\\qr"));
     QTextOption centred = doc.defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     doc.setDefaultTextOption(centred);

@@ -84,7 +84,7 @@ struct NoProxyForLoopback {
 TEST(DesktopShellFetch, BodyOfASuccessfulAnswer)
 {
     NoProxyForLoopback np;
-    const QByteArray body(300, 'v'); // longer than one 256-byte read of the old loop
+    const QByteArray body(300, 'v'); // longer than one 256-byte read
     LocalServer server(httpAnswer(200, body));
     DesktopShell shell;
     const FetchResult r = shell.fetchAndWait(server.url());

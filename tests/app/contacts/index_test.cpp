@@ -1,0 +1,105 @@
+// The search index when the contacts file is opened: a file whose index
+// another tool changed gets it built again, triggers on the program's tables
+// that are not the program's own go, and of two PCs that find the index
+// missing at once only one builds it.
+#include "app/contacts/contact_index.h"
+#include "app/contacts/contact_search.h"
+#include "contacts_fixture.h"
+#include "platform/forms/progressbar.h"
+
+#include <QStringList>
+
+using namespace contacts;
+using contactstest::ContactsTest;
+
+namespace {
+
+class Index : public ContactsTest {
+protected:
+    // The names the letter search finds through the index.
+    QStringList foundThroughIndex(const QString& text)
+    {
+        const Statement s = searchStatement(SearchMode::Letter, text, 0, {}, true);
+        EXPECT_TRUE(s.sql.contains(FindTable));
+        auto db = plat::data::Database::open(modMain.Con_Phone);
+        const QString sql = QStringLiteral("SELECT group_concat(FName) FROM tbl_Contacts WHERE ID IN (SELECT ID FROM (%1))");
+        const QString all = db->scalar(sql.arg(s.sql), s.params).toString();
+        return all.isEmpty() ? QStringList() : all.split(',');
+    }
+
+    static QStringList& warnings()
+    {
+        static QStringList w;
+        return w;
+    }
+    static void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            warnings() << text;
+    }
+};
+
+} // namespace
+
+TEST_F(Index, AnIndexAnotherToolChangedIsBuiltAgainAndForeignTriggersGoWhenTheFileIsOpened)
+{
+    addContact({{"FName", "Kaveh"}});
+    {
+        auto other = plat::data::Database::openSeparate(modMain.Con_Phone);
+        for (const plat::data::SchemaObject& o : searchIndexObjects())
+            if (o.type == "trigger")
+                other->executeScript("DROP TRIGGER " + o.name);
+        other->executeScript("CREATE TRIGGER trg_Other AFTER INSERT ON tbl_User BEGIN DELETE FROM tbl_Group; END;"
+                             "CREATE TRIGGER \"trg \"\"Quoted\"\"\" AFTER DELETE ON TBL_CONTACTS BEGIN SELECT 1; END;"
+                             "CREATE TABLE tbl_Mine (x);"
+                             "CREATE TRIGGER trg_Mine AFTER INSERT ON tbl_Mine BEGIN SELECT 1; END;");
+    }
+    EXPECT_FALSE(searchIndexReady(*folder.phone())) << "the version row alone does not make an index";
+
+    warnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    plat::forms::XPProgressBar bar;
+    buildSearchIndexShowing(modMain.Con_Phone, &bar);
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(searchIndexReady(*folder.phone()));
+    auto triggers = [&] {
+        return folder.phone()->scalar("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
+                                      "WHERE type = 'trigger' AND name NOT LIKE 'trg\\_tbl\\_Contacts\\_%' ESCAPE '\\' "
+                                      "ORDER BY name)").toString();
+    };
+    EXPECT_EQ(triggers(), "trg_Mine") << "a trigger on another tool's own table stays";
+    EXPECT_EQ(warnings().filter("trg_Other").size(), 1) << warnings().join('\n').toStdString();
+    EXPECT_EQ(warnings().filter("trg \"Quoted\"").size(), 1) << warnings().join('\n').toStdString();
+
+    // Contacts written from now on are found through the index, as the older ones.
+    addContact({{"FName", "Kamran"}});
+    addGroup("g");
+    folder.phone()->execute("INSERT INTO tbl_User (U_Name) VALUES ('x')");
+    EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM tbl_Group").toInt(), 1) << "the dropped trigger does not run";
+    EXPECT_EQ(foundThroughIndex("ka"), (QStringList{"Kaveh", "Kamran"}));
+}
+
+TEST_F(Index, OfTwoPcsThatFindTheIndexMissingOnlyTheFirstToHoldTheLockBuildsIt)
+{
+    addContact({{"FName", "Kaveh"}});
+    folder.phone()->execute("DELETE FROM tbl_Search_Index");
+    auto first = plat::data::Database::openSeparate(modMain.Con_Phone);
+    auto second = plat::data::Database::openSeparate(modMain.Con_Phone);
+    ASSERT_FALSE(searchIndexReady(*second));
+
+    // The second PC has seen the index missing; the first builds it meanwhile.
+    bool firstBuilt = false;
+    QList<int> secondProgress;
+    const bool secondBuilt = ensureSearchIndex(*second, [&](const BuildProgress& p) {
+        if (secondProgress.isEmpty())
+            firstBuilt = ensureSearchIndex(*first);
+        secondProgress << p.percent;
+    });
+    EXPECT_TRUE(firstBuilt);
+    EXPECT_FALSE(secondBuilt) << "the second PC does not build it again";
+    ASSERT_FALSE(secondProgress.isEmpty());
+    EXPECT_EQ(secondProgress.count(0), secondProgress.size()) << "the second PC built nothing";
+    EXPECT_TRUE(searchIndexReady(*folder.phone()));
+    EXPECT_EQ(foundThroughIndex("kav"), QStringList{"Kaveh"});
+}
