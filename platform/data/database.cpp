@@ -646,6 +646,13 @@ void Database::executeScript(const QString& sql)
         detail::throwEngine(db_, rc, Ctx::Write, QString());
 }
 
+qint64 Database::cacheUsed() const
+{
+    int used = 0, highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used;
+}
+
 void Database::setBusyTimeout(int ms)
 {
     busyMs_ = ms;

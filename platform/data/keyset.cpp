@@ -108,8 +108,8 @@ std::optional<KeysetStatements> keysetStatements(const QString& sql, const QStri
     return s;
 }
 
-KeyReader::KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params)
-    : db_(db), keys_(s.keys), keyOrder_(s.keyOrder), params_(params)
+KeyReader::KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params, sqlite3* owner)
+    : db_(db), owner_(owner ? owner : db), keys_(s.keys), keyOrder_(s.keyOrder), params_(params)
 {
 }
 
@@ -164,7 +164,7 @@ bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int 
     if (!registration_) {
         std::lock_guard<std::mutex> lock(openReadsLock());
         registration_ = nextRegistration();
-        openReads()[registration_] = {db_, this};
+        openReads()[registration_] = {owner_, this};
     }
     return false;
 }
