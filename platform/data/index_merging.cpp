@@ -4,7 +4,9 @@
 #include "platform/data/sql_text.h"
 #include "platform/data/statement.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 namespace plat::data {
@@ -16,9 +18,10 @@ constexpr int kPiecesPerMerge = 8;
 // How often an idle program looks whether the file changed.
 constexpr int kLookMs = 1000;
 
-std::unique_ptr<IndexMerging>& instance()
+// The one instance, a child of the application (it goes with it).
+QPointer<IndexMerging>& instance()
 {
-    static std::unique_ptr<IndexMerging> i;
+    static QPointer<IndexMerging> i;
     return i;
 }
 
@@ -64,7 +67,8 @@ Step stepOnce(Database& db, const QStringList& tables, int pages)
 } // namespace
 
 IndexMerging::IndexMerging(const QString& connectionText, const QStringList& tables)
-    : conn_(connectionText), tables_(tables), poll_(new QTimer(this)), next_(new QTimer(this))
+    : QObject(QCoreApplication::instance()), conn_(connectionText), tables_(tables), poll_(new QTimer(this)),
+      next_(new QTimer(this))
 {
     poll_->setInterval(kLookMs);
     next_->setSingleShot(true);
@@ -77,17 +81,18 @@ IndexMerging::IndexMerging(const QString& connectionText, const QStringList& tab
 
 void IndexMerging::watch(const QString& connectionText, const QStringList& tables)
 {
-    instance().reset(new IndexMerging(connectionText, tables));
+    stop();
+    instance() = new IndexMerging(connectionText, tables);
 }
 
 void IndexMerging::stop()
 {
-    instance().reset();
+    delete instance().data();
 }
 
 IndexMerging* IndexMerging::current()
 {
-    return instance().get();
+    return instance().data();
 }
 
 bool IndexMerging::mergeStep(Database& db, const QStringList& tables, int pages)

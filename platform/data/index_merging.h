@@ -18,8 +18,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 class QTimer;
 
 namespace plat::data {
@@ -30,7 +28,8 @@ class IndexMerging : public QObject {
     Q_OBJECT
 public:
     // Merges the tables of the file a connection text names from now on
-    // (one file at a time; a second call replaces the first).
+    // (one file at a time; a second call replaces the first), until the
+    // application ends.
     static void watch(const QString& connectionText, const QStringList& tables);
     // Stops the merging (the file is closed or replaced).
     static void stop();

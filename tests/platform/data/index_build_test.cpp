@@ -9,6 +9,7 @@
 #include "platform/data/recordset.h"
 #include "platform/data/search_index.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
 
@@ -157,4 +158,23 @@ TEST_F(IndexBuild, AMergingStepDoesNotWaitForAnotherConnectionsLock)
         other->executeScript("ROLLBACK");
     }
     EXPECT_TRUE(IndexMerging::mergeStep(*db, {"X"}));
+}
+
+TEST_F(IndexBuild, TheIdleProgramMergesWhatTheWritesAdded)
+{
+    createTable(*db, "X");
+    for (int i = 0; i < 12; ++i) // a piece per write
+        db->execute("INSERT INTO X (docid, A) VALUES (?, 'کریمی')", {20000 + i});
+    auto piecesOnLevel0 = [&] { return db->scalar("SELECT count(*) FROM X_segdir WHERE level = 0").toInt(); };
+    ASSERT_EQ(piecesOnLevel0(), 12);
+
+    IndexMerging::watch(conn("f.mdb"), {"X"});
+    const IndexMerging* merging = IndexMerging::current();
+    for (int i = 0; i < 1000 && (merging->steps() == 0 || merging->merging()); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GE(merging->steps(), 2) << "steps while there is work, and one that finds none";
+    EXPECT_LT(piecesOnLevel0(), 8);
+    EXPECT_EQ(found("X", "کریمی").size(), 12);
+    IndexMerging::stop();
+    EXPECT_EQ(IndexMerging::current(), nullptr);
 }
