@@ -28,9 +28,6 @@ RURAR_REGISTER_FORM(frm_About);
 
 namespace {
 
-constexpr qint64 Brown = 0x00004080;
-constexpr qint64 Magenta = 0x00C000C0;
-
 const InstallationValues& values()
 {
     static const InstallationValues none;
@@ -67,7 +64,7 @@ void frm_About::buildProgramFrame()
     LSoftware->setFont(forms::designFont(QStringLiteral("B Yekan"), 14.25));
     lbl_Version = forms::label(Frame2, QStringLiteral("lbl_Version"), mt::VersionText, {1860, 960, 4500, 420});
     lbl_Version->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12.75));
-    lbl_Version->setForeColor(0x00404040);
+    lbl_Version->setForeColor(forms::DarkGrey);
 
     Line1 = forms::make<QFrame>(Frame2, QStringLiteral("Line1"), {1860, 1440, 4500, 30});
     Line1->setStyleSheet(QStringLiteral("QFrame#Line1 { border: none; border-top: 1px dotted #808080; }"));
@@ -80,7 +77,7 @@ void frm_About::buildProgramFrame()
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
-        l->setForeColor(Brown);
+        l->setForeColor(forms::Brown);
         l->setCursor(Qt::PointingHandCursor);
         forms::leftToRightText(l);
     }
@@ -97,7 +94,7 @@ void frm_About::buildUpdateFrame()
     cmd_Update = forms::make<forms::XPButton>(Frame1, QStringLiteral("cmd_Update"), {240, 1380, 2400, 480},
                                               mt::UpdateButton);
     cmd_Update->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75));
-    cmd_Update->setForeColor(0x00FFFFFF);
+    cmd_Update->setForeColor(forms::White);
     connect(cmd_Update, &forms::XPButton::clicked, this, &frm_About::cmd_Update_Click);
     TUpdate = forms::named(new forms::Timer(this, UpdateCheckBudgetMs, false), QStringLiteral("TUpdate"));
     connect(TUpdate, &forms::Timer::tick, this, [this] { endUpdateCheck(mt::UpdateCheckFailed); });
@@ -106,7 +103,7 @@ void frm_About::buildUpdateFrame()
     QFont f = lbl_Update->font();
     f.setBold(true);
     lbl_Update->setFont(f);
-    lbl_Update->setForeColor(Magenta);
+    lbl_Update->setForeColor(forms::Magenta);
     lbl_Update->hide();
     connect(lbl_Update, &forms::Label::clicked, this, &frm_About::lbl_Update_Click);
 }

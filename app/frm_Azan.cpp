@@ -21,7 +21,7 @@ frm_Azan::frm_Azan() : Form(QStringLiteral("frm_Azan"), Border::FixedSingle)
 {
     setShowInTaskbar(false);
     setStartPosition(StartPosition::Manual);
-    setBackColor(0x00E0E0E0);
+    setBackColor(forms::DesignBackColor);
     setSizeTw(4485, 840);
 
     Background = forms::make<forms::Image>(this, QStringLiteral("Background"), {0, 0, 4485, 840});
@@ -30,7 +30,7 @@ frm_Azan::frm_Azan() : Form(QStringLiteral("frm_Azan"), Border::FixedSingle)
 
     LAzan = forms::make<forms::Label>(this, QStringLiteral("LAzan"), {60, 180, 4380, 510});
     LAzan->setFont(forms::designFont(QStringLiteral("B Traffic"), 14.25, true));
-    LAzan->setForeColor(0x00000040);
+    LAzan->setForeColor(forms::Maroon);
     LAzan->setAlignment(Qt::AlignCenter);
 
     TExit = forms::named(new forms::Timer(this, 40000, false), QStringLiteral("TExit"));

@@ -6,11 +6,25 @@
 #include "app/common/theme.h"
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
+#include "app/contacts/frm_Add.h"
+#include "app/contacts/frm_Contacts.h"
+#include "app/contacts/frm_Details.h"
+#include "app/contacts/frm_Export.h"
+#include "app/frm_About.h"
 #include "app/frm_Azan.h"
 #include "app/main_pictures.h"
 #include "app/main_texts.h"
+#include "app/messaging/frm_Fax.h"
+#include "app/messaging/frm_Message.h"
+#include "app/messaging/frm_Msg_View.h"
 #include "app/modMain.h"
 #include "app/modSecurity.h"
+#include "app/reminders/frm_Add_Reminder.h"
+#include "app/reminders/frm_Edit_Reminder.h"
+#include "app/reminders/reminder_changes.h"
+#include "app/settings/frm_Setting.h"
+#include "app/tools/frm_Need.h"
+#include "app/tools/frm_Tools.h"
 #include "app/week_strip.h"
 #include "platform/com/client.h"
 #include "platform/core/clock.h"
@@ -54,10 +68,6 @@ constexpr double PageWidthTw = 4305;
 constexpr double PassPanelHeightTw = 1875;
 constexpr double OccasionHeightTw = 1395;
 
-constexpr qint64 White = 0x00FFFFFF;
-constexpr qint64 Grey = 0x00808080;
-constexpr qint64 DarkRed = 0x000000C0;
-constexpr qint64 DarkBlue = 0x00800000;
 
 // How long a message poll waits for a file that another PC holds locked.
 constexpr int kPollWaitMs = 100;
@@ -106,6 +116,7 @@ frm_Main::frm_Main() : Form(QStringLiteral("frm_Main"), Border::None)
     buildHidden();
     buildData();
     buildTimers();
+    connect(&reminders::reminderChanges(), &reminders::ReminderChanges::changed, this, &frm_Main::remindersChanged);
 }
 
 void frm_Main::buildCaptionStrip()
@@ -113,11 +124,8 @@ void frm_Main::buildCaptionStrip()
     frame = forms::buildFrame(this, mt::MainCaption, forms::FrameStyle{true, 50});
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Main::cmd_Exit_Click);
 
-    cmd_Min = forms::make<forms::PictureBox>(frame.S1, QStringLiteral("cmd_Min"), {3960, 100, 240, 240});
-    cmd_Min->setBackColor(forms::DesignStripColor);
-    cmd_Min->setPicture(MinimiseGlyph(twipsToPx(240)));
-    cmd_Min->setToolTip(mt::MinToolTip);
-    cmd_Min->setHandCursor(true);
+    cmd_Min = forms::stripPictureBox(this, frame, QStringLiteral("cmd_Min"), {3960, 100, 240, 240},
+                                     MinimiseGlyph(twipsToPx(forms::StripPictureTw)), mt::MinToolTip);
     connect(cmd_Min, &forms::PictureBox::clicked, this, &frm_Main::cmd_Min_Click);
 
     cmd_Lock = forms::make<forms::Image>(frame.S1, QStringLiteral("cmd_Lock"), {3540, 40, 360, 360});
@@ -128,7 +136,6 @@ void frm_Main::buildCaptionStrip()
     connect(cmd_Lock, &forms::PictureBox::clicked, this, &frm_Main::lockProgram);
 
     // The theme paints the strips, the close and minimise pictures and today's day label.
-    forms::declareThemed(this, {{QStringLiteral("cmd_Min"), forms::ThemePart::Back}});
     forms::onTheme(this, [this](qint64 colour) { paintWeekStrip(colour); });
 }
 
@@ -176,7 +183,7 @@ frm_Main::~frm_Main()
 void frm_Main::buildWeekStrip()
 {
     PTagvim = forms::make<forms::PictureBox>(this, QStringLiteral("PTagvim"), {150, 540, PageWidthTw, 1245});
-    PTagvim->setBackColor(White);
+    PTagvim->setBackColor(forms::White);
 
     static const char* headerNames[7] = {"Label4", "Label11", "Label12", "Label13", "Label14", "Label15", "Label16"};
     static const char* dayNames[7] = {"W1", "W2", "W3", "W4", "W5", "W6", "W7"};
@@ -190,14 +197,14 @@ void frm_Main::buildWeekStrip()
                                              headers[k]);
         h->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25, true));
         h->setAlignment(Qt::AlignCenter);
-        h->setForeColor(k == 6 ? DarkRed : 0x00404040);
+        h->setForeColor(k == 6 ? forms::DarkRed : forms::DarkGrey);
         WeekHeaders[k] = h;
 
         auto* w = forms::make<forms::Label>(PTagvim, QString::fromLatin1(dayNames[k]),
                                              {x + (column - 375) / 2, 420, 375, 345});
         w->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12, true));
         w->setAlignment(Qt::AlignCenter);
-        w->setBackColor(White);
+        w->setBackColor(forms::White);
         W[k] = w;
     }
 
@@ -205,12 +212,12 @@ void frm_Main::buildWeekStrip()
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
     QPalette linePal = Line1->palette();
-    linePal.setColor(QPalette::Window, storedColor(0x00C0C0C0));
+    linePal.setColor(QPalette::Window, storedColor(forms::SilverGrey));
     Line1->setPalette(linePal);
 
     LDate = forms::label(PTagvim, QStringLiteral("LDate"), mt::TodayPrefix, {90, 900, PageWidthTw - 180, 300});
     LDate->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    LDate->setForeColor(DarkBlue);
+    LDate->setForeColor(forms::DarkBlue);
 }
 
 void frm_Main::buildToolbar()
@@ -245,29 +252,31 @@ void frm_Main::buildToolbar()
     build(row2, 2790);
     cmd_About->setEnabled(true);
 
-    connect(cmd_Add, &forms::XPButton::clicked, this, [this] {
-        ResetIdle();
-        modMain.Add_From_List = false;
-        openByName(QStringLiteral("frm_Add"));
-    });
-    connect(cmd_Contact, &forms::XPButton::clicked, this, [this] {
-        ResetIdle();
-        modMain.Last_Contact_ID.clear();
-        modMain.Contacts_Open = true;
-        openByName(QStringLiteral("frm_Contacts"));
-    });
-    connect(cmd_Fax, &forms::XPButton::clicked, this, &frm_Main::cmd_Fax_Click);
-    const std::pair<forms::XPButton*, const char*> plain[] = {
-        {cmd_Export, "frm_Export"},       {cmd_Setting, "frm_Setting"}, {cmd_Reminder, "frm_Add_Reminder"},
-        {cmd_Message, "frm_Message"},     {cmd_Tools, "frm_Tools"},     {cmd_Need, "frm_Need"},
-        {cmd_About, "frm_About"}};
-    for (const auto& [button, window] : plain) {
-        const QString name = QString::fromLatin1(window);
-        connect(button, &forms::XPButton::clicked, this, [this, name] {
+    // Each button opens its window; a window that cannot open says why.
+    const std::pair<forms::XPButton*, std::function<void()>> commands[] = {
+        {cmd_Add, [] { frm_Add::open(false); }},
+        {cmd_Contact, [this] { frm_Contacts::openBeside(geometryTw().x()); }},
+        {cmd_Export, [] { forms::show<frm_Export>(); }},
+        {cmd_Setting, [this] { openSettings(); }},
+        {cmd_Reminder, [] { forms::show<frm_Add_Reminder>(); }},
+        {cmd_Message, [] { forms::show<frm_Message>(); }},
+        {cmd_Tools, [] { forms::show<frm_Tools>(); }},
+        {cmd_Need, [] { forms::show<frm_Need>(); }},
+        {cmd_About, [] { forms::show<frm_About>(); }}};
+    for (const auto& [button, open] : commands) {
+        connect(button, &forms::XPButton::clicked, this, [this, open] {
             ResetIdle();
-            openByName(name);
+            common::guard(this, open);
         });
     }
+    connect(cmd_Fax, &forms::XPButton::clicked, this, &frm_Main::cmd_Fax_Click);
+}
+
+// A restore made there locks the program and opens the databases again.
+void frm_Main::openSettings()
+{
+    if (frm_Setting* settings = forms::open<frm_Setting>())
+        connect(settings, &frm_Setting::databasesRestored, this, &frm_Main::reopenAfterRestore, Qt::UniqueConnection);
 }
 
 void frm_Main::buildQuickSearch()
@@ -331,7 +340,7 @@ void frm_Main::buildListPages()
     connect(R_DataGrid, &data::DataGrid::Click, this, [] { ResetIdle(); });
     connect(R_DataGrid, &data::DataGrid::DblClick, this, &frm_Main::R_DataGrid_DblClick);
     PMonasebat = forms::make<forms::PictureBox>(STab->page(2), QStringLiteral("PMonasebat"), {});
-    PMonasebat->setBackColor(White);
+    PMonasebat->setBackColor(forms::White);
     PMonasebat->hide();
     LMonasebat = forms::label(PMonasebat, QStringLiteral("LMonasebat"), QString(), {105, 105, 4095, 1185});
     LMonasebat->setFont(forms::designFont(QStringLiteral("B Mitra"), 12, true));
@@ -350,7 +359,7 @@ void frm_Main::buildHidden()
     TShamsi = hiddenBox(this, "TShamsi");
 }
 
-// ---- Shared with the reminders and the settings ----------------------------------
+// ---- The reminder list ------------------------------------------------------------
 
 std::function<void(frm_Main&)>& frm_Main::reminderEngine()
 {
@@ -362,6 +371,20 @@ void frm_Main::refreshReminders()
 {
     Reminder->refresh();
     Reminder->recordset()->setSort(QStringLiteral("R_Date"));
+}
+
+void frm_Main::remindersChanged(const QString& current)
+{
+    if (!isLoaded() || isUnloaded())
+        return;
+    common::logged(this, "reading the reminder list again", [&] {
+        refreshReminders();
+        if (!current.isEmpty()) {
+            data::Recordset* list = Reminder->recordset();
+            list->moveFirst();
+            list->find(QStringLiteral("ID"), current);
+        }
+    });
 }
 
 void frm_Main::paintWeekStrip(qint64 theme)
@@ -710,7 +733,7 @@ void frm_Main::reopenAfterRestore()
     {
         auto* bar = forms::make<forms::XPProgressBar>(Pic_Pass, QStringLiteral("PBIndex"),
                                                       {0, PassPanelHeightTw - 120, PageWidthTw, 120});
-        bar->setColor(0x00C00000);
+        bar->setColor(forms::TitleBlue);
         bar->hide();
         contacts::buildSearchIndexShowing(modMain.Con_Phone, bar, Label3);
         delete bar;
@@ -741,16 +764,11 @@ void frm_Main::TLock_Timer()
 
 // ---- Commands ------------------------------------------------------------------------
 
-void frm_Main::openByName(const QString& name)
-{
-    common::guard(this, [&] { forms::showByName(name); });
-}
-
 void frm_Main::cmd_Fax_Click()
 {
     ResetIdle();
     if (fax::isFaxServiceInstalled()) {
-        openByName(QStringLiteral("frm_Fax"));
+        common::guard(this, [] { forms::show<frm_Fax>(); });
         return;
     }
     dialogs::errorBox(this, mt::NoFaxService, dialogs::texts::ErrorTitleBlanksBefore);
@@ -766,7 +784,7 @@ void frm_Main::cmd_Exit_Click()
 void frm_Main::cmd_Min_Click()
 {
     ResetIdle();
-    Form* contacts = forms::findByName(QStringLiteral("frm_Contacts"));
+    Form* contacts = forms::loaded<frm_Contacts>();
     // A panel started after the program, or started anew, is found now.
     trayAdded_ = lookForTray();
     if (!trayAdded_) {
@@ -816,10 +834,10 @@ void frm_Main::restoreWindows()
             showNormal();
         show();
     });
-    common::logged(this, "showing the contact list", [] {
+    common::logged(this, "showing the contact list", [this] {
         if (modMain.Contacts_Open) {
-            forms::showByName(QStringLiteral("frm_Contacts"));
-        } else if (Form* contacts = forms::findByName(QStringLiteral("frm_Contacts"))) {
+            frm_Contacts::showBeside(geometryTw().x());
+        } else if (Form* contacts = forms::loaded<frm_Contacts>()) {
             contacts->hide();
         }
     });
@@ -843,8 +861,8 @@ void frm_Main::R_DataGrid_DblClick()
         Users->refresh();
         if (Reminder->recordset()->recordCount() > 0 && Reminder->recordset()->hasCurrentRow() &&
             userRights().has(common::Right::R_Edit)) {
-            modMain.Edit_Rem_ID = QString::number(Reminder->recordset()->value(QStringLiteral("ID")).toLongLong());
-            forms::showByName(QStringLiteral("frm_Edit_Reminder"), forms::ShowMode::Modal);
+            frm_Edit_Reminder::openFor(
+                QString::number(Reminder->recordset()->value(QStringLiteral("ID")).toLongLong()));
         }
     });
 }
@@ -856,8 +874,7 @@ void frm_Main::S_DataGrid_DblClick()
         Users->refresh();
         if (Contact->recordset()->isOpen() && Contact->recordset()->recordCount() > 0 &&
             Contact->recordset()->hasCurrentRow() && userRights().has(common::Right::P_Detail)) {
-            modMain.Detail_ID = QString::number(Contact->recordset()->value(QStringLiteral("ID")).toLongLong());
-            forms::showByName(QStringLiteral("frm_Details"));
+            frm_Details::openFor(QString::number(Contact->recordset()->value(QStringLiteral("ID")).toLongLong()));
         }
     });
 }
@@ -870,7 +887,7 @@ void frm_Main::setFindPlaceholder()
     f.setItalic(true);
     TFind->setFont(f);
     QPalette pal = TFind->palette();
-    pal.setColor(QPalette::Text, storedColor(Grey));
+    pal.setColor(QPalette::Text, storedColor(forms::Grey));
     TFind->setPalette(pal);
     TFind->setText(mt::FindPlaceholder);
 }
@@ -881,7 +898,7 @@ void frm_Main::setFindTyping()
     f.setItalic(false);
     TFind->setFont(f);
     QPalette pal = TFind->palette();
-    pal.setColor(QPalette::Text, storedColor(0));
+    pal.setColor(QPalette::Text, storedColor(forms::Black));
     TFind->setPalette(pal);
 }
 
@@ -969,8 +986,7 @@ void frm_Main::TMessage_Timer()
         throw;
     }
     data::Recordset* rs = Message->recordset();
-    // Until the new-message pop-up exists nothing is shown and nothing is marked read.
-    if (rs->recordCount() == 0 || !forms::hasFactory(QStringLiteral("frm_Msg_View")))
+    if (rs->recordCount() == 0)
         return;
     rs->moveFirst();
     while (!rs->eof()) {
@@ -978,10 +994,7 @@ void frm_Main::TMessage_Timer()
         const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
         if (!announced_.contains(id)) {
             announced_.insert(id);
-            Form* popup = forms::createNewByName(QStringLiteral("frm_Msg_View"));
-            modMain.Msg_ID = QString::number(id);
-            if (popup)
-                popup->show();
+            frm_Msg_View::popUp(id);
         }
         rs->moveNext();
     }

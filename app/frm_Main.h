@@ -8,10 +8,12 @@
 // reminder list with the day's occasion. A current page above 0 means that a
 // user is logged in.
 //
-// Other windows are opened by name (plat::forms::showByName), so a command
-// works as soon as its window is built and registered. The lock unloads every
-// other window (plat::forms::unloadOthers with LockOrder()); the reminder
-// pop-ups and the snooze dialogs created for them stay open.
+// Other windows are opened through their own openers (frm_Details::openFor(id))
+// or by type through the registry (plat::forms::show<frm_Tools>()). What they
+// tell back comes by signal: the reminders' changes (the reminder list is read
+// again), a restore in the settings window (reopenAfterRestore). The lock
+// unloads every other window (plat::forms::unloadOthers with LockOrder()); the
+// reminder pop-ups and the snooze dialogs created for them stay open.
 //
 // Today's values (the week strip, T1, T2, TShamsi, the occasion, the prayer
 // times' month and day) follow plat::today(): the first tick of TOgat or
@@ -228,7 +230,8 @@ private:
     void TOgat_Timer();
     void TLock_Timer();
     void TMessage_Timer();
-    void openByName(const QString& name);
+    void openSettings();
+    void remindersChanged(const QString& current);
 
     QDate todayShown_;
     int todayPosition_ = 0;

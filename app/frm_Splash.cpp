@@ -1,5 +1,6 @@
 #include "app/frm_Splash.h"
 
+#include "app/common/guard.h"
 #include "app/common/settings_row.h"
 #include "app/contacts/contact_index.h"
 #include "app/frm_Main.h"
@@ -41,12 +42,12 @@ frm_Splash::frm_Splash() : Form(QStringLiteral("frm_Splash"))
 {
     setSizeTw(7500, 4590);
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
+    setBackColor(forms::DesignBackColor);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 9));
 
     Label1 = forms::caption(this, QStringLiteral("Label1"), kWait);
     Label1->setFont(forms::designFont(QStringLiteral("B Mitra"), 11.25, true));
-    Label1->setForeColor(0x00000000);
+    Label1->setForeColor(forms::Black);
     Label1->adjustSize();
     // As wide as the bar: the index build writes its progress here.
     forms::place(Label1, 300, 3560, 7500 - 300 - 360, forms::geometryTw(Label1).height());
@@ -55,7 +56,7 @@ frm_Splash::frm_Splash() : Form(QStringLiteral("frm_Splash"))
     PB->setColor(49152);
     PB->setValue(0);
     PBIndex = forms::make<forms::XPProgressBar>(this, QStringLiteral("PBIndex"), {300, 4320, 6870, 120});
-    PBIndex->setColor(0x00C00000);
+    PBIndex->setColor(forms::TitleBlue);
     PBIndex->setValue(0);
     PBIndex->hide();
 
@@ -76,8 +77,8 @@ void frm_Splash::paintEvent(QPaintEvent* e)
     p.setRenderHint(QPainter::Antialiasing);
     const QRect band(clientOffset(), clientOffset(), width() - 2 * clientOffset(), twipsToPx(3200));
     QLinearGradient g(band.topLeft(), band.bottomLeft());
-    g.setColorAt(0, storedColor(0x00808000).lighter(125));
-    g.setColorAt(1, storedColor(0x00808000).darker(115));
+    g.setColorAt(0, storedColor(forms::DesignStripColor).lighter(125));
+    g.setColorAt(1, storedColor(forms::DesignStripColor).darker(115));
     p.fillRect(band, g);
     p.setPen(Qt::white);
     p.setFont(forms::designFont(QStringLiteral("B Titr"), 26, true));
@@ -131,8 +132,8 @@ void frm_Splash::removeLeftoverJournals()
     for (const QString& text : {modMain.Con_Local_Phone, modMain.Con_Setting}) {
         try {
             data::removeOrphanedSuperJournals(text);
-        } catch (const std::exception& e) {
-            qWarning("start-up: leftover journals were not looked at: %s", e.what());
+        } catch (const std::exception&) {
+            common::logFailure(this, "looking for leftover journals", std::current_exception());
         }
     }
     for (const QString& folder : {programPath(QStringLiteral("\\Database\\Data\\")),
@@ -147,6 +148,7 @@ bool frm_Splash::openSetting()
         common::openSettingRow(Setting);
         return true;
     } catch (const std::exception&) {
+        common::logFailure(this, "opening the settings database", std::current_exception());
         setEnabled(false);
         dialogs::errorBox(this, kDatabaseBroken);
         endProgram();
@@ -180,6 +182,7 @@ void frm_Splash::chooseContactsDatabase()
         Test->setRecordSource(QStringLiteral("SELECT * FROM tbl_Shamsi"));
         Test->refresh();
     } catch (const std::exception&) {
+        common::logFailure(this, "opening the contacts database in use", std::current_exception());
         setEnabled(false);
         showNoNetworkDatabase(this);
         setEnabled(true);
@@ -209,6 +212,7 @@ void frm_Splash::handOver()
             forms::instance<frm_Main>()->show();
             return;
         } catch (const std::exception&) {
+            common::logFailure(this, "loading the main window", std::current_exception());
             showNoNetworkDatabase(nullptr);
             useLocalContacts();
         }

@@ -1,5 +1,7 @@
 #include "app/main_pictures.h"
 
+#include "platform/forms/frame.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -56,13 +58,9 @@ QIcon ProgramIcon()
 
 QPixmap MinimiseGlyph(int px)
 {
-    QPixmap pm = blank(px, px);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 1));
-    p.drawRoundedRect(QRectF(0.5, 0.5, px - 1, px - 1), 2, 2);
-    p.fillRect(QRectF(px * 0.28, px * 0.62, px * 0.44, qMax(2.0, px * 0.12)), Qt::white);
-    return pm;
+    return plat::forms::stripPicture(px, [](QPainter& p, double s) {
+        p.fillRect(QRectF(s * 0.28, s * 0.62, s * 0.44, qMax(2.0, s * 0.12)), Qt::white);
+    });
 }
 
 QPixmap LockGlyph(int px)

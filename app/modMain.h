@@ -1,8 +1,10 @@
 #pragma once
 // The process-wide state of the program: one object, modMain, that every window
-// reads and writes. Windows never call each other's procedures; they hand values
-// over through these fields (set, then show the other window, which reads them
-// when it loads or activates).
+// reads and writes. A window opens another only through that window's own opener
+// (a static function in its header, such as frm_Edit::openFor(id)), which sets
+// the hand-over fields below and shows it; the window opened reads them when it
+// loads or activates, and tells what comes back by signal. No window reads or
+// writes another window's controls.
 #include <QString>
 #include <QtGlobal>
 
@@ -22,7 +24,11 @@ struct ModMain {
     QString User_Name;        // U_Name of the logged-in user
     qint16 Idle_Count = 0;    // seconds since the last user action
 
-    // Hand-over values between windows.
+    // Hand-over values between windows. The openers set what the window they
+    // open reads (Sel_ID, Detail_ID, Edit_Rem_ID, Draft_Msg_ID, Report_Title ...);
+    // the reminder engine sets Fire_Rem_ID for the pop-up it opens; the contact
+    // editors leave the saved contact in Last_Contact_ID for the list; the
+    // message centre keeps the side and folder it shows in Msg_Side and Msg_Folder.
     QString Sel_ID;
     QString Detail_ID;
     bool Add_From_List = false;

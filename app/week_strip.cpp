@@ -2,12 +2,13 @@
 
 #include "app/main_texts.h"
 #include "app/mdDate.h"
+#include "platform/forms/colours.h"
+
+using plat::forms::Black;
+using plat::forms::DarkRed;
+using plat::forms::White;
 
 namespace {
-
-constexpr qint64 White = 0x00FFFFFF;
-constexpr qint64 Black = 0x00000000;
-constexpr qint64 DarkRed = 0x000000C0;
 
 // The weekday name of a format-2 date text: everything before its last blank
 // (the name of Tuesday holds a blank itself).

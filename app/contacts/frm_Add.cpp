@@ -3,7 +3,6 @@
 #include "app/common/theme.h"
 #include "app/contacts/contact_common.h"
 #include "app/contacts/contact_texts.h"
-#include "app/contacts/frm_Contacts.h"
 #include "app/modMain.h"
 #include "platform/data/data_control.h"
 #include "platform/forms/picture.h"
@@ -25,6 +24,12 @@ frm_Add::frm_Add() : ContactEditor(QStringLiteral("frm_Add"), texts::AddCaption,
 {
     handleF2On({T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12, T13, Cbo, Cbo1, Cbo2, Cbo3, Cbo4, Cbo5, Cbo6,
                 Cbo7, Cbo8, Opt1, Opt2, Opt3, cmd_Pic, cmd_Save, cmd_New, cmd_Cancel});
+}
+
+frm_Add* frm_Add::open(bool forList)
+{
+    modMain.Add_From_List = forList;
+    return forms::open<frm_Add>();
 }
 
 void frm_Add::onLoad()
@@ -61,12 +66,8 @@ bool frm_Add::saveRow()
     if (!writeRow(7, [rs] { rs->update(); }))
         return false;
     if (modMain.Add_From_List) {
-        if (auto* list = forms::find<frm_Contacts>()) {
-            // The contact is stored; a list that cannot be read now is read
-            // again when it is next activated.
-            common::logged(this, "refreshing the contact list", [list] { list->Contact->refresh(); });
-        }
         modMain.Last_Contact_ID = rs->value(QStringLiteral("ID")).toString();
+        emit contactAdded(modMain.Last_Contact_ID);
     }
     return true;
 }

@@ -11,9 +11,11 @@
 #include "app/contacts/frm_Add.h"
 #include "app/contacts/frm_Details.h"
 #include "app/contacts/frm_Edit.h"
-#include "app/frm_Main.h"
 #include "app/messaging/frm_Fax.h"
 #include "app/modMain.h"
+#include "app/reports/frm_N_Print.h"
+#include "app/reports/frm_R_Contacts.h"
+#include "app/reports/frm_R_Profile.h"
 #include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
@@ -31,8 +33,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <utility>
 
 using namespace plat;
 using namespace contacts;
@@ -164,10 +170,10 @@ void frm_Contacts::buildGrid()
 
     LC = forms::caption(this, QStringLiteral("LC"), texts::LblCount);
     LC->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    LC->setForeColor(0x00000000);
+    LC->setForeColor(forms::Black);
     LCount = forms::label(this, QStringLiteral("LCount"), QStringLiteral("0"));
     LCount->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
-    LCount->setForeColor(0x00C00000);
+    LCount->setForeColor(forms::TitleBlue);
 }
 
 SearchMode frm_Contacts::mode() const
@@ -205,16 +211,28 @@ void frm_Contacts::onLoad()
     storeSortOrder();
 
     Cbo1->setCurrentIndex(0);
-    placeBesideMainWindow();
+    placeBeside(std::exchange(besideLeftTw_, std::nullopt));
     LFind->setText(texts::FindLetter);
 }
 
-void frm_Contacts::placeBesideMainWindow()
+void frm_Contacts::openBeside(std::optional<double> leftTw)
+{
+    modMain.Last_Contact_ID.clear();
+    modMain.Contacts_Open = true;
+    showBeside(leftTw);
+}
+
+void frm_Contacts::showBeside(std::optional<double> leftTw)
+{
+    besideLeftTw_ = leftTw;
+    const auto forget = qScopeGuard([] { besideLeftTw_.reset(); });
+    forms::show<frm_Contacts>();
+}
+
+void frm_Contacts::placeBeside(std::optional<double> leftTw)
 {
     const QRectF desktop = forms::desktopAreaTw();
-    double mainLeft = desktop.x() + desktop.width();
-    if (const auto* main = forms::find<frm_Main>())
-        mainLeft = main->geometryTw().x();
+    const double mainLeft = leftTw.value_or(desktop.x() + desktop.width());
     const double height = desktop.height() - 430;
     setSizeTw(10140, height);
     moveTw(mainLeft - 10300, desktop.y());
@@ -425,20 +443,23 @@ void frm_Contacts::modeChosen(int m)
 void frm_Contacts::cmd_Add_Click()
 {
     ResetIdle();
-    modMain.Add_From_List = true;
-    common::guard(this, [] { forms::instance<frm_Add>()->show(); }, failures::Read);
+    common::guard(this, [this] {
+        if (frm_Add* add = frm_Add::open(true))
+            connect(add, &frm_Add::contactAdded, this, &frm_Contacts::contactAdded, Qt::UniqueConnection);
+    }, failures::Read);
+}
+
+// The contact is stored; a list that cannot be read now is read again when it
+// is next activated.
+void frm_Contacts::contactAdded()
+{
+    common::logged(this, "reading the list again", [this] { Contact->refresh(); });
 }
 
 void frm_Contacts::cmd_Edit_Click()
 {
     ResetIdle();
-    const QString id = currentId();
-    if (id.isEmpty())
-        return;
-    modMain.Sel_ID = id;
-    modMain.Add_From_List = true;
-    modMain.Last_Contact_ID.clear();
-    common::guard(this, [] { forms::instance<frm_Edit>()->showModal(); }, failures::Read);
+    common::guard(this, [this] { frm_Edit::openFor(currentId()); }, failures::Read);
 }
 
 void frm_Contacts::cmd_Del_Click()
@@ -467,17 +488,25 @@ void frm_Contacts::cmd_Del_Click()
 void frm_Contacts::cmd_Profile_Click()
 {
     ResetIdle();
-    const QString id = currentId();
-    if (id.isEmpty())
-        return;
-    modMain.Sel_ID = id;
-    common::guard(this, [] { forms::showByName(QStringLiteral("frm_R_Profile"), forms::ShowMode::Modal); }, failures::Read);
+    common::guard(this, [this] { frm_R_Profile::openFor(currentId()); }, failures::Read);
 }
 
 void frm_Contacts::cmd_Print_Click()
 {
     ResetIdle();
-    common::guard(this, [] { forms::showByName(QStringLiteral("frm_N_Print")); }, failures::Read);
+    common::guard(this, [this] {
+        frm_N_Print* chooser = frm_N_Print::open();
+        if (!chooser)
+            return;
+        // The list as it stands when the print is chosen: its rows and its sort
+        // choice (none when the list has closed meanwhile: the report says so).
+        disconnect(chooser, &frm_N_Print::printChosen, nullptr, nullptr);
+        connect(chooser, &frm_N_Print::printChosen, chooser, [chooser, list = QPointer<frm_Contacts>(this)](bool landscape) {
+            common::guard(chooser, [&] {
+                frm_R_Contacts::openFor(list ? list->Contact : nullptr, list ? list->Cbo->currentIndex() : 0, landscape);
+            });
+        });
+    }, failures::Read);
 }
 
 void frm_Contacts::cmd_Email_Click()
@@ -497,15 +526,7 @@ void frm_Contacts::cmd_Fax_Click()
         name = rs->value(QStringLiteral("Full_Search")).toString();
         number = rs->value(QStringLiteral("Fax")).toString();
     }
-    common::guard(
-        this,
-        [&] {
-            auto* fax = forms::instance<frm_Fax>();
-            fax->show();
-            fax->T1->setText(name);
-            fax->T2->setText(number);
-        },
-        failures::Read);
+    common::guard(this, [&] { frm_Fax::openFor(name, number); }, failures::Read);
 }
 
 void frm_Contacts::cmd_Ref_Click()
@@ -579,8 +600,7 @@ void frm_Contacts::DataGrid_DblClick()
         const QString id = currentId();
         if (!hasRows() || !rights_.has(Right::P_Detail) || id.isEmpty())
             return;
-        modMain.Detail_ID = id;
-        forms::instance<frm_Details>()->show();
+        frm_Details::openFor(id);
     }, failures::Read);
 }
 

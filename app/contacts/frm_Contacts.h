@@ -3,11 +3,13 @@
 // beside the main window, with the six search modes, the sort order, the
 // columns and widths of the settings row, and eight picture commands that add,
 // edit, delete, print, mail and fax contacts. One instance; the main window's
-// contacts command shows it.
+// contacts command shows it (openBeside).
 #include "app/common/rights.h"
 #include "app/contacts/contact_search.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
+
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -31,6 +33,14 @@ class frm_Contacts : public plat::forms::Form {
 
 public:
     frm_Contacts();
+
+    // Shows the list (Contacts_Open; Last_Contact_ID emptied). A list that loads
+    // now stands beside the window whose left edge is at `leftTw` (twips on the
+    // screen); without one it stands beside the desktop's right edge.
+    static void openBeside(std::optional<double> leftTw);
+    // Shows the list again as it is (the main window coming back), placed as
+    // openBeside() places it when it loads now.
+    static void showBeside(std::optional<double> leftTw);
 
     plat::forms::Frame frame;
 
@@ -122,9 +132,11 @@ private:
     bool currentHasEmail() const;
     // The current row's ID as text; empty when there is no current row.
     QString currentId() const;
-    void placeBesideMainWindow();
+    void placeBeside(std::optional<double> leftTw);
+    void contactAdded();
     void saveSettingsCopy();
 
     common::UserRights rights_; // the logged-in user's, read at activation and after searches
     bool scanning_ = false;     // the list's keys come from a read of the whole table
+    static inline std::optional<double> besideLeftTw_; // where the next load places the list
 };

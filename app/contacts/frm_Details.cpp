@@ -8,6 +8,7 @@
 #include "app/contacts/contact_texts.h"
 #include "app/contacts/frm_Edit.h"
 #include "app/modMain.h"
+#include "app/reports/frm_R_Profile.h"
 #include "platform/core/units.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
@@ -238,6 +239,12 @@ void frm_Details::showPortrait()
     Male1->setVisible(!woman);
 }
 
+void frm_Details::openFor(const QString& contactId)
+{
+    modMain.Detail_ID = contactId;
+    forms::show<frm_Details>();
+}
+
 void frm_Details::dial(int i)
 {
     ResetIdle();
@@ -247,13 +254,7 @@ void frm_Details::dial(int i)
 void frm_Details::cmd_Edit_Click()
 {
     ResetIdle();
-    const QString id = field("ID");
-    if (id.isEmpty())
-        return;
-    modMain.Sel_ID = id;
-    modMain.Add_From_List = true;
-    modMain.Last_Contact_ID.clear();
-    common::guard(this, [] { forms::instance<frm_Edit>()->showModal(); }, failures::Read);
+    common::guard(this, [this] { frm_Edit::openFor(field("ID")); }, failures::Read);
 }
 
 void frm_Details::cmd_Email_Click()
@@ -282,12 +283,7 @@ void frm_Details::cmd_Website_Click()
 void frm_Details::cmd_Profile_Click()
 {
     ResetIdle();
-    const QString id = field("ID");
-    if (id.isEmpty())
-        return;
-    modMain.Sel_ID = id;
-    common::guard(this, [] { forms::showByName(QStringLiteral("frm_R_Profile"), forms::ShowMode::Modal); },
-                  failures::Read);
+    common::guard(this, [this] { frm_R_Profile::openFor(field("ID")); }, failures::Read);
 }
 
 void frm_Details::onUnload()

@@ -34,6 +34,9 @@ class frm_Details : public plat::forms::Form {
 public:
     frm_Details();
 
+    // Shows the card of the contact with that ID (Detail_ID), modeless.
+    static void openFor(const QString& contactId);
+
     plat::forms::Frame frame;
 
     plat::forms::Label* LName = nullptr;

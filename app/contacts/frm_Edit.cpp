@@ -7,6 +7,7 @@
 #include "app/modMain.h"
 #include "platform/data/data_control.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
@@ -26,13 +27,10 @@ RURAR_REGISTER_FORM(frm_Edit);
 frm_Edit::frm_Edit() : ContactEditor(QStringLiteral("frm_Edit"), texts::EditCaption, texts::CmdBlankForm)
 {
     // Under Male and Female: Female1, then Male1 at the bottom.
-    Male1 = new forms::Image(this);
-    Male1->setObjectName(QStringLiteral("Male1"));
-    Female1 = new forms::Image(this);
-    Female1->setObjectName(QStringLiteral("Female1"));
+    Male1 = forms::make<forms::Image>(this, QStringLiteral("Male1"), {195, 585, 2460, 2490});
+    Female1 = forms::make<forms::Image>(this, QStringLiteral("Female1"), {195, 585, 2460, 2490});
     for (forms::Image* i : {Male1, Female1}) {
         i->setStretch(true);
-        forms::place(i, 195, 585, 2460, 2490);
         i->hide();
     }
     Male1->setPicture(builtInPortrait(Sex::Man));
@@ -43,6 +41,16 @@ frm_Edit::frm_Edit() : ContactEditor(QStringLiteral("frm_Edit"), texts::EditCapt
 
     handleF2On({T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12, T13, Cbo, Cbo1, Cbo2, Cbo3, Cbo4, Cbo5, Cbo6,
                 Cbo7, Cbo8, Opt1, Opt2, Opt3, cmd_Save, cmd_New, cmd_Cancel});
+}
+
+void frm_Edit::openFor(const QString& contactId)
+{
+    if (contactId.isEmpty())
+        return;
+    modMain.Sel_ID = contactId;
+    modMain.Add_From_List = true;
+    modMain.Last_Contact_ID.clear();
+    forms::show<frm_Edit>(forms::ShowMode::Modal);
 }
 
 void frm_Edit::onLoad()

@@ -18,6 +18,12 @@ frm_DRF_Sent::frm_DRF_Sent() : MessageWriter(QStringLiteral("frm_DRF_Sent"), mes
     Sent = forms::named(new data::DataControl(this), QStringLiteral("Sent"));
 }
 
+void frm_DRF_Sent::openFor(const QString& draftId)
+{
+    modMain.Draft_Msg_ID = draftId;
+    forms::show<frm_DRF_Sent>();
+}
+
 void frm_DRF_Sent::onLoad()
 {
     common::paintTheme(this);

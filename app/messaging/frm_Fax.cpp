@@ -96,7 +96,6 @@ bool selectionHas(const QTextCursor& cursor, bool (*has)(const QTextCharFormat&)
 frm_Fax::frm_Fax() : Form(QStringLiteral("frm_Fax"))
 {
     setSizeTw(9960, 10380);
-    setBackColor(0x00E0E0E0);
     setShowInTaskbar(false);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
     frame = forms::buildFrame(this, texts::FaxCaption);
@@ -128,7 +127,7 @@ void frm_Fax::buildRecipient()
 void frm_Fax::buildPage()
 {
     Frame2 = forms::titledFrame(this, QStringLiteral("Frame2"), texts::FrameSend, {150, 1440, 9660, 7140});
-    Frame2->title()->setForeColor(0x00FF0000);
+    Frame2->title()->setForeColor(forms::Blue);
     Label3 = forms::caption(Frame2, QStringLiteral("Label3"), texts::LblText, {5160, 330, 4350, 315});
 
     // The formatting commands, small picture buttons from left to right.
@@ -194,12 +193,12 @@ void frm_Fax::buildPage()
 void frm_Fax::buildReceive()
 {
     Frame1 = forms::titledFrame(this, QStringLiteral("Frame1"), texts::FrameReceive, {150, 8670, 9660, 1500});
-    Frame1->title()->setForeColor(0x00FF0000);
+    Frame1->title()->setForeColor(forms::Blue);
     Label4 = forms::caption(Frame1, QStringLiteral("Label4"), texts::ReceiveLine1, {3960, 420, 5550, 315});
     Label5 = forms::caption(Frame1, QStringLiteral("Label5"), texts::ReceiveLine2, {3960, 840, 5550, 315});
     cmd_Start = forms::make<forms::XPButton>(Frame1, QStringLiteral("cmd_Start"), {150, 330, 3600, 1020}, texts::CmdStart);
     cmd_Start->setFont(forms::designFont(QStringLiteral("B Yekan"), 15.75));
-    cmd_Start->setForeColor(0x00FFFFFF);
+    cmd_Start->setForeColor(forms::White);
     connect(cmd_Start, &forms::XPButton::clicked, this, &frm_Fax::cmd_Start_Click);
 }
 
@@ -250,6 +249,22 @@ void frm_Fax::applySendRule()
 {
     cmd_Send->setEnabled(
         faxes::sendAllowed(!RTF_Text->document()->isEmpty(), T1->text(), T2->text(), rights_.has(Right::F_Send)));
+}
+
+void frm_Fax::openFor(const QString& name, const QString& number)
+{
+    forms::Form* shown = forms::load<frm_Fax>();
+    shown->show();
+    if (auto* fax = qobject_cast<frm_Fax*>(shown)) {
+        fax->T1->setText(name);
+        fax->T2->setText(number);
+    }
+}
+
+void frm_Fax::takeText(const QString& text)
+{
+    if (auto* fax = qobject_cast<frm_Fax*>(forms::load<frm_Fax>()))
+        fax->putText(text);
 }
 
 void frm_Fax::putText(const QString& text)
@@ -402,7 +417,18 @@ void frm_Fax::cmd_Start_Click()
 void frm_Fax::cmd_Faxs_Click()
 {
     ResetIdle();
-    common::guard(this, [] { forms::instance<frm_Fax_List>()->show(); });
+    common::guard(this, [] {
+        frm_Fax_List* log = frm_Fax_List::open();
+        if (!log)
+            return;
+        // The text goes into the editor, loaded hidden when it has closed
+        // meanwhile; the log closes once the editor holds it.
+        disconnect(log, &frm_Fax_List::resendChosen, nullptr, nullptr);
+        connect(log, &frm_Fax_List::resendChosen, log, [log](const QString& text) {
+            if (common::guard(log, [&] { takeText(text); }))
+                log->unload();
+        });
+    });
 }
 
 void frm_Fax::cmd_Exit_Click()

@@ -8,6 +8,9 @@
 // ("\DataBase\rurar-fax.rtf") and as PDF beside it, and hands both to the fax
 // service. Each step that fails says why in an error box; the log row stays.
 // A send that worked says nothing.
+//
+// The main window opens it as it is; the contact list with a recipient
+// (openFor). Its log (cmd_Faxs) hands a stored text back by signal.
 #include "app/common/rights.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
@@ -32,6 +35,9 @@ class frm_Fax : public plat::forms::Form {
 
 public:
     frm_Fax();
+
+    // Shows the editor modeless and fills in the recipient's name and fax number.
+    static void openFor(const QString& name, const QString& number);
 
     plat::forms::Frame frame;
     plat::forms::Label* Label1 = nullptr;
@@ -62,6 +68,9 @@ public:
 
     // The page's text replaced by a plain text (the log's resend).
     void putText(const QString& text);
+    // The editor, loaded hidden when it is not open, takes a stored text (the
+    // log's resend).
+    static void takeText(const QString& text);
 
     // Where the page is kept for the fax service.
     static QString bodyPath();

@@ -4,7 +4,6 @@
 #include "app/common/theme.h"
 #include "app/messaging/fax_rules.h"
 #include "app/messaging/fax_texts.h"
-#include "app/messaging/frm_Fax.h"
 #include "app/messaging/frm_View_Fax.h"
 #include "app/modMain.h"
 #include "platform/data/data_control.h"
@@ -25,7 +24,6 @@ RURAR_REGISTER_FORM(frm_Fax_List);
 frm_Fax_List::frm_Fax_List() : Form(QStringLiteral("frm_Fax_List"))
 {
     setSizeTw(9000, 6240);
-    setBackColor(0x00E0E0E0);
     setShowInTaskbar(false);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
     frame = forms::buildFrame(this, texts::ListCaption);
@@ -108,8 +106,8 @@ void frm_Fax_List::cmd_View_Click()
     ResetIdle();
     if (!currentRowStillThere())
         return;
-    modMain.View_Fax_ID = Fax->recordset()->value(QStringLiteral("ID")).toString();
-    common::guard(this, [] { forms::instance<frm_View_Fax>()->show(); });
+    const QString id = Fax->recordset()->value(QStringLiteral("ID")).toString();
+    common::guard(this, [&] { frm_View_Fax::openFor(id); });
 }
 
 void frm_Fax_List::cmd_Del_Click()
@@ -148,6 +146,10 @@ void frm_Fax_List::cmd_Send_Click()
     if (!rs->isOpen() || !rs->hasCurrentRow())
         return;
     modMain.Fax_Text = rs->value(QStringLiteral("F_Matn")).toString();
-    if (common::guard(this, [] { forms::instance<frm_Fax>()->putText(modMain.Fax_Text); }))
-        unload();
+    emit resendChosen(modMain.Fax_Text);
+}
+
+frm_Fax_List* frm_Fax_List::open()
+{
+    return forms::open<frm_Fax_List>();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The log of sent faxes: every row of tbl_Fax by date, shown one at a time in
-// the viewer, deleted after a question, or its text put back into the fax
-// editor for sending again (the text alone: formatting and pictures are not
-// logged). The list is read when the window opens and changes by its own
-// deletes; a row another PC removed meanwhile makes the list read again.
+// the viewer, deleted after a question, or its text handed back to the fax
+// editor that opened the log, for sending again (resendChosen; the text alone:
+// formatting and pictures are not logged). The list is read when the window
+// opens and changes by its own deletes; a row another PC removed meanwhile makes
+// the list read again.
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -21,6 +22,9 @@ class frm_Fax_List : public plat::forms::Form {
 public:
     frm_Fax_List();
 
+    // Shows the log modeless; the log itself when it is one (not a stand-in).
+    static frm_Fax_List* open();
+
     plat::forms::Frame frame;
     plat::data::DataGrid* DataGrid = nullptr;
     plat::forms::XPButton* cmd_View = nullptr;
@@ -29,6 +33,11 @@ public:
     plat::forms::XPButton* cmd_Close = nullptr;
 
     plat::data::DataControl* Fax = nullptr;
+
+signals:
+    // The resend button: the current row's text (also in Fax_Text). The editor
+    // that opened the log takes it and closes the log.
+    void resendChosen(const QString& text);
 
 protected:
     void onLoad() override;

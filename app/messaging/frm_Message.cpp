@@ -5,7 +5,10 @@
 #include "app/messaging/frm_DRF_Sent.h"
 #include "app/messaging/frm_New_Msg.h"
 #include "app/messaging/frm_View_Msg.h"
+#include "app/messaging/message_changes.h"
 #include "app/messaging/message_store.h"
+#include "app/reports/frm_I_Report.h"
+#include "app/reports/frm_S_Report.h"
 #include "app/messaging/message_texts.h"
 #include "app/modMain.h"
 #include "platform/data/data_control.h"
@@ -55,7 +58,6 @@ frm_Message::frm_Message() : Form(QStringLiteral("frm_Message"))
 {
     setWindowTitle(texts::CentreCaption);
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setSizeTw(WidthTw, HeightTw);
     frame = forms::buildFrame(this, texts::CentreCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
@@ -65,6 +67,7 @@ frm_Message::frm_Message() : Form(QStringLiteral("frm_Message"))
 
     Receive = forms::named(new data::DataControl(this), QStringLiteral("Receive"));
     Sent = forms::named(new data::DataControl(this), QStringLiteral("Sent"));
+    connect(&messaging::folderChanges(), &messaging::FolderChanges::changed, this, &frm_Message::refreshSentList);
 
     buildTabs();
     buildGrids();
@@ -208,7 +211,7 @@ void frm_Message::showFolder(Folder folder)
 
 void frm_Message::refreshSentList(Folder changed)
 {
-    if (changed == Folder::Inbox || changed != folder_)
+    if (!isLoaded() || isUnloaded() || changed == Folder::Inbox || changed != folder_)
         return;
     common::guard(this, [this] { readFolder(); });
     applyRowButtons();
@@ -219,7 +222,7 @@ void frm_Message::refreshSentList(Folder changed)
 void frm_Message::cmd_New_Click()
 {
     ResetIdle();
-    common::guard(this, [] { forms::instance<frm_New_Msg>()->show(); });
+    common::guard(this, [] { forms::show<frm_New_Msg>(); });
 }
 
 void frm_Message::cmd_Sent_Click()
@@ -228,8 +231,7 @@ void frm_Message::cmd_Sent_Click()
     const auto id = currentId(Sent);
     if (!id)
         return;
-    modMain.Draft_Msg_ID = QString::number(*id);
-    common::guard(this, [] { forms::instance<frm_DRF_Sent>()->show(); });
+    common::guard(this, [&] { frm_DRF_Sent::openFor(QString::number(*id)); });
 }
 
 void frm_Message::cmd_View_Click()
@@ -238,8 +240,7 @@ void frm_Message::cmd_View_Click()
     const auto id = currentId(modMain.Msg_Side == kSender ? Receive : Sent);
     if (!id)
         return;
-    modMain.View_Msg_ID = QString::number(*id);
-    common::guard(this, [] { forms::instance<frm_View_Msg>()->show(); });
+    common::guard(this, [&] { frm_View_Msg::openFor(QString::number(*id)); });
 }
 
 void frm_Message::cmd_Del_Click()
@@ -263,12 +264,12 @@ void frm_Message::cmd_Del_Click()
 void frm_Message::cmd_Print_Click()
 {
     ResetIdle();
-    modMain.Report_From_Msg = true;
     const bool received = modMain.Msg_Side == kSender;
-    modMain.Report_Title = received ? texts::ReceivedReportTitle : texts::SentReportTitle;
-    const QString report = received ? QStringLiteral("frm_I_Report") : QStringLiteral("frm_S_Report");
-    bool shown = false;
-    common::guard(this, [&] { shown = forms::showByName(report, forms::ShowMode::Modal); });
-    if (!shown)
+    if (!common::guard(this, [&] {
+            if (received)
+                frm_I_Report::openForList(*Receive);
+            else
+                frm_S_Report::openForList(*Sent);
+        }))
         modMain.Report_From_Msg = false; // no report window took the list
 }

@@ -4,9 +4,9 @@
 // selector strip. From here the user writes a new message, sends a draft,
 // views, deletes and prints the current list.
 //
-// Other windows reach into it: the writing windows re-read its Sent list when
-// the folder they changed is shown (refreshSentList), and the message report
-// windows take its Receive or Sent record set (the current list).
+// It reads its Sent list again when a writing window changed the folder shown
+// (messaging::folderChanges()), and hands its current list (Receive or Sent) to
+// the message report windows.
 #include "app/common/rights.h"
 #include "app/messaging/message_rules.h"
 #include "platform/forms/form.h"
@@ -54,9 +54,6 @@ public:
 
     messaging::Folder folder() const { return folder_; }
 
-    // Reads the Sent list again when `changed` is the folder shown.
-    void refreshSentList(messaging::Folder changed);
-
     void showFolder(messaging::Folder folder); // a click on a tab
     void cmd_New_Click();
     void cmd_Sent_Click();
@@ -70,6 +67,8 @@ protected:
     void onUnload() override;
 
 private:
+    // Reads the Sent list again when `changed` is the folder shown.
+    void refreshSentList(messaging::Folder changed);
     void buildTabs();
     void buildGrids();
     void buildButtons();

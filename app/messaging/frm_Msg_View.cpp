@@ -47,7 +47,7 @@ frm_Msg_View::frm_Msg_View() : Form(QStringLiteral("frm_Msg_View"))
     Label1->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
     LFerestande = forms::label(this, QStringLiteral("LFerestande"), QString(), {210, 540, 4680, 600});
     LFerestande->setFont(forms::designFont(QStringLiteral("B Titr"), 18, true));
-    LFerestande->setForeColor(0x00C00000);
+    LFerestande->setForeColor(forms::TitleBlue);
     LFerestande->setTextFormat(Qt::PlainText); // a name is shown as stored, never as markup
 
     T1 = forms::make<QPlainTextEdit>(this, QStringLiteral("T1"), {210, 1230, 5880, 2340});
@@ -62,6 +62,13 @@ frm_Msg_View::frm_Msg_View() : Form(QStringLiteral("frm_Msg_View"))
     Message = forms::named(new data::DataControl(this), QStringLiteral("Message"));
     data::bind(LFerestande, Message, QStringLiteral("Frestande"));
     data::bind(T1, Message, QStringLiteral("Matn"));
+}
+
+void frm_Msg_View::popUp(qint64 messageId)
+{
+    forms::Form* popup = forms::createNewOf<frm_Msg_View>();
+    modMain.Msg_ID = QString::number(messageId);
+    popup->show();
 }
 
 void frm_Msg_View::onLoad()
@@ -100,7 +107,7 @@ void frm_Msg_View::cmd_New_Click()
     ResetIdle();
     unload();
     // The pop-up is gone: a composer that cannot open says so without an owner.
-    common::guard(nullptr, [] { forms::instance<frm_New_Msg>()->show(); });
+    common::guard(nullptr, [] { forms::show<frm_New_Msg>(); });
 }
 
 void frm_Msg_View::cmd_Exit_Click()

@@ -1,6 +1,6 @@
 #pragma once
 // The pop-up of a newly received message: a new window for each message (the
-// main window's poll creates it after setting Msg_ID). It shows the sender and
+// main window's poll opens one with popUp(), which sets Msg_ID). It shows the sender and
 // the text, marks the message as announced, plays the message sound and
 // offers a reply to users with M_Sent. A message that no longer exists closes
 // its pop-up at once, without a word. The lock closes every open pop-up.
@@ -23,6 +23,9 @@ class frm_Msg_View : public plat::forms::Form {
 
 public:
     frm_Msg_View();
+
+    // Shows a new pop-up for the received message with that ID (Msg_ID).
+    static void popUp(qint64 messageId);
 
     plat::forms::Frame frame;
     plat::forms::Image* Background = nullptr;

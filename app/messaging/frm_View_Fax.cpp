@@ -23,7 +23,6 @@ RURAR_REGISTER_FORM(frm_View_Fax);
 frm_View_Fax::frm_View_Fax() : Form(QStringLiteral("frm_View_Fax"))
 {
     setSizeTw(7320, 6420);
-    setBackColor(0x00E0E0E0);
     setShowInTaskbar(true);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
     frame = forms::buildFrame(this, texts::ViewCaption);
@@ -56,6 +55,12 @@ frm_View_Fax::frm_View_Fax() : Form(QStringLiteral("frm_View_Fax"))
         ResetIdle();
         unload();
     });
+}
+
+void frm_View_Fax::openFor(const QString& faxId)
+{
+    modMain.View_Fax_ID = faxId;
+    forms::show<frm_View_Fax>();
 }
 
 void frm_View_Fax::onLoad()

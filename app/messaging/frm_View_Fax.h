@@ -1,6 +1,6 @@
 #pragma once
 // One logged fax, read-only: recipient, number and text of the tbl_Fax row
-// whose ID is View_Fax_ID, read again at each activation.
+// whose ID is View_Fax_ID, read again at each activation. The fax log opens it.
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -20,6 +20,9 @@ class frm_View_Fax : public plat::forms::Form {
 
 public:
     frm_View_Fax();
+
+    // Shows the logged fax with that ID (View_Fax_ID), modeless.
+    static void openFor(const QString& faxId);
 
     plat::forms::Frame frame;
     plat::forms::Label* Label1 = nullptr;

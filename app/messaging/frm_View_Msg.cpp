@@ -22,7 +22,6 @@ frm_View_Msg::frm_View_Msg() : Form(QStringLiteral("frm_View_Msg"))
 {
     setWindowTitle(texts::ViewCaption);
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setSizeTw(6600, 5100);
     frame = forms::buildFrame(this, texts::ViewCaption);
     const auto close = [this] {
@@ -49,6 +48,12 @@ frm_View_Msg::frm_View_Msg() : Form(QStringLiteral("frm_View_Msg"))
 
     Receive = forms::named(new data::DataControl(this), QStringLiteral("Receive"));
     Sent = forms::named(new data::DataControl(this), QStringLiteral("Sent"));
+}
+
+void frm_View_Msg::openFor(const QString& messageId)
+{
+    modMain.View_Msg_ID = messageId;
+    forms::show<frm_View_Msg>();
 }
 
 void frm_View_Msg::onLoad()

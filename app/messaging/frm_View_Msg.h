@@ -1,8 +1,8 @@
 #pragma once
-// The viewer: one message of the message centre's current list (View_Msg_ID),
-// received (Msg_Side "Frestande") or sent and draft (Msg_Side "Girande"),
-// with the other party's name and the text, read-only. Each activation shows
-// the message named then; viewing marks nothing read.
+// The viewer: one message of the message centre's current list (View_Msg_ID,
+// set by openFor), received (Msg_Side "Frestande") or sent and draft (Msg_Side
+// "Girande"), with the other party's name and the text, read-only. Each
+// activation shows the message named then; viewing marks nothing read.
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -22,6 +22,9 @@ class frm_View_Msg : public plat::forms::Form {
 
 public:
     frm_View_Msg();
+
+    // Shows the message with that ID (View_Msg_ID) of the side Msg_Side names, modeless.
+    static void openFor(const QString& messageId);
 
     plat::forms::Frame frame;
     plat::forms::Label* L1 = nullptr; // ": فرستنده" or ": گيرنده"

@@ -22,8 +22,6 @@ inline const QString DeleteMessage = QStringLiteral("حذف پيام");
 inline const QString ViewMessage = QStringLiteral("نمايش پيام");
 inline const QString PrintList = QStringLiteral("چاپ ليست");
 inline const QString DeleteQuestion = QStringLiteral("کليـه اطلاعات اين پيام حذف مي شود آيا مطمئن هستيد؟");
-inline const QString ReceivedReportTitle = QStringLiteral("گزارش پيام هاي دريافت شده");
-inline const QString SentReportTitle = QStringLiteral("گزارش پيام هاي ارسال شده");
 
 // The composer and the draft window (the caption is the send button's text).
 inline const QString RecipientLabel = QStringLiteral(": نام گيرنده");

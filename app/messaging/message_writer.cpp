@@ -1,7 +1,7 @@
 #include "app/messaging/message_writer.h"
 
 #include "app/common/guard.h"
-#include "app/messaging/frm_Message.h"
+#include "app/messaging/message_changes.h"
 #include "app/messaging/message_texts.h"
 #include "app/modMain.h"
 #include "platform/data/data_combo.h"
@@ -21,7 +21,6 @@ MessageWriter::MessageWriter(const QString& name, messaging::Writer kind) : Form
 {
     setWindowTitle(texts::SendMessage);
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setSizeTw(6600, 5100);
     frame = forms::buildFrame(this, texts::SendMessage);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &MessageWriter::cmd_Cancel_Click);
@@ -135,13 +134,11 @@ void MessageWriter::run(Action action)
         return;
     }
     unload();
-    // The centre shows the new row when the folder it changed is the one shown.
-    if (auto* centre = forms::find<frm_Message>()) {
-        if (action == Action::Draft || kind_ == messaging::Writer::DraftWindow)
-            centre->refreshSentList(messaging::Folder::Draft);
-        if (action == Action::Send)
-            centre->refreshSentList(messaging::Folder::Sent);
-    }
+    // A window that shows the folder it changed shows the new row.
+    if (action == Action::Draft || kind_ == messaging::Writer::DraftWindow)
+        emit messaging::folderChanges().changed(messaging::Folder::Draft);
+    if (action == Action::Send)
+        emit messaging::folderChanges().changed(messaging::Folder::Sent);
 }
 
 void MessageWriter::cmd_Cancel_Click()

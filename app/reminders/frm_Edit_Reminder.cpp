@@ -3,7 +3,7 @@
 #include "app/common/guard.h"
 #include "app/common/rights.h"
 #include "app/common/theme.h"
-#include "app/frm_Main.h"
+#include "app/reminders/reminder_changes.h"
 #include "app/modMain.h"
 #include "app/reminders/reminder_rules.h"
 #include "app/reminders/reminder_store.h"
@@ -54,6 +54,12 @@ frm_Edit_Reminder::frm_Edit_Reminder()
     connect(cmd_Del, &forms::XPButton::clicked, this, &frm_Edit_Reminder::cmd_Del_Click);
     setTabOrder(cmd_Save, cmd_Del);
     setTabOrder(cmd_Del, cmd_Cancel);
+}
+
+void frm_Edit_Reminder::openFor(const QString& reminderId)
+{
+    modMain.Edit_Rem_ID = reminderId;
+    forms::show<frm_Edit_Reminder>(forms::ShowMode::Modal);
 }
 
 void frm_Edit_Reminder::onActivate()
@@ -172,6 +178,5 @@ void frm_Edit_Reminder::cmd_Del_Click()
         return;
     }
     unload();
-    if (auto* m = forms::find<frm_Main>())
-        common::logged(this, "refreshing the reminder list", [m] { m->refreshReminders(); });
+    emit reminders::reminderChanges().changed(QString());
 }

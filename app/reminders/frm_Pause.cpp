@@ -18,6 +18,7 @@
 #include "platform/forms/xpbutton.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 using namespace plat;
 namespace texts = reminders::texts;
@@ -82,6 +83,22 @@ void frm_Pause::onUnload()
 {
     for (auto* c : {Reminder, Reminder_User})
         c->recordset()->close();
+}
+
+bool frm_Pause::openFor(const QString& reminderId)
+{
+    modMain.Pause_Rem_ID = reminderId;
+    modMain.Pause_Done = true;
+    QPointer<forms::Form> dialog = forms::createNewOf<frm_Pause>();
+    bool written = false;
+    QMetaObject::Connection link;
+    if (auto* pause = qobject_cast<frm_Pause*>(dialog.data()))
+        link = connect(pause, &frm_Pause::saved, pause, [&written] { written = true; });
+    dialog->showModal();
+    disconnect(link);
+    if (dialog && !dialog->isUnloaded())
+        dialog->unload();
+    return written;
 }
 
 void frm_Pause::keyPressEvent(QKeyEvent* e)

@@ -1,9 +1,9 @@
 #pragma once
 // The snooze dialog of a fired reminder: created anew and shown modally by a
-// pop-up after it set Pause_Rem_ID. Save moves the reminder's stored time by
-// the delay in T1, counted from its scheduled time, and makes it due again in
-// both tables; Cancel (or Escape) writes nothing. The dialog tells its pop-up
-// through saved() whether the snooze was written.
+// pop-up (openFor, which sets Pause_Rem_ID). Save moves the reminder's stored
+// time by the delay in T1, counted from its scheduled time, and makes it due
+// again in both tables; Cancel (or Escape) writes nothing. The dialog tells
+// through saved() that the snooze was written.
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -23,6 +23,10 @@ class frm_Pause : public plat::forms::Form {
 
 public:
     frm_Pause();
+
+    // Shows a new dialog modally for the reminder with that ID; true when the
+    // snooze was written.
+    static bool openFor(const QString& reminderId);
 
     plat::forms::Frame frame;
     plat::forms::TitledFrame* Frame1 = nullptr;

@@ -2,9 +2,9 @@
 
 #include "app/common/guard.h"
 #include "app/common/theme.h"
-#include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "app/reminders/frm_Pause.h"
+#include "app/reminders/reminder_changes.h"
 #include "app/reminders/reminder_pictures.h"
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
@@ -18,8 +18,6 @@
 #include "platform/forms/registry.h"
 #include "platform/forms/twips.h"
 #include "platform/shell/shell.h"
-
-#include <QPointer>
 
 using namespace plat;
 namespace texts = reminders::texts;
@@ -44,16 +42,11 @@ frm_Reminder_On::frm_Reminder_On() : Form(QStringLiteral("frm_Reminder_On"))
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Reminder_On::cmd_Exit_Click);
 
     // The snooze picture sits on the caption strip, left of the close picture.
-    const QRect exitRect = frame.cmd_Exit->geometry();
-    cmd_Pause = forms::named(new forms::PictureBox(frame.S1), QStringLiteral("cmd_Pause"));
-    cmd_Pause->setBackColor(forms::DesignStripColor);
-    cmd_Pause->setPicture(reminders::pauseGlyph());
-    cmd_Pause->setToolTip(texts::PauseToolTip);
-    cmd_Pause->setHandCursor(true);
-    cmd_Pause->setGeometry(exitRect.x() - exitRect.width() - twipsToPx(90), exitRect.y(), exitRect.width(),
-                           exitRect.height());
+    const QRectF exit = forms::geometryTw(frame.cmd_Exit);
+    cmd_Pause = forms::stripPictureBox(this, frame, QStringLiteral("cmd_Pause"),
+                                       {exit.x() - exit.width() - 90, exit.y(), exit.width(), exit.height()},
+                                       reminders::pauseGlyph(), texts::PauseToolTip);
     connect(cmd_Pause, &forms::PictureBox::clicked, this, &frm_Reminder_On::cmd_Pause_Click);
-    forms::declareThemed(this, {{QStringLiteral("cmd_Pause"), forms::ThemePart::Back}});
     buildTexts();
 
     Reminder = forms::named(new data::DataControl(this), QStringLiteral("Reminder"));
@@ -68,7 +61,7 @@ void frm_Reminder_On::buildTexts()
     const QFont bold = forms::designFont(QStringLiteral("B Nazanin"), 12, true);
     LDay = forms::label(this, QStringLiteral("LDay"), QString(), {3700, 560, 1850, 330});
     LDay->setFont(bold);
-    LDay->setForeColor(0x000040C0);
+    LDay->setForeColor(forms::Orange);
     Label1 = forms::caption(this, QStringLiteral("Label1"), texts::HourLabel, {2700, 560, 900, 330});
     Label1->setFont(plain);
     Label2 = forms::label(this, QStringLiteral("Label2"), QString(), {1700, 560, 960, 330});
@@ -116,8 +109,7 @@ void frm_Reminder_On::onUnload()
 
 void frm_Reminder_On::refreshMainList()
 {
-    if (auto* m = forms::find<frm_Main>())
-        common::logged(this, "refreshing the reminder list", [m] { m->refreshReminders(); });
+    emit reminders::reminderChanges().changed(QString());
 }
 
 void frm_Reminder_On::cmd_Exit_Click()
@@ -130,15 +122,6 @@ void frm_Reminder_On::cmd_Pause_Click()
 {
     ResetIdle();
     forms::KeepAlive keep(this);
-    modMain.Pause_Rem_ID = id_;
-    modMain.Pause_Done = true;
-    QPointer<frm_Pause> dialog = forms::createNew<frm_Pause>();
-    bool written = false;
-    const auto link = connect(dialog, &frm_Pause::saved, this, [&written] { written = true; });
-    dialog->showModal();
-    disconnect(link);
-    if (dialog && !dialog->isUnloaded())
-        dialog->unload();
-    if (written && !keep.gone())
+    if (frm_Pause::openFor(id_) && !keep.gone())
         unload();
 }

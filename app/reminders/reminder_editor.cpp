@@ -2,9 +2,9 @@
 
 #include "app/common/guard.h"
 #include "app/common/theme.h"
-#include "app/frm_Main.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
+#include "app/reminders/reminder_changes.h"
 #include "app/reminders/reminder_rules.h"
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
@@ -358,16 +358,7 @@ void ReminderEditor::cmd_Save_Click()
     if (!written)
         return;
     unload();
-    if (auto* m = forms::find<frm_Main>()) {
-        common::logged(this, "refreshing the reminder list", [&] {
-            m->refreshReminders();
-            if (!isNew()) {
-                auto* list = m->Reminder->recordset();
-                list->moveFirst();
-                list->find(QStringLiteral("ID"), modMain.Edit_Rem_ID);
-            }
-        });
-    }
+    emit reminders::reminderChanges().changed(isNew() ? QString() : modMain.Edit_Rem_ID);
 }
 
 void ReminderEditor::writeDefinition(data::Recordset& definition, Kind k) const

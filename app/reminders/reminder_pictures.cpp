@@ -1,6 +1,7 @@
 #include "app/reminders/reminder_pictures.h"
 
 #include "platform/core/units.h"
+#include "platform/forms/frame.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,21 +10,15 @@ namespace reminders {
 
 QPixmap pauseGlyph()
 {
-    const int s = plat::twipsToPx(240);
-    QPixmap pm(s, s);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 1));
-    p.drawRoundedRect(QRectF(0.5, 0.5, s - 1, s - 1), 2, 2);
-    const QPointF c(s / 2.0, s / 2.0);
-    const double r = s * 0.32;
-    p.setPen(QPen(Qt::white, 1.4));
-    p.drawEllipse(c, r, r);
-    p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c, c + QPointF(0, -r * 0.75));
-    p.drawLine(c, c + QPointF(r * 0.6, 0));
-    return pm;
+    return plat::forms::stripPicture(plat::twipsToPx(plat::forms::StripPictureTw), [](QPainter& p, double s) {
+        const QPointF c(s / 2.0, s / 2.0);
+        const double r = s * 0.32;
+        p.setPen(QPen(Qt::white, 1.4));
+        p.drawEllipse(c, r, r);
+        p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c, c + QPointF(0, -r * 0.75));
+        p.drawLine(c, c + QPointF(r * 0.6, 0));
+    });
 }
 
 QPixmap bellPicture(int sizePx)

@@ -3,9 +3,6 @@
 #include "app/common/guard.h"
 #include "app/common/settings_row.h"
 #include "app/common/theme.h"
-#include "app/modMain.h"
-#include "app/reports/frm_R_Contacts.h"
-#include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
 #include "platform/data/data_control.h"
 #include "platform/forms/builders.h"
@@ -53,11 +50,15 @@ void frm_N_Print::onLoad()
     common::paintTheme(this);
 }
 
+frm_N_Print* frm_N_Print::open()
+{
+    return forms::open<frm_N_Print>();
+}
+
 void frm_N_Print::cmd_Print_Click()
 {
-    modMain.Report_Title = reports::contactListStyle(Opt2->isChecked()).title;
     forms::KeepAlive keep(this);
-    common::guard(this, [] { forms::instance<frm_R_Contacts>()->showModal(); });
+    emit printChosen(Opt2->isChecked());
     if (!keep.gone())
         unload();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The contact list's print chooser: portrait or landscape, then the contact-list
-// report shown modal; the chooser closes when the report window has closed (also
-// when the report could not be shown). One instance, shown modeless by the list.
+// The contact list's print chooser: portrait or landscape. Its print button
+// tells the choice to the list that opened it (printChosen), which shows its
+// report modally; the chooser closes when that has returned (also when the
+// report could not be shown). One instance, shown modeless by the list (open).
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -22,6 +23,9 @@ class frm_N_Print : public plat::forms::Form {
 public:
     frm_N_Print();
 
+    // Shows the chooser modeless; the chooser itself when it is one (not a stand-in).
+    static frm_N_Print* open();
+
     plat::forms::Frame frame;
     plat::forms::TitledFrame* Frame1 = nullptr;
     QRadioButton* Opt1 = nullptr; // portrait
@@ -29,6 +33,10 @@ public:
     plat::forms::XPButton* cmd_Print = nullptr;
     plat::forms::XPButton* cmd_Cancel = nullptr;
     plat::data::DataControl* Setting = nullptr;
+
+signals:
+    // The print button, with the orientation chosen.
+    void printChosen(bool landscape);
 
 protected:
     void onLoad() override;

@@ -1,13 +1,8 @@
 #include "app/reports/frm_R_Contacts.h"
 
-#include "app/contacts/frm_Contacts.h"
-#include "app/reports/frm_N_Print.h"
+#include "app/modMain.h"
 #include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
-#include "platform/data/data_control.h"
-
-#include <QComboBox>
-#include <QRadioButton>
 
 using namespace reports;
 
@@ -18,19 +13,23 @@ frm_R_Contacts::frm_R_Contacts() : ReportWindow("frm_R_Contacts", texts::Contact
     setShowInTaskbar(false);
 }
 
+void frm_R_Contacts::openFor(const plat::data::DataControl* list, int sortIndex, bool landscape)
+{
+    modMain.Report_Title = contactListStyle(landscape).title;
+    open<frm_R_Contacts>({.rows = list, .sortIndex = sortIndex, .landscape = landscape});
+}
+
 std::shared_ptr<plat::report::Report> frm_R_Contacts::buildReport()
 {
     openSetting();
-    const frm_N_Print* chooser = plat::forms::find<frm_N_Print>();
-    const ContactListStyle style = contactListStyle(chooser && chooser->Opt2->isChecked());
+    const ContactListStyle style = contactListStyle(request().landscape);
     setLayoutPath(style.layout);
     zoom_ = style.zoom;
     auto report = openLayout();
     // The list as it stands: its rows copied, its sort choice.
-    const frm_Contacts* list = plat::forms::find<frm_Contacts>();
-    handOver(*report, list ? list->Contact : nullptr, QStringLiteral("frm_Contacts"));
+    handOver(*report);
     setFormulas(*report, Title | Date | Company | HeaderFooter);
-    if (const auto field = contactSortField(list->Cbo->currentIndex()))
+    if (const auto field = contactSortField(request().sortIndex))
         report->addSortField(*field);
     return report;
 }

@@ -13,6 +13,14 @@ frm_R_Profile::frm_R_Profile() : ReportWindow("frm_R_Profile", texts::ProfileCap
     setShowInTaskbar(false);
 }
 
+void frm_R_Profile::openFor(const QString& contactId)
+{
+    if (contactId.isEmpty())
+        return;
+    modMain.Sel_ID = contactId;
+    plat::forms::show<frm_R_Profile>(plat::forms::ShowMode::Modal);
+}
+
 std::shared_ptr<plat::report::Report> frm_R_Profile::buildReport()
 {
     openSetting();

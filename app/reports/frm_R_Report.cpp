@@ -1,11 +1,8 @@
 #include "app/reports/frm_R_Report.h"
 
+#include "app/modMain.h"
 #include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
-#include "app/tools/frm_Tools.h"
-#include "platform/forms/textboxes.h"
-
-#include <QRadioButton>
 
 using namespace reports;
 
@@ -16,13 +13,18 @@ frm_R_Report::frm_R_Report() : ReportWindow("frm_R_Report", texts::StatementCapt
     setShowInTaskbar(false);
 }
 
+void frm_R_Report::openFor(const std::optional<DateRange>& range)
+{
+    modMain.Report_Title = texts::ReminderReportTitle;
+    open<frm_R_Report>({.range = range});
+}
+
 std::shared_ptr<plat::report::Report> frm_R_Report::buildReport()
 {
     auto report = openLayout();
     report->setDatabase(localContactsFile());
-    const frm_Tools* tools = plat::forms::find<frm_Tools>();
-    if (tools && tools->Opt2->isChecked())
-        report->setSelection(remindersBetween(tools->T1->text(), tools->T2->text()));
+    if (const auto& range = request().range)
+        report->setSelection(remindersBetween(range->from, range->to));
     setFormulas(*report, Title | Date | Company);
     return report;
 }

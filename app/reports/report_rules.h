@@ -14,6 +14,12 @@
 
 namespace reports {
 
+// A range of Shamsi dates as typed ("____/__/__" left unfilled matches no date).
+struct DateRange {
+    QString from;
+    QString to;
+};
+
 // The received messages whose R_Date lies between the two typed dates, both
 // included. R_Date is stored behind one blank, so each bound gets one too; the
 // texts compare character by character, so a "_" left in a date box matches no

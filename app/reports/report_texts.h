@@ -18,6 +18,9 @@ inline const QString CmdPrint = QStringLiteral("چاپ");
 inline const QString CmdCancel = QStringLiteral("انصراف");
 
 // Report titles.
+inline const QString ReminderReportTitle = QStringLiteral("گزارش يادآورهاي ايجاد شده");
+inline const QString ReceivedReportTitle = QStringLiteral("گزارش پيام هاي دريافت شده");
+inline const QString SentReportTitle = QStringLiteral("گزارش پيام هاي ارسال شده");
 inline const QString TitlePortrait = QStringLiteral("چاپ ليست مخاطبين - چاپ به صورت عمودي");
 inline const QString TitleLandscape = QStringLiteral("چاپ ليست مخاطبين - چاپ به صورت افقي");
 

@@ -10,7 +10,9 @@
 #include "platform/data/data_control.h"
 #include "platform/data/db_error.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/frame.h"
 #include "platform/forms/twips.h"
 
 #include <QFileInfo>
@@ -21,12 +23,37 @@ namespace reports {
 using plat::report::Report;
 using plat::report::ReportError;
 
+namespace {
+
+Request& current()
+{
+    static Request r;
+    return r;
+}
+
+} // namespace
+
+ReportWindow::RequestScope::RequestScope(const Request& request) : before_(current())
+{
+    current() = request;
+}
+
+ReportWindow::RequestScope::~RequestScope()
+{
+    current() = before_;
+}
+
+const Request& ReportWindow::request()
+{
+    return current();
+}
+
 ReportWindow::ReportWindow(const QString& name, const QString& caption, const QString& layout)
     : Form(name, Border::Sizable), layout_(layout)
 {
     setWindowTitle(caption);
     setLayoutDirection(Qt::RightToLeft);
-    setBackColor(0x00E0E0E0);
+    setBackColor(plat::forms::DesignBackColor);
     setFont(plat::forms::designFont(QStringLiteral("Tahoma"), 9));
     setStartPosition(StartPosition::CenterScreen);
     // Maximised; the desktop's free area also where no window manager maximises it.
@@ -35,8 +62,7 @@ ReportWindow::ReportWindow(const QString& name, const QString& caption, const QS
 
     // The viewer fills the window whatever its size: the design's sizing rule took
     // the title bar and the borders off the window's outer size.
-    CrystalReport = new plat::report::Viewer(this);
-    CrystalReport->setObjectName(QStringLiteral("CrystalReport"));
+    CrystalReport = plat::forms::named(new plat::report::Viewer(this), QStringLiteral("CrystalReport"));
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(CrystalReport);
@@ -60,10 +86,8 @@ QString ReportWindow::localContactsFile()
 
 void ReportWindow::openSetting()
 {
-    if (!Setting) {
-        Setting = new plat::data::DataControl(this);
-        Setting->setObjectName(QStringLiteral("Setting"));
-    }
+    if (!Setting)
+        Setting = plat::forms::named(new plat::data::DataControl(this), QStringLiteral("Setting"));
     common::openSettingRow(Setting);
 }
 
@@ -82,12 +106,13 @@ void ReportWindow::setFormulas(Report& report, int formulas) const
     }
 }
 
-void ReportWindow::handOver(Report& report, const plat::data::DataControl* data, const QString& window)
+void ReportWindow::handOver(Report& report)
 {
-    if (!data)
+    const plat::data::DataControl* rows = request().rows;
+    if (!rows)
         throw ReportError(ReportError::Kind::DataUnreadable, report.layoutName(),
-                          QStringLiteral("%1 is not open to hand over its rows").arg(window));
-    report.setRows(*data->recordset());
+                          QStringLiteral("no rows were handed over"));
+    report.setRows(*rows->recordset());
 }
 
 void ReportWindow::onLoad()

@@ -9,16 +9,21 @@
 //       std::shared_ptr<plat::report::Report> buildReport() override;   // layout, data, formulas
 //   };
 //
-// Every opening runs the whole load: buildReport() opens the layout, gives it its
-// data (rows copied now from the window that asked, or a selection over the
-// database file) and its formula values; the rows are read then, and the viewer lays
-// them out into pages once the window shows. The window keeps no pointer into the
-// window that asked, which the lock unloads first.
+// A window that asks for a report calls the report window's opener
+// (frm_R_Report::openFor(range), frm_I_Report::openForList(list), ...), which
+// sets Report_Title, hands over what the report needs (a Request) and shows the
+// window modally. Every opening runs the whole load: buildReport() opens the
+// layout, gives it its data (the handed rows copied now, or a selection over the
+// database file) and its formula values; the rows are read then, and the viewer
+// lays them out into pages once the window shows. Nothing handed over is kept
+// after the opener returns, and the window keeps no pointer into the window that
+// asked, which the lock unloads first.
 //
 // When the engine fails (a layout missing, damaged or of an unknown version, a
 // database file or a record set that cannot be read) the load shows an error box
 // titled "!خطا" naming the layout and unloads the window before it shows: the
 // caller's Show returns and no empty window stays open.
+#include "app/reports/report_rules.h"
 #include "platform/forms/form.h"
 #include "platform/forms/registry.h"
 #include "platform/report/report.h"
@@ -27,12 +32,21 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace plat::data {
 class DataControl;
 }
 
 namespace reports {
+
+// What the window that asks for a report hands over for the report's load.
+struct Request {
+    const plat::data::DataControl* rows = nullptr; // the asking window's list, copied by the load
+    std::optional<DateRange> range;                // the dates chosen; none: every date
+    int sortIndex = 0;                             // the contact list's sort choice
+    bool landscape = false;                        // the contact list's orientation
+};
 
 class ReportWindow : public plat::forms::Form {
     Q_OBJECT
@@ -67,13 +81,34 @@ protected:
     // The local contacts database, which holds the reminders in network mode too.
     static QString localContactsFile();
 
-    // Copies the rows of a data control of the window that asked for the report.
-    // Throws ReportError(DataUnreadable) when there is none (that window is not open).
-    static void handOver(plat::report::Report& report, const plat::data::DataControl* data, const QString& window);
+    // The request of the opening under way (empty outside an opener).
+    static const Request& request();
+    // For the openers: shows the report window T modally for the request.
+    template <class T>
+    static void open(const Request& request)
+    {
+        const RequestScope scope(request);
+        plat::forms::show<T>(plat::forms::ShowMode::Modal);
+    }
+
+    // Copies the rows handed over. Throws ReportError(DataUnreadable) when none were.
+    static void handOver(plat::report::Report& report);
 
     void onLoad() override;
 
 private:
+    // Sets the request for the opening, and puts the one before back when it ends.
+    class RequestScope {
+    public:
+        explicit RequestScope(const Request& request);
+        ~RequestScope();
+        RequestScope(const RequestScope&) = delete;
+        RequestScope& operator=(const RequestScope&) = delete;
+
+    private:
+        Request before_;
+    };
+
     QString layout_;
     plat::data::DataControl* Setting = nullptr;
 };

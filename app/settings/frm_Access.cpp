@@ -49,7 +49,7 @@ frm_Access::frm_Access()
     forms::caption(this, QStringLiteral("Label1"), tx::UserNameLabel, {WidthTw - 1380, 540, 1170, 360});
     lbl_User = forms::label(this, QStringLiteral("lbl_User"), QString(), {180, 540, WidthTw - 1620, 360});
     lbl_User->setFont(forms::designFont(QStringLiteral("B Yekan"), 11, true));
-    lbl_User->setForeColor(forms::TitledFrame::TitleBlue);
+    lbl_User->setForeColor(forms::TitleBlue);
     data::bind(lbl_User, Users, QStringLiteral("U_Name"));
 
     // Rows of three, read from the right; the right edges of each column aligned.
@@ -63,6 +63,11 @@ frm_Access::frm_Access()
         Chk[size_t(i)] = c;
     }
     placeButtons(layout.buttonsTopTw);
+}
+
+void frm_Access::openFor(const QString& userId)
+{
+    openModalFor<frm_Access>(userId);
 }
 
 void frm_Access::onLoad()

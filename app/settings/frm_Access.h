@@ -2,7 +2,7 @@
 // The rights window: the access rights of one user (Sel_ID) as check boxes
 // Chk1, Chk2, ... in rows of three, read from the right, one box per right of
 // the rights table (rights.h); the frame and the window grow with its rows.
-// Shown modally from the settings window's users frame.
+// Shown modally from the settings window's users frame (openFor).
 #include "app/common/rights.h"
 #include "app/settings/user_form.h"
 
@@ -22,6 +22,9 @@ class frm_Access : public settings::UserForm {
 
 public:
     frm_Access();
+
+    // Shows the window modally for the user with that ID; an empty ID opens nothing.
+    static void openFor(const QString& userId);
 
     plat::forms::Label* lbl_User = nullptr;
     plat::forms::TitledFrame* Frame2 = nullptr;

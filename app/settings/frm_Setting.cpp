@@ -7,6 +7,9 @@
 #include "app/contacts/contact_columns.h"
 #include "app/contacts/contact_common.h"
 #include "app/modMain.h"
+#include "app/settings/frm_Access.h"
+#include "app/settings/frm_New_User.h"
+#include "app/settings/frm_User.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/units.h"
@@ -70,7 +73,6 @@ forms::XPButton* button(QWidget* parent, const QString& name, const QString& cap
 frm_Setting::frm_Setting() : Form(QStringLiteral("frm_Setting"))
 {
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
     setSizeTw(9000, 7500);
     frame = forms::buildFrame(this, tx::SettingCaption);
@@ -144,7 +146,7 @@ void frm_Setting::buildGeneralPage()
     txtPass->setReadOnly(true);
     Label6 = forms::caption(fram_User, QStringLiteral("Label6"), tx::PasswordKept, {180, 1320, 4020, 300});
     Label5 = forms::caption(fram_User, QStringLiteral("Label5"), tx::PasswordCare, {180, 1620, 4020, 300});
-    Label5->setForeColor(0x000000C0);
+    Label5->setForeColor(forms::DarkRed);
     cmd_U_Edit = button(fram_User, QStringLiteral("cmd_U_Edit"), tx::EditUser, {180, 2070, 3960, 450});
     cmd_U_Add = button(fram_User, QStringLiteral("cmd_U_Add"), tx::AddUser, {180, 2610, 3960, 450});
     cmd_Access = button(fram_User, QStringLiteral("cmd_Access"), tx::SetRights, {180, 3150, 3960, 450});
@@ -181,7 +183,7 @@ void frm_Setting::buildDisplayPage()
 
     fram_Skin = forms::titledFrame(page, QStringLiteral("fram_Skin"), tx::SkinFrame, {0, 0, PageWidthTw, 1680});
     Select_Color = forms::make<forms::PictureBox>(fram_Skin, QStringLiteral("Select_Color"), {});
-    Select_Color->setBackColor(0x00FFFFFF);
+    Select_Color->setBackColor(forms::White);
     Select_Color->hide();
     for (int i = 0; i < settings::SwatchCount; ++i) {
         const settings::Swatch& s = settings::swatches()[size_t(i)];
@@ -194,7 +196,7 @@ void frm_Setting::buildDisplayPage()
         C[size_t(i)] = c;
     }
     cmd_Color = button(fram_Skin, QStringLiteral("cmd_Color"), tx::OtherColor, {PageWidthTw - 150 - 3600, 960, 3600, 480});
-    cmd_Color->setForeColor(0x00FFFFFF);
+    cmd_Color->setForeColor(forms::White);
     connect(cmd_Color, &forms::XPButton::clicked, this, &frm_Setting::cmd_Color_Click);
 
     fram_Lock = forms::titledFrame(page, QStringLiteral("fram_Lock"), tx::LockFrame, {0, 1800, PageWidthTw, 1560});
@@ -233,20 +235,20 @@ void frm_Setting::buildOtherPages()
     forms::caption(fram_Network, QStringLiteral("Label7"), tx::CurrentUser, {6960, 2760, 1680, 360});
     T9 = forms::label(fram_Network, QStringLiteral("T9"), QString(), {3000, 2700, 3900, 480});
     T9->setFont(forms::designFont(QStringLiteral("B Yekan"), 14, true));
-    T9->setForeColor(0x00FF0000);
+    T9->setForeColor(forms::Blue);
 
     fram_Print = forms::titledFrame(XTab->page(4), QStringLiteral("fram_Print"), tx::PrintFrame,
                                     {0, 3420, PageWidthTw, 2760});
     forms::label(fram_Print, QStringLiteral("Label8"), tx::HeaderTitle, {180, 360, 8460, 300})
-        ->setForeColor(forms::TitledFrame::TitleBlue);
+        ->setForeColor(forms::TitleBlue);
     forms::caption(fram_Print, QStringLiteral("Label9"), tx::HeaderLabel, {6960, 720, 1680, 315});
     T10 = lineBox(fram_Print, QStringLiteral("T10"), {180, 720, 6720, 315});
     forms::label(fram_Print, QStringLiteral("Label10"), tx::FooterTitle, {180, 1200, 8460, 300})
-        ->setForeColor(forms::TitledFrame::TitleBlue);
+        ->setForeColor(forms::TitleBlue);
     forms::caption(fram_Print, QStringLiteral("Label11"), tx::FooterLabel, {6960, 1560, 1680, 315});
     T11 = lineBox(fram_Print, QStringLiteral("T11"), {180, 1560, 6720, 315});
     forms::caption(fram_Print, QStringLiteral("Label12"), tx::PrintNote, {180, 2100, 8460, 300})
-        ->setForeColor(0x000000C0);
+        ->setForeColor(forms::DarkRed);
 }
 
 void frm_Setting::bindOptions()
@@ -520,31 +522,30 @@ void frm_Setting::storeColor(qint64 k)
 
 // ---- Users ------------------------------------------------------------------------------------
 
-void frm_Setting::showUserWindow(const QString& name, bool withSelection)
+QString frm_Setting::pickedUserId() const
 {
-    ResetIdle();
-    if (withSelection) {
-        const data::Recordset* rs = Users->recordset();
-        if (!DCombo->selectedItem() || !rs->hasCurrentRow())
-            return;
-        modMain.Sel_ID = QString::number(rs->value(QStringLiteral("ID")).toLongLong());
-    }
-    common::guard(this, [&] { forms::showByName(name, forms::ShowMode::Modal); });
+    const data::Recordset* rs = Users->recordset();
+    if (!DCombo->selectedItem() || !rs->hasCurrentRow())
+        return {};
+    return QString::number(rs->value(QStringLiteral("ID")).toLongLong());
 }
 
 void frm_Setting::cmd_U_Edit_Click()
 {
-    showUserWindow(QStringLiteral("frm_User"), true);
+    ResetIdle();
+    common::guard(this, [this] { frm_User::openFor(pickedUserId()); });
 }
 
 void frm_Setting::cmd_U_Add_Click()
 {
-    showUserWindow(QStringLiteral("frm_New_User"), false);
+    ResetIdle();
+    common::guard(this, [] { forms::show<frm_New_User>(forms::ShowMode::Modal); });
 }
 
 void frm_Setting::cmd_Access_Click()
 {
-    showUserWindow(QStringLiteral("frm_Access"), true);
+    ResetIdle();
+    common::guard(this, [this] { frm_Access::openFor(pickedUserId()); });
 }
 
 // ---- Groups ------------------------------------------------------------------------------------

@@ -2,9 +2,9 @@
 // The settings window: the options of the settings row, the colour theme, the
 // contact groups and the users, on five pages chosen through a grey selector
 // strip under the caption strip. Opened modeless by the main window's settings
-// button; exists once; closed by its close picture (which writes the row and
-// the start with the desktop session) or unloaded by the lock (which saves
-// nothing).
+// button, which learns of a restore by signal (databasesRestored); exists once;
+// closed by its close picture (which writes the row and the start with the
+// desktop session) or unloaded by the lock (which saves nothing).
 //
 // Page 0 "کاربردي": users, groups, backup and restore.
 // Page 1 "نمايشي": colour theme, automatic lock and start, grid columns.
@@ -220,7 +220,8 @@ private:
     void cmd_U_Edit_Click();
     void cmd_U_Add_Click();
     void cmd_Access_Click();
-    void showUserWindow(const QString& name, bool withSelection);
+    // The ID of the user picked in the list, as text; empty when none is picked.
+    QString pickedUserId() const;
 
     bool refillGroups();
     void ListBox_Click();
@@ -298,6 +299,13 @@ private:
     bool namesProgramDatabase(const QString& file) const;
     void reopenDatabases();
 
+signals:
+    // A restore replaced the databases' contents. The window that opened this
+    // one locks the program (which unloads it) and opens the databases again;
+    // with no one to do so, this window unloads and lets go of the connections.
+    void databasesRestored();
+
+private:
     QString lockTimeShown_;  // the lock box's text as last read or written
     QVariantMap snapshot_;   // the settings row as last read or written
 

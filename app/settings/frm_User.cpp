@@ -1,5 +1,6 @@
 #include "app/settings/frm_User.h"
 
+#include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/modMain.h"
 #include "app/modSecurity.h"
@@ -8,6 +9,7 @@
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/forms/builders.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/xpbutton.h"
 
@@ -23,8 +25,7 @@ RURAR_REGISTER_FORM(frm_User);
 frm_User::frm_User() : UserForm(QStringLiteral("frm_User"), tx::UserCaption, 5400, 2715)
 {
     buildEntryFrame();
-    cmd_Del = new forms::XPButton(tx::DeleteUser, this);
-    cmd_Del->setObjectName(QStringLiteral("cmd_Del"));
+    cmd_Del = forms::make<forms::XPButton>(this, QStringLiteral("cmd_Del"), {}, tx::DeleteUser);
     placeButtons(2070, {cmd_Del});
     connect(cmd_Del, &forms::XPButton::clicked, this, [this] {
         ResetIdle();
@@ -32,6 +33,11 @@ frm_User::frm_User() : UserForm(QStringLiteral("frm_User"), tx::UserCaption, 540
     });
     data::bind(T1, Users, QStringLiteral("U_Name"));
     T1->installEventFilter(this);
+}
+
+void frm_User::openFor(const QString& userId)
+{
+    openModalFor<frm_User>(userId);
 }
 
 void frm_User::onLoad()
@@ -69,14 +75,10 @@ void frm_User::cmd_Del_Click()
     const dialogs::Answer a = dialogs::question(this, tx::DeleteUserQuestion, tx::DeleteUserTitle);
     if (a != dialogs::Answer::Yes)
         return;
-    settings::DeleteUserResult r;
-    try {
-        r = settings::deleteUser(modMain.Con_Phone, modMain.Sel_ID.toLongLong(), modMain.User_ID);
-    } catch (const std::exception& e) {
-        qWarning("users: %s", e.what());
-        dialogs::errorBox(this, tx::NotSaved);
+    settings::DeleteUserResult r{};
+    if (!common::guard(this, [&] { r = settings::deleteUser(modMain.Con_Phone, modMain.Sel_ID.toLongLong(), modMain.User_ID); },
+                       tx::NotSaved))
         return;
-    }
     switch (r) {
     case settings::DeleteUserResult::LastUser:
         dialogs::errorBox(this, tx::LastUser, dialogs::texts::ErrorTitle, dialogs::Icon::Stop);

@@ -1,7 +1,7 @@
 #pragma once
 // The user-edit window: a new name and a new password for one user (Sel_ID),
 // or his deletion with his messages. Shown modally from the settings window's
-// users frame.
+// users frame (openFor).
 #include "app/settings/user_form.h"
 
 class frm_User : public settings::UserForm {
@@ -9,6 +9,9 @@ class frm_User : public settings::UserForm {
 
 public:
     frm_User();
+
+    // Shows the window modally for the user with that ID; an empty ID opens nothing.
+    static void openFor(const QString& userId);
 
     plat::forms::XPButton* cmd_Del = nullptr;
 

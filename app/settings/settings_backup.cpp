@@ -12,7 +12,6 @@
 #include "app/settings/frm_Setting.h"
 
 #include "app/common/guard.h"
-#include "app/frm_Main.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/settings/restore_check.h"
@@ -73,7 +72,7 @@ void frm_Setting::buildBackup()
     forms::label(Frame2, QStringLiteral("Label15"), tx::BackupHint2, {180, 720, 6120, 300});
     forms::label(Frame2, QStringLiteral("Label16"), tx::RestoreHint1, {180, 1200, 6120, 300});
     forms::label(Frame2, QStringLiteral("Label17"), tx::RestoreHint2, {180, 1500, 6120, 300});
-    forms::caption(Frame2, QStringLiteral("Label18"), tx::BackupFirst, {180, 1860, 8460, 300})->setForeColor(0x000000C0);
+    forms::caption(Frame2, QStringLiteral("Label18"), tx::BackupFirst, {180, 1860, 8460, 300})->setForeColor(forms::DarkRed);
     connect(cmd_Backup, &forms::XPButton::clicked, this, &frm_Setting::cmd_Backup_Click);
     connect(cmd_Restore, &forms::XPButton::clicked, this, &frm_Setting::cmd_Restore_Click);
 }
@@ -188,10 +187,10 @@ bool frm_Setting::Restore_Setting(bool* restored)
 // go of every connection and opens the databases again.
 void frm_Setting::reopenDatabases()
 {
-    if (frm_Main* main = forms::find<frm_Main>()) {
-        main->reopenAfterRestore();
+    forms::KeepAlive keep(this);
+    emit databasesRestored();
+    if (keep.gone())
         return;
-    }
     unload();
     data::Database::closeAll();
 }

@@ -101,7 +101,7 @@ void frm_Setting::buildCities()
         forms::Label* l = forms::label(Frame7, QStringLiteral("L%1").arg(i + 1), tx::NoTime, {900, top, 1440, 315});
         forms::leftToRightText(l); // a time reads left to right
         l->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75, true));
-        l->setForeColor(0x00C00000);
+        l->setForeColor(forms::TitleBlue);
         L[size_t(i)] = l;
     }
 

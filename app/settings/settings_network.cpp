@@ -74,9 +74,9 @@ void frm_Setting::buildNetwork()
     imgError = forms::make<forms::Image>(fram_Network, QStringLiteral("imgError"), {8220, 2040, 420, 420});
     imgError->setPicture(testSign(sign, false));
     lblOK = forms::caption(fram_Network, QStringLiteral("lblOK"), tx::ServerOk, {180, 2040, 7980, 420});
-    lblOK->setForeColor(0x0000C000);
+    lblOK->setForeColor(forms::Green);
     lblError = forms::caption(fram_Network, QStringLiteral("lblError"), tx::ServerError, {180, 2040, 7980, 420});
-    lblError->setForeColor(0x000000C0);
+    lblError->setForeColor(forms::DarkRed);
     for (forms::Label* l : {lblOK, lblError})
         l->setFont(forms::designFont(QStringLiteral("B Yekan"), 11, true));
     showServerTest(false);
@@ -97,8 +97,8 @@ void frm_Setting::applyNetworkEnabling()
     const bool on = chkConnect->isChecked();
     T8->setEnabled(on);
     QPalette pal = T8->palette();
-    pal.setColor(QPalette::Base, on ? Qt::white : QColor(0xE0, 0xE0, 0xE0));
-    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    pal.setColor(QPalette::Base, storedColor(on ? forms::White : forms::DesignBackColor));
+    pal.setColor(QPalette::Disabled, QPalette::Base, storedColor(forms::DesignBackColor));
     T8->setPalette(pal);
     for (forms::XPButton* b : {cmd_Test, cmd_Path, cmd_S_Backup})
         b->setEnabled(on);

@@ -30,7 +30,6 @@ constexpr double ButtonGapTw = 120;
 UserForm::UserForm(const QString& name, const QString& caption, double widthTw, double heightTw) : Form(name)
 {
     setShowInTaskbar(false);
-    setBackColor(0x00E0E0E0);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
     setSizeTw(widthTw, heightTw);
     frame = forms::buildFrame(this, caption, {.closePicture = false});

@@ -4,8 +4,10 @@
 // control Users on the row being edited; the buttons cmd_Save and cmd_Cancel;
 // and, for frm_New_User and frm_User, the frame with the name box T1 and the
 // password box T2.
+#include "app/modMain.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
+#include "platform/forms/registry.h"
 
 class QLineEdit;
 
@@ -33,6 +35,17 @@ public:
 
 protected:
     UserForm(const QString& name, const QString& caption, double widthTw, double heightTw);
+
+    // For the openers of the windows of one user: shows the window T modally
+    // for the user with that ID (Sel_ID); an empty ID opens nothing.
+    template <class T>
+    static void openModalFor(const QString& userId)
+    {
+        if (userId.isEmpty())
+            return;
+        modMain.Sel_ID = userId;
+        plat::forms::show<T>(plat::forms::ShowMode::Modal);
+    }
 
     // Builds the frame " اطلاعات کاربر " with T1 and T2.
     void buildEntryFrame();

@@ -44,12 +44,12 @@ frm_Calander::frm_Calander() : Form(QStringLiteral("frm_Calander"))
     });
 
     LOnvan = forms::caption(this, QStringLiteral("LOnvan"), tools::texts::OccasionHeading, {180, 3870, 5145, 285});
-    LOnvan->setForeColor(0x00C00000);
+    LOnvan->setForeColor(forms::TitleBlue);
     LOnvan->setFont(forms::designFont(QStringLiteral("Tahoma"), 9, true));
     LOnvan->hide();
 
     LMonasebat = forms::label(this, QStringLiteral("LMonasebat"), QString(), {180, 4215, 5145, 1605});
-    LMonasebat->setBackColor(0x00FFC0C0);
+    LMonasebat->setBackColor(forms::PaleBlue);
     LMonasebat->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12, true));
     LMonasebat->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     LMonasebat->setWordWrap(true);

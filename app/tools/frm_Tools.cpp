@@ -4,9 +4,13 @@
 #include "app/common/rights.h"
 #include "app/common/theme.h"
 #include "app/modMain.h"
+#include "app/reports/frm_I_Report.h"
+#include "app/reports/frm_R_Report.h"
+#include "app/reports/frm_S_Report.h"
 #include "app/tools/frm_Calander.h"
 #include "app/tools/sent_query.h"
 #include "app/tools/tools_texts.h"
+#include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 #include "platform/forms/builders.h"
@@ -115,9 +119,8 @@ void frm_Tools::enableRange(forms::MaskEdBox* from, forms::MaskEdBox* to, bool o
 {
     for (forms::MaskEdBox* t : {from, to}) {
         t->setEnabled(on);
-        const QColor back = QColor::fromRgb(on ? 0xFFFFFF : 0xE0E0E0);
         QPalette p = t->palette();
-        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Base, storedColor(on ? BoxOnColor : BoxOffColor));
         t->setPalette(p);
         t->setProperty("backColor", on ? BoxOnColor : BoxOffColor);
     }
@@ -147,25 +150,38 @@ void frm_Tools::onActivate()
     common::applyGates(this, gates, rights);
 }
 
+std::optional<reports::DateRange> frm_Tools::reminderRange() const
+{
+    return rangeOf(Opt2, T1, T2);
+}
+
+std::optional<reports::DateRange> frm_Tools::receivedRange() const
+{
+    return rangeOf(Opt4, T3, T4);
+}
+
+std::optional<reports::DateRange> frm_Tools::rangeOf(const QRadioButton* chosen, const forms::MaskEdBox* from,
+                                                     const forms::MaskEdBox* to)
+{
+    if (!chosen->isChecked())
+        return std::nullopt;
+    return reports::DateRange{from->text(), to->text()};
+}
+
 void frm_Tools::cmd_R_Print_Click()
 {
     ResetIdle();
-    modMain.Report_Title = texts::ReminderReportTitle;
-    common::guard(this, [] { forms::showByName(QStringLiteral("frm_R_Report"), forms::ShowMode::Modal); });
+    common::guard(this, [this] { frm_R_Report::openFor(reminderRange()); });
 }
 
 void frm_Tools::cmd_I_Print_Click()
 {
-    modMain.Report_Title = texts::ReceivedReportTitle;
-    modMain.Report_From_Msg = false;
-    common::guard(this, [] { forms::showByName(QStringLiteral("frm_I_Report"), forms::ShowMode::Modal); });
+    common::guard(this, [this] { frm_I_Report::openForRange(receivedRange()); });
 }
 
 void frm_Tools::cmd_S_Print_Click()
 {
     ResetIdle();
-    modMain.Report_Title = texts::SentReportTitle;
-    modMain.Report_From_Msg = false;
     const tools::Statement s = tools::sentMessages(Opt6->isChecked(), T5->text(), T6->text());
     // No report of rows that could not be read.
     if (!common::guard(this, [&] {
@@ -173,10 +189,10 @@ void frm_Tools::cmd_S_Print_Click()
             Sent->refresh();
         }))
         return;
-    common::guard(this, [] { forms::showByName(QStringLiteral("frm_S_Report"), forms::ShowMode::Modal); });
+    common::guard(this, [this] { frm_S_Report::openForSelection(*Sent); });
 }
 
 void frm_Tools::cmd_Calander_Click()
 {
-    common::guard(this, [] { forms::instance<frm_Calander>()->show(); }, texts::CalendarMissing);
+    common::guard(this, [] { forms::show<frm_Calander>(); }, texts::CalendarMissing);
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The tools window: asks for the reminder, received-messages and sent-messages
 // reports, each for all rows or for a range of Shamsi dates, and opens the
-// calendar. The report windows read its choices, its dates and the Sent
-// record set when they load.
+// calendar. It hands each report window its range, or the rows of its Sent
+// selection, when it opens it.
+#include "app/reports/report_rules.h"
+#include "platform/forms/colours.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
+
+#include <optional>
 
 class QRadioButton;
 
@@ -24,8 +28,8 @@ public:
     static constexpr double WidthTw = 6735;
     static constexpr double HeightTw = 7725;
     // Back colours of the date boxes
-    static constexpr qint64 BoxOffColor = 0x00E0E0E0;
-    static constexpr qint64 BoxOnColor = 0x00FFFFFF;
+    static constexpr qint64 BoxOffColor = plat::forms::DesignBackColor;
+    static constexpr qint64 BoxOnColor = plat::forms::White;
 
     frm_Tools();
 
@@ -68,6 +72,11 @@ private:
         const char* buttonName;
     };
     void buildReport(const Report& r, double top);
+    // The dates of a frame's range; none when its "all" option is chosen.
+    std::optional<reports::DateRange> reminderRange() const;
+    std::optional<reports::DateRange> receivedRange() const;
+    static std::optional<reports::DateRange> rangeOf(const QRadioButton* chosen, const plat::forms::MaskEdBox* from,
+                                                     const plat::forms::MaskEdBox* to);
     void enableRange(plat::forms::MaskEdBox* from, plat::forms::MaskEdBox* to, bool on);
     void cmd_R_Print_Click();
     void cmd_I_Print_Click();

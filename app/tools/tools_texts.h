@@ -31,11 +31,6 @@ inline const QString To = QStringLiteral("تا");
 inline const QString MakeReport = QStringLiteral("تهيه گزارش ");
 inline const QString ShowCalendar = QStringLiteral("مشاهده تقويم");
 
-// Report titles handed to the report windows
-inline const QString ReminderReportTitle = QStringLiteral("گزارش يادآورهاي ايجاد شده");
-inline const QString ReceivedReportTitle = QStringLiteral("گزارش پيام هاي دريافت شده");
-inline const QString SentReportTitle = QStringLiteral("گزارش پيام هاي ارسال شده");
-
 // The date boxes
 inline const QString DateMask = QStringLiteral("####/##/##");
 

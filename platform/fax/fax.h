@@ -1,7 +1,7 @@
 #pragma once
 // The fax service of this computer, as the program asks for it.
 //
-//   if (plat::fax::isFaxServiceInstalled()) plat::forms::showByName("frm_Fax");
+//   if (plat::fax::isFaxServiceInstalled()) plat::forms::show<frm_Fax>();
 //   else  ... tell the user that no fax service is installed
 //
 //   plat::fax::FaxJob job{number, name, pdfPath, rtfPath, userName, now};

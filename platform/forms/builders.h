@@ -33,6 +33,7 @@
 // and so do the grid's cells without Persian letters (data_grid.h). Inside a
 // Persian text, plat::isolatedLeftToRight() (persian_text.h) keeps such a
 // value in its order.
+#include "platform/forms/colours.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
 
@@ -94,8 +95,6 @@ public:
     Label* title() const { return title_; }
     void setTitle(const QString& text);
 
-    // The design's blue of frame titles (&H00C00000).
-    static constexpr qint64 TitleBlue = 0x00C00000;
 
 protected:
     bool event(QEvent* e) override;

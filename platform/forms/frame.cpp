@@ -18,24 +18,18 @@ constexpr double CaptionHeightTw = 435;
 constexpr double BottomHeightTw = 75;
 constexpr double CaptionXTw = 90;
 constexpr double CaptionYTw = 90;
-constexpr double ExitSizeTw = 240;
+constexpr double ExitSizeTw = StripPictureTw;
 constexpr double ExitTopTw = 100;
 constexpr double ExitRightGapTw = 120; // from the picture's right edge to the strip's end
 
 QPixmap closeGlyph()
 {
-    const int s = twipsToPx(ExitSizeTw);
-    QPixmap pm(s, s);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 1));
-    p.drawRoundedRect(QRectF(0.5, 0.5, s - 1, s - 1), 2, 2);
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-    const double a = s * 0.3, b = s * 0.7;
-    p.drawLine(QPointF(a, a), QPointF(b, b));
-    p.drawLine(QPointF(b, a), QPointF(a, b));
-    return pm;
+    return stripPicture(twipsToPx(ExitSizeTw), [](QPainter& p, double s) {
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        const double a = s * 0.3, b = s * 0.7;
+        p.drawLine(QPointF(a, a), QPointF(b, b));
+        p.drawLine(QPointF(b, a), QPointF(a, b));
+    });
 }
 
 // Keeps the strips docked to the window's edges.
@@ -175,29 +169,45 @@ Frame buildFrame(Form* window, const QString& caption, FrameStyle style)
     f.LCaption = new Label(caption, f.S1);
     f.LCaption->setObjectName("LCaption");
     f.LCaption->setFont(designFont("Tahoma", 9.75, true));
-    f.LCaption->setForeColor(0x00FFFFFF);
+    f.LCaption->setForeColor(White);
     rightToLeftText(f.LCaption);
     f.LCaption->move(twipsToPx(CaptionXTw), twipsToPx(CaptionYTw));
     f.LCaption->adjustSize();
-
-    if (style.closePicture) {
-        f.cmd_Exit = new PictureBox(f.S1);
-        f.cmd_Exit->setObjectName("cmd_Exit");
-        f.cmd_Exit->setBackColor(DesignStripColor);
-        f.cmd_Exit->setPicture(closeGlyph());
-        f.cmd_Exit->setToolTip(exitToolTip());
-        f.cmd_Exit->setHandCursor(true);
-    }
 
     declareThemed(window, {{QStringLiteral("S1"), ThemePart::Back},
                            {QStringLiteral("S2"), ThemePart::Back},
                            {QStringLiteral("S3"), ThemePart::Back},
                            {QStringLiteral("S4"), ThemePart::Back}});
-    if (f.cmd_Exit)
-        declareThemed(window, {{QStringLiteral("cmd_Exit"), ThemePart::Back}});
+    // Placed at the strip's end by the layout, which follows the window's width.
+    if (style.closePicture)
+        f.cmd_Exit = stripPictureBox(window, f, QStringLiteral("cmd_Exit"), {}, closeGlyph(), exitToolTip());
     new FrameLayout(window, f, style.edgeTw);
     new CaptionDrag(f.S1, window);
     return f;
+}
+
+QPixmap stripPicture(int sizePx, const std::function<void(QPainter& p, double size)>& sign)
+{
+    QPixmap pm(sizePx, sizePx);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRoundedRect(QRectF(0.5, 0.5, sizePx - 1, sizePx - 1), 2, 2);
+    sign(p, sizePx);
+    return pm;
+}
+
+PictureBox* stripPictureBox(Form* window, const Frame& frame, const QString& name, const QRectF& at,
+                            const QPixmap& picture, const QString& toolTip)
+{
+    auto* box = make<PictureBox>(frame.S1, name, at);
+    box->setBackColor(DesignStripColor);
+    box->setPicture(picture);
+    box->setToolTip(toolTip);
+    box->setHandCursor(true);
+    declareThemed(window, {{name, ThemePart::Back}});
+    return box;
 }
 
 bool isDragging(const QWidget* window)

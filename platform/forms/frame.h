@@ -20,9 +20,15 @@
 // (DesignBackColor, light grey) and declares S1..S4 and cmd_Exit as themed
 // (theme.h): the colour theme paints their back colour. A window declares the further pictures it
 // puts on S1 (cmd_Min, cmd_Pause) itself.
+#include "platform/forms/colours.h"
 #include "platform/forms/picture.h"
 
+#include <QRectF>
 #include <QString>
+
+#include <functional>
+
+class QPainter;
 
 namespace plat::forms {
 
@@ -42,12 +48,22 @@ struct Frame {
     PictureBox* cmd_Exit = nullptr; // nullptr without a close picture
 };
 
-// The design colour of the strips and of the close picture (teal).
-constexpr qint64 DesignStripColor = 0x00808000;
-// The background of every framed window (&H00E0E0E0).
-constexpr qint64 DesignBackColor = 0x00E0E0E0;
-
 Frame buildFrame(Form* window, const QString& caption, FrameStyle style = {});
+
+// A picture of the caption strip (the close, minimise and snooze pictures):
+// `sizePx` square and transparent, in the white rounded frame that every such
+// picture has, with the sign that `sign` draws into it (antialiased; `size` is
+// `sizePx`).
+QPixmap stripPicture(int sizePx, const std::function<void(QPainter& p, double size)>& sign);
+
+// A picture box on the caption strip: named, placed at `at` (twips on S1), in
+// the strip's colour and painted by the colour theme, with the hand pointer and
+// its tooltip.
+PictureBox* stripPictureBox(Form* window, const Frame& frame, const QString& name, const QRectF& at,
+                            const QPixmap& picture, const QString& toolTip);
+
+// The size of the pictures on the caption strip (twips, square).
+constexpr double StripPictureTw = 240;
 
 // True while a drag on the window's caption strip is under way.
 bool isDragging(const QWidget* window);

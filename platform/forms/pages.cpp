@@ -1,6 +1,7 @@
 #include "platform/forms/pages.h"
 
 #include "platform/core/units.h"
+#include "platform/forms/colours.h"
 #include "platform/forms/twips.h"
 
 #include <QKeyEvent>
@@ -36,9 +37,9 @@ void XTab::setCurrentPage(int i)
 
 namespace {
 
-constexpr qint64 StripGrey = 0x00C0C0C0;
-constexpr qint64 ButtonFace = 0x8000000F;
-constexpr qint64 ChosenText = 0x000040C0;
+constexpr qint64 StripGrey = SilverGrey;
+constexpr qint64 ButtonFace = 0x8000000F; // the system colour of button faces
+constexpr qint64 ChosenText = Orange;
 constexpr double TabGapTw = 30;
 
 void setTextColour(Label* l, qint64 stored)
@@ -137,7 +138,7 @@ void TabStrip::paintTabs()
         f.setBold(on);
         f.setUnderline(on && hasFocus()); // where the keys act
         l->setFont(f);
-        setTextColour(l, on ? ChosenText : 0x00000000);
+        setTextColour(l, on ? ChosenText : Black);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "platform/forms/registry.h"
 
 #include <QHash>
-#include <QMetaProperty>
 #include <QPointer>
 #include <QWidget>
 #include <QtDebug>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace plat::forms {
@@ -25,6 +25,7 @@ struct Entry {
 struct Registry {
     std::vector<Entry> entries; // creation order
     QHash<QString, Factory> factories;
+    std::unordered_map<std::type_index, QString> names; // window class -> its registered name
 
     void prune()
     {
@@ -68,6 +69,17 @@ void forget(Form* f)
     std::erase_if(registry().entries, [f](const Entry& e) { return e.form.isNull() || e.form == f; });
 }
 
+void nameType(std::type_index type, const QString& name)
+{
+    registry().names[type] = name;
+}
+
+QString nameOfType(std::type_index type)
+{
+    const auto it = registry().names.find(type);
+    return it == registry().names.end() ? QString() : it->second;
+}
+
 } // namespace detail
 
 Form* findByName(const QString& name)
@@ -104,11 +116,6 @@ void registerForm(const QString& name, Factory factory)
         registry().factories.remove(name);
 }
 
-bool hasFactory(const QString& name)
-{
-    return registry().factories.contains(name);
-}
-
 Factory factoryOf(const QString& name)
 {
     return registry().factories.value(name);
@@ -143,37 +150,6 @@ Form* createNewByName(const QString& name)
     if (f)
         detail::adoptMany(f);
     return f;
-}
-
-bool writeByName(const QString& window, const QString& control, const QVariant& value)
-{
-    Form* f = instanceByName(window);
-    if (!f) {
-        qWarning("writing %s of %s: no window of that name", qPrintable(control), qPrintable(window));
-        return false;
-    }
-    QWidget* c = f->findChild<QWidget*>(control);
-    if (!c) {
-        qWarning("writing %s of %s: the window has no such control", qPrintable(control), qPrintable(window));
-        return false;
-    }
-    const QMetaProperty user = c->metaObject()->userProperty();
-    const bool written = user.isValid() ? user.write(c, value) : c->setProperty("text", value);
-    if (!written)
-        qWarning("writing %s of %s: the control takes no such value", qPrintable(control), qPrintable(window));
-    return written;
-}
-
-bool showByName(const QString& name, ShowMode mode)
-{
-    Form* f = instanceByName(name);
-    if (!f)
-        return false;
-    if (mode == ShowMode::Modal)
-        f->showModal();
-    else
-        f->show();
-    return true;
 }
 
 void unloadOthers(const Form* caller, const QStringList& order, const QStringList& keepInstancesOf)

@@ -3,7 +3,6 @@
 //
 // Windows that exist once:
 //   auto* f = plat::forms::instance<frm_Fax>();   // the one instance; loads it hidden
-//   f->T1->setText(name);                          // (a write that carries data into it)
 //   f->show();                                     // or f->showModal()
 //   if (auto* c = plat::forms::find<frm_Contacts>()) ...   // reading never loads
 //   plat::forms::isLoaded<frm_Contacts>()
@@ -15,25 +14,23 @@
 //   p->show();                                            // Load runs here
 //   plat::forms::instances("frm_Reminder_On")             // the open ones
 //
-// Writing into another window: through its type when this part of the
-// program knows it, loading it hidden when needed (reading never loads):
-//   forms::instance<frm_Contacts>()->Contact->refresh();
-//   if (auto* list = forms::find<frm_Contacts>()) list->Contact->refresh();
-// A window that a later part of the program adds (not built yet) is written
-// by name, through this one function only; it logs what it cannot find:
-//   forms::writeByName("frm_Fax", "T1", name);   // its value (a line edit's text)
-//
-// Windows that another part of the program defines are reached by name:
-//   RURAR_REGISTER_FORM(frm_Setting);                          // in frm_Setting.cpp
-//   plat::forms::registerForm<frm_Setting>("frm_Setting");    // the same, by hand
-//   plat::forms::showByName("frm_Setting");                   // does nothing without a factory
-//   if (auto* p = plat::forms::createNewByName("frm_Msg_View")) p->show();   // one more of many
+// Every window class registers itself under its own name, and one window opens
+// another by its type through that registration, so that a window standing in
+// under the name (a test's stand-in) opens instead:
+//   RURAR_REGISTER_FORM(frm_Setting);                            // in frm_Setting.cpp
+//   plat::forms::show<frm_Setting>();                            // or show<T>(ShowMode::Modal)
+//   if (frm_Add* add = plat::forms::open<frm_Add>()) connect(add, &frm_Add::contactAdded, ...);
+//   plat::forms::Form* f = plat::forms::load<frm_Fax>();         // loaded hidden, not shown
+//   if (auto* list = plat::forms::loaded<frm_Contacts>()) ...    // reading never loads
+//   plat::forms::createNewOf<frm_Msg_View>()->show();            // one more of many
+// A window that others open offers its own opener in its header (frm_Edit::openFor(id)),
+// which sets its hand-over values and shows it this way; it answers by signal.
 //
 // The lock unloads every other window in a given order and leaves the
 // many-instance windows of the names it keeps:
 //   plat::forms::unloadOthers(this, lockOrder, {"frm_Reminder_On", "frm_Pause"});
 //
-// instance<T>(), instanceByName() and showByName() rethrow what a failing Load throws.
+// instance<T>(), load<T>(), show<T>() and instanceByName() rethrow what a failing Load throws.
 #include "platform/forms/form.h"
 
 #include <QList>
@@ -51,6 +48,8 @@ Form* findSingle(std::type_index type);
 void adoptSingle(Form* f, std::type_index type);
 void adoptMany(Form* f);
 void forget(Form* f);
+void nameType(std::type_index type, const QString& name);
+QString nameOfType(std::type_index type);
 } // namespace detail
 
 // The one instance of T, loaded (hidden when it was not shown yet).
@@ -118,9 +117,9 @@ void registerForm(const QString& name, Factory factory);
 template <class T>
 void registerForm(const QString& name)
 {
+    detail::nameType(typeid(T), name);
     registerForm(name, [] { return new T(); });
 }
-bool hasFactory(const QString& name);
 // The factory registered under the name; empty when there is none.
 Factory factoryOf(const QString& name);
 
@@ -132,18 +131,71 @@ Form* instanceByName(const QString& name);
 // through its factory; not loaded yet. nullptr when no factory is registered.
 Form* createNewByName(const QString& name);
 
-// Sets the value of the control `control` of the window `window` (its user
-// property: a line edit's or a combo box's text, a plain text edit's text,
-// a check box's state; else its "text" property), loading the window hidden
-// when needed. False, with a log line, when there is no window of that name
-// or it has no such control. For windows not built yet; a window whose
-// class is known is written through instance<T>().
-bool writeByName(const QString& window, const QString& control, const QVariant& value);
+
+// ---- Opening a window by its type, through the registry ----
+
+// The name a window class is registered under; empty when it is registered under none.
+template <class T>
+QString nameOf()
+{
+    return detail::nameOfType(typeid(T));
+}
+
+// The one window registered under T's name, loaded (hidden when it was not
+// shown yet): made by the factory of that name, else as instance<T>() makes it.
+template <class T>
+Form* load()
+{
+    static_assert(std::is_base_of_v<Form, T>, "load<T>() needs a Form");
+    const QString name = nameOf<T>();
+    if (!name.isEmpty())
+        if (Form* f = instanceByName(name))
+            return f;
+    return instance<T>();
+}
 
 enum class ShowMode { Modeless, Modal };
-// Shows the window of that name. Returns false (and does nothing) when there
-// is no such window and no factory for it.
-bool showByName(const QString& name, ShowMode mode = ShowMode::Modeless);
+
+// Shows the window of load<T>(); a modal show returns when it has closed.
+template <class T>
+void show(ShowMode mode = ShowMode::Modeless)
+{
+    Form* f = load<T>();
+    if (mode == ShowMode::Modal)
+        f->showModal();
+    else
+        f->show();
+}
+
+// Shows the window of load<T>() modeless and gives it back when it is a T (a
+// stand-in is not), so that its opener can connect to its signals.
+template <class T>
+T* open()
+{
+    Form* f = load<T>();
+    f->show();
+    return dynamic_cast<T*>(f);
+}
+
+// The loaded single window registered under T's name, else nullptr. Never loads.
+template <class T>
+Form* loaded()
+{
+    const QString name = nameOf<T>();
+    return name.isEmpty() ? find<T>() : findByName(name);
+}
+
+// A new window of T's kind that exists many times, made by the factory of its
+// name (else as createNew<T>()); not loaded yet.
+template <class T>
+Form* createNewOf()
+{
+    const QString name = nameOf<T>();
+    if (!name.isEmpty())
+        if (Form* f = createNewByName(name))
+            return f;
+    return createNew<T>();
+}
 
 // Unloads every window but `caller`: first the names of `order` in that order
 // (the single instance of each, then its many-instance windows unless the name

@@ -5,6 +5,8 @@
 #include "fake_tray.h"
 
 #include "app/main_texts.h"
+#include "app/messaging/frm_Msg_View.h"
+#include "app/reminders/frm_Edit_Reminder.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/texts.h"
@@ -16,7 +18,6 @@
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
 
 #include <chrono>
 #include <future>
@@ -75,16 +76,9 @@ protected:
 
 } // namespace
 
-TEST_F(MainCommands, ToolbarOpensEachWindowByItsName)
+TEST_F(MainCommands, ToolbarOpensEachWindow)
 {
     frm_Main* w = openLoggedIn();
-    // Before the windows exist the buttons do nothing visible (a factory that
-    // makes nothing stands for a window not built yet).
-    replaceFactory(QStringLiteral("frm_Add"), [] { return static_cast<forms::Form*>(nullptr); });
-    w->cmd_Add->click();
-    EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_FALSE(forms::findByName("frm_Add"));
-
     struct Case {
         forms::XPButton* button;
         const char* window;
@@ -92,9 +86,9 @@ TEST_F(MainCommands, ToolbarOpensEachWindowByItsName)
     const Case cases[] = {{w->cmd_Add, "frm_Add"},           {w->cmd_Contact, "frm_Contacts"},
                           {w->cmd_Export, "frm_Export"},     {w->cmd_Setting, "frm_Setting"},
                           {w->cmd_Reminder, "frm_Add_Reminder"}, {w->cmd_Message, "frm_Message"},
-                          {w->cmd_Tools, "frm_Tools"},       {w->cmd_Need, "frm_Need"}};
+                          {w->cmd_Tools, "frm_Tools"},       {w->cmd_Need, "frm_Need"},
+                          {w->cmd_About, "frm_About"}};
     for (const Case& c : cases) {
-        registerStub(c.window);
         modMain.Idle_Count = 9;
         modMain.Add_From_List = true;
         modMain.Last_Contact_ID = "5";
@@ -102,23 +96,24 @@ TEST_F(MainCommands, ToolbarOpensEachWindowByItsName)
         EXPECT_TRUE(shown(c.window)) << c.window;
         EXPECT_EQ(modMain.Idle_Count, 0) << c.window;
         // Shown again, not a second one.
+        QPointer<forms::Form> first = forms::findByName(c.window);
         c.button->click();
-        EXPECT_EQ(Stub::log().count(QString::fromLatin1(c.window) + ":load"), 1) << c.window;
+        EXPECT_TRUE(first && forms::findByName(c.window) == first) << c.window;
         if (c.button == w->cmd_Add) {
             EXPECT_FALSE(modMain.Add_From_List);
         }
         if (c.button == w->cmd_Contact) {
             EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
             EXPECT_TRUE(modMain.Contacts_Open);
+            // Beside the main window.
+            EXPECT_NEAR(first->geometryTw().x(), w->geometryTw().x() - 10300, 15);
         }
     }
-    w->cmd_About->click();
-    EXPECT_TRUE(shown("frm_About"));
+    EXPECT_TRUE(script.shown().isEmpty()) << "every window opened";
 }
 
 TEST_F(MainCommands, FaxButtonAsksTheFaxServiceAtEveryClick)
 {
-    registerStub("frm_Fax");
     frm_Main* w = openLoggedIn();
 
     script.answerBox(dialogs::texts::OkCaption);
@@ -198,17 +193,22 @@ TEST_F(MainCommands, QuickSearchFindsFoldedTextAndReturnsToTheReminders)
 
 TEST_F(MainCommands, ReminderGridDoubleClickOpensTheEditorByRight)
 {
-    registerStub("frm_Edit_Reminder");
+    int opened = 0;
     QString seen;
-    Stub::onActivateOf().insert("frm_Edit_Reminder", [&](Stub& s) {
-        seen = modMain.Edit_Rem_ID;
-        EXPECT_TRUE(s.isShownModal());
-        QTimer::singleShot(0, &s, [&s] { s.unload(); });
-    });
+    // The editor, shown modally: what it holds, then closed.
+    const auto whenOpen = [&] {
+        testsupport::soon([&] {
+            auto* e = forms::find<frm_Edit_Reminder>();
+            ASSERT_TRUE(e && e->isShownModal());
+            ++opened;
+            seen = modMain.Edit_Rem_ID;
+            e->unload();
+        });
+    };
     frm_Main* w = openLoggedIn();
 
     w->R_DataGrid->DblClick();
-    EXPECT_TRUE(Stub::log().isEmpty()) << "no reminder: nothing happens";
+    EXPECT_FALSE(forms::find<frm_Edit_Reminder>()) << "no reminder: nothing happens";
 
     folder.phone()->execute("INSERT INTO tbl_Reminder (Subject_V, State, R_Date) VALUES (' b', 'ON', '1403/05/01'), "
                             "(' a', 'ON', '1403/04/01')");
@@ -216,22 +216,25 @@ TEST_F(MainCommands, ReminderGridDoubleClickOpensTheEditorByRight)
     w->Reminder->recordset()->moveLast();
     const QString id = w->Reminder->recordset()->value("ID").toString();
     modMain.Idle_Count = 4;
+    whenOpen();
     w->R_DataGrid->DblClick();
+    testsupport::settle();
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(seen, id);
     EXPECT_EQ(modMain.Edit_Rem_ID, id);
     EXPECT_EQ(modMain.Idle_Count, 0);
 
     // The right withdrawn meanwhile counts at once.
-    Stub::log().clear();
     folder.phone()->execute("UPDATE tbl_User SET R_Edit = 0");
     w->R_DataGrid->DblClick();
-    EXPECT_TRUE(Stub::log().isEmpty());
+    testsupport::settle();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(forms::find<frm_Edit_Reminder>());
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_F(MainCommands, SearchGridDoubleClickOpensTheContactCard)
 {
-    registerStub("frm_Details");
     addContact("Sara", QString());
     addContact("Sam", QString());
     frm_Main* w = openLoggedIn();
@@ -259,12 +262,12 @@ TEST_F(MainCommands, SearchGridDoubleClickOpensTheContactCard)
 
 TEST_F(MainCommands, MessagePollOpensOnePopupPerUnreadMessageOnce)
 {
-    registerStub("frm_Msg_View");
-    QStringList popped;
-    Stub::onLoadOf().insert("frm_Msg_View", [&](Stub&) {
-        popped << modMain.Msg_ID;
-        folder.phone()->execute("UPDATE tbl_Message_Receive SET M_State = 1 WHERE ID = ?", {modMain.Msg_ID});
-    });
+    const auto popped = [] {
+        QStringList ids;
+        for (forms::Form* p : forms::instances("frm_Msg_View"))
+            ids << QString::number(static_cast<frm_Msg_View*>(p)->messageId());
+        return ids;
+    };
     frm_Main* w = openLoggedIn();
     const QString me = modMain.User_ID;
     folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State, Matn) VALUES (?, 0, 'a'), (?, 0, 'b'), "
@@ -272,10 +275,9 @@ TEST_F(MainCommands, MessagePollOpensOnePopupPerUnreadMessageOnce)
                             {me, me, me, me.toInt() + 100, me});
     modMain.Idle_Count = 3;
     w->TMessage->fire();
-    EXPECT_EQ(popped, (QStringList{"1", "2", "5"}));
-    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 3);
+    EXPECT_EQ(popped(), (QStringList{"1", "2", "5"}));
     w->TMessage->fire();
-    EXPECT_EQ(popped.size(), 3) << "each unread message pops up once";
+    EXPECT_EQ(popped().size(), 3) << "each unread message pops up once";
     EXPECT_EQ(modMain.Idle_Count, 3);
 
     w->lockProgram();
@@ -285,6 +287,7 @@ TEST_F(MainCommands, MessagePollOpensOnePopupPerUnreadMessageOnce)
 
 TEST_F(MainCommands, AMessageWhosePopupCannotMarkItIsAnnouncedOnce)
 {
+    // A pop-up that leaves its message unread.
     registerStub("frm_Msg_View");
     frm_Main* w = openLoggedIn();
     folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
@@ -353,7 +356,6 @@ TEST_F(MainCommands, APollThatMeetsABusyFileSkipsQuietlyWhileCommandsKeepTheLong
 
 TEST_F(MainCommands, MinimiseWithoutANotificationAreaAndComeBack)
 {
-    registerStub("frm_Contacts");
     frm_Main* w = openLoggedIn();
     ASSERT_FALSE(w->trayShown());
     w->cmd_Contact->click();
@@ -441,14 +443,14 @@ TEST_F(MainCommands, TheNotificationAreaIsLookedForAgainWhenTheIconIsNeeded)
 
 TEST_F(MainCommands, ClosePictureEndsTheProgramAtOnce)
 {
-    registerStub("frm_Add");
     frm_Main* w = openLoggedIn();
     w->cmd_Add->click();
+    ASSERT_TRUE(shown("frm_Add"));
     modMain.Idle_Count = 11;
     QTest::mouseClick(w->frame.cmd_Exit, Qt::LeftButton);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(endStatus, 0) << "the user's own end is no failure";
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(modMain.Idle_Count, 11);
-    EXPECT_FALSE(Stub::log().contains("frm_Add:unload")) << "no window is asked or unloaded";
+    EXPECT_TRUE(shown("frm_Add")) << "no window is asked or unloaded";
 }

@@ -182,7 +182,7 @@ TEST_F(MainLogin, LockUnloadsEveryOtherWindowInItsOrderAndKeepsTheReminderPopups
     for (const QString& name : frm_Main::LockOrder())
         if (name != "frm_Azan" && name != "frm_About")
             registerStub(name);
-    registerStub("frm_Later"); // a window a later part adds
+    registerStub("frm_Other"); // a window the lock's order does not name
 
     frm_Main* w = open();
     loginFirstUser(w);
@@ -190,11 +190,11 @@ TEST_F(MainLogin, LockUnloadsEveryOtherWindowInItsOrderAndKeepsTheReminderPopups
     activate(w);
     ASSERT_TRUE(w->TLock->isEnabled());
 
-    for (const char* name : {"frm_Setting", "frm_Contacts", "frm_Add", "frm_Reminder_On", "frm_Later"})
-        forms::showByName(name);
+    for (const char* name : {"frm_Setting", "frm_Contacts", "frm_Add", "frm_Reminder_On", "frm_Other"})
+        forms::instanceByName(name)->show();
     modMain.Azan_Event = "zohr";
     forms::instance<frm_Azan>()->show();
-    forms::showByName("frm_About");
+    forms::instanceByName("frm_About")->show();
     QList<QPointer<forms::Form>> popups;
     for (const char* name : {"frm_Reminder_On", "frm_Pause", "frm_Msg_View", "frm_Msg_View"}) {
         forms::Form* f = forms::createNewByName(name);
@@ -210,7 +210,7 @@ TEST_F(MainLogin, LockUnloadsEveryOtherWindowInItsOrderAndKeepsTheReminderPopups
     QStringList unloads = Stub::log().filter(":unload");
     EXPECT_EQ(unloads, (QStringList{"frm_Add:unload", "frm_Contacts:unload", "frm_Msg_View:unload",
                                     "frm_Msg_View:unload", "frm_Reminder_On:unload", "frm_Setting:unload",
-                                    "frm_Later:unload"}));
+                                    "frm_Other:unload"}));
     EXPECT_FALSE(forms::find<frm_Azan>());
     EXPECT_FALSE(forms::findByName("frm_About"));
     EXPECT_TRUE(popups[0] && popups[0]->isVisible()) << "a fired reminder's pop-up stays";

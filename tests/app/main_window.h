@@ -1,8 +1,9 @@
 #pragma once
-// What the main window's tests share: stand-ins for the windows of other
-// parts of the program, registered under their names, and a fixture with a
-// fresh program folder, scripted dialogs, a fake shell, a fake clock and a
-// fake fax service.
+// What the main window's tests share: a fixture with a fresh program folder,
+// scripted dialogs, a fake shell, a fake clock and a fake fax service, and a
+// stub that stands in under a window's name where a test must see what the
+// main window does to that window (the lock's order of unloads) or needs a
+// window that behaves otherwise (a pop-up that leaves its message unread).
 #include "app/common/rights.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
@@ -16,7 +17,6 @@
 #include "platform/forms/registry.h"
 #include "platform/shell/fake_shell.h"
 
-#include <QHash>
 #include <QLineEdit>
 #include <QTest>
 
@@ -26,8 +26,8 @@
 
 namespace maintest {
 
-// A window of another part of the program, standing in under its name. It
-// records its load, activation and unload in log().
+// A window standing in under another's name. It records its load, activation
+// and unload in log().
 class Stub : public plat::forms::Form {
 public:
     explicit Stub(const QString& name) : Form(name) { setSizeTw(3000, 2000); }
@@ -37,31 +37,9 @@ public:
         static QStringList l;
         return l;
     }
-    // What a window of that name does when it loads or activates.
-    static QHash<QString, std::function<void(Stub&)>>& onLoadOf()
-    {
-        static QHash<QString, std::function<void(Stub&)>> h;
-        return h;
-    }
-    static QHash<QString, std::function<void(Stub&)>>& onActivateOf()
-    {
-        static QHash<QString, std::function<void(Stub&)>> h;
-        return h;
-    }
-
 protected:
-    void onLoad() override
-    {
-        log() << objectName() + ":load";
-        if (auto f = onLoadOf().value(objectName()))
-            f(*this);
-    }
-    void onActivate() override
-    {
-        log() << objectName() + ":activate";
-        if (auto f = onActivateOf().value(objectName()))
-            f(*this);
-    }
+    void onLoad() override { log() << objectName() + ":load"; }
+    void onActivate() override { log() << objectName() + ":activate"; }
     void onUnload() override { log() << objectName() + ":unload"; }
 };
 
@@ -94,9 +72,6 @@ protected:
     {
         SetEndProgramForTests(nullptr);
         frm_Main::reminderEngine() = nullptr;
-        // A test's stand-in behaviour refers to its own locals: it ends with it.
-        Stub::onLoadOf().clear();
-        Stub::onActivateOf().clear();
     }
 
     frm_Main* open()
@@ -153,10 +128,6 @@ protected:
     void registerStub(const QString& name)
     {
         standIns.replace(name, [name] { return new Stub(name); });
-    }
-    void replaceFactory(const QString& name, plat::forms::Factory factory)
-    {
-        standIns.replace(name, std::move(factory));
     }
 
     testsupport::ProgramFolder folder;

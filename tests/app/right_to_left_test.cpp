@@ -4,6 +4,7 @@
 // list and grid cell, reads from its pixels where the text is drawn, and
 // checks that it stands at the right edge (centred where the design centres
 // it) and that numbers keep their typed order.
+#include "app/contacts/contact_pictures.h"
 #include "app/contacts/frm_Add.h"
 #include "app/contacts/frm_Contacts.h"
 #include "app/contacts/frm_Details.h"
@@ -356,8 +357,13 @@ TEST_F(RightToLeft, EveryTextOfTheToolAndReportWindowsStandsAtTheRightEdge)
         testsupport::settle();
         checkWindow(directory);
     }
-    forms::instance<frm_Contacts>()->show();
-    checkShown(forms::instance<frm_N_Print>());
-    checkShown(forms::instance<frm_R_Contacts>());
+    // The contact list's print chooser, and the report it asks the list for.
+    auto* list = forms::instance<frm_Contacts>();
+    list->show();
+    testsupport::click(list->cmd_Print);
+    auto* chooser = forms::find<frm_N_Print>();
+    ASSERT_NE(chooser, nullptr);
+    checkShown(chooser);
+    checkShownBy<frm_R_Contacts>(chooser->cmd_Print);
     checkShown(forms::instance<frm_R_Profile>());
 }

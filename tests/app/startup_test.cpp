@@ -27,6 +27,30 @@ using namespace plat;
 
 namespace {
 
+// The warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() : previous_(qInstallMessageHandler(&LoggedWarnings::take)) { lines().clear(); }
+    ~LoggedWarnings() { qInstallMessageHandler(previous_); }
+    LoggedWarnings(const LoggedWarnings&) = delete;
+    LoggedWarnings& operator=(const LoggedWarnings&) = delete;
+
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+            lines() << message;
+    }
+
+    QtMessageHandler previous_;
+};
+
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override
@@ -246,9 +270,12 @@ TEST_F(StartUp, SettingsDatabaseThatCannotBeOpenedEndsTheProgram)
     // Missing file, then a wrong password.
     ASSERT_TRUE(QFile::rename(folder.settingPath(), folder.settingPath() + ".away"));
     script.answerBox(1);
+    LoggedWarnings logged;
     start();
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].prompt, frm_Splash::kDatabaseBroken);
+    EXPECT_EQ(logged.lines().filter("frm_Splash: opening the settings database: ").size(), 1)
+        << "the reason is logged: " << logged.lines().join('\n').toStdString();
     EXPECT_EQ(script.shown()[0].title, "!خطا");
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(endStatus, EndProgramFailed) << "a session or script sees the failure";
@@ -301,8 +328,12 @@ TEST_F(StartUp, UnreadableLocalContactsFileEndsAfterTheSecondHandOver)
     phone.close();
     for (int i = 0; i < 3; ++i)
         script.answerBox(1);
+    LoggedWarnings logged;
     start();
     ASSERT_EQ(script.shown().size(), 3) << "step 80, then each of the two hand-overs";
+    // Each failure's reason is logged.
+    EXPECT_EQ(logged.lines().filter("frm_Splash: opening the contacts database in use: ").size(), 1);
+    EXPECT_EQ(logged.lines().filter("frm_Splash: loading the main window: ").size(), 2);
     for (const auto& s : script.shown())
         EXPECT_EQ(s.prompt, frm_Splash::kNoNetworkDatabase);
     EXPECT_EQ(ended, 1);

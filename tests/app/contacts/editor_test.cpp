@@ -151,7 +151,11 @@ TEST_F(Editors, SaveAndNewFromTheListHandsEachContactOver)
 {
     addGroup("دوستان");
     auto* list = instance<frm_Contacts>();
-    frm_Add* w = openAdd(true);
+    list->show();
+    testsupport::click(list->cmd_Add);
+    frm_Add* w = plat::forms::find<frm_Add>();
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_TRUE(modMain.Add_From_List);
     w->Opt3->click();
     w->Cbo5->setCurrentIndex(7);
     script.answerOpen(pictureFile());

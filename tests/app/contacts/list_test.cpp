@@ -10,8 +10,9 @@
 #include "app/contacts/frm_Edit.h"
 #include "app/frm_Main.h"
 #include "app/messaging/frm_Fax.h"
+#include "app/reports/frm_N_Print.h"
+#include "app/reports/frm_R_Profile.h"
 #include "contacts_fixture.h"
-#include "fixture/stand_ins.h"
 #include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
@@ -34,38 +35,11 @@ using plat::forms::instance;
 
 namespace {
 
-// Stands for the windows of other parts that the list opens by name.
-class FakeWindow : public plat::forms::Form {
-public:
-    explicit FakeWindow(const QString& name) : Form(name)
-    {
-        T1 = new QLineEdit(this);
-        T1->setObjectName("T1");
-        T2 = new QLineEdit(this);
-        T2->setObjectName("T2");
-    }
-    static inline QStringList loads; // name and Sel_ID at each load
-    QLineEdit* T1;
-    QLineEdit* T2;
-
-protected:
-    void onLoad() override { loads << objectName() + ":" + modMain.Sel_ID; }
-    // A report shown modally closes at once.
-    void onActivate() override
-    {
-        if (isShownModal())
-            QTimer::singleShot(0, this, [this] { unload(); });
-    }
-};
-
 class List : public ContactsTest {
 protected:
     void SetUp() override
     {
         ContactsTest::SetUp();
-        for (const char* name : {"frm_N_Print", "frm_R_Profile"})
-            standIns.replace(name, [name] { return new FakeWindow(name); });
-        FakeWindow::loads.clear();
         addGroup("دوستان");
         addGroup("همکاران");
         ali = addContact({{"FName", "علی"}, {"LName", "کریمی"}, {"Group", "دوستان"}, {"Email", "ali@x.ir"},
@@ -107,7 +81,6 @@ protected:
     }
 
     qlonglong ali = 0, zahra = 0, firm = 0;
-    testsupport::StandIns standIns;
 };
 
 using Ids = QList<qlonglong>;
@@ -147,8 +120,13 @@ TEST_F(List, OpensBesideTheMainWindow)
 {
     auto* main = instance<frm_Main>();
     main->moveTw(9000, 0);
-    frm_Contacts* w = open();
+    modMain.Last_Contact_ID = "5";
+    frm_Contacts::openBeside(main->geometryTw().x());
+    auto* w = plat::forms::find<frm_Contacts>();
+    ASSERT_TRUE(w && w->isVisible());
     EXPECT_NEAR(w->geometryTw().x(), main->geometryTw().x() - 10300, 15);
+    EXPECT_TRUE(modMain.Contacts_Open);
+    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
 }
 
 TEST_F(List, PicturesFollowTheRowsTheCurrentRowAndTheRights)
@@ -351,7 +329,7 @@ TEST_F(List, EditFromTheListMovesToTheSavedContact)
     });
     click(w->cmd_Edit);
     settle();
-    EXPECT_EQ(FakeWindow::loads.size(), 0);
+    EXPECT_FALSE(plat::forms::find<frm_R_Profile>() || plat::forms::find<frm_N_Print>());
     EXPECT_EQ(stored(zahra, "FName"), QVariant("آذر"));
     EXPECT_EQ(ids(w), (Ids{firm, zahra, ali})); // read again and sorted by Full_Search
     EXPECT_EQ(current(w), zahra);
@@ -415,9 +393,20 @@ TEST_F(List, MailFaxProfilePrintAndTheCard)
     EXPECT_EQ(fax->T1->text(), "زهرا احمدی");
     EXPECT_EQ(fax->T2->text(), "");
 
+    // The current contact's profile, shown modally; then the print chooser.
+    QString profileOf;
+    testsupport::soon([&] {
+        auto* profile = plat::forms::find<frm_R_Profile>();
+        ASSERT_TRUE(profile && profile->isShownModal());
+        profileOf = modMain.Sel_ID;
+        profile->unload();
+    });
     click(w->cmd_Profile);
+    settle();
+    EXPECT_EQ(profileOf, QString::number(zahra));
     click(w->cmd_Print);
-    EXPECT_EQ(FakeWindow::loads, (QStringList{"frm_R_Profile:" + QString::number(zahra), "frm_N_Print:" + QString::number(zahra)}));
+    auto* chooser = plat::forms::find<frm_N_Print>();
+    EXPECT_TRUE(chooser && chooser->isVisible() && !chooser->isShownModal());
 
     // The card opens on a double-click, for a user with the right; the
     // double-click and a column resize leave the idle count alone.

@@ -3,6 +3,7 @@
 #include "message_fixture.h"
 
 #include "app/messaging/message_texts.h"
+#include "app/reports/report_texts.h"
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/texts.h"
 #include "platform/forms/picture.h"
@@ -237,18 +238,13 @@ TEST_F(Centre, PrintHandsTheShownListToItsReportWindow)
     keep(me, "کاوه", "d1", true);
     keep(me, "کاوه", "d2", true);
     frm_Message* c = openCentre();
-    if (!forms::hasFactory("frm_I_Report")) {
-        c->cmd_Print->click();
-        EXPECT_FALSE(modMain.Report_From_Msg) << "no report window yet: nothing happens";
-    }
-
     standIns.replace("frm_I_Report", [] { return new FakeReport("frm_I_Report"); });
     standIns.replace("frm_S_Report", [] { return new FakeReport("frm_S_Report"); });
     FakeReport::seen().clear();
     c->cmd_Print->click();
     c->showFolder(messaging::Folder::Draft);
     c->cmd_Print->click();
-    EXPECT_EQ(FakeReport::seen(), (QStringList{"frm_I_Report|" + texts::ReceivedReportTitle + "|centre|1",
-                                               "frm_S_Report|" + texts::SentReportTitle + "|centre|2"}));
+    EXPECT_EQ(FakeReport::seen(), (QStringList{"frm_I_Report|" + reports::texts::ReceivedReportTitle + "|centre|1",
+                                               "frm_S_Report|" + reports::texts::SentReportTitle + "|centre|2"}));
     EXPECT_FALSE(modMain.Report_From_Msg);
 }

@@ -114,7 +114,9 @@ TEST_F(FaxLog, ResendPutsTheTextAloneIntoTheEditorAndClosesTheLog)
     editor->T1->setText("b");
     editor->T2->setText("0999");
     editor->RTF_Text->setPlainText("draft");
-    frm_Fax_List* w = open();
+    click(editor->cmd_Faxs);
+    frm_Fax_List* w = find<frm_Fax_List>();
+    ASSERT_TRUE(w && w->isVisible());
     click(w->cmd_Send);
     settle();
     EXPECT_FALSE(find<frm_Fax_List>());
@@ -124,10 +126,12 @@ TEST_F(FaxLog, ResendPutsTheTextAloneIntoTheEditorAndClosesTheLog)
     EXPECT_EQ(editor->T2->text(), "0999");
     EXPECT_EQ(fax.submitted.size(), 0u) << "nothing is sent";
 
-    // With the editor closed, the resend loads it hidden with the text.
+    // With the editor closed meanwhile, the resend loads it hidden with the text.
+    click(editor->cmd_Faxs);
+    w = find<frm_Fax_List>();
+    ASSERT_TRUE(w);
     click(editor->frame.cmd_Exit);
     settle();
-    w = open();
     click(w->cmd_Send);
     settle();
     editor = find<frm_Fax>();

@@ -26,7 +26,7 @@ class Editor : public ReminderTest {
 protected:
     frm_Add_Reminder* openNew()
     {
-        EXPECT_TRUE(plat::forms::showByName("frm_Add_Reminder"));
+        plat::forms::show<frm_Add_Reminder>();
         return plat::forms::find<frm_Add_Reminder>();
     }
 
@@ -34,7 +34,6 @@ protected:
     // list does, and runs `inside` while it is open.
     void edit(qint64 id, const std::function<void(frm_Edit_Reminder*)>& inside)
     {
-        modMain.Edit_Rem_ID = QString::number(id);
         soon([&] {
             auto* w = plat::forms::find<frm_Edit_Reminder>();
             ASSERT_TRUE(w && w->isShownModal());
@@ -42,7 +41,8 @@ protected:
             if (!w->isUnloaded())
                 w->unload();
         });
-        EXPECT_TRUE(plat::forms::showByName("frm_Edit_Reminder", plat::forms::ShowMode::Modal));
+        frm_Edit_Reminder::openFor(QString::number(id));
+        EXPECT_EQ(modMain.Edit_Rem_ID, QString::number(id));
         settle();
     }
 
@@ -412,8 +412,7 @@ TEST_F(Editor, TheEditorReloadsWhenAFieldItShowsChangedInTheStore)
 TEST_F(Editor, TheEditorOfAReminderThatIsGoneSaysSoAndCloses)
 {
     script.answerBox(dialogs::texts::OkCaption);
-    modMain.Edit_Rem_ID = QStringLiteral("4711");
-    plat::forms::showByName("frm_Edit_Reminder", plat::forms::ShowMode::Modal);
+    frm_Edit_Reminder::openFor(QStringLiteral("4711"));
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown().at(0).prompt, texts::ReminderGone);
     settle();

@@ -3,6 +3,8 @@
 // pop-ups of fired reminders open.
 #include "reminder_fixture.h"
 
+#include "app/reminders/frm_Add_Reminder.h"
+
 using namespace reminder_tests;
 
 namespace {
@@ -22,11 +24,11 @@ TEST_F(LockedProgram, RemindersFireWhileLockedAndTheLockLeavesTheirPopUpsOpen)
     ASSERT_EQ(popups().size(), 1);
     EXPECT_EQ(soundsPlayed(), 1);
 
-    ASSERT_TRUE(plat::forms::showByName(QStringLiteral("frm_Add_Reminder")));
-    ASSERT_TRUE(plat::forms::findByName(QStringLiteral("frm_Add_Reminder")));
+    plat::forms::show<frm_Add_Reminder>();
+    ASSERT_TRUE(plat::forms::find<frm_Add_Reminder>());
     main->lockProgram();
     settle();
-    EXPECT_FALSE(plat::forms::findByName(QStringLiteral("frm_Add_Reminder")));
+    EXPECT_FALSE(plat::forms::find<frm_Add_Reminder>());
     EXPECT_EQ(popups().size(), 1) << "the fired reminder's pop-up stays";
 
     clock.set(tuesday(10, 31));

@@ -2,6 +2,7 @@
 // while a report window is open.
 #include "reports_fixture.h"
 
+#include "app/contacts/contact_pictures.h"
 #include "app/contacts/frm_Contacts.h"
 #include "app/frm_Main.h"
 #include "app/reports/frm_N_Print.h"
@@ -58,6 +59,15 @@ protected:
         return l;
     }
 
+    // The list's print picture: the chooser it opens.
+    static frm_N_Print* openChooser(frm_Contacts* list)
+    {
+        testsupport::click(list->cmd_Print);
+        auto* chooser = find<frm_N_Print>();
+        EXPECT_TRUE(chooser && chooser->isVisible());
+        return chooser;
+    }
+
     plat::shell::FakeShell shell;
 };
 
@@ -77,8 +87,7 @@ TEST_F(ContactListReport, PrintsTheRowsTheListHoldsInItsSortOrderAsTheChooserSay
         frm_Contacts* l = searchedList(c.sortIndex);
         ASSERT_EQ(l->Contact->recordset()->recordCount(), 4);
 
-        auto* chooser = instance<frm_N_Print>();
-        chooser->show();
+        frm_N_Print* chooser = openChooser(l);
         EXPECT_TRUE(chooser->Opt1->isChecked());
         (c.landscape ? chooser->Opt2 : chooser->Opt1)->setChecked(true);
 
@@ -111,8 +120,7 @@ TEST_F(ContactListReport, TheLockWhileTheReportIsOpenLeavesNothingPointingAtAnUn
     auto* main = instance<frm_Main>();
     main->show();
     frm_Contacts* l = searchedList(0);
-    auto* chooser = instance<frm_N_Print>();
-    chooser->show();
+    frm_N_Print* chooser = openChooser(l);
 
     QPointer<frm_R_Contacts> report;
     QString afterListGone;
@@ -143,9 +151,7 @@ TEST_F(ContactListReport, TheLockWhileTheReportIsOpenLeavesNothingPointingAtAnUn
 TEST_F(ContactListReport, WhenTheReportCannotBeShownTheChooserClosesWithIt)
 {
     QFile::remove(plat::programPath("\\Report\\TelBook-Landscape.rpt"));
-    searchedList(0);
-    auto* chooser = instance<frm_N_Print>();
-    chooser->show();
+    frm_N_Print* chooser = openChooser(searchedList(0));
     chooser->Opt2->setChecked(true);
     script.answerBox(1);
     testsupport::click(chooser->cmd_Print);

@@ -74,10 +74,12 @@ QString ReportsTest::printedBy(const std::function<void()>& command, const QStri
 
 QString ReportsTest::printed(const QString& window)
 {
-    if (!plat::forms::showByName(window)) {
+    plat::forms::Form* shown = plat::forms::instanceByName(window);
+    if (!shown) {
         ADD_FAILURE() << "no window " << window.toStdString();
         return {};
     }
+    shown->show();
     reports::ReportWindow* w = reportWindow(window);
     if (!w) {
         ADD_FAILURE() << window.toStdString() << " did not stay open";

@@ -6,6 +6,10 @@
 #include "app/contacts/contact_pictures.h"
 #include "app/contacts/frm_Details.h"
 #include "app/messaging/frm_Message.h"
+#include "app/reports/frm_I_Report.h"
+#include "app/reports/frm_R_Contacts.h"
+#include "app/reports/frm_R_Profile.h"
+#include "app/reports/frm_R_Report.h"
 #include "app/reports/report_texts.h"
 #include "app/tools/frm_Tools.h"
 #include "platform/core/paths.h"
@@ -202,6 +206,7 @@ TEST_F(ReportWindows, AnEngineFailureShowsOneErrorBoxNamingTheLayoutAndLeavesNoW
         QString window;
         QString layout;
         std::function<void()> breakIt;
+        std::function<void()> open; // as the window's callers open it
     };
     const QString reminder = plat::programPath("\\Report\\Reminder.rpt");
     const QString inbox = plat::programPath("\\Report\\Inbox.rpt");
@@ -211,14 +216,18 @@ TEST_F(ReportWindows, AnEngineFailureShowsOneErrorBoxNamingTheLayoutAndLeavesNoW
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     };
+    const auto allReceived = [] { frm_I_Report::openForRange(std::nullopt); };
     const Case cases[] = {
         {"database unreadable", "frm_I_Report", "Inbox.rpt",
          [&] {
              modMain.Phone_Path = folder.file("gone.mdb");
              modMain.Con_Phone = plat::data::connectionText(modMain.Phone_Path, folder.values().contactsDbPassword);
-         }},
-        {"layout missing", "frm_R_Report", "Reminder.rpt", [&] { QFile::remove(reminder); }},
-        {"layout damaged", "frm_I_Report", "Inbox.rpt", [&] { write(inbox, "{\"format\": \"rurar-report-layout\""); }},
+         },
+         allReceived},
+        {"layout missing", "frm_R_Report", "Reminder.rpt", [&] { QFile::remove(reminder); },
+         [] { frm_R_Report::openFor(std::nullopt); }},
+        {"layout damaged", "frm_I_Report", "Inbox.rpt", [&] { write(inbox, "{\"format\": \"rurar-report-layout\""); },
+         allReceived},
         {"unknown version", "frm_R_Profile", "Profile.rpt",
          [&] {
              QFile f(profile);
@@ -226,8 +235,11 @@ TEST_F(ReportWindows, AnEngineFailureShowsOneErrorBoxNamingTheLayoutAndLeavesNoW
              QByteArray b = f.readAll().replace("\"version\": 1", "\"version\": 7");
              f.close();
              write(profile, b);
-         }},
-        {"no rows handed over", "frm_S_Report", "Sent.rpt", [] {}}, // the tools window is not open
+         },
+         [] { frm_R_Profile::openFor(QStringLiteral("1")); }},
+        // The contact list closed while its print chooser stayed open.
+        {"no rows handed over", "frm_R_Contacts", "TelBook.rpt", [] {},
+         [] { frm_R_Contacts::openFor(nullptr, 0, false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,7 +257,7 @@ TEST_F(ReportWindows, AnEngineFailureShowsOneErrorBoxNamingTheLayoutAndLeavesNoW
             }
         });
         watchdog.start(3000);
-        ASSERT_TRUE(plat::forms::showByName(c.window, plat::forms::ShowMode::Modal));
+        c.open();
         EXPECT_FALSE(shown) << "the window showed";
         ASSERT_EQ(script.shown().size(), before + 1);
         EXPECT_EQ(script.shown().last().title, "!خطا");

@@ -29,7 +29,7 @@
 #include "app/reports/frm_R_Contacts.h"
 #include "app/reports/frm_R_Profile.h"
 #include "app/reports/frm_R_Report.h"
-#include "app/reports/report_rules.h"
+#include "app/reports/report_texts.h"
 #include "app/settings/frm_Access.h"
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_Setting.h"
@@ -192,9 +192,15 @@ int main(int argc, char** argv)
     // the contact list as it stands (in portrait), the reminders.
     shots.take(instance<frm_N_Print>());
     shots.take(instance<frm_R_Profile>());
-    modMain.Report_Title = reports::contactListStyle(false).title;
-    shots.take(instance<frm_R_Contacts>());
-    modMain.Report_Title = QStringLiteral("گزارش يادآورهاي ايجاد شده");
+    testsupport::soon([&shots] {
+        if (auto* r = plat::forms::find<frm_R_Contacts>()) {
+            shots.take(r);
+            r->unload();
+        }
+    });
+    auto* list = instance<frm_Contacts>();
+    frm_R_Contacts::openFor(list->Contact, list->Cbo->currentIndex(), false);
+    modMain.Report_Title = reports::texts::ReminderReportTitle;
     shots.take(instance<frm_R_Report>());
     shots.take(instance<frm_About>());
     modMain.Azan_Event = QStringLiteral("zohr");

@@ -145,7 +145,11 @@ TEST_F(BackupTest, RestoreBringsBackTheDataAndReopensEverything)
     auto* main = forms::instance<frm_Main>();
     main->show();
     main->STab->setCurrentPage(2); // logged in
-    auto* w = open();
+    // Opened by the main window's button, which takes the restore's signal.
+    main->cmd_Setting->setEnabled(true);
+    main->cmd_Setting->click();
+    auto* w = forms::find<frm_Setting>();
+    ASSERT_TRUE(w && w->isVisible());
     QPointer<frm_Setting> settingsWindow = w;
     backUp(w, away.file("c"), away.file("s"));
 

@@ -21,7 +21,7 @@ TEST_F(Locked, TheLockUnloadsEachWindowOpen)
     auto* main = forms::instance<frm_Main>();
     main->show();
     for (const char* name : {"frm_Tools", "frm_Need", "frm_Calander"}) {
-        ASSERT_TRUE(forms::showByName(QString::fromLatin1(name))) << name;
+        forms::instanceByName(QString::fromLatin1(name))->show();
         QPointer<forms::Form> w = forms::findByName(QString::fromLatin1(name));
         ASSERT_TRUE(w) << name;
         QPointer<QWidget> control;

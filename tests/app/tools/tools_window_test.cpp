@@ -1,6 +1,7 @@
 // The tools window: the three report frames with their options and date
 // boxes, the rights rule of the report buttons, what the buttons hand to the
 // report windows, and the calendar button.
+#include "app/reports/report_texts.h"
 #include "app/tools/frm_Calander.h"
 #include "app/tools/frm_Tools.h"
 #include "app/tools/tools_texts.h"
@@ -185,11 +186,11 @@ TEST_F(ToolsWindow, ReportButtonsHandOverTitleAndRowsBeforeTheReportOpens)
     const auto& s = ReportStandIn::seen();
     ASSERT_EQ(s.size(), 5u);
     const Seen expected[] = {
-        {"frm_R_Report", tools::texts::ReminderReportTitle, true, true, {}},
-        {"frm_I_Report", tools::texts::ReceivedReportTitle, false, true, {}},
-        {"frm_S_Report", tools::texts::SentReportTitle, false, true, {"m1", "m2", "m3"}},
-        {"frm_S_Report", tools::texts::SentReportTitle, false, true, {"m2"}},
-        {"frm_S_Report", tools::texts::SentReportTitle, false, true, {}},
+        {"frm_R_Report", reports::texts::ReminderReportTitle, true, true, {}},
+        {"frm_I_Report", reports::texts::ReceivedReportTitle, false, true, {}},
+        {"frm_S_Report", reports::texts::SentReportTitle, false, true, {"m1", "m2", "m3"}},
+        {"frm_S_Report", reports::texts::SentReportTitle, false, true, {"m2"}},
+        {"frm_S_Report", reports::texts::SentReportTitle, false, true, {}},
     };
     for (size_t i = 0; i < s.size(); ++i) {
         EXPECT_EQ(s[i].window, expected[i].window) << i;

@@ -1,12 +1,8 @@
 // The registry: single instances, windows that exist many times, windows
-// reached by name, and the lock's unload of every other window.
+// opened by type through the factory of their name, and the lock's unload of
+// every other window.
 #include "probe.h"
 
-#include "platform/forms/builders.h"
-
-#include <QCheckBox>
-#include <QFrame>
-#include <QLineEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -66,49 +62,47 @@ TEST_F(Registry, WindowsThatExistManyTimesAreCreatedAnewAndTracked)
     EXPECT_EQ(instances("frm_Popup"), QList<Form*>{p2});
 }
 
-TEST_F(Registry, NamesReachWindowsThroughFactories)
+TEST_F(Registry, WindowsOpenByTypeThroughTheFactoryOfTheirName)
 {
-    EXPECT_FALSE(showByName("frm_Nowhere")) << "a name without a factory does nothing";
-    EXPECT_EQ(instanceByName("frm_Nowhere"), nullptr);
+    EXPECT_EQ(instanceByName("frm_Nowhere"), nullptr) << "a name without a factory makes nothing";
+    EXPECT_EQ(nameOf<ProbeC>(), QString()) << "registered under no name";
 
     registerForm<ProbeD>("frm_D");
-    EXPECT_TRUE(hasFactory("frm_D"));
-    EXPECT_TRUE(showByName("frm_D"));
+    EXPECT_EQ(nameOf<ProbeD>(), "frm_D");
+    EXPECT_EQ(loaded<ProbeD>(), nullptr);
+    show<ProbeD>();
     ProbeD* d = find<ProbeD>();
-    ASSERT_NE(d, nullptr) << "a window shown by name is the same single instance";
+    ASSERT_NE(d, nullptr) << "a window shown by its type is the one instance";
     EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(loaded<ProbeD>(), d);
+    EXPECT_EQ(load<ProbeD>(), d);
     EXPECT_EQ(instanceByName("frm_D"), d);
     EXPECT_EQ(count("frm_D:load"), 1);
+    d->unload();
 
-    registerForm("frm_Failing", [] { return new Failing; });
-    EXPECT_THROW(showByName("frm_Failing"), std::runtime_error);
-}
-
-TEST_F(Registry, AWriteByNameLoadsTheWindowHiddenAndSetsTheControlsValue)
-{
-    struct Fax : Probe {
-        Fax() : Probe("frm_Fax")
-        {
-            named(new QLineEdit(this), "T1");
-            named(new QCheckBox(this), "Check1");
-            named(new QFrame(this), "Frame1");
-        }
+    // A window standing in under the name opens in its place, hidden when only loaded.
+    struct StandIn : Probe {
+        StandIn() : Probe("frm_D") {}
     };
-    EXPECT_FALSE(writeByName("frm_Fax", "T1", "x")) << "no window of that name yet";
-    registerForm<Fax>("frm_Fax");
-    const QList<std::pair<QString, QVariant>> writes = {{"T1", QStringLiteral("علی")}, {"Check1", true}};
-    for (const auto& [control, value] : writes)
-        EXPECT_TRUE(writeByName("frm_Fax", control, value)) << control.toStdString();
-    Form* fax = findByName("frm_Fax");
-    ASSERT_NE(fax, nullptr);
-    EXPECT_FALSE(fax->isVisible()) << "loaded hidden";
-    EXPECT_EQ(count("frm_Fax:load"), 1);
-    EXPECT_EQ(fax->findChild<QLineEdit*>("T1")->text(), QStringLiteral("علی"));
-    EXPECT_TRUE(fax->findChild<QCheckBox*>("Check1")->isChecked());
-    EXPECT_FALSE(writeByName("frm_Fax", "T9", "x")) << "a misspelt control is found out";
-    EXPECT_FALSE(writeByName("frm_Fax", "Frame1", "x")) << "a control that holds no value";
-    registerForm("frm_Fax", {});
-    EXPECT_FALSE(hasFactory("frm_Fax"));
+    registerForm("frm_D", [] { return new StandIn; });
+    Form* standIn = load<ProbeD>();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(dynamic_cast<ProbeD*>(standIn), nullptr);
+    EXPECT_FALSE(standIn->isVisible());
+    EXPECT_EQ(loaded<ProbeD>(), standIn);
+    EXPECT_EQ(find<ProbeD>(), nullptr);
+    registerForm<ProbeD>("frm_D");
+
+    // A type registered under no name is made as instance<T>() makes it.
+    show<ProbeC>(ShowMode::Modeless);
+    EXPECT_TRUE(find<ProbeC>() && find<ProbeC>()->isVisible());
+    EXPECT_EQ(loaded<ProbeC>(), find<ProbeC>());
+    Form* many = createNewOf<Popup>();
+    EXPECT_TRUE(many->isManyInstance());
+
+    registerForm<Failing>("frm_Failing");
+    EXPECT_THROW(show<Failing>(), std::runtime_error);
+    EXPECT_EQ(loaded<Failing>(), nullptr) << "the half-loaded window is discarded";
 }
 
 TEST_F(Registry, UnloadOthersFollowsTheOrderAndKeepsTheNamedManyInstanceWindows)
