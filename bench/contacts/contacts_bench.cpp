@@ -62,6 +62,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 using namespace plat::data;
 using contacts::SearchMode;
@@ -127,13 +128,23 @@ void prepareFolder()
         Database::closeAll();
         benchsupport::unencryptedCopy(modMain.Con_Phone, g_plain);
         Database::closeAll();
-        QProcess p;
-        p.start(QStringLiteral(RURAR_BENCH_BIN "/bench_plain_sqlite"), {g_plain, QStringLiteral("--trigram")});
-        p.waitForFinished(-1);
-        std::printf("the trigram index of the unencrypted copy built in %s s\n",
-                    p.readAllStandardOutput().trimmed().constData());
         QFile f(ready);
         f.open(QIODevice::WriteOnly);
+    }
+    // The practical limit, added to the unencrypted copy once (also to folders
+    // made before it was measured).
+    const QString trigramReady = g_dir + QStringLiteral("/trigram-ready");
+    if (!QFileInfo::exists(trigramReady)) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(RURAR_BENCH_BIN "/bench_plain_sqlite"), {g_plain, QStringLiteral("--trigram")});
+        p.waitForFinished(-1);
+        if (p.exitCode() == 0) {
+            std::printf("the trigram index of the unencrypted copy built in %s s\n",
+                        p.readAllStandardOutput().trimmed().constData());
+            QFile f(trigramReady);
+            f.open(QIODevice::WriteOnly);
+        }
     }
     useFolder(g_dir);
     modMain.User_ID = Database::open(modMain.Con_Phone)->scalar("SELECT MIN(ID) FROM tbl_User").toString();
@@ -186,10 +197,12 @@ public:
         qint64 first = 0; // the first value of the first statement (a count)
     };
 
-    Plain()
+    // Reads the unencrypted copy; or, `writing`, makes saves in `file` (a copy of it).
+    explicit Plain(const QString& file = g_plain, bool writing = false)
     {
         p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p_.start(QStringLiteral(RURAR_BENCH_BIN "/bench_plain_sqlite"), {g_plain, QStringLiteral("--serve")});
+        p_.start(QStringLiteral(RURAR_BENCH_BIN "/bench_plain_sqlite"),
+                 {file, writing ? QStringLiteral("--write") : QStringLiteral("--serve")});
         p_.waitForStarted();
     }
     ~Plain()
@@ -563,20 +576,25 @@ void childNormalStart(const QString& file)
 }
 
 // Single saves as the editors make them, the program's event loop between them.
+// With `plain`, each save is followed by the same save made by plain SQLite in
+// its copy of the file without the search index (the baseline: what the disk
+// and the engine take for such a save).
 class Saves {
 public:
-    Saves() : r_(4711)
+    explicit Saves(Plain* plain) : plain_(plain), r_(4711)
     {
         top_ = Database::open(modMain.Con_Phone)->scalar("SELECT max(ID) FROM tbl_Contacts").toLongLong();
     }
 
-    // Makes `count` saves; gives their milliseconds.
-    std::vector<double> run(int count)
+    // Makes `count` saves; gives their milliseconds, and the baseline's in `plainMs`.
+    std::vector<double> run(int count, std::vector<double>* plainMs = nullptr)
     {
         std::vector<double> ms;
         ms.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
             ms.push_back(saveOnce(i));
+            if (plainMs && plain_ && !plainSave_.isEmpty())
+                plainMs->push_back(plain_->run({plainSave_}).ms);
             QCoreApplication::processEvents();
         }
         return ms;
@@ -608,11 +626,38 @@ private:
         return false;
     }
 
+    // The fields a save wrote, as plain SQLite's statement: its SQL and texts.
+    static QStringList plainStatement(const QString& verb, const QStringList& fields, const Recordset& rs, qlonglong id)
+    {
+        QStringList statement{QString()};
+        QStringList quoted;
+        for (const QString& f : fields) {
+            statement << rs.value(f).toString();
+            quoted << u'"' + f + u'"';
+        }
+        if (verb == u"INSERT") {
+            statement[0] = QStringLiteral("INSERT INTO tbl_Contacts (%1) VALUES (%2)")
+                               .arg(quoted.join(u','), QStringList(fields.size(), QStringLiteral("?")).join(u','));
+        } else {
+            statement[0] = QStringLiteral("UPDATE tbl_Contacts SET %1 = ? WHERE ID = CAST(? AS INTEGER)")
+                               .arg(quoted.join(QStringLiteral(" = ?, ")));
+            statement << QString::number(id);
+        }
+        return statement;
+    }
+
     double saveOnce(int i)
     {
         Recordset rs;
         const int kind = i % 10; // 3 inserts, 5 updates, 2 deletes in 10
         QElapsedTimer t;
+        QStringList fields = {QStringLiteral("FName"), QStringLiteral("LName"), QStringLiteral("Mobile")};
+        auto derived = [&rs, &fields](const contacts::EditorValues& v) {
+            for (const auto& [field, value] : contacts::derivedFields(v, [&rs](const QString& f) { return rs.value(f); }))
+                fields << field;
+            contacts::writeDerivedFields(rs, v);
+        };
+        plainSave_.clear();
         if (kind < 3) {
             rs.open(modMain.Con_Phone, QStringLiteral("SELECT * FROM tbl_Contacts WHERE 0 = 1"));
             rs.addNew();
@@ -621,7 +666,10 @@ private:
             rs.setValue("LName", v.last);
             rs.setValue("Company", v.company.isEmpty() ? QVariant() : QVariant(v.company));
             rs.setValue("Mobile", QStringLiteral("0912%1").arg(1000000 + i));
-            contacts::writeDerivedFields(rs, v);
+            derived(v);
+            if (!v.company.isEmpty())
+                fields << QStringLiteral("Company");
+            plainSave_ = plainStatement(QStringLiteral("INSERT"), fields, rs, 0);
             t.start();
             rs.update();
         } else if (!openSome(rs)) {
@@ -631,16 +679,21 @@ private:
             rs.setValue("FName", v.first);
             rs.setValue("LName", v.last);
             rs.setValue("Mobile", QStringLiteral("0935%1").arg(1000000 + i));
-            contacts::writeDerivedFields(rs, v);
+            derived(v);
+            plainSave_ = plainStatement(QStringLiteral("UPDATE"), fields, rs, rs.value("ID").toLongLong());
             t.start();
             rs.updateBatch();
         } else {
+            plainSave_ = {QStringLiteral("DELETE FROM tbl_Contacts WHERE ID = CAST(? AS INTEGER)"),
+                          rs.value("ID").toString()};
             t.start();
             rs.deleteRow();
         }
         return t.nsecsElapsed() / 1e6;
     }
 
+    Plain* plain_;
+    QStringList plainSave_; // the last save, as plain SQLite's statement
     QRandomGenerator r_;
     qint64 top_ = 0;
 };
@@ -692,19 +745,32 @@ void childSaves(const QString& file)
     startLikeTheProgram();
     // As the program opens the file: the index checked, its merging kept up while idle.
     contacts::buildSearchIndexShowing(modMain.Con_Phone, new plat::forms::XPProgressBar);
-    Saves saves;
-    const std::vector<double> first = saves.run(2000);
+    // The baseline's copy of the unencrypted file, removed afterwards.
+    const QString plainCopy = g_dir + QStringLiteral("/plain-saves.db");
+    QFile::remove(plainCopy);
+    QFile::copy(g_plain, plainCopy);
+    auto plain = std::make_unique<Plain>(plainCopy, true);
+    Saves saves(plain.get());
+    std::vector<double> firstPlain, lastPlain;
+    const std::vector<double> first = saves.run(2000, &firstPlain);
     const Merging m1 = merging();
     const std::vector<double> more = saves.run(20000);
     idleUntilMerged();
     const Merging m2 = merging();
-    const std::vector<double> last = saves.run(2000);
+    const std::vector<double> last = saves.run(2000, &lastPlain);
     const Merging m3 = merging();
-    report({{"first_max", *std::max_element(first.begin(), first.end())},
+    plain.reset();
+    QFile::remove(plainCopy);
+    auto maxOf = [](const std::vector<double>& v) { return v.empty() ? -1 : *std::max_element(v.begin(), v.end()); };
+    report({{"first_max", maxOf(first)},
             {"first_median", median(first)},
-            {"more_max", *std::max_element(more.begin(), more.end())},
-            {"last_max", *std::max_element(last.begin(), last.end())},
+            {"first_plain_max", maxOf(firstPlain)},
+            {"first_plain_median", median(firstPlain)},
+            {"more_max", maxOf(more)},
+            {"last_max", maxOf(last)},
             {"last_median", median(last)},
+            {"last_plain_max", maxOf(lastPlain)},
+            {"last_plain_median", median(lastPlain)},
             {"step_max_ms", m3.longestStepMs},
             {"steps_first", m1.steps},
             {"steps_all", m2.steps},
@@ -896,14 +962,16 @@ int main(int argc, char** argv)
     }
     if (!save.empty()) {
         std::printf("Single saves right after the build, the program's idle merging between them (ms, limit 50 for "
-                    "the slowest):\n");
-        std::printf("  2,000 saves: slowest %.1f%s, median %.1f; %g merging steps meanwhile\n", save.at("first_max"),
-                    verdict(save.at("first_max") <= 50, &ok), save.at("first_median"), save.at("steps_first"));
+                    "the slowest); after each, the same save by plain SQLite in its copy without the search index:\n");
+        std::printf("  2,000 saves: slowest %.1f%s (plain %.1f), median %.1f (plain %.1f); %g merging steps meanwhile\n",
+                    save.at("first_max"), verdict(save.at("first_max") <= 50, &ok), save.at("first_plain_max"),
+                    save.at("first_median"), save.at("first_plain_median"), save.at("steps_first"));
         std::printf("  20,000 more writes: slowest %.1f; %g merging steps in all, the longest %.1f ms\n",
                     save.at("more_max"), save.at("steps_all"), save.at("step_max_ms"));
-        std::printf("  2,000 saves after them: slowest %.1f%s, median %.1f; %g merging steps meanwhile\n",
-                    save.at("last_max"), verdict(save.at("last_max") <= 50, &ok), save.at("last_median"),
-                    save.at("steps_last"));
+        std::printf("  2,000 saves after them: slowest %.1f%s (plain %.1f), median %.1f (plain %.1f); %g merging steps "
+                    "meanwhile\n",
+                    save.at("last_max"), verdict(save.at("last_max") <= 50, &ok), save.at("last_plain_max"),
+                    save.at("last_median"), save.at("last_plain_median"), save.at("steps_last"));
         std::printf("  the index finds what the scan finds afterwards: %s\n", save.at("equal") ? "yes" : "NO");
         ok = ok && save.at("equal");
     }

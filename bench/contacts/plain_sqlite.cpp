@@ -8,6 +8,11 @@
 //                                            trigram index (FTS5) over the
 //                                            searched columns; prints its seconds
 //     bench_plain_sqlite FILE --serve        answers requests on standard input
+//     bench_plain_sqlite FILE --write        the same, writing: the baseline of a
+//                                            single save (each statement its own
+//                                            transaction, as the program's saves);
+//                                            the file's triggers are dropped first,
+//                                            the search index's tables left unused
 //
 // A request is one line: statements separated by \x1e, each its SQL and its
 // texts separated by \x1f. They run one after the other; the answer is one line,
@@ -84,15 +89,34 @@ int trigram(sqlite3* db)
     return 0;
 }
 
+// Drops the file's triggers (they feed the search index, whose tokenizer only
+// the program has).
+void dropTriggers(sqlite3* db)
+{
+    std::vector<std::string> names;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'trigger'", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    for (const std::string& n : names) {
+        std::string sql = "DROP TRIGGER \"";
+        for (char c : n)
+            sql += c == '"' ? std::string("\"\"") : std::string(1, c);
+        sqlite3_exec(db, (sql + "\"").c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s FILE --trigram | --serve\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE --trigram | --serve | --write\n", argv[0]);
         return 2;
     }
     const bool serve = std::strcmp(argv[2], "--serve") == 0;
+    const bool write = std::strcmp(argv[2], "--write") == 0;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(argv[1], &db, serve ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "opening %s: %s\n", argv[1], sqlite3_errmsg(db));
@@ -100,7 +124,9 @@ int main(int argc, char** argv)
     }
     // The page cache holds the whole file, as the program's does: warm runs read memory.
     sqlite3_exec(db, "PRAGMA cache_size = -2000000", nullptr, nullptr, nullptr);
-    if (!serve)
+    if (write)
+        dropTriggers(db);
+    else if (!serve)
         return trigram(db);
     std::string line;
     while (std::getline(std::cin, line)) {
