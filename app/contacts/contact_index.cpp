@@ -34,9 +34,11 @@ using plat::data::IndexKind;
 constexpr int kIndexVersion = 2;
 // Shares of a build: the full-text tables, then the B-tree indexes.
 constexpr int kFilledPercent = 85;
-// How long the bar may stand still, and how far it may run ahead of the share done.
-constexpr int kStillMs = 700;
-constexpr int kAheadPercent = 4;
+// How long the bar may stand still, how far it then moves (a pixel or more of
+// a splash's bar), and how far it may run ahead of the share done.
+constexpr int kStillMs = 600;
+constexpr int kCreepPermille = 3;
+constexpr int kAheadPermille = 80;
 
 QString quoted(const QString& name)
 {
@@ -178,7 +180,7 @@ BuildProgress progressOf(const BuildState& s)
     BuildProgress p;
     p.rows = s.fill.rows;
     p.rowsDone = s.fill.rowsDone;
-    p.percent = (kFilledPercent * s.fill.permille + (100 - kFilledPercent) * s.indexes) / 1000;
+    p.permille = (kFilledPercent * s.fill.permille + (100 - kFilledPercent) * s.indexes) / 100;
     p.stage = !s.started || p.rows == 0 ? BuildProgress::Stage::Starting
               : p.rowsDone < p.rows ? BuildProgress::Stage::Rows
                                     : BuildProgress::Stage::Finishing;
@@ -335,14 +337,14 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const 
         if (!progress)
             return;
         BuildProgress p = progressOf(state);
-        if (p.percent > shown) {
-            shown = p.percent;
+        if (p.permille > shown) {
+            shown = p.permille;
             still.restart();
-        } else if (still.elapsed() >= kStillMs && shown < qMin(99, p.percent + kAheadPercent)) {
-            ++shown;
+        } else if (still.elapsed() >= kStillMs && shown + kCreepPermille <= qMin(990, p.permille + kAheadPermille)) {
+            shown += kCreepPermille;
             still.restart();
         }
-        p.percent = shown;
+        p.permille = shown;
         progress(p);
     };
     report();
@@ -371,7 +373,7 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const 
     if (built) {
         BuildProgress done = progressOf(state);
         done.stage = BuildProgress::Stage::Finishing;
-        done.percent = 100;
+        done.permille = 1000;
         if (progress)
             progress(done);
     }
@@ -413,11 +415,12 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
             const Qt::LayoutDirection order = text ? text->readingOrder() : Qt::RightToLeft;
             if (text)
                 text->setReadingOrder(Qt::RightToLeft);
+            bar->setRange(0, 1000);
             bar->setValue(0);
             bar->show();
             try {
                 ensureSearchIndex(*db, [bar, text](const BuildProgress& p) {
-                    bar->setValue(p.percent);
+                    bar->setValue(p.permille);
                     if (text)
                         text->setText(buildProgressText(p));
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

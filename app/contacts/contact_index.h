@@ -58,7 +58,7 @@ struct BuildProgress {
     Stage stage = Stage::Starting;
     qint64 rowsDone = 0; // contacts taken into the index so far
     qint64 rows = 0;     // contacts of the file
-    int percent = 0;     // the share of the whole build done, 0 to 100
+    int permille = 0;    // the share of the whole build done, 0 to 1000
 };
 
 // Builds the index unless the file has it, on connections of its own: from the

@@ -94,7 +94,7 @@ TEST_F(Index, OfTwoPcsThatFindTheIndexMissingOnlyTheFirstToHoldTheLockBuildsIt)
     const bool secondBuilt = ensureSearchIndex(*second, [&](const BuildProgress& p) {
         if (secondProgress.isEmpty())
             firstBuilt = ensureSearchIndex(*first);
-        secondProgress << p.percent;
+        secondProgress << p.permille;
     });
     EXPECT_TRUE(firstBuilt);
     EXPECT_FALSE(secondBuilt) << "the second PC does not build it again";

@@ -292,8 +292,8 @@ TEST_F(Search, ABuiltIndexStaysRightThroughManySavesAndItsMerging)
     ASSERT_TRUE(ensureSearchIndex(phone(), [&](const BuildProgress& p) { heard.push_back(p); }));
     ASSERT_GE(heard.size(), 2u);
     for (size_t i = 1; i < heard.size(); ++i)
-        EXPECT_GE(heard[i].percent, heard[i - 1].percent);
-    EXPECT_EQ(heard.back().percent, 100);
+        EXPECT_GE(heard[i].permille, heard[i - 1].permille);
+    EXPECT_EQ(heard.back().permille, 1000);
     EXPECT_EQ(heard.back().rows, rows);
     EXPECT_EQ(heard.back().rowsDone, rows);
 
