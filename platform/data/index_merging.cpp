@@ -16,7 +16,7 @@ namespace {
 // Pieces of one level merged together; the engine merges sixteen in a write.
 constexpr int kPiecesPerMerge = 8;
 // How often an idle program looks whether the file changed.
-constexpr int kLookMs = 1000;
+constexpr int kLookMs = 250;
 
 // The one instance, a child of the application (it goes with it).
 QPointer<IndexMerging>& instance()

@@ -5,9 +5,11 @@
 // Each write of such a table adds a small piece to it; when sixteen pieces of
 // one level have gathered, the engine merges them into one in the write that
 // adds the next, however large they are, holding the file's write lock all the
-// while. Merged here a step at a time (a few hundred pages, each step a short
-// transaction of its own, skipped when another connection holds the lock), no
-// level ever gathers that many, and a write never waits for a merge:
+// while. Merged here a step at a time (a hundred pages, each step a short
+// transaction of its own, skipped when another connection holds the lock, the
+// file looked at four times a second), a level gathers that many only when
+// saves follow each other faster than that, and then only the smallest pieces,
+// a few saves' worth, are merged in a write:
 //
 //     plat::data::IndexMerging::watch(Con_Phone, {"tbl_X_Find"});   // from now on, when idle
 //
@@ -40,7 +42,7 @@ public:
     // merged. Returns true when a table had work. Does not wait for another
     // connection's lock: a locked file counts as no work done now.
     static bool mergeStep(Database& db, const QStringList& tables, int pages = DefaultPages);
-    static constexpr int DefaultPages = 200;
+    static constexpr int DefaultPages = 100;
 
     // The longest step so far, in milliseconds, and the steps taken.
     double longestStepMs() const { return longestMs_; }
