@@ -1,6 +1,11 @@
 #include "app/database_schema.h"
 
+#include "platform/data/database.h"
+#include "platform/data/db_error.h"
+
 #include <QFile>
+
+#include <algorithm>
 
 // The scripts are a resource of the program's own build (app/CMakeLists.txt);
 // naming it here links it wherever this file is linked. (At file scope: the
@@ -30,6 +35,57 @@ const std::map<QString, std::vector<plat::data::Column>>& tables(File file)
     static const auto contacts = plat::data::tablesOfScript(script(File::Contacts));
     static const auto settings = plat::data::tablesOfScript(script(File::Settings));
     return file == File::Contacts ? contacts : settings;
+}
+
+const std::vector<AddedColumn>& addedColumns(File file)
+{
+    static const std::vector<AddedColumn> contacts{
+        {QStringLiteral("tbl_Fax"), QStringLiteral("F_Sent"), QStringLiteral("INTEGER")},
+    };
+    static const std::vector<AddedColumn> settings;
+    return file == File::Contacts ? contacts : settings;
+}
+
+std::vector<std::vector<plat::data::Column>> acceptedColumns(File file, const QString& table)
+{
+    const auto& all = tables(file);
+    const auto it = all.find(table);
+    if (it == all.end())
+        return {};
+    std::vector<std::vector<plat::data::Column>> accepted{it->second};
+    std::vector<plat::data::Column> older = it->second;
+    const auto& added = addedColumns(file);
+    for (auto a = added.rbegin(); a != added.rend(); ++a) {
+        if (a->table != table)
+            continue;
+        if (older.empty() || older.back().name != a->column)
+            break;
+        older.pop_back();
+        accepted.push_back(older);
+    }
+    return accepted;
+}
+
+void addMissingColumns(plat::data::Database& db, File file)
+{
+    for (const AddedColumn& a : addedColumns(file)) {
+        const std::vector<plat::data::Column> has = plat::data::tableColumns(db, a.table);
+        if (has.empty() || std::any_of(has.begin(), has.end(), [&](const plat::data::Column& c) {
+                return c.name.compare(a.column, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        try {
+            // Names from the table above, never from input.
+            db.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(a.table, a.column, a.definition));
+        } catch (const plat::data::DbError&) {
+            // Another PC may have added it meanwhile.
+            const auto now = plat::data::tableColumns(db, a.table);
+            if (std::none_of(now.begin(), now.end(), [&](const plat::data::Column& c) {
+                    return c.name.compare(a.column, Qt::CaseInsensitive) == 0;
+                }))
+                throw;
+        }
+    }
 }
 
 bool isProgramTable(File file, const QString& name)

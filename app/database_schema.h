@@ -20,6 +20,26 @@ QString script(File file);
 // The tables of the file by name, with their columns in their order.
 const std::map<QString, std::vector<plat::data::Column>>& tables(File file);
 
+// A column that the program added to one of its tables after files had been
+// made without it: a file of an older version lacks it, is still the
+// program's own, and gets it from addMissingColumns() when the program first
+// needs it. Added columns come last in their table.
+struct AddedColumn {
+    QString table;
+    QString column;
+    QString definition; // as in ALTER TABLE ... ADD COLUMN
+};
+const std::vector<AddedColumn>& addedColumns(File file);
+
+// The columns of `table` as the program makes them, and as an older file may
+// hold them (without the added columns at its end); one entry for a table
+// without added columns.
+std::vector<std::vector<plat::data::Column>> acceptedColumns(File file, const QString& table);
+
+// Adds the added columns that the file lacks. Throws plat::data::DbError when
+// the file cannot be changed.
+void addMissingColumns(plat::data::Database& db, File file);
+
 // True when the file's schema makes a table of that name (names match
 // without regard to case, as in the engine).
 bool isProgramTable(File file, const QString& name);

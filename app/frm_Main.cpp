@@ -625,6 +625,17 @@ common::SettingRow frm_Main::settingRow() const
     return common::SettingRow(Setting);
 }
 
+bool frm_Main::announcementsOn() const
+{
+    try {
+        return common::SettingRow::read().get(common::setting::Elame_Azan);
+    } catch (const data::DbError& e) {
+        // The row as last read, when the file cannot be read now.
+        qWarning("the announcement setting could not be read: %s", qPrintable(e.message()));
+        return settingRow().get(common::setting::Elame_Azan);
+    }
+}
+
 double frm_Main::lockSecondsSetting() const
 {
     return settingRow().get(common::setting::Time_Lock) * 60.0;
@@ -960,7 +971,13 @@ void frm_Main::TOgat_Timer()
         hiddenInTray_ = false;
         minimiseToTaskbar();
     }
-    for (int i : azanSchedule_.due(plat::now(), prayerTimes_)) {
+    // A moment that is due passes whether or not it is announced; the
+    // announcement box of this PC's settings (Elame_Azan), as stored now,
+    // switches the pop-ups off and on.
+    const auto due = azanSchedule_.due(plat::now(), prayerTimes_);
+    if (due.empty() || !announcementsOn())
+        return;
+    for (int i : due) {
         modMain.Azan_Event = kAzanEvents[i];
         // A pop-up still open gives way to the new announcement.
         if (frm_Azan* open = forms::find<frm_Azan>())

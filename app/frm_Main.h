@@ -206,6 +206,7 @@ private:
     void releaseComObjects();
 
     common::SettingRow settingRow() const;
+    bool announcementsOn() const;
     double lockSecondsSetting() const;
     // The rights of the logged-in user's row in Users.
     common::UserRights userRights() const;

@@ -1,25 +1,11 @@
 #include "app/mdDate.h"
+#include "platform/core/shamsi_months.h"
 
 namespace {
 
 // 1 Farvardin 1332 is day 0.
 const QDate Epoch(1953, 3, 21);
 constexpr int BaseYear = 1332;
-
-const char16_t* const MonthNames[12] = {
-    u"فروردين",
-    u"ارديبهشت",
-    u"خرداد",
-    u"تير",
-    u"مرداد",
-    u"شهريور",
-    u"مهر",
-    u"آبان",
-    u"آذر",
-    u"دي",
-    u"بهمن",
-    u"اسفند",
-};
 
 // Sunday first.
 const char16_t* const WeekdayNames[7] = {
@@ -79,7 +65,7 @@ QString ToShamsi(const QDate& date, int format)
     if (!DaysToShamsi(Epoch.daysTo(date), year, month, day))
         return {};
     const QString weekday = QString::fromUtf16(WeekdayNames[date.dayOfWeek() % 7]);
-    const QString monthName = QString::fromUtf16(MonthNames[month - 1]);
+    const QString monthName = plat::shamsiMonthName(month);
     const QString y = QString::number(year), m = QString::number(month), d = QString::number(day);
     switch (format) {
     case 0:

@@ -47,7 +47,7 @@ inline const SettingField<bool> Monasebat_View{"Monasebat_View", true}; // the d
 inline const SettingField<bool> Auto_Lock{"Auto_Lock", false};
 inline const SettingField<int> Time_Lock{"Time_Lock", 1}; // idle minutes before the automatic lock
 inline const SettingField<bool> Auto_Start{"Auto_Start", false}; // start with the desktop session
-inline const SettingField<bool> Elame_Azan{"Elame_Azan", true};
+inline const SettingField<bool> Elame_Azan{"Elame_Azan", true}; // this PC announces the prayer times
 inline const SettingField<bool> R_Network{"R_Network", false}; // use the contacts file of Server_Path
 inline const SettingField<QString> Server_Path{"Server_Path", QString()};
 inline const SettingField<QString> R_Header{"R_Header", QString()}; // of the contact-list and profile reports

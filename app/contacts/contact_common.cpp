@@ -1,10 +1,22 @@
 #include "app/contacts/contact_common.h"
 
+#include "app/contacts/contact_texts.h"
 #include "app/modMain.h"
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 
 namespace contacts {
+
+QString deletePrompt(const QString& first, const QString& last, const QString& company)
+{
+    QString name = QStringList{first.trimmed(), last.trimmed()}.join(u' ').trimmed();
+    if (name.isEmpty())
+        name = company.trimmed();
+    if (name.isEmpty())
+        return texts::DeletePrompt;
+    // First strong isolate: the name reads in its own direction inside the question.
+    return texts::DeletePromptNamed.arg(QChar(0x2068) + name + QChar(0x2069));
+}
 
 void openGroups(plat::data::DataControl* group)
 {

@@ -28,6 +28,11 @@ inline const QString DeleteFailed = QStringLiteral(".حذف مخاطب انجا�
 inline const QString ReadFailed = QStringLiteral(".خواندن اطلاعات از پايگاه داده انجام نشد");
 // The contact's web address is no http or https address.
 inline const QString BadWebAddress = QStringLiteral(".آدرس وب سايت اين مخاطب معتبر نيست");
+// The desktop could not dial, write a mail or open a web site (no program
+// for it, or nothing to hand over).
+inline const QString DialFailed = QStringLiteral(".تماس با اين شماره انجام نشد. برنامه اي براي تماس تلفني در اين رايانه پيدا نشد");
+inline const QString MailFailed = QStringLiteral(".نوشتن نامه الکترونيکي انجام نشد. برنامه اي براي نامه الکترونيکي در اين رايانه پيدا نشد");
+inline const QString WebFailed = QStringLiteral(".وب سايت باز نشد. برنامه اي براي نمايش وب سايت در اين رايانه پيدا نشد");
 // The export file could not be written.
 inline const QString ExportFailed = QStringLiteral(".امکان ذخيره اطلاعات در اين مسير وجود ندارد");
 // The chosen group has nothing in the chosen column.
@@ -40,6 +45,11 @@ inline const common::FailureText Read{messages::ReadFailed, messages::RowChanged
 inline const common::FailureText Save{messages::SaveFailed, messages::RowChanged};
 inline const common::FailureText Delete{messages::DeleteFailed, messages::RowChanged};
 } // namespace failures
+
+// The contact list's delete question, naming the contact by its first and
+// last name, else by its organisation; a contact with neither is "this
+// contact". The name is isolated, so that a Latin name keeps its order.
+QString deletePrompt(const QString& first, const QString& last, const QString& company);
 
 // Gives the data control every row of tbl_Group (Con_Phone) and reads it.
 void openGroups(plat::data::DataControl* group);

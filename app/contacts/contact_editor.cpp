@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QShortcut>
 
 using namespace plat;
 
@@ -176,9 +175,6 @@ void ContactEditor::buildCommands(const QString& newCaption)
     connect(cmd_Cancel, &forms::XPButton::clicked, this, &ContactEditor::cmd_Cancel_Click);
     connect(cmd_Pic, &forms::XPButton::clicked, this, &ContactEditor::cmd_Pic_Click);
     connect(cmd_Del, &forms::PictureBox::clicked, this, &ContactEditor::cmd_Del_Click);
-    // The cancel button answers Esc, as its caption says.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, cmd_Cancel, &forms::XPButton::click);
 }
 
 void ContactEditor::followUserActions()
@@ -274,6 +270,25 @@ void ContactEditor::fillGroups()
     Cbo->addItems(groupNames(Group));
 }
 
+void ContactEditor::selectStoredGroup(const QString& stored)
+{
+    if (stored.isEmpty() || stored == texts::NoGroup) {
+        Cbo->setCurrentIndex(0);
+        return;
+    }
+    int i = Cbo->findText(stored, Qt::MatchExactly);
+    if (i <= 0) {
+        Cbo->addItem(stored);
+        i = Cbo->count() - 1;
+    }
+    Cbo->setCurrentIndex(i);
+}
+
+QString ContactEditor::groupText() const
+{
+    return Cbo->currentIndex() > 0 ? Cbo->currentText() : QString();
+}
+
 void ContactEditor::startSelectors()
 {
     const bool was = quiet_;
@@ -291,7 +306,7 @@ EditorValues ContactEditor::values(int sexWidth) const
     v.first = T1->text();
     v.last = T2->text();
     v.company = T4->text();
-    v.group = Cbo->currentText();
+    v.group = groupText();
     v.birthDate = T5->text();
     v.sex = sex();
     v.picture = chosen_;
@@ -316,6 +331,19 @@ void ContactEditor::handleF2On(const QList<QWidget*>& widgets)
         w->installEventFilter(this);
 }
 
+// The cancel button answers Esc, as its caption says: an Esc that no control
+// took for itself. An open drop-down list takes the Esc that closes it, so the
+// window stays.
+void ContactEditor::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        cmd_Cancel->click();
+        return;
+    }
+    Form::keyPressEvent(e);
+}
+
 bool ContactEditor::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyRelease) {
@@ -333,6 +361,7 @@ void ContactEditor::cmd_Pic_Click()
     ResetIdle();
     dialogs::FileDialog d;
     d.filter = texts::PictureFilter;
+    d.initDir = dialogs::picturesFolder();
     const dialogs::Choice<QString> c = dialogs::openFile(this, d);
     if (!c || c.value.isEmpty())
         return;

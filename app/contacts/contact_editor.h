@@ -108,11 +108,19 @@ protected:
     virtual void pictureRemoved() {}
 
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void onUnload() override;
 
     // Load steps both editors share.
     void openSources(const QString& contactSql, const QVariantList& params);
     void fillGroups();
+    // Selects the stored group in the picker. A name the group table no longer
+    // holds (the group was renamed or deleted) is shown as an entry of its own,
+    // so that a save keeps it unless the user picks another group.
+    void selectStoredGroup(const QString& stored);
+    // The group a save stores: the picked name; empty for the "no choice"
+    // entry and for a picker without a choice.
+    QString groupText() const;
     void startSelectors();
     // Selects an option by code, with its effect on the name and the portrait.
     void selectSex(Sex sex);

@@ -4,7 +4,7 @@
 //
 //     contacts::EditorValues v;
 //     v.first = T1->text();  v.last = T2->text();  v.company = T4->text();
-//     v.group = Cbo->currentText();  v.birthDate = T5->text();  v.sex = Sex::Woman;
+//     v.group = groupText();  v.birthDate = T5->text();  v.sex = Sex::Woman;
 //     v.sexWidth = 7;                                     // the new-contact editor
 //     contacts::writeDerivedFields(*Contact->recordset(), v);
 //
@@ -47,7 +47,7 @@ struct EditorValues {
     QString first;     // T1
     QString last;      // T2
     QString company;   // T4
-    QString group;     // the group picker's text
+    QString group;     // the chosen group's name; empty for none (never the picker's "no choice" entry)
     QString birthDate; // T5, prompt characters included
     Sex sex = Sex::Man;
     QString picture;   // the chosen file; empty when none is chosen

@@ -126,6 +126,8 @@ inline const QString ShowWTel1 = QStringLiteral("نمايش ستون تلفن م
 inline const QString ShowMobile = QStringLiteral("نمايش ستون شماره همراه");
 inline const QString ShowMobile1 = QStringLiteral("نمايش ستون شماره همراه 1");
 inline const QString DeletePrompt = QStringLiteral("کليـه اطلاعات اين مخاطب حذف مي شود آيا مطمئن هستيد؟");
+// the delete question naming the contact (%1)
+inline const QString DeletePromptNamed = QStringLiteral("کليـه اطلاعات مخاطب «%1» حذف مي شود آيا مطمئن هستيد؟");
 inline const QString DeleteTitle = QStringLiteral("  پرســـش؟  ");
 
 // Search modes, the captions of the search label, and the sort items

@@ -270,7 +270,8 @@ void frm_Contacts::onActivate()
             storeSortOrder();
             data::Recordset* rs = Contact->recordset();
             rs->moveFirst();
-            rs->find(QStringLiteral("ID"), id);
+            if (!rs->find(QStringLiteral("ID"), id))
+                keepACurrentRow();
         }
     }, failures::Read);
 }
@@ -299,6 +300,13 @@ bool frm_Contacts::currentHasEmail() const
 {
     const data::Recordset* rs = Contact->recordset();
     return rs->isOpen() && rs->hasCurrentRow() && !rs->value(QStringLiteral("Email")).toString().isEmpty();
+}
+
+void frm_Contacts::keepACurrentRow()
+{
+    data::Recordset* rs = Contact->recordset();
+    if (rs->isOpen() && rs->recordCount() > 0 && !rs->hasCurrentRow())
+        rs->moveFirst();
 }
 
 QString frm_Contacts::currentId() const
@@ -468,7 +476,11 @@ void frm_Contacts::cmd_Del_Click()
     if (currentId().isEmpty())
         return;
     setEnabled(false);
-    const dialogs::Answer a = dialogs::question(this, texts::DeletePrompt, texts::DeleteTitle);
+    const data::Recordset* rs = Contact->recordset();
+    const QString prompt = deletePrompt(rs->value(QStringLiteral("FName")).toString(),
+                                        rs->value(QStringLiteral("LName")).toString(),
+                                        rs->value(QStringLiteral("Company")).toString());
+    const dialogs::Answer a = dialogs::question(this, prompt, texts::DeleteTitle);
     if (a == dialogs::Answer::OwnerGone)
         return;
     if (a == dialogs::Answer::Yes) {
@@ -478,7 +490,10 @@ void frm_Contacts::cmd_Del_Click()
             // Show what is stored now.
             common::guard(this, [this] { rereadList(); }, failures::Read);
         }
-        common::guard(this, [this] { readRights(); }, failures::Read);
+        common::guard(this, [this] {
+            readRights();
+            keepACurrentRow();
+        }, failures::Read);
         Apply_Command_Rule();
         showCount();
     }
@@ -514,7 +529,8 @@ void frm_Contacts::cmd_Email_Click()
     ResetIdle();
     if (!currentHasEmail())
         return;
-    shell::openMailAddress(Contact->recordset()->value(QStringLiteral("Email")).toString());
+    if (!shell::openMailAddress(Contact->recordset()->value(QStringLiteral("Email")).toString()))
+        dialogs::errorBox(this, messages::MailFailed);
 }
 
 void frm_Contacts::cmd_Fax_Click()

@@ -130,6 +130,10 @@ private:
     void readRights();
     bool hasRows() const;
     bool currentHasEmail() const;
+    // The list's current row is the one highlighted and the one its commands
+    // act on: when none was chosen (a deletion, a saved contact the search
+    // leaves out) it is the first row.
+    void keepACurrentRow();
     // The current row's ID as text; empty when there is no current row.
     QString currentId() const;
     void placeBeside(std::optional<double> leftTw);

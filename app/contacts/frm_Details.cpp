@@ -248,7 +248,8 @@ void frm_Details::openFor(const QString& contactId)
 void frm_Details::dial(int i)
 {
     ResetIdle();
-    shell::dial(numberBox(i)->text());
+    if (!shell::dial(numberBox(i)->text()))
+        dialogs::errorBox(this, messages::DialFailed);
 }
 
 void frm_Details::cmd_Edit_Click()
@@ -261,8 +262,8 @@ void frm_Details::cmd_Email_Click()
 {
     ResetIdle();
     const QString mail = field("Email");
-    if (!mail.isEmpty())
-        shell::openMailAddress(mail);
+    if (!mail.isEmpty() && !shell::openMailAddress(mail))
+        dialogs::errorBox(this, messages::MailFailed);
 }
 
 void frm_Details::cmd_Website_Click()
@@ -277,7 +278,8 @@ void frm_Details::cmd_Website_Click()
         dialogs::errorBox(this, messages::BadWebAddress);
         return;
     }
-    shell::current().openUrl(url);
+    if (!shell::current().openUrl(url))
+        dialogs::errorBox(this, messages::WebFailed);
 }
 
 void frm_Details::cmd_Profile_Click()

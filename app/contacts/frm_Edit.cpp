@@ -69,8 +69,7 @@ void frm_Edit::onLoad()
     common::paintTheme(this);
     startSelectors();
     if (!missing_) {
-        const int g = Cbo->findText(rs->value(QStringLiteral("Group")).toString(), Qt::MatchExactly);
-        Cbo->setCurrentIndex(g > 0 && !rs->isNull(QStringLiteral("Group")) ? g : 0);
+        selectStoredGroup(rs->value(QStringLiteral("Group")).toString());
         showStoredPortrait();
     } else {
         Cbo->setCurrentIndex(0);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -56,6 +57,15 @@ Picture readPicture(const QString& path);
 // The page's usable width and height in the editor's pixels (96 per inch).
 double pageWidthPixels();
 double pageHeightPixels();
+
+// Gives the log of the contacts file `connection` the column of the mark
+// when it lacks it (a file of an older version). A file that cannot take it
+// is said in the program's log and keeps its faxes unmarked.
+void addLogMark(const QString& connection);
+
+// The log's mark of a fax from its F_Sent: handed to the fax service (1),
+// not handed (0), or nothing (null: a row of an older file).
+QString handOverMark(const QVariant& sent);
 
 // The log: every row, by date (a text that sorts as the date).
 inline constexpr auto LogStatement = "SELECT * FROM tbl_Fax ORDER BY F_Date";

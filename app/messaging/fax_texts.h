@@ -31,12 +31,13 @@ inline const QString BadNumber =
 // MsgBox: the picture hint
 inline const QString HintTitle = QStringLiteral("  !راهنمايي");
 inline const QString Hint = QStringLiteral(
-    ".عرض تصوير انتخابي بايد کمتر از 16 سانتي متر باشد تا هنگام ارسال قسمتي از تصوير حذف نشود\n"
-    ".اگر عرض تصوير شما بزرگتر از 16 مي باشد مي توانيد از گوشه هاي تصوير بکشيد تا اندازه کادر زير شود\n"
+    ".تصوير انتخابي در محل مکان نما درج مي شود\n"
+    ".تصوير عريض تر از 16 سانتي متر هنگام درج به اندازه صفحه کوچک مي شود\n"
     ".را از صفحه کليد فشار دهيد  'Delete'  براي حذف تصوير ، تصوير را انتخاب و دگمه");
+// The formats that the editor reads.
 inline const QString PictureFilter = QStringLiteral(
-    "All Graphic Formats|*.jpg;*.gif;*.bmp;*.ico;*.wmf|Jpeg format|*.Jpg|Gif format|*.gif|Bitmap format|*.bmp|"
-    "Icon format|*.ico|Windows Meta File Jpeg format|*.wmf");
+    "All Graphic Formats|*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.ico|Jpeg format|*.jpg;*.jpeg|PNG format|*.png|"
+    "Gif format|*.gif|Bitmap format|*.bmp|Icon format|*.ico");
 
 // What went wrong, in the error boxes of the editor
 inline const QString NotAPicture = QStringLiteral(".فايل انتخاب شده تصوير نمي باشد");
@@ -58,6 +59,11 @@ inline const QString ColDate = QStringLiteral("  تاريخ ارسال");
 inline const QString ColTime = QStringLiteral("  ساعت ارسال");
 inline const QString ColName = QStringLiteral("  نام گيرنده");
 inline const QString ColNumber = QStringLiteral("  شماره گيرنده");
+inline const QString ColSent = QStringLiteral("  وضعيت ارسال");
+// The mark of each fax: handed to the fax service, or not (nothing for the
+// faxes logged before the log kept it)
+inline const QString Handed = QStringLiteral("تحويل به سرويس فکس");
+inline const QString NotHanded = QStringLiteral("ناموفق");
 inline const QString CmdView = QStringLiteral("نمايش فکس");
 inline const QString CmdDel = QStringLiteral("حذف فکس");
 inline const QString CmdResend = QStringLiteral("ارسال مجدد");

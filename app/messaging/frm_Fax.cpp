@@ -11,6 +11,8 @@
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/data/data_control.h"
+#include "platform/data/database.h"
+#include "platform/data/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
@@ -98,6 +100,7 @@ frm_Fax::frm_Fax() : Form(QStringLiteral("frm_Fax"))
     setSizeTw(9960, 10380);
     setShowInTaskbar(false);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
+    setWindowTitle(texts::FaxCaption);
     frame = forms::buildFrame(this, texts::FaxCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Fax::cmd_Exit_Click);
     Fax = forms::named(new data::DataControl(this), QStringLiteral("Fax"));
@@ -214,6 +217,7 @@ QString frm_Fax::pagePath()
 
 void frm_Fax::onLoad()
 {
+    faxes::addLogMark(modMain.Con_Phone);
     Fax->setConnectionString(modMain.Con_Phone);
     Fax->setRecordSource(QString::fromLatin1(faxes::AppendStatement));
     Fax->refresh();
@@ -301,6 +305,9 @@ void frm_Fax::cmd_Font_Click()
         f.setFontFamilies({c.value.family()});
         f.setFontWeight(c.value.bold() ? QFont::Bold : QFont::Normal);
         f.setFontItalic(c.value.italic());
+        // The dialog's effects, as the dialog shows them.
+        f.setFontUnderline(c.value.underline());
+        f.setFontStrikeOut(c.value.strikeOut());
         if (c.value.pointSizeF() > 0)
             f.setFontPointSize(c.value.pointSizeF());
         RTF_Text->mergeCurrentCharFormat(f);
@@ -315,6 +322,7 @@ void frm_Fax::cmd_Insert_Click()
         return;
     dialogs::FileDialog d;
     d.filter = texts::PictureFilter;
+    d.initDir = dialogs::picturesFolder();
     const dialogs::Choice<QString> c = dialogs::openFile(this, d);
     if (c)
         insertPicture(c.value);
@@ -348,10 +356,11 @@ void frm_Fax::failed(const QString& prompt, const QString& detail)
     dialogs::errorBox(this, prompt, errorTitle());
 }
 
-bool frm_Fax::logFax(const QString& number)
+std::optional<qint64> frm_Fax::logFax(const QString& number)
 {
     const faxes::LogRow row = faxes::logRow(now(), T1->text(), number, faxes::plainText(*RTF_Text->document()));
-    return common::guard(
+    std::optional<qint64> id;
+    common::guard(
         this,
         [&] {
             data::Recordset* rs = Fax->recordset();
@@ -365,9 +374,26 @@ bool frm_Fax::logFax(const QString& number)
             rs->setValue(QStringLiteral("Girande"), row.Girande);
             rs->setValue(QStringLiteral("Fax_No"), row.Fax_No);
             rs->setValue(QStringLiteral("F_Matn"), row.F_Matn);
+            // Not handed over until the service has taken it.
+            if (rs->fieldIndex(QStringLiteral("F_Sent")) >= 0)
+                rs->setValue(QStringLiteral("F_Sent"), 0);
             rs->update();
+            id = rs->value(QStringLiteral("ID")).toLongLong();
         },
         texts::NotLogged);
+    return id;
+}
+
+void frm_Fax::markHanded(qint64 id)
+{
+    // A log without the mark's column (an older file that could not take it)
+    // keeps the fax unmarked.
+    try {
+        data::Database::open(modMain.Con_Phone)
+            ->execute(QStringLiteral("UPDATE tbl_Fax SET F_Sent = 1 WHERE ID = ?"), {id});
+    } catch (const data::DbError& e) {
+        qWarning("fax: the log row %lld is not marked as handed over: %s", id, qPrintable(e.message()));
+    }
 }
 
 void frm_Fax::cmd_Send_Click()
@@ -384,7 +410,7 @@ void frm_Fax::cmd_Send_Click()
     // The log row comes first and stays whatever happens next; a log that
     // cannot be written is told, and the fax goes all the same.
     forms::KeepAlive keep(this);
-    logFax(*number);
+    const std::optional<qint64> logged = logFax(*number);
     if (keep.gone())
         return;
     QString why;
@@ -398,6 +424,8 @@ void frm_Fax::cmd_Send_Click()
     }
     const fax::FaxJob job{*number, T1->text(), pagePath(), bodyPath(), modMain.User_Name, now()};
     const fax::Outcome sent = fax::current().submit(job);
+    if (sent.ok() && logged)
+        markHanded(*logged);
     if (keep.gone())
         return;
     if (!sent.ok())

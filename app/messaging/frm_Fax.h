@@ -6,8 +6,9 @@
 //
 // Sending logs the fax in tbl_Fax first, then saves the page as RTF
 // ("\DataBase\rurar-fax.rtf") and as PDF beside it, and hands both to the fax
-// service. Each step that fails says why in an error box; the log row stays.
-// A send that worked says nothing.
+// service. Each step that fails says why in an error box; the log row stays,
+// marked as handed to the service only when the service took it. A send that
+// worked says nothing.
 //
 // The main window opens it as it is; the contact list with a recipient
 // (openFor). Its log (cmd_Faxs) hands a stored text back by signal.
@@ -15,6 +16,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 #include "platform/forms/textboxes.h"
+
+#include <optional>
 
 class QLineEdit;
 class QTextCharFormat;
@@ -93,7 +96,8 @@ private:
     void cmd_Insert_Click();
     void insertPicture(const QString& path);
     void cmd_Send_Click();
-    bool logFax(const QString& number);
+    std::optional<qint64> logFax(const QString& number);
+    void markHanded(qint64 id);
     void cmd_Start_Click();
     void cmd_Faxs_Click();
     void cmd_Exit_Click();

@@ -26,6 +26,7 @@ frm_Fax_List::frm_Fax_List() : Form(QStringLiteral("frm_Fax_List"))
     setSizeTw(9000, 6240);
     setShowInTaskbar(false);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
+    setWindowTitle(texts::ListCaption);
     frame = forms::buildFrame(this, texts::ListCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
         ResetIdle();
@@ -34,10 +35,11 @@ frm_Fax_List::frm_Fax_List() : Form(QStringLiteral("frm_Fax_List"))
     Fax = forms::named(new data::DataControl(this), QStringLiteral("Fax"));
 
     DataGrid = forms::make<data::DataGrid>(this, QStringLiteral("DataGrid"), {150, 570, 8700, 4890});
-    DataGrid->addColumn(QStringLiteral("F_Date"), texts::ColDate, 1500);
-    DataGrid->addColumn(QStringLiteral("F_Time"), texts::ColTime, 1350);
-    DataGrid->addColumn(QStringLiteral("Girande"), texts::ColName, 3300);
-    DataGrid->setColumnLeftToRight(DataGrid->addColumn(QStringLiteral("Fax_No"), texts::ColNumber, 2100), true);
+    DataGrid->addColumn(QStringLiteral("F_Date"), texts::ColDate, 1260);
+    DataGrid->addColumn(QStringLiteral("F_Time"), texts::ColTime, 1080);
+    DataGrid->addColumn(QStringLiteral("Girande"), texts::ColName, 2100);
+    DataGrid->setColumnLeftToRight(DataGrid->addColumn(QStringLiteral("Fax_No"), texts::ColNumber, 1740), true);
+    DataGrid->setColumnTexts(DataGrid->addColumn(QStringLiteral("F_Sent"), texts::ColSent, 2100), faxes::handOverMark);
     DataGrid->setDataSource(Fax);
     connect(DataGrid, &data::DataGrid::RowColChange, this, [] { ResetIdle(); });
 
@@ -57,6 +59,7 @@ frm_Fax_List::frm_Fax_List() : Form(QStringLiteral("frm_Fax_List"))
 
 void frm_Fax_List::onLoad()
 {
+    faxes::addLogMark(modMain.Con_Phone);
     Fax->setConnectionString(modMain.Con_Phone);
     Fax->setRecordSource(QString::fromLatin1(faxes::LogStatement));
     Fax->refresh();

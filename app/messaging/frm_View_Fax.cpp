@@ -25,6 +25,7 @@ frm_View_Fax::frm_View_Fax() : Form(QStringLiteral("frm_View_Fax"))
     setSizeTw(7320, 6420);
     setShowInTaskbar(true);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
+    setWindowTitle(texts::ViewCaption);
     frame = forms::buildFrame(this, texts::ViewCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
         ResetIdle();

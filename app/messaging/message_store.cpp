@@ -74,11 +74,15 @@ qint64 sendNew(const Db& db, const User& sender, qint64 recipientId, const QStri
 
 qint64 saveNewDraft(const Db& db, qint64 senderId, const User& recipient, const QString& text)
 {
+    Transaction tx({db});
+    const QString name = recipientName(db, recipient.id);
     const Stamp s = stampOf(plat::now());
     db->execute(QStringLiteral("INSERT INTO tbl_Message_Sent (ID1, S_Date, S_Time, Girande, Matn, Draft)"
                                " VALUES (?, ?, ?, ?, ?, 1)"),
-                {senderId, s.date, s.time, blankThen(recipient.name), text});
-    return lastId(db);
+                {senderId, s.date, s.time, blankThen(name), text});
+    const qint64 id = lastId(db);
+    tx.commit();
+    return id;
 }
 
 void sendDraft(const Db& db, qint64 draftId, const User& sender, qint64 recipientId, const QString& text)
@@ -98,13 +102,16 @@ void sendDraft(const Db& db, qint64 draftId, const User& sender, qint64 recipien
 
 void saveDraft(const Db& db, qint64 draftId, qint64 senderId, const User& recipient, const QString& text)
 {
+    Transaction tx({db});
+    const QString name = recipientName(db, recipient.id);
     const Stamp s = stampOf(plat::now());
     const int changed = db->execute(
         QStringLiteral("UPDATE tbl_Message_Sent SET S_Date = ?, S_Time = ?, Girande = ?, Matn = ?"
                        " WHERE ID = ? AND ID1 = ? AND Draft = 1"),
-        {s.date, s.time, blankThen(recipient.name), text, draftId, senderId});
+        {s.date, s.time, blankThen(name), text, draftId, senderId});
     if (changed == 0)
         throw Refused(Refusal::DraftGone);
+    tx.commit();
 }
 
 void deleteMessage(const Db& db, Side side, qint64 id, qint64 ownerId)

@@ -10,8 +10,10 @@
 //
 // A send writes the sender's row and the recipient's row in one transaction.
 // The recipient is read again by ID inside that transaction, so the receive
-// row's ID1 and both rows' Girande always name one existing user. Dates,
-// times and names are stored with a leading blank; the text as typed.
+// row's ID1 and both rows' Girande always name one existing user; a draft is
+// addressed the same way, and a recipient deleted since the pick is refused
+// for a draft as for a send. Dates, times and names are stored with a leading
+// blank; the text as typed.
 //
 // Refused (below) means nothing was written and the user must act; any other
 // failure comes as plat::data::DbError, also with nothing written.
@@ -64,8 +66,9 @@ using Db = std::shared_ptr<plat::data::Database>;
 // of the sender's new row.
 qint64 sendNew(const Db& db, const User& sender, qint64 recipientId, const QString& text);
 
-// Keeps a new draft for `senderId`, addressed to `recipient`: the sender's
-// row only, with no Frestande and no receive row. Returns its ID.
+// Keeps a new draft for `senderId`, addressed to the user `recipient.id` (by
+// the name he bears now): the sender's row only, with no Frestande and no
+// receive row. Returns its ID.
 qint64 saveNewDraft(const Db& db, qint64 senderId, const User& recipient, const QString& text);
 
 // Sends the sender's draft `draftId`: the draft row becomes the sent row in

@@ -6,14 +6,32 @@ namespace reports {
 
 using plat::report::Selection;
 
+namespace {
+
+// The rows of `field` between the two bounds; none when a bound is no date
+// (a null value equals no stored one).
+Selection dateRange(const QString& field, const QString& from, const QString& to, const QString& stored)
+{
+    if (isUnfinishedDate(from) || isUnfinishedDate(to))
+        return Selection::equals(field, QVariant());
+    return Selection::between(field, QString(stored + from), QString(stored + to));
+}
+
+} // namespace
+
+bool isUnfinishedDate(const QString& typed)
+{
+    return typed.contains(u'_');
+}
+
 Selection receivedBetween(const QString& from, const QString& to)
 {
-    return Selection::between(QStringLiteral("R_Date"), QString(u' ' + from), QString(u' ' + to));
+    return dateRange(QStringLiteral("R_Date"), from, to, QStringLiteral(" "));
 }
 
 Selection remindersBetween(const QString& from, const QString& to)
 {
-    return Selection::between(QStringLiteral("R_Date"), from, to);
+    return dateRange(QStringLiteral("R_Date"), from, to, QString());
 }
 
 Selection contactWithId(const QString& id)

@@ -14,20 +14,24 @@
 
 namespace reports {
 
-// A range of Shamsi dates as typed ("____/__/__" left unfilled matches no date).
+// A range of Shamsi dates as typed into two date boxes ("yyyy/mm/dd").
 struct DateRange {
     QString from;
     QString to;
 };
 
+// One rule for every report of a date range: a date box that still holds its
+// prompt character "_" (left unfilled, or typed in part) is no date, and a
+// range with such a bound selects nothing.
+bool isUnfinishedDate(const QString& typed);
+
 // The received messages whose R_Date lies between the two typed dates, both
-// included. R_Date is stored behind one blank, so each bound gets one too; the
-// texts compare character by character, so a "_" left in a date box matches no
-// stored date.
+// included, compared as text. R_Date is stored behind one blank, so each bound
+// gets one too. An unfinished bound selects nothing.
 plat::report::Selection receivedBetween(const QString& from, const QString& to);
 
 // The reminders whose R_Date lies between the two typed dates, both included;
-// reminder dates carry no blank.
+// reminder dates carry no blank. An unfinished bound selects nothing.
 plat::report::Selection remindersBetween(const QString& from, const QString& to);
 
 // The contact whose ID is the hand-over text; a text that is no number selects no row.

@@ -18,6 +18,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
+#include "platform/data/fold.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
@@ -575,17 +576,24 @@ void frm_Setting::ListBox_Click()
     cmd_Del->setEnabled(true);
 }
 
-bool frm_Setting::groupNameTaken(const QString& name) const
+// Whether another group bears the name, compared as the searches compare
+// (plat::data::fold): ك and ک, ي and ی, the digits and the zero-width
+// non-joiner alike. The picked group (`pickedName`, renamed) is no clash.
+bool frm_Setting::groupNameTaken(const QString& name, const QString& pickedName) const
 {
     const auto db = data::Database::open(modMain.Con_Phone);
-    return db->scalar(QStringLiteral("SELECT count(*) FROM tbl_Group WHERE G_Name = ?"), {name}).toLongLong() > 0;
+    const qint64 same =
+        db->scalar(QStringLiteral("SELECT count(*) FROM tbl_Group WHERE fold(G_Name) = fold(?)"), {name}).toLongLong();
+    const bool itself = !pickedName.isNull() && data::fold(pickedName) == data::fold(name);
+    return same > (itself ? 1 : 0);
 }
 
-// Shows why a group name cannot be stored; true when it can.
-bool frm_Setting::groupNameAccepted(const QString& name, bool ownName)
+// Shows why a group name cannot be stored; true when it can. `pickedName` is
+// the stored name of the group being renamed, null for a new group.
+bool frm_Setting::groupNameAccepted(const QString& name, const QString& pickedName)
 {
     bool taken = false;
-    if (!common::guard(this, [&] { taken = !name.isEmpty() && !ownName && groupNameTaken(name); }))
+    if (!common::guard(this, [&] { taken = !name.isEmpty() && groupNameTaken(name, pickedName); }))
         return false;
     switch (settings::checkGroupName(name, taken)) {
     case settings::GroupNameCheck::Empty: dialogs::errorBox(this, tx::GroupNameRequired); return false;
@@ -599,7 +607,7 @@ void frm_Setting::cmd_Add_Click()
 {
     ResetIdle();
     const QString name = txtGroup->text().trimmed();
-    if (!groupNameAccepted(name, false))
+    if (!groupNameAccepted(name))
         return;
     data::Recordset* rs = Group->recordset();
     const bool added = common::guard(this, [&] {
@@ -624,7 +632,7 @@ void frm_Setting::cmd_Edit_Click()
     if (!rs->hasCurrentRow())
         return;
     const QString name = txtGroup->text().trimmed();
-    if (!groupNameAccepted(name, name == rs->value(QStringLiteral("G_Name")).toString()))
+    if (!groupNameAccepted(name, rs->value(QStringLiteral("G_Name")).toString()))
         return;
     const bool renamed = common::guard(this, [&] {
         rs->setValue(QStringLiteral("G_Name"), name);

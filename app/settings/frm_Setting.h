@@ -228,8 +228,8 @@ private:
     void cmd_Add_Click();
     void cmd_Edit_Click();
     void cmd_Del_Click();
-    bool groupNameTaken(const QString& name) const;
-    bool groupNameAccepted(const QString& name, bool ownName);
+    bool groupNameTaken(const QString& name, const QString& pickedName) const;
+    bool groupNameAccepted(const QString& name, const QString& pickedName = {});
 
     // Sections, each in its own file.
     void buildOccasions();         // into Frame6, beside Check14

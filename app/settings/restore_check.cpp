@@ -45,9 +45,12 @@ void checkRestorable(plat::data::Database& backup, schema::File file)
     for (const SchemaObject& o : plat::data::schemaObjects(backup))
         if (foreignCode(backup, o, file))
             throw RestoreRefused(tx::BackupForeignPart.arg(plat::isolatedLeftToRight(o.name)));
-    for (const auto& [table, columns] : schema::tables(file))
-        if (plat::data::tableColumns(backup, table) != columns)
+    // A table as the program makes it, or as an older version made it.
+    for (const auto& [table, columns] : schema::tables(file)) {
+        const auto accepted = schema::acceptedColumns(file, table);
+        if (std::find(accepted.begin(), accepted.end(), plat::data::tableColumns(backup, table)) == accepted.end())
             throw RestoreRefused(tx::BackupTableDiffers.arg(plat::isolatedLeftToRight(table)));
+    }
     if (file == schema::File::Contacts && backup.scalar(QStringLiteral("SELECT count(*) FROM tbl_User")).toInt() == 0)
         throw RestoreRefused(tx::BackupWithoutUsers);
     if (file == schema::File::Settings && backup.scalar(QStringLiteral("SELECT count(*) FROM tbl_Setting")).toInt() == 0)

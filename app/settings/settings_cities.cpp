@@ -17,6 +17,7 @@
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/clock.h"
+#include "platform/core/shamsi_months.h"
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/dialogs/messagebox.h"
@@ -71,6 +72,15 @@ void frm_Setting::buildCities()
         e->setLayoutDirection(Qt::LeftToRight); // numbers read left to right
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         e->setMaxLength(32);
+        // The Persian decimal separator, taken as the point, is shown as ".":
+        // "٫" looks like the "," that the boxes refuse.
+        connect(e, &QLineEdit::textEdited, e, [e](QString text) {
+            if (!text.contains(QChar(0x066B)))
+                return;
+            const int at = e->cursorPosition();
+            e->setText(text.replace(QChar(0x066B), QLatin1Char('.')));
+            e->setCursorPosition(at);
+        });
     }
     cmd_Add_O = forms::make<forms::XPButton>(Frame8, QStringLiteral("cmd_Add_O"), {2880, 4620, 1260, 420}, tx::Create);
     cmd_Edit_O = forms::make<forms::XPButton>(Frame8, QStringLiteral("cmd_Edit_O"), {1530, 4620, 1260, 420}, tx::Edit);
@@ -89,7 +99,7 @@ void frm_Setting::buildCities()
     CboCity = dropDown(Frame7, QStringLiteral("CboCity"), {180, 420, 2880, 330});
     forms::caption(Frame7, QStringLiteral("Label23"), tx::MonthLabel, {3120, 900, 1080, 315});
     cmbMonth = dropDown(Frame7, QStringLiteral("cmbMonth"), {1500, 900, 1560, 330});
-    cmbMonth->addItems(tx::MonthNames);
+    cmbMonth->addItems(plat::shamsiMonthNames());
     forms::caption(Frame7, QStringLiteral("Label24"), tx::DayLabel, {3120, 1380, 1080, 315});
     cmbDays = dropDown(Frame7, QStringLiteral("cmbDays"), {1500, 1380, 1560, 330});
     for (int day = 1; day <= 31; ++day)
@@ -134,8 +144,8 @@ void frm_Setting::loadCities()
         return;
     const data::Recordset* rs = Ogat1->recordset();
     T3->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("City"))).toString());
-    T4->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Tol"))).toString());
-    T5->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Arz"))).toString());
+    T4->setText(settings::coordinateText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Tol")))));
+    T5->setText(settings::coordinateText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Arz")))));
     showTimes(T4->text(), T5->text());
     LAzan->setText(tx::AnnounceAt + saved);
 }
@@ -237,8 +247,8 @@ void frm_Setting::pickCity(int entry)
     }
     rs->setAbsolutePosition(entry + 1);
     T3->setText(rs->value(QStringLiteral("City")).toString());
-    T4->setText(rs->value(QStringLiteral("Tol")).toString());
-    T5->setText(rs->value(QStringLiteral("Arz")).toString());
+    T4->setText(settings::coordinateText(rs->value(QStringLiteral("Tol"))));
+    T5->setText(settings::coordinateText(rs->value(QStringLiteral("Arz"))));
 }
 
 void frm_Setting::CboCity_Click()
@@ -266,8 +276,8 @@ void frm_Setting::previewCity(const QString& name)
     T7->clear();
     if (findCity(name)) {
         const data::Recordset* rs = Ogat1->recordset();
-        T6->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Tol"))).toString());
-        T7->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Arz"))).toString());
+        T6->setText(settings::coordinateText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Tol")))));
+        T7->setText(settings::coordinateText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Arz")))));
     }
     showTimes(T6->text(), T7->text());
 }

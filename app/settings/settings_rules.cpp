@@ -3,6 +3,7 @@
 #include "platform/core/persian_text.h"
 #include "platform/data/fold.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace settings {
@@ -86,6 +87,23 @@ std::optional<double> coordinate(const QString& text, double limit)
     return v;
 }
 
+QString coordinateText(const QVariant& stored)
+{
+    if (stored.isNull())
+        return {};
+    switch (stored.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(stored.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default: break;
+    }
+    const QString text = stored.toString();
+    const std::optional<double> v = coordinate(text, 180);
+    return v ? QString::number(*v, 'g', QLocale::FloatingPointShortest) : text;
+}
+
 CityCheck checkCity(const QString& name, const QString& longitude, const QString& latitude, bool nameTaken)
 {
     const QString n = name.trimmed();
@@ -117,7 +135,15 @@ Query occasionSearch(bool byDate, const QString& typed)
     if (byDate)
         return {QStringLiteral("SELECT * FROM tbl_Shamsi WHERE Left(fold(Date), ?) = fold(?)"),
                 {qlonglong(plat::data::fold(t).size()), t}};
-    return {QStringLiteral("SELECT * FROM tbl_Shamsi WHERE fold(Des) LIKE fold(?)"), {u'%' + t + u'%'}};
+    // "%" and "_" typed match themselves: the folded text, escaped, between two wildcards.
+    QString pattern = QStringLiteral("%");
+    for (const QChar c : plat::data::fold(t)) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            pattern += u'\\';
+        pattern += c;
+    }
+    pattern += u'%';
+    return {QStringLiteral("SELECT * FROM tbl_Shamsi WHERE fold(Des) LIKE ? ESCAPE '\\'"), {pattern}};
 }
 
 } // namespace settings

@@ -9,6 +9,7 @@
 //   switch (settings::checkCity(T3->text(), T4->text(), T5->text(), nameTaken)) { ... }
 //   if (!settings::validOccasionDate(T1->text())) ...
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <QTime>
 #include <QVariantList>
@@ -86,6 +87,11 @@ inline constexpr int MaxCityNameLength = 50;
 // from -limit to limit. Anything else ("abc", "35,7", the empty text) gives nothing.
 std::optional<double> coordinate(const QString& text, double limit);
 
+// A stored longitude or latitude as the cities page shows it: ASCII digits
+// and "." as the point, whether the file holds a number or (an older file) a
+// text that coordinate() reads; any other text as stored, nothing for null.
+QString coordinateText(const QVariant& stored);
+
 enum class CityCheck { Ok, NameMissing, NameTooLong, BadLongitude, BadLatitude, NameTaken };
 // A city as typed into the name, longitude and latitude boxes; `nameTaken`
 // tells whether another city bears the trimmed name.
@@ -99,7 +105,7 @@ bool validOccasionDate(const QString& text);
 
 // The occasions a search finds, compared with the trimmed text, both sides
 // folded (plat::data::fold): by date, those whose date starts with it; by
-// title, those whose text contains it.
+// title, those whose text contains it ("%" and "_" match themselves).
 struct Query {
     QString sql;
     QVariantList params;

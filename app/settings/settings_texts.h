@@ -99,8 +99,6 @@ inline const QString ZohrLabel = QStringLiteral(": اذان ظهر");
 inline const QString GorobLabel = QStringLiteral(": غروب خورشيد");
 inline const QString MagrebLabel = QStringLiteral(": اذان مغرب");
 inline const QString NoTime = QStringLiteral("00:00:00");
-inline const QStringList MonthNames = {"فروردين", "ارديبهشت", "خرداد", "تير",  "مرداد", "شهريور",
-                                       "مهر",     "آبان",     "آذر",   "دي", "بهمن", "اسفند"};
 
 // the occasions page
 inline const QString OccasionDetails = QStringLiteral(" جزئيات مناسبت ");
@@ -116,7 +114,7 @@ inline const QString OccasionDateTaken = QStringLiteral(".مناسبتي به ا
 
 // the colour theme
 inline const QString OtherColor = QStringLiteral("انتخاب رنگ ديگر براي پوسته");
-inline const QString ColorDialogTitle = QStringLiteral("Rurar Phone - Select Color");
+inline const QString ColorDialogTitle = QStringLiteral("انتخاب رنگ پوسته");
 
 // the users frame
 inline const QString UserNameLabel = QStringLiteral(": نام کاربري");

@@ -1,5 +1,7 @@
 #include "app/tools/sent_query.h"
 
+#include "app/reports/report_rules.h"
+
 namespace tools {
 
 Statement sentMessages(bool dateRange, const QString& from, const QString& to)
@@ -7,7 +9,7 @@ Statement sentMessages(bool dateRange, const QString& from, const QString& to)
     if (!dateRange)
         return {AllSentMessages, {}};
     // A box left (partly) unfilled is no date: nothing lies between it and the other.
-    if (from.contains(u'_') || to.contains(u'_'))
+    if (reports::isUnfinishedDate(from) || reports::isUnfinishedDate(to))
         return {AllSentMessages + QStringLiteral(" AND 0 = 1"), {}};
     return {AllSentMessages + QStringLiteral(" AND S_Date BETWEEN ? AND ?"), {u' ' + from, u' ' + to}};
 }

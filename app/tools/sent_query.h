@@ -9,8 +9,8 @@
 // lies between the two typed dates, both included. S_Date is stored with one
 // leading blank, so each bound gets one too; the dates go in only as
 // parameters and are compared as text. A bound still holding the date box's
-// prompt character "_" is no date: it matches no stored date, and the range
-// selects nothing.
+// prompt character "_" is no date, and the range selects nothing, as in the
+// other reports of a range (reports::isUnfinishedDate).
 #include "app/tools/need_search.h"
 
 #include <QString>

@@ -168,7 +168,8 @@ CREATE TABLE tbl_Fax (
     F_Time          TEXT,
     Girande         TEXT,       -- recipient's name as typed (not a user)
     Fax_No          TEXT,
-    F_Matn          TEXT        -- plain text of the page
+    F_Matn          TEXT,       -- plain text of the page
+    F_Sent          INTEGER     -- 1 handed to the fax service, 0 not; null in rows of older files
 );
 
 -- Calendar and prayer times ------------------------------------------------

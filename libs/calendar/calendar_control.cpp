@@ -2,6 +2,7 @@
 
 #include "libs/calendar/calendar_texts.h"
 #include "platform/core/clock.h"
+#include "platform/core/shamsi_months.h"
 #include "platform/core/units.h"
 #include "platform/dialogs/messagebox.h"
 
@@ -195,8 +196,7 @@ void CalendarControl::fillData()
     // Appending to an empty list would choose its first item; nothing is chosen by filling.
     const int month = cmbMonth_->currentIndex(), year = cmbYear_->currentIndex();
     const QSignalBlocker b1(cmbMonth_), b2(cmbYear_);
-    for (const char16_t* m : texts::MonthNames)
-        cmbMonth_->addItem(text(m));
+    cmbMonth_->addItems(plat::shamsiMonthNames());
     for (int y = FirstYear; y <= LastYear; ++y)
         cmbYear_->addItem(QString::number(y));
     cmbMonth_->setCurrentIndex(month);
@@ -213,7 +213,7 @@ void CalendarControl::fillData()
 QString CalendarControl::titleText() const
 {
     const QString month = cmbMonth_->currentIndex() >= 0 ? cmbMonth_->currentText()
-                          : shownMonth_ >= 1 && shownMonth_ <= 12 ? text(texts::MonthNames[shownMonth_ - 1])
+                          : shownMonth_ >= 1 && shownMonth_ <= 12 ? plat::shamsiMonthName(shownMonth_)
                                                                   : QString();
     const QString year = cmbYear_->currentIndex() >= 0 ? cmbYear_->currentText()
                          : shownYear_ > 0                 ? QString::number(shownYear_)

@@ -1,25 +1,9 @@
 #pragma once
-// The calendar library's own texts. Its names of months and weekdays are its
-// own and are shared with nothing else (its Sunday in the long date form is
+// The calendar library's own texts. Its names of weekdays are its own and
+// are shared with nothing else (its Sunday in the long date form is
 // spelled with the Arabic kaf, its weekday header with the Persian one).
 
 namespace vezidare::texts {
-
-// Farvardin first.
-inline constexpr const char16_t* MonthNames[12] = {
-    u"فروردين",
-    u"ارديبهشت",
-    u"خرداد",
-    u"تير",
-    u"مرداد",
-    u"شهريور",
-    u"مهر",
-    u"آبان",
-    u"آذر",
-    u"دي",
-    u"بهمن",
-    u"اسفند"
-};
 
 // The long date form's weekday names, Sunday first.
 inline constexpr const char16_t* WeekdayNamesSundayFirst[7] = {

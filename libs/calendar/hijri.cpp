@@ -2,6 +2,7 @@
 
 #include "libs/calendar/calendar_texts.h"
 #include "platform/core/clock.h"
+#include "platform/core/shamsi_months.h"
 
 #include <QLocale>
 
@@ -109,7 +110,7 @@ QString MiladyToHijri(const QDate& date, bool numeric)
         return QStringLiteral("%1/%2/%3").arg(twoDigits(((s.year % 100) + 100) % 100), twoDigits(s.month), twoDigits(s.day));
     // Sunday first; QDate counts Monday 1 .. Sunday 7.
     const QString weekday = QString::fromUtf16(texts::WeekdayNamesSundayFirst[date.dayOfWeek() % 7]);
-    const QString month = QString::fromUtf16(texts::MonthNames[s.month - 1]);
+    const QString month = plat::shamsiMonthName(s.month);
     // The day and the year each carry a leading blank of their own.
     return weekday + QStringLiteral("   ") + QString::number(s.day) + QLatin1Char(' ') + month + QStringLiteral("   ") +
            QString::number(s.year);

@@ -1,69 +1,25 @@
 // The control class Calendar and the library's entry points.
 #include "libs/calendar/Vezidare.h"
 #include "libs/calendar/calendar_control.h"
-#include "platform/com/control.h"
+#include "platform/com/control_object.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/server.h"
-
-#include <QPointer>
 
 using namespace plat::com;
 
 namespace vezidare {
 namespace {
 
-class Calendar final : public _Calendar, public IControl, private ObjectBase {
+class Calendar final : public ControlObject<_Calendar, CalendarControl> {
 public:
-    Calendar() : widget_(new CalendarControl())
+    Calendar() : ControlObject(new CalendarControl(), IID__Calendar)
     {
-        QObject::connect(widget_, &CalendarControl::selectDate, [this](const QString& d) {
-            raise(DISPID_SelectDate, variantBstr(d));
+        QObject::connect(object_, &CalendarControl::selectDate, [this](const QString& d) {
+            raise(DISPID_SelectDate, {variantBstr(d)});
         });
-        QObject::connect(widget_, &CalendarControl::changedYear, [this](int y) { raise(DISPID_ChangedYear, variantI2(std::int16_t(y))); });
-        QObject::connect(widget_, &CalendarControl::changedMonth, [this](int m) { raise(DISPID_ChangedMonth, variantI2(std::int16_t(m))); });
-        QObject::connect(widget_, &CalendarControl::changedDay, [this](int d) { raise(DISPID_ChangedDay, variantI2(std::int16_t(d))); });
-    }
-    ~Calendar() override
-    {
-        if (widget_) {
-            QObject::disconnect(widget_, nullptr, nullptr, nullptr);
-            widget_->hide();
-            widget_->deleteLater(); // may be inside one of its own handlers
-        }
-    }
-
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IControl) {
-            *object = static_cast<IControl*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return answerInterface(this, iid, object, {IID_IUnknown, IID_IDispatch, IID__Calendar}, static_cast<_Calendar*>(this));
-    }
-    std::uint32_t AddRef() override { return addRef(); }
-    std::uint32_t Release() override { return release(); }
-
-    // ---- IControl
-    QObject* Object() override { return widget_; }
-    HRESULT Advise(IDispatch* sink) override { return events_.advise(sink); }
-    HRESULT LoadProperties(const QVariantMap& bag, bool) override
-    {
-        if (!widget_)
-            return E_UNEXPECTED;
-        widget_->loadProperties(bag);
-        return S_OK;
-    }
-    HRESULT SaveProperties(QVariantMap* bag) override
-    {
-        if (!bag)
-            return E_POINTER;
-        if (!widget_)
-            return E_UNEXPECTED;
-        *bag = widget_->saveProperties();
-        return S_OK;
+        QObject::connect(object_, &CalendarControl::changedYear, [this](int y) { raise(DISPID_ChangedYear, {variantI2(std::int16_t(y))}); });
+        QObject::connect(object_, &CalendarControl::changedMonth, [this](int m) { raise(DISPID_ChangedMonth, {variantI2(std::int16_t(m))}); });
+        QObject::connect(object_, &CalendarControl::changedDay, [this](int d) { raise(DISPID_ChangedDay, {variantI2(std::int16_t(d))}); });
     }
 
     // ---- _Calendar
@@ -71,33 +27,21 @@ public:
     {
         if (!Year)
             return E_POINTER;
-        if (!widget_)
-            return E_UNEXPECTED;
-        widget_->fillDays(Month, *Year);
-        return S_OK;
+        return put([&] { object_->fillDays(Month, *Year); });
     }
     HRESULT get_DefaultDate(BSTR* value) override { return getText(value, &CalendarControl::defaultDate); }
     HRESULT put_DefaultDate(BSTR value) override
     {
-        if (!widget_)
-            return E_UNEXPECTED;
-        widget_->setDefaultDate(fromBstr(value));
-        return S_OK;
+        return put([&] { object_->setDefaultDate(fromBstr(value)); });
     }
     HRESULT FillData() override
     {
-        if (!widget_)
-            return E_UNEXPECTED;
-        widget_->fillData();
-        return S_OK;
+        return put([&] { object_->fillData(); });
     }
     HRESULT get_SelectedDate(BSTR* value) override { return getText(value, &CalendarControl::selectedDate); }
     HRESULT put_SelectedDate(BSTR value) override
     {
-        if (!widget_)
-            return E_UNEXPECTED;
-        widget_->setSelectedDate(fromBstr(value));
-        return S_OK;
+        return put([&] { object_->setSelectedDate(fromBstr(value)); });
     }
     HRESULT ToHijri(BSTR strDate, BSTR* result) override
     {
@@ -118,10 +62,7 @@ public:
     }
     HRESULT About() override
     {
-        if (!widget_)
-            return E_UNEXPECTED;
-        widget_->about();
-        return S_OK;
+        return put([&] { object_->about(); });
     }
 
     // ---- IDispatch
@@ -192,20 +133,10 @@ public:
     }
 
 private:
-    HRESULT getText(BSTR* value, QString (CalendarControl::*get)() const)
+    HRESULT getText(BSTR* value, QString (CalendarControl::*read)() const)
     {
-        if (!value)
-            return E_POINTER;
-        if (!widget_)
-            return E_UNEXPECTED;
-        *value = toBstr((widget_->*get)());
-        return S_OK;
+        return get(value, [&] { *value = toBstr((object_->*read)()); });
     }
-
-    void raise(DISPID id, Variant arg) { events_.raise(static_cast<_Calendar*>(this), id, {arg}); }
-
-    QPointer<CalendarControl> widget_;
-    EventSource events_;
 };
 
 

@@ -69,6 +69,8 @@ public:
         if (f < 0 || index.row() >= rows_)
             return {};
         const QVariant v = rs_->valueAt(index.row(), f);
+        if (role == Qt::DisplayRole && grid_->columns_[size_t(index.column())].texts)
+            return grid_->columns_[size_t(index.column())].texts(v);
         if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
             return role == Qt::EditRole ? QVariant(QString()) : QVariant();
         if (role == Qt::DisplayRole && grid_->columns_[size_t(index.column())].leftToRight)
@@ -273,6 +275,9 @@ void DataGrid::setColumnVisible(int column, bool visible)
     checkColumn(column, columnCount());
     columns_[size_t(column)].visible = visible;
     applyColumn(column);
+    // A grid whose columns were all hidden could not show the current row.
+    if (visible && !currentIndex().isValid())
+        followRecordset();
 }
 
 bool DataGrid::isColumnLeftToRight(int column) const
@@ -285,6 +290,13 @@ void DataGrid::setColumnLeftToRight(int column, bool on)
 {
     checkColumn(column, columnCount());
     columns_[size_t(column)].leftToRight = on;
+    model_->columnsChanged();
+}
+
+void DataGrid::setColumnTexts(int column, std::function<QString(const QVariant&)> texts)
+{
+    checkColumn(column, columnCount());
+    columns_[size_t(column)].texts = std::move(texts);
     model_->columnsChanged();
 }
 

@@ -23,7 +23,9 @@
 // never shows as "123-4567 0912". Persian text reads right to left.
 #include <QString>
 #include <QTableView>
+#include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace plat::data {
@@ -56,6 +58,9 @@ public:
     // number such as "+98 21" or "021-88" reads as it was typed.
     bool isColumnLeftToRight(int column) const;
     void setColumnLeftToRight(int column, bool on);
+    // The text a column shows for each stored value (null included), in place
+    // of the value itself; an empty function shows the value.
+    void setColumnTexts(int column, std::function<QString(const QVariant&)> texts);
 
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
@@ -79,6 +84,7 @@ private:
         double widthTwips;
         bool visible;
         bool leftToRight = false;
+        std::function<QString(const QVariant&)> texts;
     };
     friend class GridModel;
 

@@ -12,6 +12,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QListView>
+#include <QSplitter>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QTreeView>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -97,6 +104,74 @@ protected:
     }
 };
 
+// Qt's texts that its Persian catalogue leaves out: the file list's types of
+// folders, drives, links and unknown entries, and a line of the colour dialog.
+class PersianSupplement : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        struct Text {
+            const char* context;
+            const char* source;
+            const char* persian;
+        };
+        static const Text texts[] = {
+            {"QAbstractFileIconProvider", "Folder", "پوشه"},
+            {"QAbstractFileIconProvider", "Drive", "درایو"},
+            {"QAbstractFileIconProvider", "Shortcut", "میان‌بر"},
+            {"QAbstractFileIconProvider", "Unknown", "ناشناخته"},
+            {"QColorDialog", "Cursor at %1, %2, color: %3\nPress ESC to cancel",
+             "نشانگر در موقعیت %1، %2، رنگ: %3\nبرای انصراف ESC را فشار دهید"},
+        };
+        for (const Text& t : texts)
+            if (qstrcmp(context, t.context) == 0 && qstrcmp(sourceText, t.source) == 0)
+                return QString::fromUtf8(t.persian);
+        return {};
+    }
+};
+
+// In the right-to-left program the file list of the dialog is mirrored: its
+// columns stand in reverse order and a size or a date reads "KiB 1.31". The
+// list, its columns and the side panel read left to right, as paths do; the
+// side panel is as wide as its widest entry, and the columns of size, type
+// and date as wide as their contents.
+void fileListLeftToRight(QFileDialog& dlg)
+{
+    for (auto* view : {qobject_cast<QAbstractItemView*>(dlg.findChild<QTreeView*>(QStringLiteral("treeView"))),
+                       qobject_cast<QAbstractItemView*>(dlg.findChild<QListView*>(QStringLiteral("listView")))})
+        if (view)
+            view->setLayoutDirection(Qt::LeftToRight);
+    if (auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    auto* sidebar = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dlg.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (sidebar && splitter && splitter->count() == 2) {
+        sidebar->setLayoutDirection(Qt::LeftToRight);
+        // Once the dialog stands at its size.
+        QTimer::singleShot(0, sidebar, [sidebar, splitter] {
+            // Wide enough for the names beside the columns of size, type and date.
+            if (QWidget* window = splitter->window(); window->width() < 820) {
+                const QRect screen = window->screen()->availableGeometry();
+                window->resize(qMin(820, screen.width()), window->height());
+                window->move(screen.center() - window->rect().center());
+            }
+            const int wanted = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth()
+                               + sidebar->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+            const int whole = splitter->width();
+            if (splitter->sizes().value(0) < wanted && whole > 2 * wanted)
+                splitter->setSizes({wanted, whole - wanted});
+        });
+    }
+}
+
 Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
 {
     const QWidget* ownerAtStart = owner;
@@ -130,13 +205,15 @@ Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
         forms::leftToRightText(folder);
         folder->installEventFilter(new FolderPathPainter(folder));
     }
+    fileListLeftToRight(dlg);
     const QFileInfo proposed(d.fileName);
     if (!d.fileName.isEmpty() && proposed.isAbsolute()) {
         dlg.setDirectory(proposed.absolutePath());
         dlg.selectFile(proposed.fileName());
     } else {
-        if (!d.initDir.isEmpty())
-            dlg.setDirectory(d.initDir);
+        // Never the process's current folder: without a folder of its own the
+        // dialog starts in the user's home.
+        dlg.setDirectory(d.initDir.isEmpty() ? QDir::homePath() : d.initDir);
         if (!d.fileName.isEmpty())
             dlg.selectFile(d.fileName);
     }
@@ -150,6 +227,12 @@ Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
 }
 
 } // namespace
+
+QString picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
 
 QStringList nameFilters(const QString& filter)
 {
@@ -179,6 +262,11 @@ bool installPersianQtTexts()
     static QTranslator* qt = nullptr;
     if (qt)
         return true;
+    static QTranslator* supplement = nullptr;
+    if (!supplement) {
+        supplement = new PersianSupplement(QCoreApplication::instance());
+        QCoreApplication::installTranslator(supplement);
+    }
     auto* t = new QTranslator(QCoreApplication::instance());
     if (!t->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -16,7 +16,10 @@
 // default extension and does not question an existing file. In the open and
 // save dialogs the folder path and the file name read left to right. Patterns match
 // without regard to case (*.jpg finds x.JPG), as on the designs' platform.
-// fileName may be a bare name (proposed in initDir) or a full path.
+// fileName may be a bare name (proposed in initDir) or a full path; with
+// neither initDir nor a full path the dialog starts in the user's home. In the
+// right-to-left program the file list, its columns and the side panel read
+// left to right too.
 // Like the message box, a dialog whose owner window unloads while it is open
 // closes at once with OwnerGone, and a dialog asked for by an unloaded window
 // is not shown. In tests a plat::dialogs::Script (script.h) answers them.
@@ -53,6 +56,11 @@ struct FileDialog {
 [[nodiscard]] Choice<QString> saveFile(QWidget* owner, const FileDialog& d);
 [[nodiscard]] Choice<QColor> chooseColor(QWidget* owner, const QString& title = {}, const QColor& initial = {});
 [[nodiscard]] Choice<QFont> chooseFont(QWidget* owner, const QFont& initial = {}, const QString& title = {});
+
+// The user's pictures folder when it exists, else the user's home: where the
+// dialogs that open a picture start. A dialog given no initDir (and no full
+// path) starts in the user's home, never in the process's current folder.
+QString picturesFolder();
 
 // "desc|*.a;*.b|desc2|*.c" -> {"desc (*.a *.A *.b *.B)", "desc2 (*.c *.C)"}.
 QStringList nameFilters(const QString& filter);

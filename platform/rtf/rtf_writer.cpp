@@ -138,6 +138,7 @@ QByteArray run(const QTextCharFormat& format, const QFont& documentFont, QString
     const bool bold = font.bold();
     const bool italic = font.italic();
     const bool underline = format.fontUnderline() || font.underline();
+    const bool strikeOut = format.fontStrikeOut() || font.strikeOut();
 
     QByteArray out = "{\\rtlch\\fcs1\\af" + num(af) + "\\afs" + size;
     if (bold)
@@ -151,6 +152,8 @@ QByteArray run(const QTextCharFormat& format, const QFont& documentFont, QString
         out += "\\i";
     if (underline)
         out += "\\ul";
+    if (strikeOut)
+        out += "\\strike";
     out += ' ';
     appendText(out, text);
     return out + "}";

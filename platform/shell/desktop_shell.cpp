@@ -18,6 +18,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -67,8 +68,24 @@ void DesktopShell::setFetchLimits(int timeoutMs, qint64 maxBytes)
 
 // Addresses -----------------------------------------------------------------
 
+bool DesktopShell::schemeMayHaveHandler(const QString& scheme)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme});
+    return !(query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0
+             && query.readAllStandardOutput().trimmed().isEmpty());
+}
+
 bool DesktopShell::openAllowedUrl(const QUrl& url)
 {
+    // A telephone or mail address that nothing would open is refused here, so
+    // that the caller says so (a web address also has the browsers' fall-backs).
+    const QString scheme = url.scheme();
+    if ((scheme == u"tel" || scheme == u"mailto") && !schemeMayHaveHandler(scheme))
+        return false;
     // The desktop's handler is started with the address as one argument; no
     // command line is ever built from it.
     return QDesktopServices::openUrl(url);

@@ -33,6 +33,11 @@ public:
     QString clipboardText() override;
     void setClipboardImage(const QImage& image) override;
 
+    // False when the desktop's look-up of handlers (xdg-mime) names no program
+    // for addresses of `scheme` ("tel", "mailto"); true when it names one or
+    // cannot be asked.
+    static bool schemeMayHaveHandler(const QString& scheme);
+
     // The Exec= value that starts `programFile` (quoted as the desktop entry
     // format asks), or an empty text when the path cannot be written there.
     static QString desktopExec(const QString& programFile);

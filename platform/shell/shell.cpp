@@ -116,7 +116,11 @@ QUrl telUrl(const QString& number)
 {
     QUrl url;
     url.setScheme(QStringLiteral("tel"));
-    url.setPath(number, QUrl::DecodedMode);
+    QString digits;
+    for (const QChar c : number)
+        if (!c.isSpace())
+            digits += c;
+    url.setPath(digits, QUrl::DecodedMode);
     return url;
 }
 

@@ -89,10 +89,12 @@ QUrl webUrl(const QString& text);
 // "mailto:" and the address, encoded, so that nothing in it can add headers or
 // further recipients.
 QUrl mailtoUrl(const QString& address);
-// "tel:" and the number as it is, encoded.
+// "tel:" and the number without its blanks, encoded; a number of blanks
+// alone gives an address that is refused.
 QUrl telUrl(const QString& number);
 
-// current().openUrl() of the addresses above.
+// current().openUrl() of the addresses above; false when nothing was opened
+// (refused, or the desktop has no handler), which the caller says to the user.
 bool openWebAddress(const QString& text);
 bool openMailAddress(const QString& address);
 bool dial(const QString& number);

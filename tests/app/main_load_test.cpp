@@ -207,6 +207,30 @@ TEST_F(MainLoad, PrayerPopupOpensAtTheComputedSecondAndClosesAfterFortySeconds)
     EXPECT_EQ(modMain.Idle_Count, 5) << "announcements are no user action";
 }
 
+// The announcement box of the settings switches this PC's pop-ups off and on,
+// as stored at the moment; a moment passed while off is not announced later.
+TEST_F(MainLoad, TheAnnouncementSettingSwitchesThePopupsOffAndOn)
+{
+    frm_Main* w = open();
+    const QStringList t = times();
+    const auto reach = [&](int moment) {
+        clock.set(QDateTime(clock.now().date(), QTime::fromString(t[moment], "HH:mm:ss").addSecs(-1)));
+        w->TOgat->fire();
+        clock.advanceMs(1200);
+        w->TOgat->fire();
+    };
+    setSetting("Elame_Azan", false);
+    reach(2);
+    EXPECT_FALSE(forms::find<frm_Azan>()) << "off";
+    setSetting("Elame_Azan", true);
+    clock.advanceSecs(5);
+    w->TOgat->fire();
+    EXPECT_FALSE(forms::find<frm_Azan>()) << "the moment passed while off stays unannounced";
+    reach(3);
+    ASSERT_TRUE(forms::find<frm_Azan>()) << "on again";
+    EXPECT_EQ(modMain.Azan_Event, "gkhorshid");
+}
+
 TEST_F(MainLoad, ALateTickStillAnnouncesAndEveryMomentHasItsText)
 {
     frm_Main* w = open();

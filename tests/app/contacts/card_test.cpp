@@ -60,10 +60,8 @@ TEST_F(Card, ShowsTheContactWithItsCommandsAndDialIcons)
     EXPECT_EQ(w->XTab->currentPage(), 0);
 
     click(w->dialIcon(1));
-    click(w->dialIcon(9));
-    ASSERT_EQ(shell.opened.size(), 2);
+    ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_EQ(shell.opened[0].toString(), "tel:021-88");
-    EXPECT_EQ(shell.opened[1].scheme(), "tel");
 
     click(w->LA);
     EXPECT_EQ(w->XTab->currentPage(), 1);
@@ -135,6 +133,34 @@ TEST_F(Card, MailAndWebAddressesAreOpenedOnlyAsTheyShouldBe)
         ASSERT_EQ(shell.opened.size(), 1);
         EXPECT_EQ(shell.opened[0].scheme(), "mailto");
         EXPECT_FALSE(shell.opened[0].hasQuery());
+    }
+}
+
+TEST_F(Card, DialMailAndWebThatTheDesktopCannotOpenAreSaidInABox)
+{
+    const qlonglong id = addContact({{"FName", "x"}, {"H_Tel", "021 8888-1234"}, {"W_Tel", "  "},
+                                     {"Email", "a@x.ir"}, {"Website", "www.x.ir"}});
+    frm_Details* w = open(id);
+    click(w->dialIcon(1));
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened[0].toString(), "tel:0218888-1234");
+    // A number of blanks alone has nothing to dial.
+    script.answerBox(1);
+    click(w->dialIcon(4));
+    EXPECT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(script.shown().last().prompt, contacts::messages::DialFailed);
+
+    shell.openSucceeds = false;
+    const std::pair<QWidget*, QString> commands[] = {{w->dialIcon(1), contacts::messages::DialFailed},
+                                                     {w->cmd_Email, contacts::messages::MailFailed},
+                                                     {w->cmd_Website, contacts::messages::WebFailed}};
+    for (const auto& [command, message] : commands) {
+        const auto boxes = script.shown().size();
+        script.answerBox(1);
+        click(command);
+        ASSERT_EQ(script.shown().size(), boxes + 1) << message.toStdString();
+        EXPECT_EQ(script.shown().last().prompt, message);
+        EXPECT_TRUE(w->isEnabled());
     }
 }
 

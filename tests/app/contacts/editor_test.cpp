@@ -7,12 +7,14 @@
 #include "app/contacts/frm_Contacts.h"
 #include "app/contacts/frm_Edit.h"
 #include "contacts_fixture.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/data/data_control.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/xpbutton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace contactstest;
@@ -89,6 +92,7 @@ TEST_F(Editors, NewContactSavesEveryDerivedColumnAndCloses)
     w->Cbo->setCurrentIndex(2);
     script.answerOpen(pictureFile());
     w->cmd_Pic->click();
+    EXPECT_EQ(script.shown().last().initDir, plat::dialogs::picturesFolder()); // never the current folder
     EXPECT_EQ(w->Male->picture().size(), QSize(37, 41));
     EXPECT_TRUE(w->cmd_Save->isEnabled());
     w->cmd_Save->click();
@@ -309,7 +313,7 @@ TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
     const qlonglong id = addContact({{"FName", "رضا"}, {"Group", "قدیمی"}, {"T_Tavalod", "12/05/1370"},
                                      {"Sex", "نامعلوم"}, {"Picture", photo}});
     frm_Edit* w = openEdit(id);
-    EXPECT_EQ(w->Cbo->currentIndex(), 0);
+    EXPECT_EQ(w->Cbo->currentText(), "قدیمی");
     EXPECT_EQ(w->T5->text(), texts::EmptyDate);
     EXPECT_TRUE(w->Opt1->isChecked());
     // The stored picture shows although the group is not in the list.
@@ -322,13 +326,13 @@ TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
     w->cmd_Cancel->click();
     EXPECT_EQ(stored(id, "Picture"), QVariant(photo));
 
-    // Removing and saving stores the empty text; the group becomes "no group".
+    // Removing and saving stores the empty text; the group is kept.
     w = openEdit(id);
     click(w->cmd_Del);
     w->cmd_Save->click();
     EXPECT_EQ(stored(id, "Picture"), QVariant(""));
-    EXPECT_EQ(stored(id, "Group"), QVariant(texts::NoGroup));
-    EXPECT_EQ(stored(id, "V_Group"), QVariant(" " + texts::NoGroup));
+    EXPECT_EQ(stored(id, "Group"), QVariant("قدیمی"));
+    EXPECT_EQ(stored(id, "V_Group"), QVariant(" قدیمی"));
     EXPECT_EQ(stored(id, "Sex"), QVariant(texts::SexMan));
     EXPECT_EQ(stored(id, "T_Tavalod"), QVariant(texts::EmptyDate));
 
@@ -339,6 +343,49 @@ TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
     EXPECT_TRUE(w->Female1->isVisible());
     EXPECT_FALSE(w->Male->isVisible());
     w->cmd_Cancel->click();
+}
+
+TEST_F(Editors, TheStoredGroupIsKeptUnlessAnotherIsPickedAndNoChoiceStoresNone)
+{
+    addGroup("دوستان");
+    addGroup("همکاران فروش"); // renamed from "همکاران"
+    struct Case {
+        QVariant stored;
+        const char* pick; // nullptr: the picker is left alone; "": the "no choice" entry
+        const char* shown;
+        const char* saved;
+    };
+    const QString none = texts::NoGroup;
+    const Case cases[] = {
+        {"همکاران", nullptr, "همکاران", "همکاران"},
+        {"قدیمی", nullptr, "قدیمی", "قدیمی"},
+        {"قدیمی", "دوستان", "قدیمی", "دوستان"},
+        {"قدیمی", "", "قدیمی", ""},
+        {"دوستان", nullptr, "دوستان", "دوستان"},
+        {"دوستان", "", "دوستان", ""},
+        {none, nullptr, "<بدون انتخاب>", ""},
+        {"", nullptr, "<بدون انتخاب>", ""},
+        {QVariant(), nullptr, "<بدون انتخاب>", ""},
+    };
+    for (const Case& c : cases) {
+        const qlonglong id = addContact({{"FName", "رضا"}});
+        folder.phone()->execute("UPDATE tbl_Contacts SET \"Group\" = ? WHERE ID = ?", {c.stored, id});
+        frm_Edit* w = openEdit(id);
+        const std::string what = c.stored.toString().toStdString() + " / " + (c.pick ? c.pick : "-");
+        EXPECT_EQ(w->Cbo->currentText(), QString::fromUtf8(c.shown)) << what;
+        if (c.pick)
+            w->Cbo->setCurrentIndex(*c.pick ? w->Cbo->findText(QString::fromUtf8(c.pick)) : 0);
+        w->cmd_Save->click();
+        EXPECT_EQ(stored(id, "Group"), QVariant(QString::fromUtf8(c.saved))) << what;
+        EXPECT_EQ(stored(id, "V_Group"), QVariant(" " + QString::fromUtf8(c.saved))) << what;
+    }
+
+    // A new contact filed under "no choice" has no group.
+    frm_Add* add = openAdd();
+    type(add->T1, "کاوه");
+    add->Cbo->setCurrentIndex(0);
+    add->cmd_Save->click();
+    EXPECT_EQ(folder.phone()->scalar("SELECT \"Group\" FROM tbl_Contacts WHERE FName = 'کاوه'"), QVariant(""));
 }
 
 TEST_F(Editors, BlankFormKeepsTheContactAndTheFieldsNotShown)
@@ -399,4 +446,36 @@ TEST_F(Editors, ContactChangedOrDeletedOnAnotherPC)
     EXPECT_EQ(script.shown().last().prompt, contacts::messages::RowChanged);
     EXPECT_FALSE(plat::forms::find<frm_Edit>());
     EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+}
+
+TEST_F(Editors, EscClosesAnOpenListFirstAndThenTheEditor)
+{
+    const qlonglong id = addContact({{"FName", "علی"}});
+    const std::function<contacts::ContactEditor*()> opens[] = {[this] { return openAdd(); },
+                                                                [this, id] { return openEdit(id); }};
+    for (const auto& open : opens) {
+        QPointer<contacts::ContactEditor> w = open();
+        const QString name = w->objectName();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        type(w->T2, "کریمی");
+        for (const char* list : {"Cbo", "Cbo3", "Cbo8"}) {
+            w->findChild<QComboBox*>(list)->showPopup();
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_TRUE(popup) << list;
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+            settle();
+            ASSERT_TRUE(w && plat::forms::findByName(name)) << name.toStdString() << " " << list;
+            EXPECT_FALSE(QApplication::activePopupWidget()) << list;
+            EXPECT_EQ(w->T2->text(), "کریمی");
+        }
+        // With no list open, Esc is the cancel button's: nothing is written.
+        QWidget* at = name == "frm_Add" ? (QWidget*)w->T13 : (QWidget*)w->Cbo3;
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(plat::forms::findByName(name));
+    }
+    EXPECT_EQ(contactCount(), 1);
+    EXPECT_EQ(stored(id, "LName"), QVariant());
 }

@@ -163,6 +163,38 @@ TEST_F(List, PicturesFollowTheRowsTheCurrentRowAndTheRights)
     EXPECT_EQ(state(), "00000010");
 }
 
+TEST_F(List, TheRowTheCommandsActOnIsTheHighlightedOne)
+{
+    const qlonglong sara = addContact({{"FName", "Sara"}, {"LName", "Miller"}});
+    const auto highlighted = [](frm_Contacts* w) {
+        const QModelIndexList rows = w->DataGrid->selectionModel()->selectedRows();
+        return rows.size() == 1 && rows[0].row() == w->DataGrid->currentIndex().row()
+                   ? w->Contact->recordset()->valueAt(rows[0].row(), w->Contact->recordset()->fieldIndex("ID")).toLongLong()
+                   : -1;
+    };
+    // Opened afresh, and again after the lock: the first row, highlighted.
+    for (int opening = 0; opening < 2; ++opening) {
+        frm_Contacts* w = open();
+        EXPECT_EQ(current(w), ali) << opening;
+        EXPECT_EQ(highlighted(w), ali) << opening;
+        testsupport::unloadAllWindows();
+    }
+    frm_Contacts* w = open();
+    moveTo(w, sara);
+    EXPECT_EQ(highlighted(w), sara);
+    script.answerBox(plat::dialogs::texts::NoCaption);
+    click(w->cmd_Del);
+    EXPECT_EQ(script.shown().last().prompt,
+              texts::DeletePromptNamed.arg(QChar(0x2068) + QString("Sara Miller") + QChar(0x2069)));
+    // An organisation without names is named by the organisation; a contact
+    // with neither is "this contact".
+    moveTo(w, firm);
+    script.answerBox(plat::dialogs::texts::NoCaption);
+    click(w->cmd_Del);
+    EXPECT_EQ(script.shown().last().prompt, texts::DeletePromptNamed.arg(QChar(0x2068) + QString("آلفا") + QChar(0x2069)));
+    EXPECT_EQ(contacts::deletePrompt(" ", "", ""), texts::DeletePrompt);
+}
+
 TEST_F(List, SearchModesAndTheirControls)
 {
     frm_Contacts* w = open();
@@ -282,13 +314,14 @@ TEST_F(List, SortIsKeptInTheSettingsByTheClosePicture)
     EXPECT_EQ(setting("Color_Theme").toInt(), 255);
 }
 
-TEST_F(List, DeleteAsksFirstAndAFailureIsShown)
+TEST_F(List, DeleteAsksFirstNamingTheContactAndAFailureIsShown)
 {
     frm_Contacts* w = open();
     moveTo(w, zahra);
     script.answerBox(plat::dialogs::texts::NoCaption);
     click(w->cmd_Del);
-    EXPECT_EQ(script.shown().last().prompt, texts::DeletePrompt);
+    const QString isolatedZahra = QChar(0x2068) + QString("زهرا احمدی") + QChar(0x2069);
+    EXPECT_EQ(script.shown().last().prompt, texts::DeletePromptNamed.arg(isolatedZahra));
     EXPECT_EQ(script.shown().last().title, texts::DeleteTitle);
     EXPECT_EQ(contactCount(), 3);
     EXPECT_TRUE(w->isEnabled());
@@ -298,10 +331,10 @@ TEST_F(List, DeleteAsksFirstAndAFailureIsShown)
     EXPECT_EQ(contactCount(), 2);
     EXPECT_EQ(w->LCount->text(), "2");
     EXPECT_TRUE(w->isEnabled());
-    EXPECT_EQ(current(w), -1);
-    EXPECT_FALSE(w->cmd_Email->isEnabled());
-    click(w->cmd_Del); // no current row: nothing is asked or deleted
-    EXPECT_EQ(contactCount(), 2);
+    // The first row is current again, highlighted, with its own pictures.
+    EXPECT_EQ(current(w), ali);
+    EXPECT_EQ(w->DataGrid->currentIndex().row(), 0);
+    EXPECT_TRUE(w->cmd_Email->isEnabled());
 
     // Deleted on another PC meanwhile.
     moveTo(w, firm);
@@ -367,7 +400,8 @@ TEST_F(List, AddFromTheListMovesToTheNewContactUnlessTheSearchLeavesItOut)
     w->hide();
     w->show();
     EXPECT_EQ(ids(w), Ids{zahra});
-    EXPECT_EQ(current(w), -1);
+    EXPECT_EQ(current(w), zahra); // none chosen: the first row
+    EXPECT_EQ(w->DataGrid->currentIndex().row(), 0);
     EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
 }
 
@@ -381,6 +415,12 @@ TEST_F(List, MailFaxProfilePrintAndTheCard)
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_EQ(shell.opened[0].scheme(), "mailto");
     EXPECT_FALSE(shell.opened[0].hasQuery()); // the address cannot add a header
+    // A desktop without a mail program: said in a box.
+    shell.openSucceeds = false;
+    script.answerBox(1);
+    click(w->cmd_Email);
+    EXPECT_EQ(script.shown().last().prompt, contacts::messages::MailFailed);
+    shell.openSucceeds = true;
 
     click(w->cmd_Fax);
     auto* fax = plat::forms::find<frm_Fax>();

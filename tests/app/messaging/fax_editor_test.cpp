@@ -10,11 +10,13 @@
 #include "platform/fax/spool_fax.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/xpbutton.h"
+#include "platform/rtf/rtf_writer.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextBlock>
@@ -103,6 +105,7 @@ TEST_F(FaxEditor, ASendLogsTheFaxSavesThePageAndHandsItToTheService)
     EXPECT_EQ(rows[0].value("Girande"), QString::fromUtf8(" شرکت \"نمونه\""));
     EXPECT_EQ(rows[0].value("Fax_No"), " 02188776655");
     EXPECT_EQ(rows[0].value("F_Matn"), QString::fromUtf8("سلام دوست عزیز\n")) << "the text without the picture";
+    EXPECT_EQ(rows[0].value("F_Sent"), 1) << "handed to the service";
 
     ASSERT_EQ(fax.submitted.size(), 1u);
     const plat::fax::FaxJob& job = fax.submitted[0].job;
@@ -218,6 +221,7 @@ TEST_F(FaxEditor, AFailedHandOverIsToldByNameAndTheLogRowStays)
         click(w->cmd_Send);
         EXPECT_EQ(script.shown().last().prompt, *c.prompt);
         EXPECT_EQ(logCount(), rows + 1) << "the row written before the hand-over stays";
+        EXPECT_EQ(logRows().last().value("F_Sent"), 0) << "marked as not handed over";
     }
 
     // A body or a page that cannot be written is not handed over.
@@ -231,6 +235,7 @@ TEST_F(FaxEditor, AFailedHandOverIsToldByNameAndTheLogRowStays)
         click(w->cmd_Send);
         EXPECT_EQ(script.shown().last().prompt, *prompt);
         EXPECT_EQ(fax.submitted.size(), jobs);
+        EXPECT_EQ(logRows().last().value("F_Sent"), 0);
         QDir().rmdir(path);
     }
 }
@@ -306,17 +311,29 @@ TEST_F(FaxEditor, FormattingCommandsWorkOnTheSelection)
         EXPECT_EQ(doc->firstBlock().blockFormat().alignment(), a.alignment);
     }
 
-    // The font dialog: name, bold, italic and size go to the selection; a
-    // cancelled dialog changes nothing.
+    // The font dialog: name, bold, italic, size and the effects it offers go
+    // to the selection and to the page sent; a cancelled dialog changes nothing.
     select(w, 4, 7);
     QFont chosen("DejaVu Serif", 18);
     chosen.setBold(true);
+    chosen.setUnderline(true);
+    chosen.setStrikeOut(true);
     script.answerFont(chosen);
     click(w->cmd_Font);
     EXPECT_EQ(formatAt(5).fontFamilies().toStringList().value(0), "DejaVu Serif");
     EXPECT_EQ(formatAt(5).fontPointSize(), 18);
     EXPECT_EQ(formatAt(5).fontWeight(), QFont::Bold);
     EXPECT_FALSE(formatAt(5).fontItalic());
+    EXPECT_TRUE(formatAt(5).fontUnderline());
+    EXPECT_TRUE(formatAt(5).fontStrikeOut());
+    EXPECT_TRUE(plat::rtf::toRtf(*doc).contains("\\b\\ul\\strike def}"));
+    select(w, 4, 7);
+    chosen.setUnderline(false);
+    chosen.setStrikeOut(false);
+    script.answerFont(chosen);
+    click(w->cmd_Font);
+    EXPECT_FALSE(formatAt(5).fontUnderline());
+    EXPECT_FALSE(formatAt(5).fontStrikeOut());
     script.cancel(Script::Kind::Font);
     select(w, 0, 3);
     click(w->cmd_Font);
@@ -355,6 +372,29 @@ TEST_F(FaxEditor, PicturesThatAreNoneOrTooWideAreRefusedOrFitted)
     EXPECT_NEAR(c.charFormat().toImageFormat().width(), 604.7, 0.5);
     EXPECT_NEAR(c.charFormat().toImageFormat().height(), 120.9, 0.5);
     EXPECT_EQ(script.pending(), 0);
+}
+
+// The open dialog lists the formats that the editor reads, PNG among them, and
+// the hint says what the editor does with a picture too large for the page.
+TEST(FaxPictures, TheFilterListsWhatIsReadAndTheHintWhatIsDone)
+{
+    QStringList readable;
+    for (const QByteArray& f : QImageReader::supportedImageFormats())
+        readable << QString::fromLatin1(f).toLower();
+    const QStringList parts = texts::PictureFilter.split('|');
+    ASSERT_EQ(parts.size() % 2, 0);
+    QStringList listed;
+    for (int i = 1; i < parts.size(); i += 2)
+        for (const QString& pattern : parts[i].split(';'))
+            listed << pattern.mid(2).toLower();
+    for (const QString& suffix : listed)
+        EXPECT_TRUE(readable.contains(suffix)) << suffix.toStdString();
+    for (const char* common : {"png", "jpg", "jpeg", "gif", "bmp"})
+        EXPECT_TRUE(listed.contains(common)) << common;
+
+    EXPECT_FALSE(texts::Hint.contains(QString::fromUtf8("گوشه"))) << "no dragging of corners";
+    EXPECT_TRUE(texts::Hint.contains(QString::fromUtf8("16 سانتي متر")));
+    EXPECT_TRUE(texts::Hint.contains(QString::fromUtf8("کوچک مي شود"))) << "it is made smaller";
 }
 
 TEST_F(FaxEditor, ReceivingAnswersOnTheFirstDeviceOrSaysThatNoneAnswers)

@@ -54,9 +54,9 @@ TEST_F(FaxLog, ListsEveryFaxByDateAndDeletesAfterTheQuestion)
     w = open();
     EXPECT_TRUE(rowButtons(w));
     const plat::data::DataGrid* grid = w->DataGrid;
-    ASSERT_EQ(grid->columnCount(), 4);
-    const QStringList captions{texts::ColDate, texts::ColTime, texts::ColName, texts::ColNumber};
-    for (int c = 0; c < 4; ++c)
+    ASSERT_EQ(grid->columnCount(), 5);
+    const QStringList captions{texts::ColDate, texts::ColTime, texts::ColName, texts::ColNumber, texts::ColSent};
+    for (int c = 0; c < 5; ++c)
         EXPECT_EQ(grid->columnCaption(c), captions[c]);
     EXPECT_EQ(w->Fax->recordset()->valueAt(0, 0).toLongLong(), earlier);
     EXPECT_EQ(w->Fax->recordset()->valueAt(1, 0).toLongLong(), later);
@@ -176,4 +176,41 @@ TEST_F(FaxLog, AQuestionAnsweredAfterTheLockClosedTheLogDoesNothing)
     settle();
     EXPECT_FALSE(find<frm_Fax_List>());
     EXPECT_EQ(logCount(), 1);
+}
+
+// The task bar names each fax window by its caption, not by the program's file.
+TEST_F(FaxLog, EachFaxWindowHasItsCaptionAsWindowTitle)
+{
+    EXPECT_EQ(openWindow<frm_Fax>()->windowTitle(), texts::FaxCaption);
+    EXPECT_EQ(openWindow<frm_Fax_List>()->windowTitle(), texts::ListCaption);
+    EXPECT_EQ(openWindow<frm_View_Fax>()->windowTitle(), texts::ViewCaption);
+}
+
+// Each fax is marked as handed to the fax service or not; the rows of a log
+// from before the mark (an older file, which gets the column when the log
+// opens) have none.
+TEST_F(FaxLog, TheLogMarksWhichFaxesWereHandedOver)
+{
+    folder.phone()->executeScript("DROP TABLE tbl_Fax; CREATE TABLE tbl_Fax (ID INTEGER PRIMARY KEY AUTOINCREMENT, F_Date TEXT, F_Time TEXT, "
+                            "Girande TEXT, Fax_No TEXT, F_Matn TEXT);");
+    const qlonglong old = addLogRow(" 1402/05/16", " 08:00:00", " a", " 021", "old");
+    frm_Fax_List* w = open();
+    ASSERT_NO_THROW(folder.phone()->scalar("SELECT count(F_Sent) FROM tbl_Fax")) << "the log took the column";
+    click(w->frame.cmd_Exit);
+    settle();
+
+    const qlonglong handed = addLogRow(" 1402/05/17", " 08:00:00", " b", " 022", "handed");
+    const qlonglong failed = addLogRow(" 1402/05/18", " 08:00:00", " c", " 023", "failed");
+    folder.phone()->execute("UPDATE tbl_Fax SET F_Sent = 1 WHERE ID = ?", {handed});
+    folder.phone()->execute("UPDATE tbl_Fax SET F_Sent = 0 WHERE ID = ?", {failed});
+    w = open();
+    const QAbstractItemModel* m = w->DataGrid->model();
+    const struct {
+        qlonglong id;
+        QString mark;
+    } rows[] = {{old, QString()}, {handed, texts::Handed}, {failed, texts::NotHanded}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(w->Fax->recordset()->valueAt(r, 0).toLongLong(), rows[r].id);
+        EXPECT_EQ(m->index(r, 4).data().toString(), rows[r].mark) << r;
+    }
 }

@@ -161,13 +161,20 @@ TEST_F(Store, ADraftThatVanishedOrWasSentElsewhereIsRefusedAndNothingIsWritten)
     EXPECT_EQ(row(kSentTable, sentElsewhere)["Matn"], "b");
     EXPECT_EQ(row(kSentTable, someoneElses)["Matn"], "c");
 
-    // A draft whose recipient was deleted stays a draft.
+    // A recipient deleted meanwhile: no send, no draft saved again, no new
+    // draft; the draft stays as it was.
     const qint64 draft = keep(me, b.name, "d", true);
     folder.phone()->execute("DELETE FROM tbl_User WHERE ID = ?", {b.id});
+    const int sentRows = count(kSentTable);
     EXPECT_EQ(refusalOf([&] { sendDraft(messageDatabase(), draft, sender(), b.id, "new"); }),
+              Refusal::RecipientGone);
+    EXPECT_EQ(refusalOf([&] { saveDraft(messageDatabase(), draft, me.id, {b.id, b.name}, "new"); }),
+              Refusal::RecipientGone);
+    EXPECT_EQ(refusalOf([&] { saveNewDraft(messageDatabase(), me.id, {b.id, b.name}, "new"); }),
               Refusal::RecipientGone);
     EXPECT_EQ(row(kSentTable, draft)["Draft"], true);
     EXPECT_EQ(row(kSentTable, draft)["Matn"], "d");
+    EXPECT_EQ(count(kSentTable), sentRows);
     EXPECT_EQ(count(kReceiveTable), 0);
 }
 

@@ -5,6 +5,8 @@
 #include "app/messaging/message_texts.h"
 #include "platform/dialogs/texts.h"
 
+#include <QPointer>
+
 using namespace message_tests;
 using namespace plat;
 namespace texts = messaging::texts;
@@ -239,4 +241,34 @@ TEST_F(Writer, ADraftThatVanishedMeanwhileIsRefusedAndNothingIsWritten)
     EXPECT_EQ(count(kReceiveTable), 0) << "no receive row without its sent row";
     EXPECT_EQ(forms::find<frm_DRF_Sent>(), w);
     EXPECT_EQ(w->T1->toPlainText(), "text");
+}
+
+// A draft, new or saved again, to a user deleted after the pick is refused as a
+// send is: said so, the list read again, the text kept, nothing written.
+TEST_F(Writer, ADraftToARecipientDeletedMeanwhileIsRefusedAsASendIs)
+{
+    const qint64 draft = keep(me, "بهرام", "old", true);
+    frm_New_Msg* composer = openComposer();
+    pick(composer->DCombo, "بهرام");
+    composer->T1->setPlainText("new draft");
+    frm_DRF_Sent* window = openDraft(draft);
+    pick(window->DCombo, "بهرام");
+    window->T1->setPlainText("again");
+    folder.phone()->execute("DELETE FROM tbl_User WHERE ID = ?", {bahram.id});
+
+    for (QPointer<MessageWriter> w : {QPointer<MessageWriter>(composer), QPointer<MessageWriter>(window)}) {
+        const qsizetype boxes = script.shown().size();
+        script.answerBox(dialogs::texts::OkCaption);
+        w->cmd_Draft->click();
+        ASSERT_TRUE(w && !w->isUnloaded()) << "the window stays";
+        ASSERT_EQ(script.shown().size(), boxes + 1);
+        EXPECT_EQ(script.shown().last().prompt, texts::RecipientGone) << w->objectName().toStdString();
+        EXPECT_EQ(w->DCombo->count(), 1) << "the list read again";
+        EXPECT_FALSE(canWrite(w));
+    }
+    EXPECT_EQ(composer->T1->toPlainText(), "new draft");
+    EXPECT_EQ(window->T1->toPlainText(), "again");
+    EXPECT_EQ(count(kSentTable), 1);
+    EXPECT_EQ(row(kSentTable, draft)["Matn"], "old");
+    EXPECT_EQ(count(kReceiveTable), 0);
 }

@@ -29,14 +29,23 @@ TEST(ReportRules, TheOrientationPicksLayoutZoomAndTitle)
 
 TEST(ReportRules, SelectionsCarryTheStoredFormOfTheirField)
 {
-    const auto received = receivedBetween("1392/03/01", "____/__/__");
+    const auto received = receivedBetween("1392/03/01", "1392/03/31");
     EXPECT_EQ(received.field, "R_Date");
     EXPECT_TRUE(received.range);
     EXPECT_EQ(received.from, " 1392/03/01") << "received dates are stored behind a blank";
-    EXPECT_EQ(received.to, " ____/__/__");
+    EXPECT_EQ(received.to, " 1392/03/31");
     const auto reminders = remindersBetween("1392/03/01", "1392/03/31");
     EXPECT_EQ(reminders.from, "1392/03/01") << "reminder dates carry no blank";
     EXPECT_EQ(reminders.to, "1392/03/31");
+
+    // A bound still holding "_" is no date: the selection asks for a null date,
+    // which no row has.
+    for (const auto& [from, to] : {std::pair{"1392/03/01", "1392/04/__"}, std::pair{"____/__/__", "1392/03/31"}}) {
+        for (const auto& s : {receivedBetween(from, to), remindersBetween(from, to)}) {
+            EXPECT_FALSE(s.range) << from << " " << to;
+            EXPECT_FALSE(s.from.isValid());
+        }
+    }
 
     EXPECT_EQ(contactWithId(" 42").from, QVariant(42LL));
     EXPECT_FALSE(contactWithId("").from.isValid()) << "no number selects no row";

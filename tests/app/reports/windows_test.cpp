@@ -162,6 +162,38 @@ TEST_F(ReportWindows, SentMessagesComeFromTheToolsSelectionOrTheCentresList)
     EXPECT_FALSE(modMain.Report_From_Msg);
 }
 
+// One rule for the three reports of a range: a date box still holding "_"
+// selects nothing, whichever box it is and however much of it was typed.
+TEST_F(ReportWindows, AHalfTypedDateSelectsNothingInEveryReportOfARange)
+{
+    using Box = plat::forms::MaskEdBox* frm_Tools::*;
+    const struct {
+        QRadioButton* frm_Tools::*option;
+        Box from;
+        Box to;
+        plat::forms::XPButton* frm_Tools::*button;
+        const char* window;
+        const char* rows; // what each of its rows prints
+    } reports[] = {
+        {&frm_Tools::Opt2, &frm_Tools::T1, &frm_Tools::T2, &frm_Tools::cmd_R_Print, "frm_R_Report", "rem000"},
+        {&frm_Tools::Opt4, &frm_Tools::T3, &frm_Tools::T4, &frm_Tools::cmd_I_Print, "frm_I_Report", "recv000"},
+        {&frm_Tools::Opt6, &frm_Tools::T5, &frm_Tools::T6, &frm_Tools::cmd_S_Print, "frm_S_Report", "sent000"},
+    };
+    const std::pair<const char*, const char*> ranges[] = {
+        {"1392/01/01", "1392/12/__"}, {"1392/01/01", "1392/1_/__"}, {"1392/__/__", "1392/12/29"}};
+    for (const auto& r : reports) {
+        frm_Tools* t = tools();
+        // The whole year first: the report has rows to leave out.
+        range(t->*r.option, t->*r.from, "1392/01/01", t->*r.to, "1392/12/29");
+        ASSERT_TRUE(has(fromTools(r.button, r.window), r.rows)) << r.window;
+        for (const auto& [from, to] : ranges) {
+            range(tools()->*r.option, tools()->*r.from, from, tools()->*r.to, to);
+            ASSERT_EQ((tools()->*r.to)->text(), to);
+            EXPECT_FALSE(has(fromTools(r.button, r.window), r.rows)) << r.window << " " << from << " " << to;
+        }
+    }
+}
+
 TEST_F(ReportWindows, TheProfilePrintsTheContactOfSelIdWithItsPictureAndTheSettingsTexts)
 {
     QImage photo(600, 800, QImage::Format_RGB32);

@@ -57,6 +57,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -81,10 +82,8 @@ void fill(testsupport::ProgramFolder& folder)
     addContact(folder, {{"FName", "Sara"}, {"LName", "Miller"}, {"Sex", "زن"}, {"Company", "Pars Oil Co."},
                         {"Mobile", "+98 912 765 4321"}});
     addContact(folder, {{"FName", "رضا"}, {"LName", "محمدی‌نژاد"}, {"Group", "دوستان"}, {"Mobile1", "09190001122"}});
-    // The list's columns: the names, the organisation and two numbers.
-    folder.setting()->execute("UPDATE tbl_Setting SET C_Full = 0, C_Group = 0, C_Sex = 0, C_H_Tel1 = 0, "
-                              "C_W_Tel = 0, C_W_Tel1 = 0, C_Mobile1 = 0, C_FName_W = 1200, C_LName_W = 1500, "
-                              "C_Company_W = 1800, C_H_Tel_W = 2100, C_Mobile_W = 2400");
+    // The settings stay as a new installation has them: the pictures show the
+    // windows as the program starts.
     folder.phone()->execute(
         "INSERT INTO tbl_Reminder (ID, Subject, Subject_V, Matn, R_Type, View_Type, R_Date, R_Hour, R_Min, R_Time, "
         "R_Pause, Count, U_Creator) VALUES (1, 'جلسه هيئت مديره', ' جلسه هيئت مديره', "
@@ -235,11 +234,22 @@ int main(int argc, char** argv)
     fax->T2->setText(QStringLiteral("02166554434"));
     fax->putText(QStringLiteral("با سلام\nفهرست قیمت‌های سه ماهه پیوست است. لطفا پس از بررسی با شماره 021-88776655 تماس بگیرید."));
     shots.take(fax);
-    for (const char* row : {"علی کریمی|02166554434|1403/03/14|09:12:40", "شرکت نفت پارس|02188001122|1403/03/15|11:02:05",
-                            "بیمارستان میلاد|+982182330000|1403/03/15|16:45:31"}) {
+    // The picture hint, a real box; the open dialog after it is cancelled.
+    script.showReal(plat::dialogs::Script::Kind::MessageBox);
+    script.cancel(plat::dialogs::Script::Kind::Open);
+    QTimer::singleShot(500, [&shots] {
+        if (auto* d = QApplication::activeModalWidget()) {
+            shots.save(d, QStringLiteral("fax-picture-hint"));
+            d->close();
+        }
+    });
+    fax->cmd_Insert->click();
+    for (const char* row : {"علی کریمی|02166554434|1403/03/14|09:12:40|1", "شرکت نفت پارس|02188001122|1403/03/15|11:02:05|0",
+                            "بیمارستان میلاد|+982182330000|1403/03/15|16:45:31|1"}) {
         const QStringList f = QString::fromUtf8(row).split('|');
-        folder.phone()->execute("INSERT INTO tbl_Fax (F_Date, F_Time, Girande, Fax_No, F_Matn) VALUES (?, ?, ?, ?, ?)",
-                                {" " + f[2], " " + f[3], " " + f[0], " " + f[1], QStringLiteral("با سلام\nمتن فکس")});
+        folder.phone()->execute(
+            "INSERT INTO tbl_Fax (F_Date, F_Time, Girande, Fax_No, F_Matn, F_Sent) VALUES (?, ?, ?, ?, ?, ?)",
+            {" " + f[2], " " + f[3], " " + f[0], " " + f[1], QStringLiteral("با سلام\nمتن فکس"), f[4].toInt()});
     }
     shots.take(instance<frm_Fax_List>());
     modMain.View_Fax_ID = QStringLiteral("2");

@@ -315,7 +315,16 @@ TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
     }
     EXPECT_TRUE(prompts(4).at(1).contains(ltr + "tbl_Fax" + end));
 
-    // The good backups, with the search index as the program writes it, are restored.
+    // The good backups, with the search index as the program writes it, are
+    // restored; so is a contacts backup of an older version, whose fax log
+    // lacks the column of the hand-over mark.
+    const QString older = changed("c.CDB", "older.CDB", contactsKey,
+                                  "DROP TABLE tbl_Fax; CREATE TABLE tbl_Fax (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                  "F_Date TEXT, F_Time TEXT, Girande TEXT, Fax_No TEXT, F_Matn TEXT);");
+    restore(w, older, away.file("s.SDB"));
+    EXPECT_EQ(prompts(4).filter(tx::RestoreDone).size(), 2);
+    EXPECT_EQ(contacts(), 1);
+    w = open();
     restore(w, away.file("c.CDB"), away.file("s.SDB"));
     EXPECT_EQ(prompts(4).filter(tx::RestoreDone).size(), 2);
     EXPECT_EQ(contacts(), 1);

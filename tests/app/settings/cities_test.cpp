@@ -14,6 +14,7 @@
 
 using settingstest::SettingsTest;
 using testsupport::click;
+using testsupport::type;
 namespace tx = settings::texts;
 using namespace plat;
 
@@ -96,7 +97,8 @@ TEST_F(CitiesTest, TheSavedCityAndItsTimesAsTheMainWindowAnnouncesThem)
 // Where no times can be had the preview shows "00:00:00" and goes on.
 TEST_F(CitiesTest, TimesThatCannotBeComputedShowZeros)
 {
-    folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES ('Pole', 0, 89), ('Bad', 'x', 'y')");
+    folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES ('Pole', 0, 89), ('Bad', 'x', 'y'),"
+                            " ('Old', '۵۰٫۸۸', '34٫64')");
     setSetting("Ogat_City", "Nowhere");
     auto* w = openCities();
     // A saved city that is no city: the first city in both lists.
@@ -107,6 +109,12 @@ TEST_F(CitiesTest, TimesThatCannotBeComputedShowZeros)
         w->CboCity->setCurrentIndex(w->CboCity->findText(city));
         EXPECT_EQ(times(w), QStringList(5, tx::NoTime)) << city;
     }
+    // Coordinates that an older file keeps as text show with "." as the point.
+    pick(w, "Old");
+    EXPECT_EQ(w->T4->text(), "50.88");
+    EXPECT_EQ(w->T5->text(), "34.64");
+    pick(w, "Bad");
+    EXPECT_EQ(w->T4->text(), "x");
     // No cities at all.
     folder.phone()->execute("DELETE FROM tbl_City_Oghat");
     testsupport::unloadAllWindows();
@@ -164,8 +172,12 @@ TEST_F(CitiesTest, AddEditAndDelete)
     auto* w = openCities();
     w->CboCity->setCurrentIndex(w->CboCity->findText(Mashhad)); // a choice not stored yet
 
-    // Added with the trimmed name, Persian digits and the Persian decimal point.
-    fill(w, " کاشان ", "۵۰٫۸۸", "34.64");
+    // Added with the trimmed name, Persian digits and the Persian decimal
+    // point, which the box shows as ".".
+    fill(w, " کاشان ", "", "34.64");
+    w->T4->setFocus();
+    type(w->T4, QString::fromUtf8("۵۰٫۸۸"));
+    EXPECT_EQ(w->T4->text(), "50.88");
     click(w->cmd_Add_O);
     EXPECT_EQ(folder.phone()->scalar("SELECT Tol FROM tbl_City_Oghat WHERE City = 'کاشان'").toDouble(), 50.88);
     EXPECT_EQ(w->LstOgat->currentItem()->text(), "کاشان");

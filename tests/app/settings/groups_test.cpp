@@ -88,6 +88,26 @@ TEST_F(GroupsTest, BlankAndTakenNamesAreRefused)
         EXPECT_EQ(script.shown().last().prompt, c.message) << c.name;
     }
     EXPECT_EQ(stored(), (QStringList{"دوستان", "همکاران"}));
+
+    // Names compare as the searches compare them: Arabic kaf and yeh, Persian
+    // digits and the zero-width non-joiner make no other name.
+    folder.phone()->execute("INSERT INTO tbl_Group (G_Name) VALUES ('گروه ۲ ی')");
+    for (const char* name : {"همكاران", "هم\u200cکاران", "گروه 2 ي"}) {
+        setName(w, QString::fromUtf8(name));
+        script.answerBox(plat::dialogs::texts::OkCaption);
+        w->cmd_Add->click();
+        EXPECT_EQ(script.shown().last().prompt, tx::GroupNameTaken) << name;
+        pick(w, 0);
+        setName(w, QString::fromUtf8(name));
+        script.answerBox(plat::dialogs::texts::OkCaption);
+        w->cmd_Edit->click();
+        EXPECT_EQ(script.shown().last().prompt, tx::GroupNameTaken) << name;
+    }
+    // A group's own name in another spelling is no clash.
+    pick(w, 1);
+    setName(w, QString::fromUtf8("همكاران"));
+    w->cmd_Edit->click();
+    EXPECT_EQ(stored(), (QStringList{"دوستان", "همكاران", "گروه ۲ ی"}));
     EXPECT_EQ(script.pending(), 0);
 }
 

@@ -170,7 +170,9 @@ TEST_F(OccasionsTest, SearchByDateAndByTitle)
         {false, "روز", {"01/01", "01/12", "01/13"}}, // نوروز too
         {false, "جمهوري", {"01/12"}}, // Arabic yeh finds the Persian one
         {false, "طبیعت", {"01/13"}},  // and the other way round
-        {false, "%", {"01/01", "01/12", "01/13", "03/14"}},
+        {false, "%", {}}, // "%" and "_" match themselves
+        {false, "_", {}},
+        {false, "\\", {}},
         {false, "عاشورا", {}},
     };
     for (const auto& c : cases) {

@@ -87,6 +87,17 @@ TEST(SettingsRules, Cities)
     for (const auto& c : coords)
         EXPECT_EQ(coordinate(QString::fromUtf8(c.text), 180), c.longitude) << c.text;
 
+    // Stored coordinates are shown with "." as the point, numbers and texts alike.
+    const struct {
+        QVariant stored;
+        const char* shown;
+    } stored[] = {
+        {51.39, "51.39"}, {-0.5, "-0.5"}, {48, "48"}, {QString::fromUtf8("۵۱٫۳۹"), "51.39"},
+        {QString::fromUtf8("51٫39"), "51.39"}, {"abc", "abc"}, {QVariant(), ""},
+    };
+    for (const auto& c : stored)
+        EXPECT_EQ(coordinateText(c.stored), QString::fromUtf8(c.shown)) << c.shown;
+
     const QString longName(MaxCityNameLength + 1, u'ش');
     const struct {
         QString name, lon, lat;

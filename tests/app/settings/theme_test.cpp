@@ -86,7 +86,7 @@ TEST_F(ThemeTest, TheColourDialog)
     // A cancel changes nothing.
     script.cancel(plat::dialogs::Script::Kind::Color);
     w->cmd_Color->click();
-    EXPECT_EQ(script.shown().last().title, "Rurar Phone - Select Color");
+    EXPECT_EQ(script.shown().last().title, "انتخاب رنگ پوسته"); // in Persian, as the program speaks
     EXPECT_EQ(about->frame.S1->backColor(), 0x00808000);
     EXPECT_FALSE(w->Select_Color->isHidden());
     EXPECT_EQ(setting("Color_Theme").toLongLong(), 0x00808000);

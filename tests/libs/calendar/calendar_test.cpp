@@ -117,7 +117,7 @@ TEST_F(CalendarHost, ChildrenStandWhereTheyBelongAndTheSizeIsFixed)
     auto* years = child<QComboBox>(QStringLiteral("cmbYear"));
     auto* months = child<QComboBox>(QStringLiteral("cmbMonth"));
     ASSERT_EQ(months->count(), 12);
-    EXPECT_EQ(months->itemText(0), u16(vezidare::texts::MonthNames[0]));
+    EXPECT_EQ(months->itemText(0), QStringLiteral("فروردين"));
     ASSERT_EQ(years->count(), 71);
     EXPECT_EQ(years->itemText(0), QStringLiteral("1360"));
     EXPECT_EQ(years->itemText(70), QStringLiteral("1430"));
@@ -170,7 +170,7 @@ TEST_F(CalendarHost, SettingTheSelectedDateChoosesListsTitleAndDay)
     EXPECT_EQ(selected(), QStringLiteral("1387/01/05"));
     EXPECT_EQ(child<QComboBox>(QStringLiteral("cmbMonth"))->currentIndex(), 0);
     EXPECT_EQ(child<QComboBox>(QStringLiteral("cmbYear"))->currentText(), QStringLiteral("1387"));
-    EXPECT_EQ(child<QLabel>(QStringLiteral("lblTitle"))->text(), QLatin1Char(' ') + u16(vezidare::texts::MonthNames[0]) + QStringLiteral("  1387"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lblTitle"))->text(), QLatin1Char(' ') + QStringLiteral("فروردين") + QStringLiteral("  1387"));
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblSelected"))->text(), QStringLiteral("1387/01/05"));
     EXPECT_TRUE(cell(cellOfDay(5))->isChecked());
     // The month is chosen first (no year yet: no grid), then the year draws it and checks the day.

@@ -16,6 +16,12 @@
 #include <QFile>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QListView>
+#include <QScopeGuard>
+#include <QTreeView>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -300,6 +306,47 @@ TEST_F(Dialogs, ARealSaveDialogStartsInTheFolderWithTheProposedNameInPersianWith
     EXPECT_EQ(nameDirection, Qt::LeftToRight);
     EXPECT_EQ(folderDirection, Qt::LeftToRight);
     EXPECT_LT(folderOrder.first, folderOrder.second) << "the folder's path is drawn left to right";
+}
+
+TEST_F(Dialogs, ARealOpenDialogWithoutAFolderStartsInTheHomeWithItsFileListLeftToRight)
+{
+    ASSERT_TRUE(installPersianQtTexts());
+    struct RightToLeftProgram {
+        RightToLeftProgram() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+        ~RightToLeftProgram() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    } program;
+    testsupport::TempDir dir;
+    const QString home = QDir::homePath();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path()); // the process's current folder is no place to start
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    Script script;
+    script.showReal(Script::Kind::Open);
+    QString startDir;
+    Qt::LayoutDirection list = Qt::RightToLeft, details = Qt::RightToLeft, side = Qt::RightToLeft;
+    onModal([&](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(fd, nullptr);
+        startDir = fd->directory().absolutePath();
+        list = fd->findChild<QListView*>("listView")->layoutDirection();
+        details = fd->findChild<QTreeView*>("treeView")->layoutDirection();
+        side = fd->findChild<QListView*>("sidebar")->layoutDirection();
+        fd->reject();
+    });
+    FileDialog d;
+    d.filter = "All|*";
+    EXPECT_FALSE(openFile(nullptr, d).chosen());
+    EXPECT_EQ(startDir, QDir(home).absolutePath());
+    // Sizes and dates read "1.31 KiB", "14 Dec 2026", in the columns' own order.
+    EXPECT_EQ(list, Qt::LeftToRight);
+    EXPECT_EQ(details, Qt::LeftToRight);
+    EXPECT_EQ(side, Qt::LeftToRight);
+    // What Qt's Persian catalogue leaves out, the file list's type of a folder among them.
+    const QString folderType = QFileIconProvider().type(QFileInfo(dir.path()));
+    EXPECT_TRUE(plat::hasRightToLeftLetters(folderType)) << folderType.toStdString();
+    // The pictures' dialogs start in the pictures folder, else the home.
+    const QString pictures = picturesFolder();
+    EXPECT_TRUE(QFileInfo(pictures).isDir()) << pictures.toStdString();
 }
 
 TEST(NameFilters, DesignFiltersBecomeCaseBlindQtFilters)

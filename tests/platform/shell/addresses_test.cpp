@@ -75,16 +75,19 @@ TEST(ShellAddresses, MailAndTelephoneAddressesAreEncodedAsOneAddress)
     EXPECT_FALSE(sneaky.hasQuery());
     EXPECT_EQ(sneaky.toEncoded(), "mailto:a@example.org%3Fcc=b@example.org&body=x%0ABcc:%20c@example.org");
 
-    EXPECT_EQ(telUrl("021 8888-1234").toEncoded(), "tel:021%208888-1234");
+    EXPECT_EQ(telUrl(" 021 8888-1234\t").toEncoded(), "tel:0218888-1234");
     EXPECT_EQ(telUrl("+98#1").toEncoded(), "tel:+98%231");
-    // A box of blanks still counts as filled and is handed over.
-    EXPECT_TRUE(isAllowedUrl(telUrl("  ")));
+    // Blanks alone leave nothing to dial.
+    EXPECT_FALSE(isAllowedUrl(telUrl("  ")));
 
     FakeShell fake;
     EXPECT_TRUE(openMailAddress("someone@example.org"));
     EXPECT_TRUE(dial("09121234567"));
     EXPECT_TRUE(openWebAddress("www.example.ir"));
     EXPECT_FALSE(openWebAddress("javascript:alert(1)"));
+    EXPECT_FALSE(dial(" "));
     EXPECT_EQ(fake.opened, QList<QUrl>({QUrl("mailto:someone@example.org"), QUrl("tel:09121234567"),
                                         QUrl("http://www.example.ir")}));
+    fake.openSucceeds = false; // the desktop has no handler
+    EXPECT_FALSE(openMailAddress("someone@example.org"));
 }

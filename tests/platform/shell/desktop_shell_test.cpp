@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -155,6 +156,34 @@ TEST(DesktopShellFetch, FailuresAreToldApartFromSuccess)
     const FetchResult refused = shell.fetchAndWait(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.httpStatus, 0);
+}
+
+TEST(DesktopShellAddresses, ATelephoneOrMailAddressIsRefusedWhenTheDesktopNamesNoHandler)
+{
+    // The desktop's look-up answered by a stand-in xdg-mime that names the
+    // handler written in a file.
+    testsupport::TempDir tmp;
+    QFile tool(tmp.file("xdg-mime"));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\n[ \"$3\" = x-scheme-handler/tel ] && cat '" + tmp.file("handler").toLocal8Bit()
+               + "' 2>/dev/null\nexit 0\n");
+    tool.close();
+    tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const auto back = qScopeGuard([&] { qputenv("PATH", path); });
+
+    qputenv("PATH", "/nonexistent");
+    EXPECT_TRUE(DesktopShell::schemeMayHaveHandler("tel")) << "no look-up: the desktop is asked";
+    qputenv("PATH", tmp.path().toLocal8Bit() + ":" + path);
+    EXPECT_FALSE(DesktopShell::schemeMayHaveHandler("tel"));
+    EXPECT_FALSE(DesktopShell::schemeMayHaveHandler("mailto"));
+    DesktopShell shell;
+    EXPECT_FALSE(static_cast<Shell&>(shell).openUrl(telUrl("0912 123-4567")));
+    QFile handler(tmp.file("handler"));
+    ASSERT_TRUE(handler.open(QIODevice::WriteOnly));
+    handler.write("dialer.desktop\n");
+    handler.close();
+    EXPECT_TRUE(DesktopShell::schemeMayHaveHandler("tel"));
 }
 
 TEST(DesktopShellAutostart, EntryIsWrittenQueriedAndRemoved)
