@@ -23,6 +23,7 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/reminders/reminder_changes.h"
 #include "app/settings/frm_Setting.h"
+#include "app/settings/settings_rules.h"
 #include "app/tools/frm_Need.h"
 #include "app/tools/frm_Tools.h"
 #include "app/week_strip.h"
@@ -572,14 +573,15 @@ void frm_Main::computePrayerTimes()
 {
     // Whatever fails below leaves the day without announcements.
     prayerTimes_ = {};
-    bool okMonth = false, okDay = false, okLon = false, okLat = false;
+    bool okMonth = false, okDay = false;
     const int month = T6->text().toInt(&okMonth);
     const int day = T2->text().toInt(&okDay);
-    const double lon = T4->text().toDouble(&okLon);
-    const double lat = T5->text().toDouble(&okLat);
-    if (!okMonth || !okDay || !okLon || !okLat)
+    // Read as the cities page reads them: an older file may hold them as text.
+    const auto lon = settings::coordinate(T4->text(), 180);
+    const auto lat = settings::coordinate(T5->text(), 90);
+    if (!okMonth || !okDay || !lon || !lat)
         return;
-    prayerTimes_ = PrayerTimesOnLocalClock(Prayer_Calc.get(), month, day, lon, lat, todayShown_);
+    prayerTimes_ = PrayerTimesOnLocalClock(Prayer_Calc.get(), month, day, *lon, *lat, todayShown_);
 }
 
 void frm_Main::showOccasionPanel()

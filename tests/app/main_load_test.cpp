@@ -286,6 +286,22 @@ TEST_F(MainLoad, ChangedCityIsSelectedAgainAndAFailedComputationLeavesNoTimes)
     EXPECT_FALSE(forms::find<frm_Azan>());
 }
 
+// Coordinates an older file stores as text, with the Persian decimal point
+// and Persian digits, give the same times as the numbers.
+TEST_F(MainLoad, CoordinatesStoredAsPersianTextGiveTheirTimes)
+{
+    folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES ('Text', ?, ?), ('Number', 51.39, 35.69)",
+                            {QStringLiteral("۵۱٫۳۹"), QStringLiteral("35٫69")});
+    setSetting("Ogat_City", QStringLiteral("Number"));
+    frm_Main* w = open();
+    const QStringList byNumber = times();
+    ASSERT_TRUE(allTimes(byNumber));
+
+    setSetting("Ogat_City", QStringLiteral("Text"));
+    activate(w);
+    EXPECT_EQ(times(), byNumber);
+}
+
 TEST_F(MainLoad, EmptyCitySettingTakesTheFirstCityRow)
 {
     setSetting("Ogat_City", QString());
