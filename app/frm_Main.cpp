@@ -748,7 +748,7 @@ void frm_Main::reopenAfterRestore()
                                                       {0, PassPanelHeightTw - 120, PageWidthTw, 120});
         bar->setColor(forms::TitleBlue);
         bar->hide();
-        contacts::buildSearchIndexShowing(modMain.Con_Phone, bar);
+        contacts::buildSearchIndexShowing(modMain.Con_Phone, bar, Label3);
         delete bar;
     }
     common::guard(this, [this] {

@@ -49,8 +49,8 @@ frm_Splash::frm_Splash() : Form(QStringLiteral("frm_Splash"))
     Label1->setFont(forms::designFont(QStringLiteral("B Mitra"), 11.25, true));
     Label1->setForeColor(forms::Black);
     Label1->adjustSize();
-    const QRectF l = forms::geometryTw(Label1);
-    forms::place(Label1, 7500 - 360 - l.width(), 3560, l.width(), l.height());
+    // As wide as the bar: the index build writes its progress here.
+    forms::place(Label1, 300, 3560, 7500 - 300 - 360, forms::geometryTw(Label1).height());
 
     PB = forms::make<forms::XPProgressBar>(this, QStringLiteral("PB"), {300, 4020, 6870, 270});
     PB->setColor(49152);
@@ -196,7 +196,7 @@ void frm_Splash::buildSearchIndex()
     // A file without the search index gets it now, once, while the steps wait.
     const bool running = Timer1->isEnabled();
     Timer1->setEnabled(false);
-    contacts::buildSearchIndexShowing(modMain.Con_Phone, PBIndex);
+    contacts::buildSearchIndexShowing(modMain.Con_Phone, PBIndex, Label1);
     Timer1->setEnabled(running);
 }
 

@@ -1,17 +1,27 @@
 #include "app/contacts/contact_index.h"
 
 #include "app/contacts/contact_search.h"
+#include "app/contacts/contact_texts.h"
 #include "app/database_schema.h"
+#include "platform/core/memory.h"
+#include "platform/core/persian_text.h"
+#include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
+#include "platform/data/index_build.h"
+#include "platform/data/index_merging.h"
 #include "platform/data/search_index.h"
+#include "platform/forms/picture.h"
 #include "platform/forms/progressbar.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 namespace contacts {
 
@@ -20,9 +30,15 @@ namespace {
 using plat::data::IndexKind;
 
 // Raised when the index changes its form: a file with another version is built again.
-constexpr int kIndexVersion = 1;
-// Rows handed to the index per step of a build.
-constexpr qint64 kBuildStep = 20000;
+// 2: the built pieces lie on a level of their own, merged after writes when idle.
+constexpr int kIndexVersion = 2;
+// Shares of a build: the full-text tables, then the B-tree indexes.
+constexpr int kFilledPercent = 85;
+// How long the bar may stand still, how far it then moves (a pixel or more of
+// a splash's bar), and how far it may run ahead of the share done.
+constexpr int kStillMs = 600;
+constexpr int kCreepPermille = 3;
+constexpr int kAheadPermille = 80;
 
 QString quoted(const QString& name)
 {
@@ -65,8 +81,8 @@ QString dropScript()
     QString sql;
     for (const Part& p : parts()) {
         for (const auto& e : kEvents)
-            sql += QStringLiteral("DROP TRIGGER IF EXISTS %1;\n").arg(triggerName(p, e[0]));
-        sql += QStringLiteral("DROP TABLE IF EXISTS %1;\n").arg(p.table);
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS main.%1;\n").arg(triggerName(p, e[0]));
+        sql += QStringLiteral("DROP TABLE IF EXISTS main.%1;\n").arg(p.table);
     }
     return sql;
 }
@@ -140,12 +156,103 @@ bool indexObjectsIntact(plat::data::Database& db)
 
 // The keys alone (a list in the order of the keys reads only this), and the
 // fields the list sorts by (a sort reads the field of every row from these).
-const char* const kBtreeIndexes =
-    "CREATE INDEX IF NOT EXISTS idx_Contacts_Key ON tbl_Contacts (ID);\n"
-    "CREATE INDEX IF NOT EXISTS idx_Contacts_FName ON tbl_Contacts (FName);\n"
-    "CREATE INDEX IF NOT EXISTS idx_Contacts_LName ON tbl_Contacts (LName);\n"
-    "CREATE INDEX IF NOT EXISTS idx_Contacts_Full_Search ON tbl_Contacts (Full_Search);\n"
-    "CREATE INDEX IF NOT EXISTS idx_Contacts_Company ON tbl_Contacts (Company);\n";
+const char* const kBtreeIndexes[][2] = {
+    {"idx_Contacts_Key", "ID"},
+    {"idx_Contacts_FName", "FName"},
+    {"idx_Contacts_LName", "LName"},
+    {"idx_Contacts_Full_Search", "Full_Search"},
+    {"idx_Contacts_Company", "Company"},
+};
+
+// Pieces of a level merged together by a write that adds many pieces at once
+// (small writes leave the merging to the idle program).
+constexpr int kAutoMerge = 8;
+
+// How far a build running on another thread is.
+struct BuildState {
+    plat::data::FillProgress fill;
+    std::atomic<bool> started{false}; // the rows are counted and being taken in
+    std::atomic<int> indexes{0}; // the B-tree indexes' share done, per mille
+};
+
+BuildProgress progressOf(const BuildState& s)
+{
+    BuildProgress p;
+    p.rows = s.fill.rows;
+    p.rowsDone = s.fill.rowsDone;
+    p.permille = (kFilledPercent * s.fill.permille + (100 - kFilledPercent) * s.indexes) / 100;
+    p.stage = !s.started || p.rows == 0 ? BuildProgress::Stage::Starting
+              : p.rowsDone < p.rows ? BuildProgress::Stage::Rows
+                                    : BuildProgress::Stage::Finishing;
+    return p;
+}
+
+// About as many rows as the table has (its keys' span: no row read).
+qint64 keySpan(plat::data::Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT max(ID) FROM tbl_Contacts")).toLongLong()
+           - db.scalar(QStringLiteral("SELECT min(ID) FROM tbl_Contacts")).toLongLong() + 1;
+}
+
+std::vector<plat::data::FullTextTable> fullTextTables()
+{
+    std::vector<plat::data::FullTextTable> tables;
+    for (const Part& p : parts())
+        tables.push_back({p.table, p.columns, p.kind});
+    return tables;
+}
+
+// The build itself, on a connection of its own (`db`, with its fill's scratch
+// files attached): the write lock first, then a second look, then everything
+// in one transaction.
+bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, BuildState& state)
+{
+    const QString path = db->filePath();
+    db->executeScript(QStringLiteral("BEGIN"));
+    try {
+        plat::data::FullTextFill::lockFile(*db);
+        // Another PC may have built it while this one waited for the lock.
+        if (searchIndexReady(*db)) {
+            db->executeScript(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        db->executeScript(dropScript() + tablesScript());
+        {
+            // The fill's threads read the table while this connection makes the
+            // B-tree indexes, each reading the whole table (from the cache after
+            // the first). The pages written stay in the cache until the threads
+            // have done their reading: writing them out would wait for that.
+            const plat::data::QuietWait noWait(*db, 0);
+            db->executeScript(QStringLiteral("PRAGMA cache_size = -%1")
+                                  .arg(qBound(qint64(32768), 2 * QFileInfo(path).size() / 1024, qint64(2048 * 1024))));
+            fill.start(state.fill);
+            state.started = true;
+            std::vector<std::pair<QString, QString>> indexes;
+            for (const auto& index : kBtreeIndexes)
+                indexes.emplace_back(QString::fromLatin1(index[0]), QString::fromLatin1(index[1]));
+            plat::data::createIndexes(*db, QStringLiteral("tbl_Contacts"), indexes, keySpan(*db), state.indexes);
+            fill.wait();
+        }
+        // The pages copied go to the file as the copy goes, not all at the commit.
+        db->executeScript(QStringLiteral("PRAGMA cache_size = -32768"));
+        fill.copy();
+        for (const Part& p : parts())
+            db->execute(QStringLiteral("INSERT INTO main.%1 (%1) VALUES (?)").arg(p.table),
+                        {QStringLiteral("automerge=%1").arg(kAutoMerge)});
+        db->executeScript(triggersScript()
+                          + QStringLiteral("CREATE TABLE IF NOT EXISTS main.tbl_Search_Index (Version INTEGER);\n"
+                                           "DELETE FROM main.tbl_Search_Index;\n"));
+        db->execute(QStringLiteral("INSERT INTO main.tbl_Search_Index (Version) VALUES (?)"), {kIndexVersion});
+        db->executeScript(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            db->executeScript(QStringLiteral("ROLLBACK"));
+        } catch (const plat::data::DbError&) {
+        }
+        throw;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -206,56 +313,95 @@ bool searchIndexReady(const QString& connectionText)
     return searchIndexReady(*plat::data::Database::open(connectionText));
 }
 
-bool ensureSearchIndex(plat::data::Database& db, const std::function<void(int)>& progress)
+QStringList searchIndexTables()
+{
+    QStringList t;
+    for (const Part& p : parts())
+        t << p.table;
+    return t;
+}
+
+bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const BuildProgress&)>& progress)
 {
     if (searchIndexReady(db))
         return false;
-    auto report = [&](int percent) {
-        if (progress)
-            progress(percent);
+    // What the build takes (its caches, the rows it reads) goes back to the system.
+    plat::FreedMemoryHandedBack handedBack;
+    BuildState state;
+    // The bar moves on while a step of unknown length (a sort, the commit)
+    // keeps the share done still, a little ahead of it at most.
+    int shown = 0;
+    QElapsedTimer still;
+    still.start();
+    auto report = [&] {
+        if (!progress)
+            return;
+        BuildProgress p = progressOf(state);
+        if (p.permille > shown) {
+            shown = p.permille;
+            still.restart();
+        } else if (still.elapsed() >= kStillMs && shown + kCreepPermille <= qMin(990, p.permille + kAheadPermille)) {
+            shown += kCreepPermille;
+            still.restart();
+        }
+        p.permille = shown;
+        progress(p);
     };
-    report(0);
-    db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        // Another PC may have built it while this one waited for the lock.
-        if (searchIndexReady(db)) {
-            db.executeScript(QStringLiteral("COMMIT"));
-            return false;
-        }
-        db.executeScript(dropScript() + tablesScript());
-        const qint64 lo = db.scalar(QStringLiteral("SELECT min(ID) FROM tbl_Contacts")).toLongLong();
-        const qint64 hi = db.scalar(QStringLiteral("SELECT max(ID) FROM tbl_Contacts")).toLongLong();
-        const qint64 span = qMax<qint64>(1, hi - lo + 1);
-        for (qint64 from = lo; from <= hi; from += kBuildStep) {
-            for (const Part& p : parts()) {
-                const QString columns = columnList(p, QString());
-                db.execute(QStringLiteral("INSERT INTO %1 (docid, %2) SELECT ID, %2 FROM tbl_Contacts WHERE ID BETWEEN ? AND ?")
-                               .arg(p.table, columns),
-                           {from, from + kBuildStep - 1});
+    report();
+    // The build runs on threads of their own; this one stays free to paint.
+    // The build's connections are opened here, its threads only run statements
+    // (see index_build.h); they are closed by the thread that used them, so
+    // that what it freed goes back to its own heap as it ends.
+    auto own = plat::data::Database::openSeparate(plat::data::connectionText(db.filePath(), db.password()));
+    auto fill = std::make_unique<plat::data::FullTextFill>(*own, fullTextTables(), QStringLiteral("tbl_Contacts"),
+                                                           QStringLiteral("ID"));
+    auto build = std::async(std::launch::async, [&state, &own, &fill] {
+        struct Close {
+            std::shared_ptr<plat::data::Database>& own;
+            std::unique_ptr<plat::data::FullTextFill>& fill;
+            ~Close()
+            {
+                fill.reset();
+                own.reset();
             }
-            report(int(80 * qMin(span, from + kBuildStep - lo) / span));
-        }
-        db.executeScript(QString::fromLatin1(kBtreeIndexes));
-        report(90);
-        for (const Part& p : parts())
-            db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(p.table));
-        db.executeScript(triggersScript()
-                         + QStringLiteral("CREATE TABLE IF NOT EXISTS tbl_Search_Index (Version INTEGER);\n"
-                                          "DELETE FROM tbl_Search_Index;\n"));
-        db.execute(QStringLiteral("INSERT INTO tbl_Search_Index (Version) VALUES (?)"), {kIndexVersion});
-        db.executeScript(QStringLiteral("COMMIT"));
-    } catch (...) {
-        try {
-            db.executeScript(QStringLiteral("ROLLBACK"));
-        } catch (const plat::data::DbError&) {
-        }
-        throw;
+        } close{own, fill};
+        return buildLocked(own.get(), *fill, state);
+    });
+    while (build.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        report();
+    const bool built = build.get();
+    if (built) {
+        BuildProgress done = progressOf(state);
+        done.stage = BuildProgress::Stage::Finishing;
+        done.permille = 1000;
+        if (progress)
+            progress(done);
     }
-    report(100);
-    return true;
+    return built;
 }
 
-void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar)
+void removeSearchIndex(plat::data::Database& db)
+{
+    QString sql = dropScript() + QStringLiteral("DROP TABLE IF EXISTS main.tbl_Search_Index;\n");
+    for (const auto& index : kBtreeIndexes)
+        sql += QStringLiteral("DROP INDEX IF EXISTS main.%1;\n").arg(QString::fromLatin1(index[0]));
+    db.executeScript(sql);
+}
+
+QString buildProgressText(const BuildProgress& p)
+{
+    switch (p.stage) {
+    case BuildProgress::Stage::Starting: return texts::IndexStarting;
+    case BuildProgress::Stage::Rows:
+        return texts::IndexRows.arg(plat::isolatedLeftToRight(QString::number(p.rowsDone)),
+                                    plat::isolatedLeftToRight(QString::number(p.rows)));
+    case BuildProgress::Stage::Finishing: break;
+    }
+    return texts::IndexFinishing;
+}
+
+void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar,
+                             plat::forms::Label* text)
 {
     try {
         auto db = plat::data::Database::open(connectionText);
@@ -264,19 +410,32 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
         } catch (const std::exception& e) {
             qWarning("the triggers of the contacts file could not be checked: %s", e.what());
         }
-        if (searchIndexReady(*db))
-            return;
-        bar->setValue(0);
-        bar->show();
-        try {
-            ensureSearchIndex(*db, [bar](int percent) {
-                bar->setValue(percent);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
-        } catch (const std::exception& e) {
-            qWarning("building the search index of the contacts file failed: %s", e.what());
+        if (!searchIndexReady(*db)) {
+            const QString before = text ? text->text() : QString();
+            const Qt::LayoutDirection order = text ? text->readingOrder() : Qt::RightToLeft;
+            if (text)
+                text->setReadingOrder(Qt::RightToLeft);
+            bar->setRange(0, 1000);
+            bar->setValue(0);
+            bar->show();
+            try {
+                ensureSearchIndex(*db, [bar, text](const BuildProgress& p) {
+                    bar->setValue(p.permille);
+                    if (text)
+                        text->setText(buildProgressText(p));
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                });
+            } catch (const std::exception& e) {
+                qWarning("building the search index of the contacts file failed: %s", e.what());
+            }
+            bar->hide();
+            if (text) {
+                text->setText(before);
+                text->setReadingOrder(order);
+            }
         }
-        bar->hide();
+        if (searchIndexReady(*db))
+            plat::data::IndexMerging::watch(connectionText, searchIndexTables());
     } catch (const std::exception& e) {
         qWarning("the contacts file could not be checked for its search index: %s", e.what());
     }

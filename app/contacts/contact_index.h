@@ -8,14 +8,17 @@
 //                        for the starts-with modes
 //   idx_Contacts_...     B-tree indexes: the keys alone, and the four sort fields
 //
-// Triggers write the index in the same transaction as the row, whoever writes it.
-// A file without the index (an older file, a restored backup, a server file of
-// another PC) gets it from ensureSearchIndex(), once, when the program opens it
-// (at the start, and after a restore); until then, and for texts the index
-// cannot answer, the searches scan the table (contact_search.h).
+// Triggers write the index in the same transaction as the row, whoever writes it;
+// the program merges the pieces those writes add while it is idle
+// (index_merging.h), so a save never waits for a merge. A file without the index
+// (an older file, a restored backup, a server file of another PC) gets it from
+// ensureSearchIndex(), once, when the program opens it (at the start, and after a
+// restore); until then, and for texts the index cannot answer, the searches scan
+// the table (contact_search.h).
 #include "platform/data/schema_objects.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -24,8 +27,9 @@ namespace plat::data {
 class Database;
 }
 namespace plat::forms {
+class Label;
 class XPProgressBar;
-}
+} // namespace plat::forms
 
 namespace contacts {
 
@@ -48,16 +52,40 @@ bool isSearchIndexTable(const QString& table);
 // What a shared file or a backup holds is not the program's code.
 int dropForeignTriggers(plat::data::Database& db);
 
-// Builds the index (in one transaction) unless the file has it; another
-// connection that built it meanwhile is seen once the write lock is held. `progress`
-// hears the share done, 0 to 100, between steps. Returns true when it built.
-bool ensureSearchIndex(plat::data::Database& db, const std::function<void(int percent)>& progress = {});
+// How far a build of the index is.
+struct BuildProgress {
+    enum class Stage { Starting, Rows, Finishing };
+    Stage stage = Stage::Starting;
+    qint64 rowsDone = 0; // contacts taken into the index so far
+    qint64 rows = 0;     // contacts of the file
+    int permille = 0;    // the share of the whole build done, 0 to 1000
+};
 
-// The same for the file a connection text names, as the program does it when it
-// opens a file: triggers that are not the program's go (dropForeignTriggers),
-// `bar` shows the share done while the index is built (and only then), the
-// windows stay painted, and a failure is only logged, since the searches scan
-// the table until the file has its index.
-void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar);
+// Builds the index unless the file has it, on connections of its own: from the
+// moment it holds the file's write lock (another PC's writes wait for it, its
+// reads do not) it looks again, since another PC may have built it meanwhile,
+// and builds it in one transaction. `progress` hears how far it is at least
+// four times a second, on the calling thread. Returns true when it built.
+bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const BuildProgress&)>& progress = {});
+
+// The full-text tables of the index.
+QStringList searchIndexTables();
+
+// Takes the index out of the file, as files were before it (its tables, its
+// triggers and the B-tree indexes).
+void removeSearchIndex(plat::data::Database& db);
+
+// What the program does with a file it opens: triggers that are not the
+// program's go (dropForeignTriggers); it builds the index unless the file has
+// it, `bar` showing the share done and `text` (when given; its text and reading
+// order are given back afterwards) what it does and the contacts done of all,
+// only while it builds, the windows painted meanwhile; and from then on it
+// keeps the index merged while the program is idle. A failure is only logged,
+// since the searches scan the table until the file has its index.
+void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgressBar* bar,
+                             plat::forms::Label* text = nullptr);
+
+// The text beside the bar: the start, the contacts done of all, the last steps.
+QString buildProgressText(const BuildProgress& p);
 
 } // namespace contacts

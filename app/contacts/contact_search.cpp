@@ -37,6 +37,15 @@ QString where(const QString& condition)
     return AllContacts + QStringLiteral(" WHERE ") + condition;
 }
 
+// The rows of a condition only a read of the whole table answers: the keys are
+// read apart (recordset.h), so the read leaves the cache as it was.
+Statement scan(const QString& condition, const QVariantList& params)
+{
+    Statement s{where(condition), params, {}};
+    s.keys.apart = true;
+    return s;
+}
+
 const QString kGroupColumn = QStringLiteral("\"Group\"");
 
 using plat::data::TextMatch;
@@ -107,7 +116,7 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         if (!containsPhrase.isEmpty())
             return throughIndex(FindTable, nameColumn, containsPhrase, inGroup, params);
         params << pattern(t);
-        return {where(inGroup + QStringLiteral(" AND ") + contains(nameColumn)), params, {}};
+        return scan(inGroup + QStringLiteral(" AND ") + contains(nameColumn), params);
     }
     if (text.isEmpty())
         return {AllContacts, {}, {}};
@@ -120,14 +129,14 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
             anyColumn << contains(column);
             params << pattern(t);
         }
-        return {where(anyColumn.join(QStringLiteral(" OR "))), params, {}};
+        return scan(anyColumn.join(QStringLiteral(" OR ")), params);
     }
     const QString* column = startsColumn(mode, phoneIndex);
     if (!column)
         return {AllContacts, {}, {}};
     if (!startsPhrase.isEmpty())
         return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase);
-    return {where(startsWith(*column)), prefix(t), {}};
+    return scan(startsWith(*column), prefix(t));
 }
 
 Statement groupStatement(const QString& group, bool allContacts)

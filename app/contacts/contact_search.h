@@ -19,7 +19,8 @@
 // index can answer reads its rows through the index, with the same rows and
 // order as the scan; `keys` then lists their keys for a keyset record set. A
 // text the index cannot answer (a LIKE wildcard in a contains-search, a double
-// quote, nothing left after folding) scans as without the index.
+// quote, nothing left after folding) scans as without the index; a statement
+// that scans has its keys read apart (keys.apart, recordset.h).
 #include "platform/data/recordset.h"
 
 #include <QString>

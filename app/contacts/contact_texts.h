@@ -29,6 +29,11 @@ inline const QString VSexOther6 = QStringLiteral("  ديگر");
 inline const QString DateMask = QStringLiteral("####/##/##");
 inline const QString EmptyDate = QStringLiteral("____/__/__");
 
+// The search index being built: its start, the contacts done of all, its last steps
+inline const QString IndexStarting = QStringLiteral("فهرست جستجو: آماده کردن");
+inline const QString IndexRows = QStringLiteral("فهرست جستجو: %1 از %2 مخاطب");
+inline const QString IndexFinishing = QStringLiteral("فهرست جستجو: مرتب کردن و ذخيره");
+
 // First entry of the group pickers
 inline const QString NoGroup = QStringLiteral("<بدون انتخاب>");
 

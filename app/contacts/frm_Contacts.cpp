@@ -73,11 +73,6 @@ constexpr double kFindLeft = 3660;
 constexpr double kRowTop = 330;
 constexpr double kGridTop = 2610;
 
-int countOf(const data::DataControl* c)
-{
-    return c->recordset()->isOpen() ? c->recordset()->recordCount() : 0;
-}
-
 } // namespace
 
 frm_Contacts::frm_Contacts() : Form(QStringLiteral("frm_Contacts"))
@@ -92,6 +87,8 @@ frm_Contacts::frm_Contacts() : Form(QStringLiteral("frm_Contacts"))
     Contact = forms::named(new data::DataControl(this), QStringLiteral("Contact"));
     Group = forms::named(new data::DataControl(this), QStringLiteral("Group"));
     Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
+    connect(Contact->recordset(), &data::Recordset::rowsFetched, this, &frm_Contacts::rowsArrived);
+    connect(Contact->recordset(), &data::Recordset::fetchFinished, this, &frm_Contacts::rowsArrived);
 
     buildSearch();
     buildCommands();
@@ -194,6 +191,7 @@ void frm_Contacts::onLoad()
 {
     Contact->setConnectionString(modMain.Con_Phone);
     Contact->recordset()->setCursorType(data::CursorType::Keyset);
+    scanning_ = false;
     Contact->setRecordSource(AllContacts);
     Contact->refresh();
     openGroups(Group);
@@ -295,7 +293,7 @@ bool frm_Contacts::eventFilter(QObject* o, QEvent* e)
 
 bool frm_Contacts::hasRows() const
 {
-    return countOf(Contact) > 0;
+    return rowCount() > 0;
 }
 
 bool frm_Contacts::currentHasEmail() const
@@ -330,15 +328,32 @@ void frm_Contacts::Apply_Command_Rule()
     cmd_Fax->setEnabled(true);
 }
 
+int frm_Contacts::rowCount() const
+{
+    const data::Recordset* rs = Contact->recordset();
+    if (!rs->isOpen())
+        return 0;
+    return scanning_ ? rs->fetchedCount() : rs->recordCount();
+}
+
+void frm_Contacts::rowsArrived()
+{
+    if (!scanning_)
+        return;
+    showCount();
+    Apply_Command_Rule();
+}
+
 void frm_Contacts::showCount()
 {
-    LCount->setText(QString::number(countOf(Contact)));
+    LCount->setText(QString::number(rowCount()));
 }
 
 // --- search and sort -------------------------------------------------------------------
 
 void frm_Contacts::readList(const Statement& s)
 {
+    scanning_ = s.keys.apart;
     Contact->setRecordSource(s.sql, s.params, s.keys);
     rereadList();
 }

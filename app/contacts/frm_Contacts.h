@@ -122,6 +122,11 @@ private:
     // Puts the chosen sort order into the settings row (written at the close).
     void storeSortOrder();
     void showCount();
+    // The rows of the list so far: while a search reads the whole table (it
+    // reads apart, idle), the rows found until now; the list is shown and
+    // counted as they come.
+    int rowCount() const;
+    void rowsArrived();
     void readRights();
     bool hasRows() const;
     bool currentHasEmail() const;
@@ -136,5 +141,6 @@ private:
     void saveSettingsCopy();
 
     common::UserRights rights_; // the logged-in user's, read at activation and after searches
+    bool scanning_ = false;     // the list's keys come from a read of the whole table
     static inline std::optional<double> besideLeftTw_; // where the next load places the list
 };

@@ -1,32 +1,51 @@
 // The contacts as a user waits for them, on the project's generated contacts
-// (100,000 by default; RURAR_BENCH_ROWS=1000000 for the large file):
+// (100,000 by default; RURAR_BENCH_ROWS=1000000 for the large file), each figure
+// beside the honest baseline for the same output and beside its goal:
 //
-//   searches       each search of the main window's quick search (one keystroke:
-//                  the text changes, the grid's first screen is filled) and of the
-//                  contact list (the text changes, the list is read, counted and its
-//                  first screen filled), beside the same search as a user without
-//                  the program would run it: Debian's plain SQLite, the simple LIKE,
-//                  every column of every row, on an unencrypted copy, warm
-//   the list       the contact list opened in each sort order, warm, and for the
-//                  first time in a fresh process (the files already open, as after
-//                  the start-up), with what the process grows by
-//   cold search    the first quick search in a fresh process
+//   searches     texts of 1, 2, 3, 5 and 8 letters, a full name of 20 letters, a
+//                phone number's beginning in each set of digits and a text found
+//                nowhere: the keystroke to the grid's first screen against plain
+//                SQLite stopping at that screen (LIMIT), and every match with
+//                every column against plain SQLite stepping every match; beside
+//                them, as the practical limit, FTS5's trigram index of the
+//                system's SQLite. Medians of interleaved runs; plain SQLite runs
+//                in a process of its own on an unencrypted copy, warm.
+//   the list     the contact list opened in each sort order, warm, and for the
+//                first time in a fresh process, with what the process grows by
+//   % and _      the contact list's search for a LIKE wildcard (it scans): its
+//                first screen, its last key and what the process grows by
+//   the build    a file made before the search index opened by a fresh process:
+//                the build's time, its bar and text, the process's memory
+//                afterwards against a normal start of the same file, the file's
+//                free pages
+//   saves        2,000 single saves (inserts, updates, deletes) right after the
+//                build, and 2,000 more after 20,000 further writes, with the
+//                program's idle merging between them: the slowest save
 //
 // The generated file is kept in RURAR_BENCH_DIR (default /tmp/rurar-bench-<rows>)
-// and used again by later runs ("--prepare" only makes it). After Google Benchmark's table the figures are
-// printed against their limits, with the machine's core count and load.
+// and used again by later runs ("--prepare" only makes it); the build and the
+// saves work on a copy that is removed afterwards. The machine's core count and
+// load are printed at the start and at the end.
+#include "app/contacts/contact_index.h"
+#include "app/contacts/contact_record.h"
 #include "app/contacts/contact_search.h"
 #include "app/contacts/frm_Contacts.h"
 #include "app/frm_Main.h"
+#include "app/frm_Splash.h"
 #include "app/modMain.h"
 #include "bench_support.h"
 #include "contact_generator.h"
 #include "platform/core/memory.h"
+#include "platform/data/connection_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/data/database.h"
+#include "platform/data/index_merging.h"
 #include "platform/data/recordset.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/progressbar.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/timer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,15 +53,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
-
-#include <benchmark/benchmark.h>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 using namespace plat::data;
 using contacts::SearchMode;
@@ -50,14 +70,20 @@ using contacts::SearchMode;
 namespace {
 
 int g_rows = 0;
-QString g_dir;        // the program folder with the generated contacts
-QString g_plain;      // the unencrypted copy
+QString g_dir;   // the program folder with the generated contacts
+QString g_plain; // the unencrypted copy
+QString g_older; // the generated file as it was before the search index
 qint64 g_fileBytes = 0;
 
 QString benchDir(int rows)
 {
     const QString d = qEnvironmentVariable("RURAR_BENCH_DIR");
     return d.isEmpty() ? QDir::tempPath() + QStringLiteral("/rurar-bench-%1").arg(rows) : d;
+}
+
+QString contactsPassword()
+{
+    return parseConnectionText(modMain.Con_Phone).password;
 }
 
 // Points the program at the folder: installation values, connection texts.
@@ -67,11 +93,22 @@ void useFolder(const QString& folder)
     g_fileBytes = QFileInfo(modMain.Phone_Path).size();
 }
 
-// Makes the folder once: installed, the contacts generated, the unencrypted copy.
+// Points the contacts connection at another file with the same key.
+void useContactsFile(const QString& file)
+{
+    modMain.Con_Phone = connectionText(file, contactsPassword());
+    modMain.Con_Local_Phone = modMain.Con_Phone;
+    modMain.Phone_Path = file;
+}
+
+// Makes the folder once: installed, the contacts generated in a file without
+// the search index (kept as it is), the index built, the unencrypted copy with
+// its trigram index.
 void prepareFolder()
 {
     g_dir = benchDir(g_rows);
     g_plain = g_dir + QStringLiteral("/plain.db");
+    g_older = g_dir + QStringLiteral("/older.mdb");
     const QString ready = g_dir + QStringLiteral("/bench-ready");
     if (!QFileInfo::exists(ready)) {
         QDir(g_dir).removeRecursively();
@@ -79,95 +116,167 @@ void prepareFolder()
         useFolder(g_dir);
         QElapsedTimer t;
         t.start();
-        auto db = Database::open(modMain.Con_Phone);
-        benchcontacts::generateContacts(*db, g_rows);
+        {
+            auto db = Database::open(modMain.Con_Phone);
+            contacts::removeSearchIndex(*db);
+            benchcontacts::generateContacts(*db, g_rows);
+        }
+        Database::closeAll();
         std::printf("%d contacts generated in %.1f s\n", g_rows, t.elapsed() / 1000.0);
+        QFile::copy(modMain.Phone_Path, g_older);
+        contacts::ensureSearchIndex(*Database::open(modMain.Con_Phone));
+        Database::closeAll();
         benchsupport::unencryptedCopy(modMain.Con_Phone, g_plain);
         Database::closeAll();
         QFile f(ready);
         f.open(QIODevice::WriteOnly);
     }
+    // The practical limit, added to the unencrypted copy once (also to folders
+    // made before it was measured).
+    const QString trigramReady = g_dir + QStringLiteral("/trigram-ready");
+    if (!QFileInfo::exists(trigramReady)) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(RURAR_BENCH_BIN "/bench_plain_sqlite"), {g_plain, QStringLiteral("--trigram")});
+        p.waitForFinished(-1);
+        if (p.exitCode() == 0) {
+            std::printf("the trigram index of the unencrypted copy built in %s s\n",
+                        p.readAllStandardOutput().trimmed().constData());
+            QFile f(trigramReady);
+            f.open(QIODevice::WriteOnly);
+        }
+    }
     useFolder(g_dir);
     modMain.User_ID = Database::open(modMain.Con_Phone)->scalar("SELECT MIN(ID) FROM tbl_User").toString();
 }
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double rssMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The program's state after the start-up: both files open, the main window loaded.
+frm_Main* startLikeTheProgram()
+{
+    Database::prepareKey(modMain.Con_Setting);
+    Database::prepareKey(modMain.Con_Phone);
+    Database::open(modMain.Con_Setting);
+    Database::open(modMain.Con_Phone);
+    auto* main = plat::forms::instance<frm_Main>();
+    main->show();
+    settle();
+    return main;
+}
+
+// --- plain SQLite, in a process of its own --------------------------------------
+
+class Plain {
+public:
+    struct Answer {
+        double ms = -1;
+        qint64 rows = 0;  // rows stepped by the last statement
+        qint64 first = 0; // the first value of the first statement (a count)
+    };
+
+    // Reads the unencrypted copy; or, `writing`, makes saves in `file` (a copy of it).
+    explicit Plain(const QString& file = g_plain, bool writing = false)
+    {
+        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p_.start(QStringLiteral(RURAR_BENCH_BIN "/bench_plain_sqlite"),
+                 {file, writing ? QStringLiteral("--write") : QStringLiteral("--serve")});
+        p_.waitForStarted();
+    }
+    ~Plain()
+    {
+        p_.closeWriteChannel();
+        p_.waitForFinished();
+    }
+
+    // Runs the statements (each its SQL and texts) one after the other.
+    Answer run(const std::vector<QStringList>& statements)
+    {
+        QStringList parts;
+        for (const QStringList& s : statements)
+            parts << s.join(QChar(0x1f));
+        p_.write(parts.join(QChar(0x1e)).toUtf8() + '\n');
+        while (!p_.canReadLine() && p_.waitForReadyRead(-1)) {
+        }
+        const QList<QByteArray> out = p_.readLine().trimmed().split(' ');
+        Answer a;
+        a.ms = out.value(0).toDouble();
+        a.rows = out.value(out.size() - 2).toLongLong();
+        a.first = out.value(out.size() - 1).toLongLong();
+        return a;
+    }
+
+private:
+    QProcess p_;
+};
 
 // --- the searches ---------------------------------------------------------------
 
 enum class Where { Quick, List };
 
 struct Search {
-    std::string name;
+    const char* name;
     Where where;
     SearchMode mode;
     QString text;
-    int phone = 0;
-    QString group;
+    QString stored; // the text as the file stores it (digits), for plain SQLite
 };
+
+int mobileIndex()
+{
+    const auto& fields = contacts::phoneFields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].field == u"Mobile")
+            return int(i);
+    return 0;
+}
 
 const std::vector<Search>& searches()
 {
     static const std::vector<Search> s = {
-        {"quick/first_letter", Where::Quick, SearchMode::Letter, "م", 0, ""},
-        {"quick/two_letters", Where::Quick, SearchMode::Letter, "مح", 0, ""},
-        {"quick/three_letters", Where::Quick, SearchMode::Letter, "محم", 0, ""},
-        {"quick/word", Where::Quick, SearchMode::Letter, "محمد", 0, ""},
-        {"quick/last_name", Where::Quick, SearchMode::Letter, "کریمی", 0, ""},
-        {"quick/organisation", Where::Quick, SearchMode::Letter, "پارس", 0, ""},
-        {"quick/no_match", Where::Quick, SearchMode::Letter, "ثثث", 0, ""},
-        {"list/letter_first", Where::List, SearchMode::Letter, "ک", 0, ""},
-        {"list/letter_word", Where::List, SearchMode::Letter, "کریمی", 0, ""},
-        {"list/full_name", Where::List, SearchMode::FullName, "علی ک", 0, ""},
-        {"list/first_name_letter", Where::List, SearchMode::FirstName, "ز", 0, ""},
-        {"list/first_name", Where::List, SearchMode::FirstName, "زهر", 0, ""},
-        {"list/last_name", Where::List, SearchMode::LastName, "احمد", 0, ""},
-        {"list/group", Where::List, SearchMode::Group, "علی", 0, "همکاران"},
-        {"list/phone", Where::List, SearchMode::Phone, "0912", 6, ""},
-        {"list/phone_two_digits", Where::List, SearchMode::Phone, "09", 6, ""},
+        {"1 letter", Where::Quick, SearchMode::Letter, "م", "م"},
+        {"2 letters", Where::Quick, SearchMode::Letter, "مح", "مح"},
+        {"3 letters", Where::Quick, SearchMode::Letter, "محم", "محم"},
+        {"5 letters", Where::Quick, SearchMode::Letter, "کریمی", "کریمی"},
+        {"8 letters", Where::Quick, SearchMode::Letter, "امیرحسین", "امیرحسین"},
+        {"full name, 20 letters", Where::Quick, SearchMode::Letter, "خانم فاطمه گلپایگانی", "خانم فاطمه گلپایگانی"},
+        {"phone, ASCII digits", Where::List, SearchMode::Phone, "0912", "0912"},
+        {"phone, Persian digits", Where::List, SearchMode::Phone, "۰۹۱۲", "0912"},
+        {"phone, Arabic digits", Where::List, SearchMode::Phone, "٠٩١٢", "0912"},
+        {"no match", Where::Quick, SearchMode::Letter, "ثثث", "ثثث"},
     };
     return s;
-}
-
-// The statement a user without the program would write, and its texts.
-std::pair<QString, QStringList> plainStatement(const Search& s)
-{
-    const QString all = QStringLiteral("SELECT * FROM tbl_Contacts WHERE ");
-    const QString c = u'%' + s.text + u'%';
-    const QString p = s.text + u'%';
-    switch (s.mode) {
-    case SearchMode::Letter: return {all + "Full_Name LIKE ? OR Company LIKE ?", {c, c}};
-    case SearchMode::FullName: return {all + "Full_Search LIKE ?", {p}};
-    case SearchMode::FirstName: return {all + "FName LIKE ?", {p}};
-    case SearchMode::LastName: return {all + "LName LIKE ?", {p}};
-    case SearchMode::Group: return {all + "\"Group\" LIKE ? AND Full_Name LIKE ?", {s.group + u'%', c}};
-    case SearchMode::Phone: return {all + "Mobile LIKE ?", {p}};
-    }
-    return {};
-}
-
-// Runs the plain statement in a process of its own (the two engines cannot share
-// one); returns its median over a few warm runs, in milliseconds.
-double plainMs(const Search& s, qint64* rows)
-{
-    const auto [sql, texts] = plainStatement(s);
-    QProcess p;
-    p.start(QStringLiteral(RURAR_BENCH_BIN "/bench_plain_sqlite"),
-            QStringList{g_plain, QStringLiteral("7"), sql} + texts);
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "the plain statement failed: %s\n", p.readAllStandardError().constData());
-        return -1;
-    }
-    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-    *rows = out.value(1).toLongLong();
-    return out.value(5).toDouble();
 }
 
 frm_Main* g_main = nullptr;
 frm_Contacts* g_list = nullptr;
 
-void settle()
+int visibleRows(DataGrid* grid)
 {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    const int row = qMax(1, grid->verticalHeader()->defaultSectionSize());
+    return (grid->viewport()->height() + row - 1) / row;
 }
 
 // The main window's quick search: the text before the last keystroke, then the keystroke.
@@ -182,18 +291,17 @@ double quickKeystroke(const QString& text)
     return t.nsecsElapsed() / 1e6;
 }
 
-void chooseMode(const Search& s)
+void chooseMode(SearchMode mode)
 {
     QRadioButton* opts[] = {g_list->Opt1, g_list->Opt2, g_list->Opt3, g_list->Opt4, g_list->Opt5, g_list->Opt6};
-    opts[int(s.mode) - 1]->click();
-    g_list->Cbo1->setCurrentIndex(s.phone);
-    g_list->Cbo2->setCurrentIndex(qMax(0, g_list->Cbo2->findText(s.group)));
+    opts[int(mode) - 1]->click();
+    g_list->Cbo1->setCurrentIndex(mobileIndex());
 }
 
 // The contact list's search: the text changes, the list is read, counted, shown.
 double listSearch(const Search& s)
 {
-    chooseMode(s);
+    chooseMode(s.mode);
     g_list->TFind->setText(QString());
     settle();
     QElapsedTimer t;
@@ -203,23 +311,96 @@ double listSearch(const Search& s)
     return t.nsecsElapsed() / 1e6;
 }
 
-std::map<std::string, double> g_ms;
-std::map<std::string, qint64> g_count;
-
-void searchBench(benchmark::State& state, const Search& s)
+// Every match with every column, as a record set that holds its rows reads them.
+double allMatches(const Search& s, qint64* rows)
 {
-    // Warm: the same search was made once before.
-    s.where == Where::Quick ? quickKeystroke(s.text) : listSearch(s);
-    double total = 0;
-    for (auto _ : state) {
-        const double ms = s.where == Where::Quick ? quickKeystroke(s.text) : listSearch(s);
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
+    const contacts::Statement st = contacts::searchStatement(s.mode, s.text, mobileIndex(), {}, true);
+    QElapsedTimer t;
+    t.start();
+    plat::FreedMemoryHandedBack handedBack;
+    Recordset rs;
+    rs.open(modMain.Con_Phone, st.sql, st.params);
+    *rows = rs.recordCount();
+    const double ms = t.nsecsElapsed() / 1e6;
+    rs.close();
+    return ms;
+}
+
+// The same outputs from plain SQLite: the simple LIKE, and the trigram index.
+struct PlainStatements {
+    std::vector<QStringList> first, all, trigramFirst, trigramAll;
+};
+
+PlainStatements plainStatements(const Search& s, int screen)
+{
+    const QString limit = QStringLiteral(" LIMIT %1").arg(screen);
+    const QString c = u'%' + s.stored + u'%';
+    PlainStatements p;
+    if (s.mode == SearchMode::Phone) {
+        const QString where = QStringLiteral(" FROM tbl_Contacts WHERE Mobile LIKE ?");
+        const QString tw = QStringLiteral(" FROM trig JOIN tbl_Contacts c ON c.ID = trig.rowid WHERE trig.Mobile LIKE ?");
+        const QString prefix = s.stored + u'%';
+        // The list shows how many it found beside its first screen.
+        p.first = {{"SELECT count(*)" + where, prefix}, {"SELECT *" + where + limit, prefix}};
+        p.all = {{"SELECT *" + where, prefix}};
+        p.trigramFirst = {{"SELECT count(*)" + tw, prefix}, {"SELECT c.*" + tw + limit, prefix}};
+        p.trigramAll = {{"SELECT c.*" + tw, prefix}};
+        return p;
     }
-    g_ms[s.name] = total / double(state.iterations());
-    const Recordset* rs = (s.where == Where::Quick ? g_main->Contact : g_list->Contact)->recordset();
-    g_count[s.name] = const_cast<Recordset*>(rs)->recordCount();
-    state.counters["rows"] = double(g_count[s.name]);
+    const QString where = QStringLiteral(" FROM tbl_Contacts WHERE Full_Name LIKE ? OR Company LIKE ?");
+    p.first = {{"SELECT *" + where + limit, c, c}};
+    p.all = {{"SELECT *" + where, c, c}};
+    if (s.stored.size() >= 3) {
+        const QString tw = QStringLiteral(" FROM trig JOIN tbl_Contacts c ON c.ID = trig.rowid WHERE trig MATCH ?");
+        const QString phrase = QStringLiteral("{Full_Name Company}: \"%1\"").arg(s.stored);
+        p.trigramFirst = {{"SELECT c.*" + tw + limit, phrase}};
+        p.trigramAll = {{"SELECT c.*" + tw, phrase}};
+    } else {
+        // Fewer than three letters: the trigram index cannot answer, its table is scanned.
+        const QString tw = QStringLiteral(" FROM trig JOIN tbl_Contacts c ON c.ID = trig.rowid "
+                                          "WHERE trig.Full_Name LIKE ? OR trig.Company LIKE ?");
+        p.trigramFirst = {{"SELECT c.*" + tw + limit, c, c}};
+        p.trigramAll = {{"SELECT c.*" + tw, c, c}};
+    }
+    return p;
+}
+
+struct SearchFigures {
+    double ours = 0, plain = 0, trigram = 0, oursAll = 0, plainAll = 0, trigramAll = 0;
+    qint64 rows = 0, plainRows = 0, screen = 0;
+};
+
+SearchFigures measureSearch(Plain& plain, const Search& s, int roundsFirst, int roundsAll)
+{
+    const int screen = visibleRows(s.where == Where::Quick ? g_main->S_DataGrid : g_list->DataGrid);
+    const PlainStatements p = plainStatements(s, screen);
+    auto ours = [&] { return s.where == Where::Quick ? quickKeystroke(s.text) : listSearch(s); };
+    // Warm: each side once before the runs.
+    ours();
+    plain.run(p.first);
+    plain.run(p.trigramFirst);
+    std::vector<double> o, b, tg, oa, ba, ta;
+    for (int r = 0; r < roundsFirst; ++r) {
+        o.push_back(ours());
+        b.push_back(plain.run(p.first).ms);
+        tg.push_back(plain.run(p.trigramFirst).ms);
+    }
+    SearchFigures f;
+    f.screen = screen;
+    for (int r = 0; r < roundsAll; ++r) {
+        oa.push_back(allMatches(s, &f.rows));
+        const Plain::Answer a = plain.run(p.all);
+        ba.push_back(a.ms);
+        f.plainRows = a.rows;
+        ta.push_back(plain.run(p.trigramAll).ms);
+    }
+    f.ours = median(o);
+    f.plain = median(b);
+    f.trigram = median(tg);
+    f.oursAll = median(oa);
+    f.plainAll = median(ba);
+    f.trigramAll = median(ta);
+    return f;
 }
 
 // --- the list ----------------------------------------------------------------------
@@ -247,93 +428,408 @@ double openList(int sort)
     return t.nsecsElapsed() / 1e6;
 }
 
-void openListBench(benchmark::State& state)
+double openListWarm(int sort, int rounds)
 {
-    const int sort = int(state.range(0));
-    // Warm: the list was opened in this order once before.
     openList(sort);
     unloadList();
-    double total = 0;
-    for (auto _ : state) {
-        const double ms = openList(sort);
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        state.PauseTiming();
+    std::vector<double> v;
+    for (int r = 0; r < rounds; ++r) {
+        v.push_back(openList(sort));
         unloadList();
-        state.ResumeTiming();
     }
-    g_ms["list/open_sort_" + std::to_string(sort)] = total / double(state.iterations());
-}
-
-double rssMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    return median(v);
 }
 
 // --- fresh processes -------------------------------------------------------------
 
-// The program's state after the start-up: both files open, the main window loaded.
-void startLikeTheProgram()
+// Prints "key value ..." for one measure in this fresh process.
+void report(const std::vector<std::pair<const char*, double>>& values)
 {
-    Database::prepareKey(modMain.Con_Setting);
-    Database::prepareKey(modMain.Con_Phone);
-    Database::open(modMain.Con_Setting);
-    Database::open(modMain.Con_Phone);
+    for (const auto& [k, v] : values)
+        std::printf("%s %.3f ", k, v);
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
-// Prints "ms <t> grown_mib <g> rss_mib <r>" for one measure in this fresh process.
-int child(const QString& what, const QString& arg)
+// The list or a quick search, the first time after the start.
+void childFirstTime(const QString& what, const QString& arg)
 {
-    startLikeTheProgram();
-    g_main = plat::forms::instance<frm_Main>();
-    g_main->show();
+    g_main = startLikeTheProgram();
+    const double before = rssMiB();
+    const double ms = what == u"list" ? openList(arg.toInt()) : quickKeystroke(arg);
+    settle();
+    report({{"ms", ms}, {"grown_mib", rssMiB() - before}, {"rss_mib", rssMiB()}});
+}
+
+// The list's search for a wildcard: its first screen, then its last key.
+void childWildcard(const QString& text)
+{
+    g_main = startLikeTheProgram();
+    Database::open(modMain.Con_Setting)->execute("UPDATE tbl_Setting SET Sort_ID = 0");
+    g_list = plat::forms::instance<frm_Contacts>();
+    g_list->show();
+    settle();
+    chooseMode(SearchMode::Letter);
     settle();
     const double before = rssMiB();
-    double ms = 0;
-    if (what == u"list") {
-        ms = openList(arg.toInt());
-    } else {
-        ms = quickKeystroke(arg);
-    }
+    QElapsedTimer t;
+    t.start();
+    g_list->TFind->setText(text);
+    g_list->DataGrid->viewport()->repaint();
+    const double first = t.nsecsElapsed() / 1e6;
+    const double atFirst = rssMiB() - before;
+    const int shown = g_list->Contact->recordset()->fetchedCount();
+    while (g_list->Contact->recordset()->isFetching())
+        QCoreApplication::processEvents();
+    const double last = t.nsecsElapsed() / 1e6;
     settle();
-    std::printf("ms %.3f grown_mib %.1f rss_mib %.1f\n", ms, rssMiB() - before, rssMiB());
-    std::fflush(stdout);
+    report({{"first_ms", first},
+            {"first_rows", shown},
+            {"grown_first_mib", atFirst},
+            {"last_ms", last},
+            {"rows", g_list->Contact->recordset()->recordCount()},
+            {"count_shown", g_list->LCount->text().toDouble()},
+            {"grown_mib", rssMiB() - before}});
+}
+
+// Watches the bar and the text of the build.
+class BuildWatch : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o == bar) {
+            const double now = clock.nsecsElapsed() / 1e6;
+            if (bar->value() != lastValue) {
+                if (lastValue >= 0)
+                    longestStill = qMax(longestStill, now - lastMove);
+                lastMove = now;
+                lastValue = bar->value();
+                ++moves;
+            }
+        }
+        if (e->type() == QEvent::Paint && o == text && text->text() != lastText) {
+            lastText = text->text();
+            ++texts;
+        }
+        return false;
+    }
+    plat::forms::XPProgressBar* bar = nullptr;
+    plat::forms::Label* text = nullptr;
+    QElapsedTimer clock;
+    int lastValue = -1, moves = 0, texts = 0;
+    double lastMove = 0, longestStill = 0;
+    QString lastText;
+};
+
+struct FileState {
+    double mb = 0, freePercent = 0;
+};
+
+FileState fileState(const QString& file)
+{
+    auto db = Database::openSeparate(connectionText(file, contactsPassword()));
+    const double pages = db->scalar("PRAGMA page_count").toDouble();
+    return {QFileInfo(file).size() / 1e6, 100.0 * db->scalar("PRAGMA freelist_count").toDouble() / qMax(1.0, pages)};
+}
+
+// The start on a file without the search index: the splash builds it.
+void childBuild(const QString& file)
+{
+    useContactsFile(file);
+    Database::prepareKey(modMain.Con_Setting);
+    Database::open(modMain.Con_Setting);
+    auto* splash = plat::forms::instance<frm_Splash>();
+    splash->Timer->setEnabled(false);
+    splash->Timer1->setEnabled(false);
+    splash->show();
+    settle();
+    BuildWatch watch;
+    watch.bar = splash->PBIndex;
+    watch.text = splash->Label1;
+    splash->PBIndex->installEventFilter(&watch);
+    splash->Label1->installEventFilter(&watch);
+    watch.clock.start();
+    contacts::buildSearchIndexShowing(modMain.Con_Phone, splash->PBIndex, splash->Label1);
+    const double seconds = watch.clock.nsecsElapsed() / 1e9;
+    splash->unload();
+    settle();
+    startLikeTheProgram();
+    settle();
+    const FileState f = fileState(file);
+    report({{"seconds", seconds},
+            {"bar_moves", watch.moves},
+            {"bar_still_ms", watch.longestStill},
+            {"texts", watch.texts},
+            {"rss_mib", rssMiB()},
+            {"file_mb", f.mb},
+            {"free_percent", f.freePercent}});
+}
+
+// A normal start of the same file, the index there.
+void childNormalStart(const QString& file)
+{
+    useContactsFile(file);
+    startLikeTheProgram();
+    contacts::buildSearchIndexShowing(modMain.Con_Phone, new plat::forms::XPProgressBar);
+    settle();
+    report({{"rss_mib", rssMiB()}});
+}
+
+// Single saves as the editors make them, the program's event loop between them.
+// With `plain`, each save is followed by the same save made by plain SQLite in
+// its copy of the file without the search index (the baseline: what the disk
+// and the engine take for such a save).
+class Saves {
+public:
+    explicit Saves(Plain* plain) : plain_(plain), r_(4711)
+    {
+        top_ = Database::open(modMain.Con_Phone)->scalar("SELECT max(ID) FROM tbl_Contacts").toLongLong();
+    }
+
+    // Makes `count` saves; gives their milliseconds, and the baseline's in `plainMs`.
+    std::vector<double> run(int count, std::vector<double>* plainMs = nullptr)
+    {
+        std::vector<double> ms;
+        ms.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            ms.push_back(saveOnce(i));
+            if (plainMs && plain_ && !plainSave_.isEmpty())
+                plainMs->push_back(plain_->run({plainSave_}).ms);
+            QCoreApplication::processEvents();
+        }
+        return ms;
+    }
+
+private:
+    contacts::EditorValues values(int i)
+    {
+        static const QStringList first = {"علی", "زهرا", "محمد", "مریم", "كاوه", "نرگس", "امیرحسین", "سارا"};
+        static const QStringList last = {"کریمی", "احمدي", "رضایی", "گلپایگانی", "موسوی", "نیک\u200Cنام"};
+        contacts::EditorValues v;
+        v.first = first[i % first.size()];
+        v.last = last[(i / 3) % last.size()];
+        v.company = i % 4 == 0 ? QStringLiteral("شرکت پارس %1").arg(i) : QString();
+        v.sex = i % 2 ? contacts::Sex::Woman : contacts::Sex::Man;
+        v.birthDate = QStringLiteral("____/__/__");
+        return v;
+    }
+
+    // An existing contact, opened as the editor opens it.
+    bool openSome(Recordset& rs)
+    {
+        for (int tries = 0; tries < 20; ++tries) {
+            rs.open(modMain.Con_Phone, QStringLiteral("SELECT * FROM tbl_Contacts WHERE ID = ?"),
+                    {qlonglong(1 + r_.bounded(quint32(top_)))});
+            if (!rs.eof())
+                return true;
+        }
+        return false;
+    }
+
+    // The fields a save wrote, as plain SQLite's statement: its SQL and texts.
+    static QStringList plainStatement(const QString& verb, const QStringList& fields, const Recordset& rs, qlonglong id)
+    {
+        QStringList statement{QString()};
+        QStringList quoted;
+        for (const QString& f : fields) {
+            statement << rs.value(f).toString();
+            quoted << u'"' + f + u'"';
+        }
+        if (verb == u"INSERT") {
+            statement[0] = QStringLiteral("INSERT INTO tbl_Contacts (%1) VALUES (%2)")
+                               .arg(quoted.join(u','), QStringList(fields.size(), QStringLiteral("?")).join(u','));
+        } else {
+            statement[0] = QStringLiteral("UPDATE tbl_Contacts SET %1 = ? WHERE ID = CAST(? AS INTEGER)")
+                               .arg(quoted.join(QStringLiteral(" = ?, ")));
+            statement << QString::number(id);
+        }
+        return statement;
+    }
+
+    double saveOnce(int i)
+    {
+        Recordset rs;
+        const int kind = i % 10; // 3 inserts, 5 updates, 2 deletes in 10
+        QElapsedTimer t;
+        QStringList fields = {QStringLiteral("FName"), QStringLiteral("LName"), QStringLiteral("Mobile")};
+        auto derived = [&rs, &fields](const contacts::EditorValues& v) {
+            for (const auto& [field, value] : contacts::derivedFields(v, [&rs](const QString& f) { return rs.value(f); }))
+                fields << field;
+            contacts::writeDerivedFields(rs, v);
+        };
+        plainSave_.clear();
+        if (kind < 3) {
+            rs.open(modMain.Con_Phone, QStringLiteral("SELECT * FROM tbl_Contacts WHERE 0 = 1"));
+            rs.addNew();
+            const contacts::EditorValues v = values(i);
+            rs.setValue("FName", v.first);
+            rs.setValue("LName", v.last);
+            rs.setValue("Company", v.company.isEmpty() ? QVariant() : QVariant(v.company));
+            rs.setValue("Mobile", QStringLiteral("0912%1").arg(1000000 + i));
+            derived(v);
+            if (!v.company.isEmpty())
+                fields << QStringLiteral("Company");
+            plainSave_ = plainStatement(QStringLiteral("INSERT"), fields, rs, 0);
+            t.start();
+            rs.update();
+        } else if (!openSome(rs)) {
+            return 0;
+        } else if (kind < 8) {
+            const contacts::EditorValues v = values(i);
+            rs.setValue("FName", v.first);
+            rs.setValue("LName", v.last);
+            rs.setValue("Mobile", QStringLiteral("0935%1").arg(1000000 + i));
+            derived(v);
+            plainSave_ = plainStatement(QStringLiteral("UPDATE"), fields, rs, rs.value("ID").toLongLong());
+            t.start();
+            rs.updateBatch();
+        } else {
+            plainSave_ = {QStringLiteral("DELETE FROM tbl_Contacts WHERE ID = CAST(? AS INTEGER)"),
+                          rs.value("ID").toString()};
+            t.start();
+            rs.deleteRow();
+        }
+        return t.nsecsElapsed() / 1e6;
+    }
+
+    Plain* plain_;
+    QStringList plainSave_; // the last save, as plain SQLite's statement
+    QRandomGenerator r_;
+    qint64 top_ = 0;
+};
+
+// What the idle merging did while the program ran.
+struct Merging {
+    double longestStepMs = 0;
+    int steps = 0;
+};
+
+Merging merging()
+{
+    const auto* m = IndexMerging::current();
+    return m ? Merging{m->longestStepMs(), m->steps()} : Merging{};
+}
+
+// Idles until the merging has nothing left to do (at most a minute).
+void idleUntilMerged()
+{
+    QElapsedTimer t;
+    t.start();
+    const auto* m = IndexMerging::current();
+    while (m && t.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        if (!m->merging() && t.elapsed() > 1500)
+            break;
+    }
+}
+
+// True when the index finds what the scan finds for a few texts.
+bool indexEqualsScan()
+{
+    auto db = Database::open(modMain.Con_Phone);
+    for (const char* text : {"کریمی", "علی", "0935", "ژ"}) {
+        for (const SearchMode mode : {SearchMode::Letter, SearchMode::Phone}) {
+            const contacts::Statement a = contacts::searchStatement(mode, text, mobileIndex(), {}, true);
+            const contacts::Statement b = contacts::searchStatement(mode, text, mobileIndex(), {}, false);
+            const QString sum = QStringLiteral("SELECT count(*), total(ID) FROM (%1)");
+            if (db->scalar(sum.arg(a.sql), a.params) != db->scalar(sum.arg(b.sql), b.params))
+                return false;
+        }
+    }
+    return true;
+}
+
+void childSaves(const QString& file)
+{
+    useContactsFile(file);
+    startLikeTheProgram();
+    // As the program opens the file: the index checked, its merging kept up while idle.
+    contacts::buildSearchIndexShowing(modMain.Con_Phone, new plat::forms::XPProgressBar);
+    // The baseline's copy of the unencrypted file, removed afterwards.
+    const QString plainCopy = g_dir + QStringLiteral("/plain-saves.db");
+    QFile::remove(plainCopy);
+    QFile::copy(g_plain, plainCopy);
+    auto plain = std::make_unique<Plain>(plainCopy, true);
+    Saves saves(plain.get());
+    std::vector<double> firstPlain, lastPlain;
+    const std::vector<double> first = saves.run(2000, &firstPlain);
+    const Merging m1 = merging();
+    const std::vector<double> more = saves.run(20000);
+    idleUntilMerged();
+    const Merging m2 = merging();
+    const std::vector<double> last = saves.run(2000, &lastPlain);
+    const Merging m3 = merging();
+    plain.reset();
+    QFile::remove(plainCopy);
+    auto maxOf = [](const std::vector<double>& v) { return v.empty() ? -1 : *std::max_element(v.begin(), v.end()); };
+    report({{"first_max", maxOf(first)},
+            {"first_median", median(first)},
+            {"first_plain_max", maxOf(firstPlain)},
+            {"first_plain_median", median(firstPlain)},
+            {"more_max", maxOf(more)},
+            {"last_max", maxOf(last)},
+            {"last_median", median(last)},
+            {"last_plain_max", maxOf(lastPlain)},
+            {"last_plain_median", median(lastPlain)},
+            {"step_max_ms", m3.longestStepMs},
+            {"steps_first", m1.steps},
+            {"steps_all", m2.steps},
+            {"steps_last", m3.steps - m2.steps},
+            {"equal", indexEqualsScan() ? 1 : 0}});
+}
+
+int child(const QStringList& args)
+{
+    const QString what = args.value(0);
+    if (what == u"list" || what == u"quick")
+        childFirstTime(what, args.value(1));
+    else if (what == u"wildcard")
+        childWildcard(args.value(1));
+    else if (what == u"build")
+        childBuild(args.value(1));
+    else if (what == u"normal")
+        childNormalStart(args.value(1));
+    else if (what == u"saves")
+        childSaves(args.value(1));
     plat::forms::unloadOthers(nullptr, {});
     std::_Exit(0);
 }
 
-struct Fresh {
-    double ms = -1, grownMiB = 0, rssMiB = 0;
-};
-
-Fresh freshOnce(const QString& what, const QString& arg)
+// Runs one measure in a fresh process; its "key value" pairs.
+std::map<QString, double> fresh(const QStringList& args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fresh"), what, arg});
-    Fresh f;
-    if (!p.waitForFinished(600000))
-        return f;
-    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-    f.ms = out.value(1).toDouble();
-    f.grownMiB = out.value(3).toDouble();
-    f.rssMiB = out.value(5).toDouble();
-    return f;
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--fresh")} + args);
+    std::map<QString, double> out;
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "a fresh process failed: %s\n", qPrintable(args.join(u' ')));
+        return out;
+    }
+    const QStringList words = QString::fromUtf8(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < words.size(); i += 2)
+        out[words[i]] = words[i + 1].toDouble();
+    return out;
 }
 
-// The median of three fresh processes (the machine is shared: one run may be unlucky).
-Fresh fresh(const QString& what, const QString& arg)
+// The median of three fresh processes by `key` (the machine is shared: one run may be unlucky).
+std::map<QString, double> freshMedian(const QStringList& args, const QString& key)
 {
-    std::vector<Fresh> runs;
+    std::vector<std::map<QString, double>> runs;
     for (int i = 0; i < 3; ++i)
-        runs.push_back(freshOnce(what, arg));
-    std::sort(runs.begin(), runs.end(), [](const Fresh& a, const Fresh& b) { return a.ms < b.ms; });
+        runs.push_back(fresh(args));
+    auto of = [&key](const std::map<QString, double>& m) {
+        const auto it = m.find(key);
+        return it == m.end() ? 1e300 : it->second;
+    };
+    std::sort(runs.begin(), runs.end(), [&of](const auto& a, const auto& b) { return of(a) < of(b); });
     return runs[1];
+}
+
+const char* verdict(bool within, bool* ok)
+{
+    *ok = *ok && within;
+    return within ? "" : "  OVER THE LIMIT";
 }
 
 } // namespace
@@ -345,93 +841,140 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     g_rows = benchsupport::rowsToGenerate(100000);
     prepareFolder();
-    if (argc >= 4 && QByteArray(argv[1]) == "--fresh")
-        return child(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
-    if (argc >= 2 && QByteArray(argv[1]) == "--prepare")
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.value(0) == u"--fresh")
+        return child(args.mid(1));
+    if (args.value(0) == u"--prepare")
         return 0; // the folder is made; the figures come from a later run
-
-    benchmark::Initialize(&argc, argv);
-    std::printf("%d contacts; contacts file %.1f MB; %s\n", g_rows, g_fileBytes / 1e6,
-                qPrintable(benchsupport::machine()));
+    const bool large = g_rows >= 1000000;
+    const QString startMachine = benchsupport::machine();
+    std::printf("%d contacts; contacts file %.1f MB; %s\n", g_rows, g_fileBytes / 1e6, qPrintable(startMachine));
+    std::fflush(stdout);
 
     // In fresh processes first, before this one has read anything.
-    // (RURAR_BENCH_FRESH=0 leaves them out, for a quicker look at the rest.)
-    const bool freshRuns = qEnvironmentVariable("RURAR_BENCH_FRESH") != u"0";
-    std::map<int, Fresh> coldList;
-    Fresh coldFirstLetter, coldWord;
-    if (freshRuns) {
-        for (int sort = 0; sort <= 4; ++sort)
-            coldList[sort] = fresh(QStringLiteral("list"), QString::number(sort));
-        coldFirstLetter = fresh(QStringLiteral("quick"), QStringLiteral("م"));
-        coldWord = fresh(QStringLiteral("quick"), QStringLiteral("کریمی"));
-    }
+    std::map<int, std::map<QString, double>> coldList;
+    for (int sort = 0; sort <= 4; ++sort)
+        coldList[sort] = freshMedian({QStringLiteral("list"), QString::number(sort)}, QStringLiteral("ms"));
+    const auto coldFirstLetter = freshMedian({QStringLiteral("quick"), QStringLiteral("م")}, QStringLiteral("ms"));
+    const auto coldWord = freshMedian({QStringLiteral("quick"), QStringLiteral("کریمی")}, QStringLiteral("ms"));
+    std::map<QString, std::map<QString, double>> wildcard;
+    for (const QString& w : {QStringLiteral("%"), QStringLiteral("_")})
+        wildcard[w] = freshMedian({QStringLiteral("wildcard"), w}, QStringLiteral("first_ms"));
 
-    startLikeTheProgram();
-    g_main = plat::forms::instance<frm_Main>();
-    g_main->show();
+    // The build and the saves, on a copy of the file made before the index.
+    const QString copy = g_dir + QStringLiteral("/build-copy.mdb");
+    QFile::remove(copy);
+    QFile::copy(g_older, copy);
+    const FileState olderFile = fileState(copy);
+    const auto build = fresh({QStringLiteral("build"), copy});
+    const auto normal = fresh({QStringLiteral("normal"), copy});
+    const auto save = fresh({QStringLiteral("saves"), copy});
+    QFile::remove(copy);
+
+    // The searches and the list, warm, in this process.
+    g_main = startLikeTheProgram();
     Database::open(modMain.Con_Setting)->execute("UPDATE tbl_Setting SET Sort_ID = 0");
     g_list = plat::forms::instance<frm_Contacts>();
     g_list->show();
     settle();
-
-    std::map<std::string, std::pair<double, qint64>> plain;
-    for (const Search& s : searches()) {
-        benchmark::RegisterBenchmark(("Search/" + s.name).c_str(), [&s, &plain](benchmark::State& st) {
-            qint64 rows = 0;
-            plain[s.name].first = plainMs(s, &rows);
-            plain[s.name].second = rows;
-            searchBench(st, s);
-        })->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    const int roundsFirst = large ? 7 : 9;
+    const int roundsAll = large ? 3 : 5;
+    std::vector<SearchFigures> figures;
+    {
+        Plain plain;
+        for (const Search& s : searches())
+            figures.push_back(measureSearch(plain, s, roundsFirst, roundsAll));
     }
-    benchmark::RegisterBenchmark("List/open_warm/sort", [](benchmark::State& st) {
-        unloadList();
-        openListBench(st);
-    })->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    unloadList();
+    std::map<int, double> warmList;
+    for (int sort = 0; sort <= 4; ++sort)
+        warmList[sort] = openListWarm(sort, large ? 5 : 7);
 
-    const bool large = g_rows >= 1000000;
     bool ok = true;
-    auto verdict = [&ok](bool within) {
-        ok = ok && within;
-        return within ? "" : "  OVER THE LIMIT";
-    };
-    std::printf("\n%d contacts, contacts file %.1f MB, %s\n", g_rows, g_fileBytes / 1e6,
-                qPrintable(benchsupport::machine()));
-    std::printf("Searches (ms): ours / plain SQLite's simple LIKE on an unencrypted copy%s\n",
-                large ? "" : " (limit 1.5 times)");
-    for (const Search& s : searches()) {
-        const double ours = g_ms[s.name];
-        const double base = plain[s.name].first;
-        const double ratio = base > 0 ? ours / base : 0;
+    std::printf("\n%d contacts, contacts file %.1f MB\nmachine at the start: %s\nmachine at the end:   %s\n", g_rows,
+                g_fileBytes / 1e6, qPrintable(startMachine), qPrintable(benchsupport::machine()));
+
+    std::printf("\nSearches (ms, medians of %d and %d interleaved runs; plain SQLite on an unencrypted copy, in a "
+                "process of its own; its LIKE does not fold ی/ي, ک/ك and the digits: rows in brackets)\n",
+                roundsFirst, roundsAll);
+    std::printf("  %-24s %33s   %33s   %s\n", "", "first screen: ours / LIMIT = ratio", "all matches: ours / plain = ratio",
+                "trigram: screen, all");
+    for (size_t i = 0; i < searches().size(); ++i) {
+        const Search& s = searches()[i];
+        const SearchFigures& f = figures[i];
+        // At a million contacts a keystroke shows its first screen within 150 ms
+        // (the first letter) or 50 ms (three letters and more).
         QString limit;
-        bool within = true;
-        if (large && s.where == Where::Quick) {
-            const double cap = s.text.size() == 1 ? 150 : s.text.size() >= 3 ? 50 : 0;
-            if (cap > 0) {
-                within = ours <= cap;
-                limit = QStringLiteral("limit %1 ms").arg(cap);
-            }
-        } else if (!large) {
-            within = ratio <= 1.5;
-            limit = QStringLiteral("limit 1.5");
+        const char* over = "";
+        if (large && s.where == Where::Quick && s.text.size() != 2) {
+            const double cap = s.text.size() == 1 ? 150 : 50;
+            limit = QStringLiteral("limit %1").arg(cap);
+            over = verdict(f.ours <= cap, &ok);
         }
-        std::printf("  %-26s %8.1f / %8.1f = %5.2f  (%lld rows; plain %lld)  %s%s\n", s.name.c_str(), ours, base,
-                    ratio, g_count[s.name], plain[s.name].second, qPrintable(limit),
-                    limit.isEmpty() ? "" : verdict(within));
+        std::printf("  %-24s %7.1f / %6.2f = %6.1f (%2lld rows)   %8.1f / %8.1f = %5.2f (%lld [%lld] rows)   %6.2f, %8.1f  %s%s\n",
+                    s.name, f.ours, f.plain, f.ours / qMax(0.001, f.plain), f.screen, f.oursAll, f.plainAll,
+                    f.oursAll / qMax(0.001, f.plainAll), f.rows, f.plainRows, f.trigram, f.trigramAll, qPrintable(limit),
+                    over);
     }
-    std::printf("The contact list opened (ms), warm%s / first time in a fresh process%s, and what that process grew by:\n",
+
+    std::printf("\nThe contact list opened (ms), warm%s / first time in a fresh process%s, and what that process grew by:\n",
                 large ? " (limit 500)" : "", large ? " (limit 1500)" : "");
     for (int sort = 0; sort <= 4; ++sort) {
-        const double warm = g_ms["list/open_sort_" + std::to_string(sort)];
-        const Fresh& c = coldList[sort];
-        const double grown = c.grownMiB * 1024 * 1024 / double(g_fileBytes);
-        std::printf("  sort %d: %8.1f / %8.1f   grew %.0f MiB = %.2f times the file (rss %.0f MiB)%s%s%s\n", sort, warm,
-                    c.ms, c.grownMiB, grown, c.rssMiB, large ? verdict(warm <= 500) : "",
-                    large && freshRuns ? verdict(c.ms <= 1500) : "", large && freshRuns ? verdict(grown <= 1.5) : "");
+        const auto& c = coldList[sort];
+        const double grown = c.at("grown_mib") * 1024 * 1024 / double(g_fileBytes);
+        std::printf("  sort %d: %8.1f / %8.1f   grew %.0f MiB = %.2f times the file (rss %.0f MiB)", sort, warmList[sort],
+                    c.at("ms"), c.at("grown_mib"), grown, c.at("rss_mib"));
+        if (large) {
+            std::printf("%s", verdict(warmList[sort] <= 500, &ok));
+            std::printf("%s", verdict(c.at("ms") <= 1500, &ok));
+            std::printf("%s", verdict(grown <= 1.5, &ok));
+        }
+        std::printf("\n");
     }
-    std::printf("The first quick search in a fresh process (ms): first letter %.1f, a word %.1f\n", coldFirstLetter.ms,
-                coldWord.ms);
+    std::printf("The first quick search in a fresh process (ms): first letter %.1f, a word %.1f\n",
+                coldFirstLetter.at("ms"), coldWord.at("ms"));
+
+    std::printf("\nThe list's search for a wildcard (it reads every contact): its first screen, then its last key, in a "
+                "fresh process\n");
+    for (const auto& [w, f] : wildcard) {
+        if (f.empty())
+            continue;
+        std::printf("  \"%s\": first screen %.1f ms (%g rows; the process grew %.0f MiB), the last of %g rows %.0f ms "
+                    "later (count shown %g; grew %.0f MiB in all)\n",
+                    qPrintable(w), f.at("first_ms"), f.at("first_rows"), f.at("grown_first_mib"), f.at("rows"),
+                    f.at("last_ms") - f.at("first_ms"), f.at("count_shown"), f.at("grown_mib"));
+    }
+
+    std::printf("\nThe start on a file made before the search index (%.0f MB, %.1f%% free pages), in a fresh process:\n",
+                olderFile.mb, olderFile.freePercent);
+    if (!build.empty() && !normal.empty()) {
+        const double memory = build.at("rss_mib") / qMax(1.0, normal.at("rss_mib"));
+        std::printf("  the index built in %.1f s%s\n", build.at("seconds"),
+                    large ? verdict(build.at("seconds") <= 30, &ok) : "");
+        std::printf("  its bar moved %g times, never still for more than %.0f ms (limit 1000)%s; %g texts shown\n",
+                    build.at("bar_moves"), build.at("bar_still_ms"), verdict(build.at("bar_still_ms") <= 1000, &ok),
+                    build.at("texts"));
+        std::printf("  the process afterwards %.0f MiB, a normal start of the same file %.0f MiB: %.2f times "
+                    "(limit 1.5)%s\n",
+                    build.at("rss_mib"), normal.at("rss_mib"), memory, verdict(memory <= 1.5, &ok));
+        std::printf("  the file afterwards %.0f MB, %.1f%% of its pages free (limit 5%%)%s\n", build.at("file_mb"),
+                    build.at("free_percent"), verdict(build.at("free_percent") <= 5, &ok));
+    }
+    if (!save.empty()) {
+        std::printf("Single saves right after the build, the program's idle merging between them (ms, limit 50 for "
+                    "the slowest); after each, the same save by plain SQLite in its copy without the search index:\n");
+        std::printf("  2,000 saves: slowest %.1f%s (plain %.1f), median %.1f (plain %.1f); %g merging steps meanwhile\n",
+                    save.at("first_max"), verdict(save.at("first_max") <= 50, &ok), save.at("first_plain_max"),
+                    save.at("first_median"), save.at("first_plain_median"), save.at("steps_first"));
+        std::printf("  20,000 more writes: slowest %.1f; %g merging steps in all, the longest %.1f ms\n",
+                    save.at("more_max"), save.at("steps_all"), save.at("step_max_ms"));
+        std::printf("  2,000 saves after them: slowest %.1f%s (plain %.1f), median %.1f (plain %.1f); %g merging steps "
+                    "meanwhile\n",
+                    save.at("last_max"), verdict(save.at("last_max") <= 50, &ok), save.at("last_plain_max"),
+                    save.at("last_median"), save.at("last_plain_median"), save.at("steps_last"));
+        std::printf("  the index finds what the scan finds afterwards: %s\n", save.at("equal") ? "yes" : "NO");
+        ok = ok && save.at("equal");
+    }
     std::printf("%s\n", ok ? "Every figure within its limit." : "Some figures are over their limits.");
     plat::forms::unloadOthers(nullptr, {});
     return 0;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QThread>
@@ -116,6 +117,15 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         }
     }
     sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// Before the engine's first use: it keeps no count of the memory it takes, so
+// its allocations take no lock that connections on several threads (an index
+// build) would wait for.
+void configureEngine()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
 void registerFunctions(sqlite3* db)
@@ -301,8 +311,18 @@ std::shared_future<QByteArray> rawKeyFuture(const QString& password, const QByte
 }
 
 // The raw key of an existing encrypted file, or nothing when its head holds no salt.
+// A password given as a raw key ("x'" and 64 hexadecimal digits and "'"): the
+// engine takes it as the key itself, with nothing to derive.
+bool isRawKey(const QString& password)
+{
+    static const QRegularExpression raw(QStringLiteral("^x'[0-9A-Fa-f]{64}'$"));
+    return raw.match(password).hasMatch();
+}
+
 QByteArray rawKeyOf(const QString& path, const QString& password)
 {
+    if (isRawKey(password))
+        return password.toUtf8();
     const QByteArray salt = fileSalt(path);
     if (password.isEmpty() || salt.isEmpty())
         return {};
@@ -442,6 +462,9 @@ QString Database::attach(const Database& other)
     if (key.isEmpty())
         key = other.password_.toUtf8();
     // An attached file takes the engine's default page size: set to the file's own for the attach.
+    // The default belongs to the whole process: one attach at a time sets it.
+    static std::mutex defaultPageSize;
+    std::lock_guard<std::mutex> oneAtATime(defaultPageSize);
     const int previous = scalar(QStringLiteral("PRAGMA cipher_default_page_size")).toInt();
     if (other.pageSize_ > 0)
         execOrThrow(db_, QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(other.pageSize_).toUtf8().constData(),
@@ -511,6 +534,7 @@ void Database::closeAll()
 
 std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool shared, bool create)
 {
+    configureEngine();
     const ConnectionInfo info = parseConnectionText(connectionText);
     QFileInfo fi(info.file);
     const QString name = fi.fileName();
@@ -620,6 +644,13 @@ void Database::executeScript(const QString& sql)
     sqlite3_free(err);
     if (rc != SQLITE_OK)
         detail::throwEngine(db_, rc, Ctx::Write, QString());
+}
+
+qint64 Database::cacheUsed() const
+{
+    int used = 0, highest = 0;
+    sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used;
 }
 
 void Database::setBusyTimeout(int ms)

@@ -93,6 +93,8 @@ public:
     // Pages of new encrypted files; older files have pages of 1 KiB and open all the same.
     static constexpr int NewPageSize = 4096;
     int pageSize() const { return pageSize_; } // 0 for an unencrypted file
+    // Bytes the connection's page cache holds now.
+    qint64 cacheUsed() const;
     // Starts deriving the key of the file a connection text names on a worker
     // thread, so that opening it later is quick (nothing happens for a file not there).
     static void prepareKey(const QString& connectionText);

@@ -3,6 +3,7 @@
 #include "platform/data/sql_text.h"
 
 #include <map>
+#include <mutex>
 
 namespace plat::data::detail {
 
@@ -49,6 +50,7 @@ std::vector<Word> topLevelWords(const QString& sql)
 }
 
 // The open key statements, by connection, so that a write can close them first.
+// Connections of other threads (an index build) write too: the list is locked.
 struct OpenRead {
     sqlite3* db;
     KeyReader* reader;
@@ -58,6 +60,12 @@ std::map<quint64, OpenRead>& openReads()
 {
     static std::map<quint64, OpenRead> r;
     return r;
+}
+
+std::mutex& openReadsLock()
+{
+    static std::mutex m;
+    return m;
 }
 
 quint64 nextRegistration()
@@ -100,8 +108,8 @@ std::optional<KeysetStatements> keysetStatements(const QString& sql, const QStri
     return s;
 }
 
-KeyReader::KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params)
-    : db_(db), keys_(s.keys), keyOrder_(s.keyOrder), params_(params)
+KeyReader::KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params, sqlite3* owner)
+    : db_(db), owner_(owner ? owner : db), keys_(s.keys), keyOrder_(s.keyOrder), params_(params)
 {
 }
 
@@ -154,8 +162,9 @@ bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int 
         return true;
     }
     if (!registration_) {
+        std::lock_guard<std::mutex> lock(openReadsLock());
         registration_ = nextRegistration();
-        openReads()[registration_] = {db_, this};
+        openReads()[registration_] = {owner_, this};
     }
     return false;
 }
@@ -164,6 +173,7 @@ void KeyReader::pause()
 {
     stmt_.reset();
     if (registration_) {
+        std::lock_guard<std::mutex> lock(openReadsLock());
         openReads().erase(registration_);
         registration_ = 0;
     }
@@ -172,9 +182,12 @@ void KeyReader::pause()
 void interruptReads(sqlite3* db)
 {
     std::vector<KeyReader*> readers;
-    for (const auto& [id, r] : openReads())
-        if (r.db == db)
-            readers.push_back(r.reader);
+    {
+        std::lock_guard<std::mutex> lock(openReadsLock());
+        for (const auto& [id, r] : openReads())
+            if (r.db == db)
+                readers.push_back(r.reader);
+    }
     for (KeyReader* r : readers)
         r->pause();
 }

@@ -37,7 +37,8 @@ std::optional<KeysetStatements> keysetStatements(const QString& sql, const QStri
 // other reader has read all its keys before it is left open.
 class KeyReader {
 public:
-    KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params);
+    // Reads on `db`; the writes of `owner` (default: `db`) close its statement.
+    KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params, sqlite3* owner = nullptr);
     ~KeyReader();
     KeyReader(const KeyReader&) = delete;
     KeyReader& operator=(const KeyReader&) = delete;
@@ -52,6 +53,7 @@ public:
 
 private:
     sqlite3* db_;
+    sqlite3* owner_;
     QString keys_;
     bool keyOrder_;
     QVariantList params_;

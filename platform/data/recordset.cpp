@@ -1,5 +1,6 @@
 #include "platform/data/recordset.h"
 
+#include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/data/keyset.h"
 #include "platform/data/row_storage.h"
@@ -117,6 +118,7 @@ struct RowRec {
 
 // What a keyset adds to the rows: the reading of further keys and of rows' fields.
 struct KeysetPart {
+    std::shared_ptr<Database> apart;           // the connection the keys are read on, when not the shared one
     std::unique_ptr<detail::KeyReader> reader; // null once every key is read
     std::unique_ptr<detail::Stmt> row;         // the fields of one row by its rowid
     QTimer idle;                               // reads more keys while the program is idle
@@ -331,10 +333,14 @@ struct Snapshot {
 
 namespace {
 
+// Pages of the cache of a connection that reads keys apart (2 MiB).
+constexpr int kApartCacheKiB = 2048;
+
 // The keyset of a statement, or nothing when the statement cannot give one.
-std::unique_ptr<KeysetPart> openKeyset(sqlite3* h, const QString& sql, const QVariantList& params, const KeySource& keys,
-                                       const QString& table, const std::vector<QString>& columns)
+std::unique_ptr<KeysetPart> openKeyset(Database& db, const QString& sql, const QVariantList& params,
+                                       const KeySource& keys, const QString& table, const std::vector<QString>& columns)
 {
+    sqlite3* h = db.handle();
     auto statements = detail::keysetStatements(sql, table, columns);
     if (!statements)
         return nullptr;
@@ -354,7 +360,14 @@ std::unique_ptr<KeysetPart> openKeyset(sqlite3* h, const QString& sql, const QVa
             throw;
         return nullptr;
     }
-    part->reader = std::make_unique<detail::KeyReader>(h, *statements, keyParams);
+    sqlite3* readOn = h;
+    if (keys.apart) {
+        part->apart = Database::openSeparate(connectionText(db.filePath(), db.password()));
+        part->apart->executeScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kApartCacheKiB));
+        readOn = part->apart->handle();
+    }
+    // A write of the shared connection closes the key statement, wherever it runs.
+    part->reader = std::make_unique<detail::KeyReader>(readOn, *statements, keyParams, h);
     part->wholeTable = statements->wholeTable && keys.sql.isEmpty();
     return part;
 }
@@ -497,7 +510,7 @@ void Recordset::load(std::shared_ptr<Database> db, const QString& conn, const QS
         }
         if (type == CursorType::Keyset && !d->table.isEmpty()
             && std::none_of(d->origin.begin(), d->origin.end(), [](const QString& o) { return o.isEmpty(); })) {
-            d->keyset = openKeyset(h, sql, params, keys, d->table, d->origin);
+            d->keyset = openKeyset(*db, sql, params, keys, d->table, d->origin);
             if (d->keyset) {
                 stmt.reset();
                 probe.reset();

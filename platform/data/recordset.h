@@ -72,10 +72,16 @@ enum class CursorType {
     Keyset, // the keys read at open, each row's fields when it is needed
 };
 
-// A statement that lists the keys (rowids) of a keyset record set's rows.
+// A statement that lists the keys (rowids) of a keyset record set's rows; with
+// no statement, the record set's own gives them. `apart`: the keys come from
+// reading the whole table (a search no index answers), so they are read on a
+// connection of their own with a small cache: the table read passes through
+// it, and the shared connection's cache and the process's memory stay as they
+// were.
 struct KeySource {
     QString sql;
     QVariantList params;
+    bool apart = false;
 };
 
 class Recordset : public QObject {

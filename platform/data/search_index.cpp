@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 // The engine's tokenizer interface for full-text tables (its public module
@@ -39,18 +40,42 @@ constexpr char kStartsSearch = 's';
 // Starts the tokens of a value's first characters; no UTF-8 text begins with it.
 constexpr char kFirstMark = '\xFF';
 
-struct IndexToken {
-    QByteArray bytes;
-    int position;
+// The folded text of one input in UTF-8, with where each character starts
+// (and, last, where the text ends).
+struct FoldedText {
+    std::string bytes;
+    std::vector<uint32_t> starts;
+    size_t size() const { return starts.empty() ? 0 : starts.size() - 1; }
 };
 
-// One character of the input, folded as fold() folds and lower-cased when it
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Each character of the input, folded as fold() folds and lower-cased when it
 // is an ASCII letter (the engine's LIKE and NOCASE ignore ASCII case only).
 // Bytes that are no UTF-8 become characters of their own that no text has.
-std::vector<char32_t> foldedCharacters(const unsigned char* p, int n)
+void foldedCharacters(const unsigned char* p, int n, FoldedText& out)
 {
-    std::vector<char32_t> out;
-    out.reserve(size_t(n));
+    out.bytes.clear();
+    out.starts.clear();
+    out.bytes.reserve(size_t(n));
+    out.starts.reserve(size_t(n) + 1);
     int i = 0;
     while (i < n) {
         const unsigned char b = p[i];
@@ -82,39 +107,19 @@ std::vector<char32_t> foldedCharacters(const unsigned char* p, int n)
             c = U'0' + (c - 0x0660);
         else if (c >= U'A' && c <= U'Z')
             c = c - U'A' + U'a';
-        out.push_back(c);
+        out.starts.push_back(uint32_t(out.bytes.size()));
+        appendUtf8(out.bytes, c);
     }
-    return out;
+    out.starts.push_back(uint32_t(out.bytes.size()));
 }
 
-void appendUtf8(QByteArray& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-QByteArray run(const std::vector<char32_t>& cs, size_t from, size_t count, bool first)
-{
-    QByteArray t;
-    if (first)
-        t += kFirstMark;
-    for (size_t k = from; k < from + count; ++k)
-        appendUtf8(t, cs[k]);
-    return t;
-}
+// One token: a run of the folded text, or of the marked copy of its first characters.
+struct IndexToken {
+    bool marked;
+    uint32_t offset;
+    uint32_t length;
+    int position;
+};
 
 // The tokens of one input, each at the position of its first character:
 //   a value of a Contains column:   every run of one, two and three characters;
@@ -123,11 +128,27 @@ QByteArray run(const std::vector<char32_t>& cs, size_t from, size_t count, bool 
 //   a contains-search:  its one or two characters, or its runs of three;
 //   a starts-with search: its first characters (marked, up to three) and its
 //                       later runs of three.
-std::vector<IndexToken> tokensOf(IndexKind kind, const char* input, int nBytes)
+struct Tokens {
+    FoldedText text;
+    std::string marked; // the mark and the first three characters
+    std::vector<IndexToken> list;
+
+    void run(size_t from, size_t count)
+    {
+        const uint32_t at = text.starts[from];
+        list.push_back({false, at, text.starts[from + count] - at, int(from)});
+    }
+    void first(size_t count) { list.push_back({true, 0, 1 + text.starts[count], 0}); }
+    const char* bytes(const IndexToken& t) const { return (t.marked ? marked.data() : text.bytes.data()) + t.offset; }
+};
+
+void tokensOf(Tokens& out, IndexKind kind, const char* input, int nBytes)
 {
-    std::vector<IndexToken> out;
+    out.list.clear();
+    out.text.bytes.clear();
+    out.text.starts.clear();
     if (nBytes <= 0 || !input)
-        return out;
+        return;
     const auto* p = reinterpret_cast<const unsigned char*>(input);
     char search = 0;
     if (nBytes >= 2 && p[0] == static_cast<unsigned char>(kSearchMark)
@@ -136,42 +157,47 @@ std::vector<IndexToken> tokensOf(IndexKind kind, const char* input, int nBytes)
         p += 2;
         nBytes -= 2;
     }
-    const std::vector<char32_t> cs = foldedCharacters(p, nBytes);
-    const size_t n = cs.size();
+    foldedCharacters(p, nBytes, out.text);
+    const size_t n = out.text.size();
+    out.marked.assign(1, kFirstMark);
+    out.marked.append(out.text.bytes, 0, out.text.starts[qMin<size_t>(n, 3)]);
+    out.list.reserve(kind == IndexKind::Contains ? 3 * n : n + 3);
     if (search == kContainsSearch) {
         if (n > 0 && n < 3)
-            out.push_back({run(cs, 0, n, false), 0});
+            out.run(0, n);
         for (size_t i = 0; i + 3 <= n; ++i)
-            out.push_back({run(cs, i, 3, false), int(i)});
+            out.run(i, 3);
     } else if (search == kStartsSearch) {
         if (n > 0)
-            out.push_back({run(cs, 0, qMin<size_t>(n, 3), true), 0});
+            out.first(qMin<size_t>(n, 3));
         for (size_t i = 1; i + 3 <= n; ++i)
-            out.push_back({run(cs, i, 3, false), int(i)});
+            out.run(i, 3);
     } else if (kind == IndexKind::Contains) {
         for (size_t i = 0; i < n; ++i)
             for (size_t len = 1; len <= 3 && i + len <= n; ++len)
-                out.push_back({run(cs, i, len, false), int(i)});
+                out.run(i, len);
     } else {
         for (size_t len = 1; len <= 3 && len <= n; ++len)
-            out.push_back({run(cs, 0, len, true), 0});
+            out.first(len);
         for (size_t i = 0; i + 3 <= n; ++i)
-            out.push_back({run(cs, i, 3, false), int(i)});
+            out.run(i, 3);
     }
-    return out;
 }
 
 struct Cursor {
     sqlite3_tokenizer_cursor base;
-    std::vector<IndexToken> tokens;
+    Tokens tokens;
     size_t next = 0;
     int inputBytes = 0;
 };
 
 // One tokenizer per full-text table: its kind of column, from "tokenize=rurar_grams starts".
+// The engine cuts one value at a time: the cursor of the last one is kept for
+// the next, with the room it took.
 struct Tokenizer {
     sqlite3_tokenizer base;
     IndexKind kind;
+    Cursor* spare;
 };
 
 int xCreate(int argc, const char* const* argv, sqlite3_tokenizer** pp)
@@ -186,6 +212,7 @@ int xCreate(int argc, const char* const* argv, sqlite3_tokenizer** pp)
 
 int xDestroy(sqlite3_tokenizer* t)
 {
+    delete reinterpret_cast<Tokenizer*>(t)->spare;
     std::free(t);
     return SQLITE_OK;
 }
@@ -194,11 +221,16 @@ int xOpen(sqlite3_tokenizer* tokenizer, const char* input, int nBytes, sqlite3_t
 {
     if (input && nBytes < 0)
         nBytes = int(std::strlen(input));
-    auto* c = new (std::nothrow) Cursor;
+    auto* owner = reinterpret_cast<Tokenizer*>(tokenizer);
+    Cursor* c = owner->spare;
+    owner->spare = nullptr;
+    if (!c)
+        c = new (std::nothrow) Cursor;
     if (!c)
         return SQLITE_NOMEM;
+    c->next = 0;
     try {
-        c->tokens = tokensOf(reinterpret_cast<Tokenizer*>(tokenizer)->kind, input, nBytes);
+        tokensOf(c->tokens, owner->kind, input, nBytes);
     } catch (const std::bad_alloc&) {
         delete c;
         return SQLITE_NOMEM;
@@ -208,20 +240,25 @@ int xOpen(sqlite3_tokenizer* tokenizer, const char* input, int nBytes, sqlite3_t
     return SQLITE_OK;
 }
 
-int xClose(sqlite3_tokenizer_cursor* c)
+int xClose(sqlite3_tokenizer_cursor* cursor)
 {
-    delete reinterpret_cast<Cursor*>(c);
+    auto* c = reinterpret_cast<Cursor*>(cursor);
+    auto* owner = reinterpret_cast<Tokenizer*>(c->base.pTokenizer);
+    if (owner && !owner->spare)
+        owner->spare = c;
+    else
+        delete c;
     return SQLITE_OK;
 }
 
 int xNext(sqlite3_tokenizer_cursor* cursor, const char** token, int* nBytes, int* start, int* end, int* position)
 {
     auto* c = reinterpret_cast<Cursor*>(cursor);
-    if (c->next >= c->tokens.size())
+    if (c->next >= c->tokens.list.size())
         return SQLITE_DONE;
-    const IndexToken& t = c->tokens[c->next++];
-    *token = t.bytes.constData();
-    *nBytes = int(t.bytes.size());
+    const IndexToken& t = c->tokens.list[c->next++];
+    *token = c->tokens.bytes(t);
+    *nBytes = int(t.length);
     // The offsets span the whole input: no token of a search reads as a prefix
     // ("*" after it) or as a first-token search ("^" before it).
     *start = 0;
@@ -248,7 +285,9 @@ QByteArray indexPhrase(const QString& text, TextMatch how)
     if (how == TextMatch::Contains && (text.contains(u'%') || text.contains(u'_')))
         return {};
     const QByteArray utf8 = text.toUtf8();
-    if (foldedCharacters(reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size())).empty())
+    FoldedText folded;
+    foldedCharacters(reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), folded);
+    if (folded.size() == 0)
         return {};
     return '"' + QByteArray(1, kSearchMark) + (how == TextMatch::Contains ? kContainsSearch : kStartsSearch) + utf8
            + '"';

@@ -91,14 +91,15 @@ TEST_F(Index, OfTwoPcsThatFindTheIndexMissingOnlyTheFirstToHoldTheLockBuildsIt)
     // The second PC has seen the index missing; the first builds it meanwhile.
     bool firstBuilt = false;
     QList<int> secondProgress;
-    const bool secondBuilt = ensureSearchIndex(*second, [&](int percent) {
+    const bool secondBuilt = ensureSearchIndex(*second, [&](const BuildProgress& p) {
         if (secondProgress.isEmpty())
             firstBuilt = ensureSearchIndex(*first);
-        secondProgress << percent;
+        secondProgress << p.permille;
     });
     EXPECT_TRUE(firstBuilt);
     EXPECT_FALSE(secondBuilt) << "the second PC does not build it again";
-    EXPECT_EQ(secondProgress, QList<int>{0});
+    ASSERT_FALSE(secondProgress.isEmpty());
+    EXPECT_EQ(secondProgress.count(0), secondProgress.size()) << "the second PC built nothing";
     EXPECT_TRUE(searchIndexReady(*folder.phone()));
     EXPECT_EQ(foundThroughIndex("kav"), QStringList{"Kaveh"});
 }

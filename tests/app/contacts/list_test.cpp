@@ -259,6 +259,28 @@ TEST_F(List, SearchModesAndTheirControls)
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
+// A search that no index answers (a LIKE wildcard) reads the whole table: the
+// list shows its first screen at once and counts the rest as it reads it while idle.
+TEST_F(List, AWildcardSearchShowsItsFirstScreenAndCountsTheRestAsItComes)
+{
+    folder.phone()->executeScript("BEGIN");
+    for (int i = 0; i < 3000; ++i)
+        addContact({{"FName", QStringLiteral("n%1").arg(i)}, {"LName", "کریمی"}});
+    folder.phone()->executeScript("COMMIT");
+    frm_Contacts* w = open();
+    w->Opt1->click();
+    w->TFind->setText("%");
+    const plat::data::Recordset* rs = w->Contact->recordset();
+    EXPECT_TRUE(rs->isFetching()) << "the rest is read while idle";
+    EXPECT_GT(rs->fetchedCount(), 0);
+    EXPECT_EQ(w->LCount->text().toInt(), rs->fetchedCount());
+    EXPECT_TRUE(w->cmd_Edit->isEnabled());
+    for (int i = 0; i < 100000 && rs->isFetching(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(w->LCount->text().toInt(), 3003);
+    EXPECT_EQ(ids(w).size(), 3003);
+}
+
 TEST_F(List, SortIsKeptInTheSettingsByTheClosePicture)
 {
     frm_Contacts* w = open();

@@ -5,6 +5,7 @@
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
 #include "contacts_fixture.h"
+#include "platform/data/index_merging.h"
 #include "platform/data/recordset.h"
 
 #include <QRandomGenerator>
@@ -63,6 +64,12 @@ protected:
     }
 
     QSet<QString> all() { return QSet<QString>(id.keyBegin(), id.keyEnd()); }
+
+public:
+    plat::data::Database& phone() { return *folder.phone(); }
+
+protected:
+    int expectIndexFindsWhatTheScanFinds(const QStringList& texts);
 
     QMap<QString, qlonglong> id;
 };
@@ -180,40 +187,16 @@ TEST_F(Search, TheExportChoosesAGroupByItsBeginning)
     EXPECT_EQ(found(groupStatement(" خانواده", false)), S{"I"});
 }
 
-// A few thousand generated contacts: every search text of the table finds, in
-// every mode, the same rows in the same order through the index as by the scan.
-TEST_F(Search, TheIndexFindsWhatTheScanFinds)
-{
-    const QStringList first = {"علی", "علي", "محمد", "زهرا", "ژاله", "كاوه", "پروین", "علی\u200Cرضا", "Ali", "SARA",
-                               "o'neil", "نیما", "  مریم", "100%", "a_b", "یاسر "};
-    const QStringList last = {"کریمی", "كريمي", "محمدی", "پور\u200Cمحمد", "حسینی", "Karimi", "نیک\u200Cنام", "رضایی",
-                              "", "O\"Brien", "چمنی", "^کاظمی", "*Star"};
-    const QStringList companies = {"", "", "", "شرکت پارس ۲", "شركت نفت 2", "بانک ملی", "Pars Co", "گروه ۱۲۳",
-                                   "فروشگاه 45%", "دفتر_فنی"};
-    const QStringList phones = {"", "09121234567", "۰۹۱۲۷۶۵۴۳۲۱", "021-88776655", "٠٩٣٥١١١٢٢٣٣", "0912 000"};
-    const QStringList groups = {"", "دوستان", "دوستان قدیم", "همکاران", "خانواده"};
-    QRandomGenerator r(18);
-    auto pick = [&r](const QStringList& l) { return l[int(r.bounded(quint32(l.size())))]; };
-    folder.phone()->executeScript("BEGIN");
-    for (int i = 0; i < 3000; ++i) {
-        QVariantMap c;
-        const int kind = int(r.bounded(10u));
-        if (kind > 0) {
-            c["FName"] = pick(first);
-            c["LName"] = pick(last);
-        }
-        if (kind == 0 || r.bounded(3u) == 0)
-            c["Company"] = pick(companies);
-        c["Sex"] = r.bounded(2u) ? "زن" : "مرد";
-        c["Group"] = pick(groups);
-        for (const char* phone : {"Mobile", "H_Tel", "Fax"})
-            if (r.bounded(2u))
-                c[phone] = pick(phones);
-        addContact(c);
-    }
-    folder.phone()->executeScript("COMMIT");
+namespace {
 
-    const QStringList texts = {
+// A few thousand generated contacts of every shape: Persian and Arabic letters,
+// both kinds of digits, the non-joiner, wildcards and quotes, empty columns.
+void addGenerated(Search& test, int count, quint32 seed);
+
+// The texts the index and the scan are compared with.
+const QStringList& comparedTexts()
+{
+    static const QStringList texts = {
         // Persian words, whole and in part, and Arabic letters for Persian ones
         "محمد", "کریمی", "كريمي", "ریم", "علی ک", "رضا", "آقاي", "خانم زهرا", "شرکت", "پارس",
         // digits of both kinds
@@ -227,6 +210,15 @@ TEST_F(Search, TheIndexFindsWhatTheScanFinds)
         // blanks, and texts that find nothing
         " علی ", "   ", "zzqx", "ژژژ", "\u200C",
     };
+    return texts;
+}
+
+} // namespace
+
+// Every search text of the table finds, in every mode, the same rows in the
+// same order through the index as by the scan; returns how many went through it.
+int Search::expectIndexFindsWhatTheScanFinds(const QStringList& texts)
+{
     int throughIndex = 0;
     for (const QString& t : texts) {
         for (int m = 1; m <= 6; ++m) {
@@ -242,5 +234,97 @@ TEST_F(Search, TheIndexFindsWhatTheScanFinds)
             }
         }
     }
-    EXPECT_GT(throughIndex, 250) << "most searches go through the index";
+    return throughIndex;
+}
+
+namespace {
+
+void addGenerated(Search& test, int count, quint32 seed)
+{
+    const QStringList first = {"علی", "علي", "محمد", "زهرا", "ژاله", "كاوه", "پروین", "علی\u200Cرضا", "Ali", "SARA",
+                               "o'neil", "نیما", "  مریم", "100%", "a_b", "یاسر "};
+    const QStringList last = {"کریمی", "كريمي", "محمدی", "پور\u200Cمحمد", "حسینی", "Karimi", "نیک\u200Cنام", "رضایی",
+                              "", "O\"Brien", "چمنی", "^کاظمی", "*Star"};
+    const QStringList companies = {"", "", "", "شرکت پارس ۲", "شركت نفت 2", "بانک ملی", "Pars Co", "گروه ۱۲۳",
+                                   "فروشگاه 45%", "دفتر_فنی"};
+    const QStringList phones = {"", "09121234567", "۰۹۱۲۷۶۵۴۳۲۱", "021-88776655", "٠٩٣٥١١١٢٢٣٣", "0912 000"};
+    const QStringList groups = {"", "دوستان", "دوستان قدیم", "همکاران", "خانواده"};
+    QRandomGenerator r(seed);
+    auto pick = [&r](const QStringList& l) { return l[int(r.bounded(quint32(l.size())))]; };
+    test.phone().executeScript("BEGIN");
+    for (int i = 0; i < count; ++i) {
+        QVariantMap c;
+        const int kind = int(r.bounded(10u));
+        if (kind > 0) {
+            c["FName"] = pick(first);
+            c["LName"] = pick(last);
+        }
+        if (kind == 0 || r.bounded(3u) == 0)
+            c["Company"] = pick(companies);
+        c["Sex"] = r.bounded(2u) ? "زن" : "مرد";
+        c["Group"] = pick(groups);
+        for (const char* phone : {"Mobile", "H_Tel", "Fax"})
+            if (r.bounded(2u))
+                c[phone] = pick(phones);
+        contactstest::storeContact(test.phone(), c);
+    }
+    test.phone().executeScript("COMMIT");
+}
+
+} // namespace
+
+TEST_F(Search, TheIndexFindsWhatTheScanFinds)
+{
+    addGenerated(*this, 3000, 18);
+    EXPECT_GT(expectIndexFindsWhatTheScanFinds(comparedTexts()), 250) << "most searches go through the index";
+}
+
+// The index built for a file made without it: the build tells how far it is,
+// and finds what the scan finds; so it does after many saves of every kind,
+// with the idle program's merging steps between some of them and none between
+// others, and no save ever merged the built pieces.
+TEST_F(Search, ABuiltIndexStaysRightThroughManySavesAndItsMerging)
+{
+    removeSearchIndex(phone());
+    addGenerated(*this, 3000, 19);
+    const qint64 rows = phone().scalar("SELECT count(*) FROM tbl_Contacts").toLongLong();
+    std::vector<BuildProgress> heard;
+    ASSERT_TRUE(ensureSearchIndex(phone(), [&](const BuildProgress& p) { heard.push_back(p); }));
+    ASSERT_GE(heard.size(), 2u);
+    for (size_t i = 1; i < heard.size(); ++i)
+        EXPECT_GE(heard[i].permille, heard[i - 1].permille);
+    EXPECT_EQ(heard.back().permille, 1000);
+    EXPECT_EQ(heard.back().rows, rows);
+    EXPECT_EQ(heard.back().rowsDone, rows);
+
+    const QString pieces = QStringLiteral("SELECT group_concat(level || ':' || start_block || '-' || end_block) FROM %1_segdir");
+    const QVariant built = phone().scalar(pieces.arg(FindTable));
+    phone().executeScript("PRAGMA synchronous = OFF"); // the saves' syncs are not what is tested
+    QRandomGenerator r(5);
+    const qlonglong top = phone().scalar("SELECT max(ID) FROM tbl_Contacts").toLongLong();
+    int merged = 0;
+    for (int i = 0; i < 300; ++i) {
+        plat::data::Recordset rs;
+        rs.open(modMain.Con_Phone, "SELECT * FROM tbl_Contacts WHERE ID = ?", {qlonglong(1 + r.bounded(quint32(top)))});
+        if (i % 5 == 0) {
+            addContact({{"FName", QStringLiteral("محمد%1").arg(i)}, {"LName", "کرمانی"}, {"Mobile", "09350001111"}});
+        } else if (rs.eof()) {
+            continue;
+        } else if (i % 5 == 1) {
+            rs.deleteRow();
+        } else {
+            rs.setValue("Full_Name", QStringLiteral(" آقاي علی%1 كرماني").arg(i));
+            rs.setValue("LName", "كرماني");
+            rs.setValue("Company", i % 2 ? QVariant() : QVariant("شرکت ۲"));
+            rs.update();
+        }
+        // Stretches of saves with merging steps after some, and stretches without.
+        if ((i / 50) % 2 == 0 && i % 7 == 0 && plat::data::IndexMerging::mergeStep(phone(), searchIndexTables(), 40))
+            ++merged;
+    }
+    EXPECT_GT(merged, 0);
+    const QString settled = phone().scalar(pieces.arg(FindTable)).toString();
+    for (const QString& piece : built.toString().split(u','))
+        EXPECT_TRUE(settled.split(u',').contains(piece)) << piece.toStdString();
+    expectIndexFindsWhatTheScanFinds(comparedTexts() + QStringList{"کرمان", "علی1", "محمد2", "۰۹۳۵", "شرکت ۲"});
 }

@@ -192,3 +192,36 @@ TEST_F(Keyset_, AGridShowsTheKeysAsTheyCome)
     EXPECT_TRUE(grid.currentIndex().isValid()) << "the first row stays current";
     EXPECT_EQ(grid.currentIndex().row(), 0);
 }
+
+// Keys that only a read of the whole table finds, read apart: the table passes
+// through a cache of their own, not the shared connection's, and a write of the
+// shared connection meanwhile does not wait for them.
+TEST_F(Keyset_, KeysReadApartLeaveTheSharedCacheAsItWas)
+{
+    db->executeScript("BEGIN");
+    db->execute("UPDATE tbl_Contacts SET FName = FName || ' ' || printf('%.1000c', 'x')");
+    db->executeScript("COMMIT");
+    Database::closeAll();
+    db = Database::open(c);
+    const QString scan = "SELECT * FROM tbl_Contacts WHERE FName LIKE ?";
+    KeySource apart;
+    apart.apart = true;
+
+    const qint64 before = db->cacheUsed();
+    rs.open(c, scan, {"n1%"}, apart);
+    ASSERT_TRUE(rs.isKeyset());
+    EXPECT_TRUE(rs.isFetching()) << "the first keys at once, the rest while idle";
+    {
+        // A save meanwhile: the key statement gives way, the save does not wait.
+        const QuietWait noWait(*db, 0);
+        db->execute("UPDATE tbl_Contacts SET Age = 9 WHERE ID = 2");
+    }
+    idleUntilRead();
+    EXPECT_LT(db->cacheUsed() - before, 200 * 1024) << "the table is over 1.5 MB";
+    const QList<qlonglong> found = ids();
+
+    rs.open(c, scan, {"n1%"});
+    rs.recordCount();
+    EXPECT_EQ(ids(), found);
+    EXPECT_GT(db->cacheUsed() - before, 1500 * 1024) << "read on the shared connection, it stays in its cache";
+}
