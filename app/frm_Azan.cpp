@@ -32,6 +32,7 @@ frm_Azan::frm_Azan() : Form(QStringLiteral("frm_Azan"), Border::FixedSingle)
     LAzan->setFont(forms::designFont(QStringLiteral("B Traffic"), 14.25, true));
     LAzan->setForeColor(forms::Maroon);
     LAzan->setAlignment(Qt::AlignCenter);
+    LAzan->setElideMode(Qt::ElideRight); // a city name of 50 letters ends with an ellipsis
 
     TExit = forms::named(new forms::Timer(this, 40000, false), QStringLiteral("TExit"));
     connect(TExit, &forms::Timer::tick, this, [this] {

@@ -154,7 +154,7 @@ void frm_Details::buildAddresses()
     auto* shape = forms::make<QFrame>(Frame2, QStringLiteral("Shape2"), {150, 930, 4980, 1950});
     shape->setFrameShape(QFrame::Box);
     T12 = named(new QPlainTextEdit(shape), QStringLiteral("T12"));
-    T12->setReadOnly(true);
+    forms::storedTextBox(T12);
     T12->setFrameShape(QFrame::NoFrame);
     T12->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     T12->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -51,7 +51,7 @@ frm_Msg_View::frm_Msg_View() : Form(QStringLiteral("frm_Msg_View"))
     LFerestande->setTextFormat(Qt::PlainText); // a name is shown as stored, never as markup
 
     T1 = forms::make<QPlainTextEdit>(this, QStringLiteral("T1"), {210, 1230, 5880, 2340});
-    T1->setReadOnly(true);
+    forms::storedTextBox(T1);
     T1->setFont(forms::designFont(QStringLiteral("B Nazanin"), 12.75, true));
     forms::rightToLeftText(T1);
 

@@ -44,9 +44,9 @@ frm_View_Fax::frm_View_Fax() : Form(QStringLiteral("frm_View_Fax"))
     T3 = forms::make<QPlainTextEdit>(this, QStringLiteral("T3"), {180, 1440, 5760, 4200});
     forms::rightToLeftText(T3);
     T3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    T1->setReadOnly(true);
+    forms::storedTextBox(T1);
     T2->setReadOnly(true);
-    T3->setReadOnly(true);
+    forms::storedTextBox(T3);
     data::bind(T1, Fax, QStringLiteral("Girande"));
     data::bind(T2, Fax, QStringLiteral("Fax_No"));
     data::bind(T3, Fax, QStringLiteral("F_Matn"));

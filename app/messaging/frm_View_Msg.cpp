@@ -32,12 +32,12 @@ frm_View_Msg::frm_View_Msg() : Form(QStringLiteral("frm_View_Msg"))
 
     L1 = forms::caption(this, QStringLiteral("L1"), texts::SenderOf, {4950, 660, 1440, 330});
     T1 = forms::make<QLineEdit>(this, QStringLiteral("T1"), {1830, 630, 3060, 375});
-    T1->setReadOnly(true);
+    forms::storedTextBox(T1);
     forms::rightToLeftText(T1);
 
     Label2 = forms::caption(this, QStringLiteral("Label2"), texts::TextLabel, {4950, 1140, 1440, 330});
     T2 = forms::make<QPlainTextEdit>(this, QStringLiteral("T2"), {210, 1530, 6180, 2700});
-    T2->setReadOnly(true);
+    forms::storedTextBox(T2);
     T2->setFont(forms::designFont(QStringLiteral("Tahoma"), 9.75));
     T2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     forms::rightToLeftText(T2);
@@ -81,8 +81,8 @@ void frm_View_Msg::showMessage()
     const data::Recordset* rs = source->recordset();
     if (!rs->hasCurrentRow())
         return; // deleted meanwhile
-    T1->setText(rs->value(sentSide ? QStringLiteral("Girande") : QStringLiteral("Frestande")).toString());
-    T2->setPlainText(rs->value(QStringLiteral("Matn")).toString());
+    forms::setStoredText(T1, rs->value(sentSide ? QStringLiteral("Girande") : QStringLiteral("Frestande")).toString());
+    forms::setStoredText(T2, rs->value(QStringLiteral("Matn")).toString());
 }
 
 void frm_View_Msg::onUnload()

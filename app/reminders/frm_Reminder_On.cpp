@@ -6,6 +6,7 @@
 #include "app/reminders/frm_Pause.h"
 #include "app/reminders/reminder_changes.h"
 #include "app/reminders/reminder_pictures.h"
+#include "app/reminders/reminder_rules.h"
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
 #include "platform/core/paths.h"
@@ -95,9 +96,19 @@ void frm_Reminder_On::onLoad()
         }
     });
     common::paintTheme(this);
+    placeBesideOthers();
     shell::playSound(programPath(QStringLiteral("\\Database\\Sound\\Reminder.wav")));
     if (once_)
         refreshMainList();
+}
+
+void frm_Reminder_On::placeBesideOthers()
+{
+    QList<QRect> taken;
+    for (const forms::Form* f : forms::instances(QStringLiteral("frm_Reminder_On")))
+        if (f != this && f->isVisible() && !f->isUnloaded())
+            taken << f->geometry();
+    move(reminders::popupPlace(forms::desktopArea(), size(), taken));
 }
 
 void frm_Reminder_On::onUnload()

@@ -3,7 +3,8 @@
 // (the engine creates it with createNew<frm_Reminder_On>() after setting
 // Fire_Rem_ID), showing the reminder's kind, time, subject and text and
 // playing the reminder sound once. It stays until the user closes it or
-// snoozes it successfully; the lock leaves it open.
+// snoozes it successfully; the lock leaves it open. Pop-ups open at once (of
+// one minute) stand side by side, each in sight (reminders::popupPlace).
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -39,6 +40,8 @@ protected:
 
 private:
     void buildTexts();
+    // Clear of the other reminder pop-ups open, each of them in sight.
+    void placeBesideOthers();
     void refreshMainList();
 
     QString id_;

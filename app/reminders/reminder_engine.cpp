@@ -14,6 +14,7 @@
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/registry.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPointer>
 #include <QTime>
@@ -226,7 +227,9 @@ ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QString& tickTime)
         modMain.Fire_Rem_ID = QString::number(id);
         writeFiring(definition, state);
         written = true;
-        if (!plat::forms::modalOpen()) {
+        // Over a modal window or a message box a modeless pop-up would stand
+        // blocked: it is modal then, above them, and usable.
+        if (!plat::forms::modalOpen() && !QApplication::activeModalWidget()) {
             popup->show();
             return Fired::Modeless;
         }

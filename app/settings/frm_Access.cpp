@@ -50,6 +50,7 @@ frm_Access::frm_Access()
     lbl_User = forms::label(this, QStringLiteral("lbl_User"), QString(), {180, 540, WidthTw - 1620, 360});
     lbl_User->setFont(forms::designFont(QStringLiteral("B Yekan"), 11, true));
     lbl_User->setForeColor(forms::TitleBlue);
+    lbl_User->setElideMode(Qt::ElideRight); // a long user name ends with an ellipsis
     data::bind(lbl_User, Users, QStringLiteral("U_Name"));
 
     // Rows of three, read from the right; the right edges of each column aligned.

@@ -164,6 +164,7 @@ void frm_Setting::buildGeneralPage()
     txtGroup = lineBox(fram_Group, QStringLiteral("txtGroup"), {180, 450, 2940, 315});
     ListBox = forms::make<QListWidget>(fram_Group, QStringLiteral("ListBox"), {180, 900, 4020, 2160});
     ListBox->setLayoutDirection(Qt::RightToLeft);
+    forms::storedTextList(ListBox);
     cmd_Add = button(fram_Group, QStringLiteral("cmd_Add"), tx::Create, {2880, 3180, 1320, 420});
     cmd_Edit = button(fram_Group, QStringLiteral("cmd_Edit"), tx::Edit, {1530, 3180, 1320, 420});
     cmd_Del = button(fram_Group, QStringLiteral("cmd_Del"), tx::Delete, {180, 3180, 1320, 420});

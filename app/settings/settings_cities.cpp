@@ -60,6 +60,7 @@ void frm_Setting::buildCities()
     // The city table (Frame8, at the right).
     LstOgat = forms::make<QListWidget>(Frame8, QStringLiteral("LstOgat"), {180, 420, 3960, 2520});
     LstOgat->setLayoutDirection(Qt::RightToLeft);
+    forms::storedTextList(LstOgat);
     forms::caption(Frame8, QStringLiteral("Label19"), tx::CityNameLabel, {3180, 3120, 960, 315});
     T3 = forms::make<QLineEdit>(Frame8, QStringLiteral("T3"), {180, 3120, 2940, 315});
     forms::rightToLeftText(T3);

@@ -60,6 +60,7 @@ void frm_Setting::buildOccasions()
 {
     LstMonasebat = forms::make<QListWidget>(Frame6, QStringLiteral("LstMonasebat"), {6480, 420, 2160, 5100});
     LstMonasebat->setLayoutDirection(Qt::RightToLeft);
+    forms::storedTextList(LstMonasebat);
 
     Frame4 = forms::titledFrame(Frame6, QStringLiteral("Frame4"), tx::OccasionDetails, {180, 360, 6180, 3420});
     T1 = forms::make<forms::MaskEdBox>(Frame4, QStringLiteral("T1"), {4860, 390, 1140, 330}, QStringLiteral("##/##"));

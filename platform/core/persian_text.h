@@ -46,4 +46,19 @@ bool hasRightToLeftLetters(const QString& text);
 // is shown, never for what is stored.
 QString isolatedLeftToRight(const QString& text);
 
+// A stored text as the program draws it (labels, pop-ups, grids, cards): in a
+// text with right-to-left letters, every run of numbers and Latin words keeps
+// the order it was typed in, isolated as a left-to-right run. A run is made of
+// digits and Latin words with the separators between them (blanks, "-", "/",
+// "+"); "+", "(" and ")" at its edges belong to it, other punctuation at its
+// edges stays with the Persian text ("تماس با 0912 123-4567" shows the number
+// as typed, never as "4567-123 0912"). The blanks inside a run become
+// non-breaking: a run is never broken across lines (a run broken by a line
+// end would also turn the runs after it on that line), except a run of Latin
+// words longer than 30 characters, a sentence that must still wrap. A text without right-to-left letters
+// reads left to right by itself (labels and grid cells take their direction
+// from it) and, like a text that already holds direction marks, stays as it is.
+// For what is drawn, never for what is stored or edited.
+QString inTypedOrder(const QString& text);
+
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/data/binding.h"
 
+#include "platform/core/persian_text.h"
 #include "platform/data/data_control.h"
 #include "platform/data/db_error.h"
 #include "platform/data/recordset.h"
@@ -57,6 +58,7 @@ FieldBinding::FieldBinding(QWidget* widget, Recordset* rs, const QString& field,
     : QObject(widget), rs_(rs), field_(field), prop_(pickProperty(widget, property))
 {
     setObjectName(QStringLiteral("plat_data_binding"));
+    drawn_ = widget->property("plat_storedText").toBool() && prop_.metaType().id() == QMetaType::QString;
     connect(rs, &Recordset::currentChanged, this, &FieldBinding::reload);
     connect(rs, &Recordset::rowsReset, this, &FieldBinding::reload);
     connect(rs, &Recordset::rowChanged, this, &FieldBinding::rowChanged);
@@ -81,7 +83,7 @@ void FieldBinding::reload()
         v = rs_->value(field_);
     // A widget that already shows the value is left alone, so a change of
     // another field of the row does not reset a text box's cursor and undo.
-    const QVariant target = forProperty(v, prop_);
+    const QVariant target = drawn_ ? QVariant(plat::inTypedOrder(forProperty(v, prop_).toString())) : forProperty(v, prop_);
     loading_ = true;
     if (prop_.read(widget()) != target)
         prop_.write(widget(), target);
@@ -97,7 +99,7 @@ void FieldBinding::rowChanged(int position)
 
 void FieldBinding::widgetChanged()
 {
-    if (loading_ || !rs_)
+    if (loading_ || !rs_ || drawn_)
         return;
     const QVariant now = prop_.read(widget());
     writing_ = true;

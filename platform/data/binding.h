@@ -14,6 +14,9 @@
 // shown drops it again, so update() writes only real edits. An edit that cannot go
 // into the row (no current row) is signalled by writeFailed() and not recorded.
 // The binding belongs to the widget and ends with it, or with unbind().
+// A read-only box that shows stored text (marked by plat::forms::storedTextBox)
+// shows the value as the program draws stored text (plat::inTypedOrder) and
+// takes nothing back into the row.
 #include <QByteArray>
 #include <QMetaProperty>
 #include <QObject>
@@ -52,6 +55,7 @@ private:
     QString field_;
     QMetaProperty prop_;
     QVariant shown_;
+    bool drawn_ = false;
     bool loading_ = false;
     bool writing_ = false;
 };

@@ -1,9 +1,12 @@
 #include "platform/data/data_combo.h"
 
+#include "platform/core/persian_text.h"
 #include "platform/data/data_control.h"
 
 #include <QCompleter>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace plat::data {
 
@@ -104,6 +107,23 @@ void DataCombo::picked(int index)
         return;
     selected_ = itemData(index).value<Bookmark>();
     emit Click();
+}
+
+void DataCombo::paintEvent(QPaintEvent* e)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(e);
+        return;
+    }
+    // As QComboBox paints itself, with the entry ordered and ended by an ellipsis.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    opt.currentText = fontMetrics().elidedText(plat::inTypedOrder(opt.currentText), Qt::ElideRight, field.width() - 2);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 
 } // namespace plat::data

@@ -15,6 +15,10 @@
 // never added to the list. The list follows the record set (read again, sorted,
 // rows added or removed). Click: an entry was chosen from the list. Change: the text
 // changed, by typing, by choosing, or by setText().
+//
+// A picker that is not editable draws its entry as stored text is drawn
+// (plat::inTypedOrder); an entry too long for it (a user name of 49 letters)
+// ends with an ellipsis at its logical end, never cut mid-letter.
 #include "platform/data/recordset.h"
 
 #include <QComboBox>
@@ -45,6 +49,9 @@ public:
 signals:
     void Click();
     void Change();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void rebuild();

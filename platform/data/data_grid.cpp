@@ -75,6 +75,8 @@ public:
             return role == Qt::EditRole ? QVariant(QString()) : QVariant();
         if (role == Qt::DisplayRole && grid_->columns_[size_t(index.column())].leftToRight)
             return QChar(LeftToRightIsolate) + v.toString() + QChar(PopIsolate);
+        if (role == Qt::DisplayRole)
+            return plat::inTypedOrder(v.toString());
         return v.toString();
     }
 

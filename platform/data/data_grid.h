@@ -20,7 +20,8 @@
 // Every cell's text stands at the right edge of its cell. A cell without a
 // right-to-left letter (a phone number, a date and time, an address, a
 // number) reads left to right, in the order it was typed: "0912 123-4567"
-// never shows as "123-4567 0912". Persian text reads right to left.
+// never shows as "123-4567 0912". Persian text reads right to left, with its
+// numbers and Latin words in their typed order (plat::inTypedOrder).
 #include <QString>
 #include <QTableView>
 #include <QVariant>

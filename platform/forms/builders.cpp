@@ -1,13 +1,16 @@
 #include "platform/forms/builders.h"
 
+#include "platform/core/persian_text.h"
 #include "platform/forms/fonts.h"
 
 #include <QComboBox>
 #include <qdrawutil.h>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -40,12 +43,67 @@ void documentText(QTextDocument* d, Qt::LayoutDirection direction)
     d->setDefaultTextOption(o);
 }
 
+// A left-to-right line edit shows the beginning of a text too long for it
+// while the user is not in it: after a text set by code and when it loses the
+// focus (not to its own context menu). A long e-mail or web address then shows
+// its beginning, where it is read from.
+class ShowsBeginning : public QObject {
+public:
+    explicit ShowsBeginning(QLineEdit* e) : QObject(e)
+    {
+        setObjectName(QStringLiteral("plat_forms_showsBeginning"));
+        // textEdited comes just before textChanged for the user's own edits.
+        connect(e, &QLineEdit::textEdited, this, [this](const QString& t) { edited_ = t; });
+        connect(e, &QLineEdit::textChanged, this, [this, e](const QString& t) {
+            if (t == edited_)
+                return;
+            if (!e->hasFocus())
+                e->setCursorPosition(0);
+        });
+        e->installEventFilter(this);
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(ev)->reason() != Qt::PopupFocusReason)
+            static_cast<QLineEdit*>(o)->setCursorPosition(0);
+        return false;
+    }
+
+private:
+    QString edited_;
+};
+
+// Entries drawn as stored text is drawn.
+class StoredTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = plat::inTypedOrder(option->text);
+    }
+};
+
+void showBeginning(QLineEdit* e)
+{
+    if (!e->findChild<ShowsBeginning*>(QStringLiteral("plat_forms_showsBeginning"), Qt::FindDirectChildrenOnly))
+        new ShowsBeginning(e);
+}
+
 // The direction and the column's alignment for any text widget.
 void textIn(QWidget* w, Qt::LayoutDirection direction, Qt::Alignment (*align)(Qt::Alignment))
 {
     w->setLayoutDirection(direction);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setAlignment(align(e->alignment()));
+        if (direction == Qt::LeftToRight)
+            showBeginning(e);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setAlignment(align(l->alignment()));
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -68,6 +126,35 @@ void rightToLeftText(QWidget* w)
 void leftToRightText(QWidget* w)
 {
     textIn(w, Qt::LeftToRight, inColumn);
+}
+
+void storedTextBox(QWidget* box)
+{
+    box->setProperty("plat_storedText", true);
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->setReadOnly(true);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(box))
+        t->setReadOnly(true);
+    else if (auto* t = qobject_cast<QTextEdit*>(box))
+        t->setReadOnly(true);
+}
+
+void setStoredText(QWidget* box, const QString& text)
+{
+    const QString shown = plat::inTypedOrder(text);
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->setText(shown);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(box))
+        t->setPlainText(shown);
+    else if (auto* t = qobject_cast<QTextEdit*>(box))
+        t->setPlainText(shown);
+    else if (auto* l = qobject_cast<QLabel*>(box))
+        l->setText(text); // a label draws it so itself
+}
+
+void storedTextList(QAbstractItemView* list)
+{
+    list->setItemDelegate(new StoredTextDelegate(list));
 }
 
 Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at)

@@ -29,14 +29,21 @@
 // ("0912 123-4567" never shows as "123-4567 0912"). leftToRightText() lays
 // such a widget's text out left to right and still puts it at the right edge,
 // as the Persian texts of the same column stand; a centred widget stays
-// centred. The date and digit boxes (textboxes.h) follow it from the start,
+// centred. A line edit so set shows the beginning of a text too long for it
+// (a long e-mail or web address) while the user is not in it: after a text
+// set by code and when it loses the focus. The date and digit boxes (textboxes.h) follow it from the start,
 // and so do the grid's cells without Persian letters (data_grid.h). Inside a
 // Persian text, plat::isolatedLeftToRight() (persian_text.h) keeps such a
 // value in its order.
+//
+// Stored text as the program draws it: labels, grid cells and the read-only
+// boxes of storedTextBox() show numbers and Latin words inside Persian text in
+// their typed order (plat::inTypedOrder); what the user edits stays as typed.
 #include "platform/forms/colours.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
 
+#include <QAbstractItemView>
 #include <QFrame>
 #include <QRectF>
 #include <QString>
@@ -71,6 +78,16 @@ void rightToLeftText(QWidget* w);
 // Text laid out left to right, at the right edge (or centred when the widget
 // is centred); the vertical alignment stays.
 void leftToRightText(QWidget* w);
+
+// A read-only box (line or plain text edit) that shows stored text, drawn as
+// labels and grids draw it: numbers and Latin words inside Persian text keep
+// their typed order (plat::inTypedOrder). A bound value shows so, and
+// setStoredText() sets one so; the user's own boxes stay as typed.
+void storedTextBox(QWidget* box);
+void setStoredText(QWidget* box, const QString& text);
+// A list (QListWidget, QListView) of stored texts draws its entries so; the
+// entries' own texts stay as stored.
+void storedTextList(QAbstractItemView* list);
 
 // A label whose text stands at its right edge, vertically centred.
 Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at = {});

@@ -1,5 +1,6 @@
 #include "platform/forms/picture.h"
 
+#include "platform/core/persian_text.h"
 #include "platform/core/units.h"
 
 #include <QMouseEvent>
@@ -134,22 +135,41 @@ void Label::setReadingOrder(Qt::LayoutDirection d)
     update();
 }
 
+void Label::setElideMode(Qt::TextElideMode m)
+{
+    elide_ = m;
+    update();
+}
+
 void Label::paintEvent(QPaintEvent* e)
 {
-    if (readingOrder_ == Qt::LayoutDirectionAuto || textFormat() == Qt::RichText ||
-        (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) || !pixmap().isNull()) {
+    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text())) ||
+        !pixmap().isNull()) {
         QLabel::paintEvent(e);
         return;
     }
-    QPainter p(this);
-    drawFrame(&p);
+    QString shown = plat::inTypedOrder(text());
     const int m = margin();
     const QRect r = contentsRect().adjusted(m, m, -m, -m);
-    QTextOption opt(QStyle::visualAlignment(layoutDirection(), alignment()));
-    opt.setTextDirection(readingOrder_);
+    if (elide_ != Qt::ElideNone && !wordWrap())
+        shown = fontMetrics().elidedText(shown, elide_, r.width());
+    if (readingOrder_ == Qt::LayoutDirectionAuto && shown == text()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    // As QLabel draws plain text, with the base direction taken from the text
+    // unless the reading order is set.
+    const Qt::LayoutDirection direction = readingOrder_ != Qt::LayoutDirectionAuto ? readingOrder_
+                                          : shown.isRightToLeft()                ? Qt::RightToLeft
+                                                                                 : Qt::LeftToRight;
+    QPainter p(this);
+    drawFrame(&p);
+    QTextOption opt(QStyle::visualAlignment(readingOrder_ != Qt::LayoutDirectionAuto ? layoutDirection() : direction,
+                                            alignment()));
+    opt.setTextDirection(direction);
     opt.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    p.drawText(r, text(), opt);
+    p.drawText(r, shown, opt);
 }
 
 void Label::mousePressEvent(QMouseEvent* e)

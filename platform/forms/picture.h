@@ -22,6 +22,9 @@
 // ".xyz" or ":xyz" with a Persian xyz shows its leading full stop or colon at
 // the left end, after the Persian words; the words themselves still run right
 // to left. The default (Qt::LayoutDirectionAuto) takes the base from the text.
+// A label draws its plain text through plat::inTypedOrder(): numbers and Latin
+// words inside Persian text keep the order they were typed in; text() stays
+// as it was set.
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -99,6 +102,10 @@ public:
     void setForeColor(qint64 stored);
     void setReadingOrder(Qt::LayoutDirection d);
     Qt::LayoutDirection readingOrder() const { return readingOrder_; }
+    // Qt::ElideRight: a one-line text too long for the label ends with an
+    // ellipsis at its logical end (the left end of a Persian text).
+    void setElideMode(Qt::TextElideMode m);
+    Qt::TextElideMode elideMode() const { return elide_; }
 
 signals:
     void clicked();
@@ -114,6 +121,7 @@ protected:
 private:
     ClickRule clicks_;
     Qt::LayoutDirection readingOrder_ = Qt::LayoutDirectionAuto;
+    Qt::TextElideMode elide_ = Qt::ElideNone;
 };
 
 } // namespace plat::forms

@@ -22,6 +22,7 @@
 #include "platform/forms/xpbutton.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -114,6 +115,19 @@ TEST_F(List, OpensBesideTheScreenEdgeWithTheFlaggedColumns)
     EXPECT_NEAR(g.width(), 10140, 15);
     EXPECT_NEAR(g.height(), plat::pxToTwips(avail.height()) - 430, 15);
     EXPECT_NEAR(plat::forms::geometryTw(w->DataGrid).height(), g.height() - 3160, 15);
+}
+
+// A new installation's mobile columns hold a common mobile number whole, in
+// the grid's own font.
+TEST_F(List, TheMobileColumnsHoldACommonNumberAtTheirDefaultWidth)
+{
+    frm_Contacts* w = open();
+    const QFontMetrics fm(w->DataGrid->font());
+    const int needed = fm.horizontalAdvance(QStringLiteral("+98 912 123 4567")) + 8; // the cell's margins
+    for (int c : {10, 11}) {
+        ASSERT_TRUE(w->DataGrid->columnField(c).startsWith("V_Mobile"));
+        EXPECT_GE(w->DataGrid->columnWidth(c), needed) << w->DataGrid->columnField(c).toStdString();
+    }
 }
 
 TEST_F(List, OpensBesideTheMainWindow)

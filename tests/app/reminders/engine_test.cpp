@@ -6,6 +6,7 @@
 #include "app/reminders/reminder_rules.h"
 #include "platform/core/paths.h"
 
+#include <QApplication>
 #include <QPointer>
 
 using namespace reminder_tests;
@@ -187,6 +188,19 @@ TEST_F(Engine, ThePopUpShowsTheReminderAndAOneTimeFiringRefreshesTheMainList)
     EXPECT_EQ(list->value("Subject_V"), " x");
 }
 
+TEST_F(Engine, TwoPopUpsOfOneMinuteStandApartEachInSight)
+{
+    add(Pair());
+    add(Pair());
+    tick();
+    clock.advanceSecs(10);
+    tick();
+    const auto open = popups();
+    ASSERT_EQ(open.size(), 2);
+    EXPECT_TRUE(open[0]->isVisible() && open[1]->isVisible());
+    EXPECT_FALSE(open[0]->geometry().intersects(open[1]->geometry()));
+}
+
 TEST_F(Engine, WhileAWindowIsModalThePopUpIsModalAndTheTickGoesOnAfterIt)
 {
     const qint64 a = add(Pair());
@@ -203,6 +217,27 @@ TEST_F(Engine, WhileAWindowIsModalThePopUpIsModalAndTheTickGoesOnAfterIt)
     EXPECT_EQ(seen, (QStringList{QString::number(a), QString::number(b)}));
     EXPECT_EQ(state(a)["R_Complete"], today());
     EXPECT_EQ(state(b)["R_Complete"], today());
+}
+
+TEST_F(Engine, APopUpDueWhileAMessageBoxIsOpenIsModalAboveItAndUsable)
+{
+    const qint64 a = add(Pair());
+    script.showReal(plat::dialogs::Script::Kind::MessageBox);
+    QPointer<QWidget> box;
+    soon([&] {
+        box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box) << "the message box is open";
+        closeModalPopupsSoon(1, [&] {
+            EXPECT_EQ(QApplication::activeModalWidget(), lastPopup()) << "the pop-up takes the input, not the box";
+        });
+        tick();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(QApplication::activeModalWidget(), box.data());
+        box->close();
+    });
+    (void)plat::dialogs::question(main, QStringLiteral("?"));
+    EXPECT_EQ(seen, QStringList{QString::number(a)});
+    EXPECT_EQ(state(a)["R_Complete"], today());
 }
 
 TEST_F(Engine, AReminderFiredWhileATickWaitedIsNotFiredAgainByThatTick)

@@ -172,3 +172,29 @@ TEST(ReminderRules, SnoozeRefusesWhatItCannotCompute)
     }
     EXPECT_TRUE(snooze("10", "10", "32757")) << "minute plus delay may reach 32767";
 }
+
+TEST(ReminderRules, PopUpsOpenAtOnceStandSideBySideInsideTheDesktop)
+{
+    const QRect area(0, 0, 1366, 738);
+    const QSize size(380, 230);
+    QList<QRect> taken;
+    for (int i = 0; i < 9; ++i) {
+        const QRect place(popupPlace(area, size, taken), size);
+        EXPECT_TRUE(area.contains(place)) << i;
+        for (const QRect& t : taken)
+            EXPECT_FALSE(t.intersects(place)) << "pop-up " << i << " covers another";
+        taken << place;
+    }
+    EXPECT_EQ(taken.first().center(), area.center()) << "the first stands in the middle";
+
+    // No free place left: a step down and left for each one open, still inside.
+    const QPoint tenth = popupPlace(area, size, taken);
+    EXPECT_TRUE(area.contains(QRect(tenth, size)));
+    EXPECT_NE(tenth, taken.first().topLeft());
+    // A desktop too small for a second whole one still shows its caption strip apart.
+    const QRect small(0, 0, 400, 300);
+    const QPoint first = popupPlace(small, size, {});
+    const QPoint second = popupPlace(small, size, {QRect(first, size)});
+    EXPECT_TRUE(small.contains(QRect(second, size)));
+    EXPECT_NE(second.y(), first.y());
+}

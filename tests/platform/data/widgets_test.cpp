@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "platform/core/persian_text.h"
 #include "platform/core/units.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_combo.h"
@@ -10,6 +11,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace plat::data;
 using datatest::errorOf;
@@ -261,6 +266,58 @@ TEST_F(Widgets, GridCellsStandAtTheRightEdgeAndNumbersKeepTheirTypedOrder)
     const testsupport::Ink cut = testsupport::cellInk(&grid, grid.itemDelegate(), QSize(110, 24), "021 8877-6655");
     const auto [left, right] = cut.split();
     EXPECT_LT(left, right) << "\"021\" first, then \"8877...\": not broken at its blank";
+}
+
+// Stored text drawn by the grid and by a bound box of stored text: numbers and
+// Latin words inside Persian text in their typed order; nothing goes back.
+TEST_F(Widgets, StoredTextIsDrawnInItsTypedOrderAndNeverWrittenBack)
+{
+    const QString note = QString::fromUtf8("تماس با 0912 123-4567");
+    db->execute("UPDATE tbl_User SET Note = ? WHERE ID = 1", {note});
+    control.refresh();
+    DataGrid grid;
+    grid.addColumn("Note", "Note");
+    grid.setDataSource(&control);
+    EXPECT_EQ(grid.model()->index(0, 0).data(Qt::DisplayRole).toString(), plat::inTypedOrder(note));
+    EXPECT_EQ(grid.model()->index(0, 0).data(Qt::EditRole).toString(), note);
+
+    QPlainTextEdit box;
+    box.setProperty("plat_storedText", true); // as plat::forms::storedTextBox marks it
+    bind(&box, &control, "Note");
+    EXPECT_EQ(box.document()->toRawText(), plat::inTypedOrder(note));
+    box.setPlainText(QStringLiteral("x"));
+    EXPECT_EQ(rs->editMode(), EditMode::None);
+    EXPECT_EQ(rs->value("Note").toString(), note);
+}
+
+// A picker too narrow for a long user name shows the name up to an ellipsis
+// at its logical end, as a picker of the shortened name would.
+TEST_F(Widgets, APickerEndsALongNameWithAnEllipsis)
+{
+    const QString name = QString::fromUtf8("عبدالرحمن محمدحسین زاده اصفهانی کارشناس ارشد فروش");
+    db->execute("UPDATE tbl_User SET U_Name = ? WHERE ID = 1", {name});
+    control.refresh();
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* picker = new DataCombo(&window);
+    picker->setEditable(false);
+    picker->setRowSource(&control);
+    picker->setListField("U_Name");
+    picker->setCurrentIndex(0);
+    picker->setGeometry(0, 0, 180, 24);
+    auto* reference = new QComboBox(&window);
+    reference->setLayoutDirection(Qt::RightToLeft);
+    reference->setGeometry(0, 30, 180, 24);
+    window.show();
+    QStyleOptionComboBox opt;
+    opt.initFrom(reference);
+    const int field =
+        reference->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, reference).width();
+    const QString elided = reference->fontMetrics().elidedText(name, Qt::ElideRight, field - 2);
+    ASSERT_TRUE(elided.endsWith(QChar(0x2026)));
+    reference->addItem(elided);
+    EXPECT_EQ(picker->currentText(), name);
+    EXPECT_EQ(picker->grab().toImage(), reference->grab().toImage());
 }
 
 TEST_F(Widgets, TheComboSelectsFromItsListOnly)

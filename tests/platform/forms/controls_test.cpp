@@ -2,6 +2,7 @@
 // page control and selector, push button, progress bar.
 #include "probe.h"
 
+#include "platform/core/persian_text.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/pages.h"
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextDocument>
@@ -344,6 +346,98 @@ TEST(Builders, NumbersAddressesAndDatesKeepTheirOrderAtTheRightEdge)
     digits->setAlignment(Qt::AlignCenter);
     leftToRightText(digits);
     EXPECT_TRUE(testsupport::inkOf(digits, testsupport::setterOf(digits), "10").centred());
+}
+
+// Labels and the boxes of stored text draw numbers and Latin words inside
+// Persian text in their typed order, as the ordered text draws; the text itself
+// stays as set.
+TEST(Builders, StoredTextKeepsItsNumbersAndLatinWordsInTheirTypedOrder)
+{
+    const QString stored = QString::fromUtf8("تماس با 0912 123-4567 و Pars Oil");
+    const QString ordered = plat::inTypedOrder(stored);
+    ASSERT_NE(ordered, stored);
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.setFont(QFont(QStringLiteral("Noto Sans Arabic"), 11));
+    const auto same = [](QWidget* a, QWidget* b) { return a->grab().toImage() == b->grab().toImage(); };
+
+    Label* shown = label(&window, "Label1", stored, {0, 0, 4500, 315});
+    QLabel* reference = new QLabel(ordered, &window);
+    QLabel* raw = new QLabel(stored, &window);
+    for (QLabel* l : {reference, raw}) {
+        l->setGeometry(shown->geometry());
+        rightToLeftText(l);
+    }
+    window.show();
+    EXPECT_FALSE(same(raw, reference)) << "the stored text alone draws its number out of order";
+    EXPECT_TRUE(same(shown, reference));
+    EXPECT_EQ(shown->text(), stored);
+
+    auto* box = make<QPlainTextEdit>(&window, "T1", {0, 400, 4500, 900});
+    auto* line = make<QLineEdit>(&window, "T2", {0, 1400, 4500, 315});
+    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(line)}) {
+        rightToLeftText(w);
+        storedTextBox(w);
+        setStoredText(w, stored);
+    }
+    EXPECT_EQ(box->document()->toRawText(), ordered);
+    EXPECT_EQ(line->text(), ordered);
+    EXPECT_TRUE(box->isReadOnly() && line->isReadOnly());
+
+    // A list of stored texts draws its entries so, and keeps them as stored.
+    QListWidget* list = make<QListWidget>(&window, "List1", {0, 1800, 4500, 600});
+    QListWidget* orderedList = make<QListWidget>(&window, "List2", {0, 2500, 4500, 600});
+    storedTextList(list);
+    list->addItem(stored);
+    orderedList->addItem(ordered);
+    EXPECT_EQ(list->grab().toImage(), orderedList->grab().toImage());
+    EXPECT_EQ(list->item(0)->text(), stored);
+}
+
+// A long address in a left-to-right box shows its beginning whenever the user
+// is not in the box: set by code (a window's load) and after the focus leaves.
+TEST(Builders, ALongAddressShowsItsBeginningOutsideTheUsersEditing)
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    const QString mail = QStringLiteral("ali.karimi.sales.department@pars-oil-company.example.ir");
+    auto* box = make<QLineEdit>(&window, "T6", {0, 0, 1500, 315});
+    auto* other = make<QLineEdit>(&window, "T7", {0, 400, 1500, 315});
+    leftToRightText(box);
+    box->setText(mail);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(box->cursorPosition(), 0);
+
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, "x");
+    EXPECT_EQ(box->cursorPosition(), mail.size() + 1) << "while typing, the cursor stays where the user is";
+    other->setFocus();
+    ASSERT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_EQ(box->text(), mail + "x");
+}
+
+// A label set to elide draws a text too long for it up to an ellipsis at its
+// logical end: a Persian text keeps its beginning, at the right.
+TEST(Builders, ALongTextEndsWithAnEllipsisAtItsLogicalEnd)
+{
+    const QString city = QString::fromUtf8("اذان ظهر به افق شهرستان امامزاده عبدالله بخش مرکزی دهستان خیرآباد");
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    Label* shown = label(&window, "LAzan", city, {0, 0, 3000, 400});
+    shown->setElideMode(Qt::ElideRight);
+    const QString elided = shown->fontMetrics().elidedText(city, Qt::ElideRight, shown->contentsRect().width());
+    ASSERT_TRUE(elided.endsWith(QChar(0x2026)));
+    ASSERT_TRUE(elided.startsWith(city.left(8))) << "the beginning is kept";
+    QLabel* reference = new QLabel(elided, &window);
+    reference->setGeometry(shown->geometry());
+    rightToLeftText(reference);
+    window.show();
+    EXPECT_EQ(shown->grab().toImage(), reference->grab().toImage());
+    EXPECT_EQ(shown->text(), city);
 }
 
 TEST(Builders, TitledFrameCarriesItsBlueTitleAtTheRightOfItsTopEdge)
