@@ -2,12 +2,15 @@
 
 #include "app/common/guard.h"
 #include "app/common/theme.h"
+#include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/reminders/reminder_rules.h"
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
+#include "platform/core/clock.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
+#include "platform/data/recordset.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -117,6 +120,21 @@ void frm_Pause::cmd_Cancel_Click()
     unload();
 }
 
+namespace {
+
+// The day whose occurrence is snoozed: a one-time reminder's date, else the
+// day of its last firing; today when the row holds neither.
+QDate scheduledDay(const data::Recordset& definition)
+{
+    const bool once = definition.value(QStringLiteral("R_Type")).toString() == texts::Once;
+    const QString day = definition.value(once ? QStringLiteral("R_Date") : QStringLiteral("R_Complete")).toString();
+    if (!reminders::isCalendarDate(day))
+        return plat::today();
+    return DateOfShamsi(day.left(4).toInt(), day.mid(5, 2).toInt(), day.right(2).toInt());
+}
+
+} // namespace
+
 void frm_Pause::cmd_Save_Click()
 {
     ResetIdle();
@@ -138,17 +156,31 @@ void frm_Pause::cmd_Save_Click()
                 return;
             }
             reminders::SnoozeRefusal why;
-            const auto moved = reminders::snooze(definition->value(QStringLiteral("R_Hour")).toString(),
-                                                 definition->value(QStringLiteral("R_Min")).toString(), delay, &why);
-            if (!moved) {
+            const QDate scheduled = scheduledDay(*definition);
+            const auto snoozed = reminders::snoozeAt(scheduled, definition->value(QStringLiteral("R_Hour")).toString(),
+                                                     definition->value(QStringLiteral("R_Min")).toString(), delay,
+                                                     plat::now(), &why);
+            if (!snoozed) {
                 dialogs::errorBox(this,
                                   why == reminders::SnoozeRefusal::Delay ? texts::DelayInvalid : texts::PauseFailed);
                 return;
             }
+            const auto& moved = snoozed->moved;
             definition->setValue(QStringLiteral("R_Pause"), delay);
-            definition->setValue(QStringLiteral("R_Time"), moved->time);
-            definition->setValue(QStringLiteral("R_Hour"), moved->hour);
-            definition->setValue(QStringLiteral("R_Min"), moved->minute);
+            definition->setValue(QStringLiteral("R_Time"), moved.time);
+            definition->setValue(QStringLiteral("R_Hour"), moved.hour);
+            definition->setValue(QStringLiteral("R_Min"), moved.minute);
+            // A snooze carried into another day takes the reminder's day along.
+            if (snoozed->day != scheduled) {
+                const reminders::Today day = reminders::todayOf(snoozed->day);
+                const QString type = definition->value(QStringLiteral("R_Type")).toString();
+                if (type == texts::Once)
+                    definition->setValue(QStringLiteral("R_Date"), day.date);
+                else if (type == texts::EWeek)
+                    definition->setValue(QStringLiteral("Weekday"), day.weekday);
+                else if (type == texts::EMonth)
+                    definition->setValue(QStringLiteral("R_Month"), QString::number(day.dayOfMonth));
+            }
             definition->setValue(QStringLiteral("Count"), QStringLiteral("0"));
             reminders::setStateOfBoth(*definition, *state, QStringLiteral("ON"), QStringLiteral("0"));
             reminders::writePair(*definition, *state, reminders::NewPair::No);

@@ -1,8 +1,9 @@
 #pragma once
 // The snooze dialog of a fired reminder: created anew and shown modally by a
 // pop-up (openFor, which sets Pause_Rem_ID). Save moves the reminder's stored
-// time by the delay in T1, counted from its scheduled time, and makes it due
-// again in both tables; Cancel (or Escape) writes nothing. The dialog tells
+// time by the delay in T1, counted from its scheduled time, or from the
+// moment of the save when that time has passed (reminders::snoozeAt), and
+// makes it due again in both tables; Cancel (or Escape) writes nothing. The dialog tells
 // through saved() that the snooze was written.
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"

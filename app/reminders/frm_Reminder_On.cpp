@@ -2,6 +2,7 @@
 
 #include "app/common/guard.h"
 #include "app/common/theme.h"
+#include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/reminders/frm_Pause.h"
 #include "app/reminders/reminder_changes.h"
@@ -9,7 +10,9 @@
 #include "app/reminders/reminder_rules.h"
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
+#include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/core/persian_text.h"
 #include "platform/core/units.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
@@ -70,10 +73,14 @@ void frm_Reminder_On::buildTexts()
     forms::leftToRightText(Label2); // the time
     Subject = forms::label(this, QStringLiteral("Subject"), QString(), {1500, 960, 4050, 360});
     Subject->setFont(bold);
-    Text = forms::label(this, QStringLiteral("Text"), QString(), {1500, 1380, 4050, 1900});
+    Text = forms::label(this, QStringLiteral("Text"), QString(), {1500, 1380, 4050, 1560});
     Text->setFont(plain);
     Text->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     Text->setWordWrap(true);
+    LDue = forms::label(this, QStringLiteral("LDue"), QString(), {1500, 2970, 4050, 330});
+    LDue->setFont(plain);
+    LDue->setForeColor(forms::Orange);
+    LDue->hide();
 
     Picture1 = forms::make<forms::PictureBox>(this, QStringLiteral("Picture1"), {210, 720, 1080, 1080});
     Picture1->setBackColor(forms::DesignBackColor);
@@ -95,6 +102,11 @@ void frm_Reminder_On::onLoad()
             once_ = rs->value(QStringLiteral("R_Type")).toString() == texts::Once;
         }
     });
+    if (due_.isValid() && due_.secsTo(plat::now()) >= 60) {
+        LDue->setText(texts::DueWhen.arg(plat::isolatedLeftToRight(ToShamsi(due_.date())),
+                                         plat::isolatedLeftToRight(reminders::clockText(due_.time()))));
+        LDue->show();
+    }
     common::paintTheme(this);
     placeBesideOthers();
     shell::playSound(programPath(QStringLiteral("\\Database\\Sound\\Reminder.wav")));

@@ -8,6 +8,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
+#include <QDateTime>
+
 namespace plat::data {
 class DataControl;
 }
@@ -25,11 +27,16 @@ public:
     plat::forms::Label* Label2 = nullptr;
     plat::forms::Label* Subject = nullptr;
     plat::forms::Label* Text = nullptr;
+    plat::forms::Label* LDue = nullptr;
     plat::forms::PictureBox* Picture1 = nullptr;
     plat::data::DataControl* Reminder = nullptr;
 
     // The reminder this pop-up shows (Fire_Rem_ID at its load).
     QString reminderId() const { return id_; }
+
+    // The moment the reminder was due (the engine sets it before the show);
+    // a pop-up that comes a minute or more after it says when that was.
+    void setDueAt(const QDateTime& due) { due_ = due; }
 
     void cmd_Exit_Click();
     void cmd_Pause_Click();
@@ -45,5 +52,6 @@ private:
     void refreshMainList();
 
     QString id_;
+    QDateTime due_;
     bool once_ = false;
 };

@@ -8,6 +8,7 @@
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
 #include "platform/core/clock.h"
+#include "platform/core/paths.h"
 #include "platform/data/data_control.h"
 #include "platform/data/db_error.h"
 #include "platform/data/recordset.h"
@@ -15,10 +16,14 @@
 #include "platform/forms/registry.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTime>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -86,11 +91,12 @@ QHash<qint64, QString> readActiveStates(DataControl& c, const std::vector<Defini
     return out;
 }
 
-// Records a firing in the definition row and then in the state row.
-void writeFiring(Recordset& definition, Recordset& state)
+// Records a firing for the day it was due in the definition row and then in
+// the state row.
+void writeFiring(Recordset& definition, Recordset& state, const QDate& due)
 {
     const bool once = definition.value(QStringLiteral("R_Type")).toString() == texts::Once;
-    const QString today = ToShamsi(plat::today());
+    const QString today = ToShamsi(due);
     if (once) {
         definition.setValue(QStringLiteral("State"), QStringLiteral("OFF"));
         state.setValue(QStringLiteral("State"), QStringLiteral("OFF"));
@@ -98,6 +104,27 @@ void writeFiring(Recordset& definition, Recordset& state)
     definition.setValue(QStringLiteral("R_Complete"), today);
     state.setValue(QStringLiteral("R_Complete"), today);
     writePair(definition, state, NewPair::No);
+}
+
+// Where the engine stopped looking, across runs of the program.
+QString seenFile()
+{
+    return plat::programPath(QStringLiteral("\\Database\\Data\\reminders.seen"));
+}
+
+QDateTime readSeen()
+{
+    QFile f(seenFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QDateTime::fromString(QString::fromLatin1(f.read(64)).trimmed(), Qt::ISODate);
+}
+
+void writeSeen(const QDateTime& minute)
+{
+    QSaveFile f(seenFile());
+    if (!f.open(QIODevice::WriteOnly) || f.write(minute.toString(Qt::ISODate).toLatin1()) < 0 || !f.commit())
+        qWarning("reminders: cannot keep where the engine stopped looking: %s", qPrintable(f.errorString()));
 }
 
 // The engine runs on every tick of the main window's reminder timer.
@@ -126,82 +153,90 @@ ReminderEngine& ReminderEngine::of(frm_Main& main)
 
 void ReminderEngine::tick()
 {
-    const QDateTime start = plat::now();
-    const QString today = ToShamsi(start.date());
-    // What is remembered of unsaved firings only matters within their minute.
-    unsaved_.removeIf([&today](QHash<qint64, QString>::iterator it) { return !it.value().startsWith(today); });
-    waited_ = false;
-    fireDueAt(clockText(start.time()));
-    // While the tick waited no other tick ran: the minutes that came meanwhile
-    // are looked at now, until a pass ends without waiting.
-    for (QDateTime from = start; waited_;) {
+    const QDateTime now = minuteOf(plat::now());
+    if (!lookedFrom_.isValid())
+        lookedFrom_ = readSeen();
+    // No earlier pass (a first start), or a clock set back: from now on.
+    if (!lookedFrom_.isValid() || lookedFrom_ > now)
+        lookedFrom_ = now;
+    // A firing not saved pops up once, while its moment is in sight.
+    unsaved_.removeIf([this](QHash<qint64, QDateTime>::iterator it) { return it.value() < lookedFrom_; });
+
+    QDateTime from = lookedFrom_, until = now;
+    for (;;) {
         waited_ = false;
-        const QDateTime until = plat::now();
-        catchUp(from, until);
+        if (!look(from, until))
+            break;
         from = until;
+        // While the tick waited no other tick ran: the minutes that came
+        // meanwhile are looked at now, until a pass ends without waiting.
+        if (!waited_)
+            break;
+        until = minuteOf(plat::now());
     }
+    lookedUpTo(from);
 }
 
-void ReminderEngine::fireDueAt(const QString& tickTime)
+void ReminderEngine::lookedUpTo(const QDateTime& minute)
 {
+    if (minute == lookedFrom_ && QFileInfo::exists(seenFile()))
+        return;
+    lookedFrom_ = minute;
+    writeSeen(minute);
+}
+
+bool ReminderEngine::look(const QDateTime& from, const QDateTime& until)
+{
+    const Window window = windowOf(from, until);
     std::vector<Definition> candidates;
     QHash<qint64, QString> polled;
     try {
-        QVariantList params;
-        for (const QString& s : spellingsOf(tickTime))
-            params << s;
-        candidates = readDefinitions(
-            *Reminder1,
-            QStringLiteral("SELECT * FROM tbl_Reminder WHERE R_Time IN (%1) ORDER BY ID").arg(placeholders(params.size())),
-            params);
+        // A few minutes of one day: the rows of those minutes by their stored
+        // text; a longer stretch reads them all.
+        constexpr qint64 ByTimeMinutes = 10;
+        if (window.from.date() == window.until.date() && window.from.secsTo(window.until) <= ByTimeMinutes * 60) {
+            QVariantList params;
+            for (QDateTime t = window.from; t <= window.until; t = t.addSecs(60))
+                for (const QString& s : spellingsOf(clockText(t.time())))
+                    params << s;
+            candidates = readDefinitions(
+                *Reminder1,
+                QStringLiteral("SELECT * FROM tbl_Reminder WHERE R_Time IN (%1) ORDER BY ID")
+                    .arg(placeholders(params.size())),
+                params);
+        } else {
+            candidates = readDefinitions(*Reminder1, QStringLiteral("SELECT * FROM tbl_Reminder ORDER BY ID"), {});
+        }
         if (candidates.empty())
-            return;
+            return true;
         polled = readActiveStates(*Reminder_User, candidates);
     } catch (const DbError&) {
-        return;
+        return false; // looked at again at the next tick
     }
 
+    struct Due {
+        QDateTime at;
+        qint64 id;
+    };
+    std::vector<Due> due;
     for (const Definition& d : candidates) {
         const auto it = polled.constFind(d.id);
-        if (it == polled.cend() || !isDue(d, *it, tickTime, todayOf(plat::today())))
+        if (it == polled.cend())
             continue;
-        if (fire(d.id, tickTime) == Fired::Modeless)
-            return;
+        if (const auto at = dueIn(d, *it, window))
+            due.push_back({*at, d.id});
     }
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    for (const Due& d : due)
+        if (fire(d.id, d.at, from, until) == Fired::Modeless && d.at == window.until)
+            return false;
+    return true;
 }
-
-void ReminderEngine::catchUp(const QDateTime& from, const QDateTime& until)
+ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QDateTime& due, const QDateTime& from,
+                                           const QDateTime& until)
 {
-    const QDate day = until.date();
-    const QString first = from.date() == day ? clockText(from.time()) : QStringLiteral("00:00");
-    const QString last = clockText(until.time());
-    std::vector<Definition> inWindow;
-    QHash<qint64, QString> polled;
-    try {
-        for (Definition& d : readDefinitions(*Reminder1, QStringLiteral("SELECT * FROM tbl_Reminder ORDER BY ID"), {})) {
-            d.time = rowTimeText(d.time);
-            if (QTime::fromString(d.time, QStringLiteral("hh:mm")).isValid() && d.time >= first && d.time <= last)
-                inWindow.push_back(d);
-        }
-        if (inWindow.empty())
-            return;
-        polled = readActiveStates(*Reminder_User, inWindow);
-    } catch (const DbError&) {
-        return;
-    }
-    const Today today = todayOf(day);
-    for (const Definition& d : inWindow) {
-        const auto it = polled.constFind(d.id);
-        if (it != polled.cend() && isDue(d, *it, d.time, today))
-            fire(d.id, d.time);
-    }
-}
-
-ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QString& tickTime)
-{
-    // A firing that could not be saved has popped up once in its minute.
-    const QString minute = ToShamsi(plat::today()) + u' ' + tickTime;
-    if (unsaved_.value(id) == minute)
+    // A firing that could not be saved has popped up once.
+    if (unsaved_.value(id) == due)
         return Fired::No;
 
     // The pair as it stands now: a tick that waited for a modal pop-up must not
@@ -214,18 +249,20 @@ ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QString& tickTime)
             return Fired::No;
         if (state.value(QStringLiteral("State")).toString() != QStringLiteral("ON"))
             return Fired::No;
-        if (!isDue(definitionOf(definition), state.value(QStringLiteral("R_Complete")).toString(), tickTime,
-                   todayOf(plat::today())))
+        if (dueIn(definitionOf(definition), state.value(QStringLiteral("R_Complete")).toString(),
+                  windowOf(from, until))
+            != due)
             return Fired::No;
     } catch (const DbError&) {
         return Fired::No;
     }
 
     QPointer<frm_Reminder_On> popup = plat::forms::createNew<frm_Reminder_On>();
+    popup->setDueAt(due);
     bool written = false;
     try {
         modMain.Fire_Rem_ID = QString::number(id);
-        writeFiring(definition, state);
+        writeFiring(definition, state, due.date());
         written = true;
         // Over a modal window or a message box a modeless pop-up would stand
         // blocked: it is modal then, above them, and usable.
@@ -242,17 +279,19 @@ ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QString& tickTime)
     try {
         modMain.Fire_Rem_ID = QString::number(id);
         if (!written) {
-            writeFiring(definition, state);
+            writeFiring(definition, state, due.date());
             written = true;
         }
     } catch (const std::exception& e) {
         qWarning("reminder %lld: firing again: %s", id, e.what());
-        unsaved_.insert(id, minute);
+        unsaved_.insert(id, due);
     }
     waited_ = true;
     try {
-        if (!popup || popup->isUnloaded())
+        if (!popup || popup->isUnloaded()) {
             popup = plat::forms::createNew<frm_Reminder_On>();
+            popup->setDueAt(due);
+        }
         popup->showModal();
     } catch (const std::exception& e) {
         qWarning("reminder %lld: showing the pop-up: %s", id, e.what());

@@ -111,18 +111,59 @@ Today todayOf(const QDate& date)
     return t;
 }
 
+bool dayMatches(const Definition& d, const Today& day)
+{
+    if (d.type == texts::Once)
+        return d.date == day.date;
+    if (d.type == texts::EDay)
+        return true;
+    if (d.type == texts::EWeek)
+        return d.weekday == day.weekday;
+    if (d.type == texts::EMonth)
+        return leadingNumber(d.month) == day.dayOfMonth;
+    return false;
+}
+
 bool isDue(const Definition& d, const QString& stateComplete, const QString& tickTime, const Today& today)
 {
-    bool dayMatches = false;
-    if (d.type == texts::Once)
-        dayMatches = d.date == today.date;
-    else if (d.type == texts::EDay)
-        dayMatches = true;
-    else if (d.type == texts::EWeek)
-        dayMatches = d.weekday == today.weekday;
-    else if (d.type == texts::EMonth)
-        dayMatches = leadingNumber(d.month) == today.dayOfMonth;
-    return dayMatches && rowTimeText(d.time) == tickTime && stateComplete != today.date;
+    return dayMatches(d, today) && rowTimeText(d.time) == tickTime && stateComplete != today.date;
+}
+
+QDateTime minuteOf(const QDateTime& t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+}
+
+Window windowOf(const QDateTime& from, const QDateTime& until)
+{
+    Window w;
+    w.until = minuteOf(until);
+    w.from = std::min(minuteOf(from), w.until);
+    for (QDate d = w.until.date(); d >= w.from.date() && w.days.size() < MaxWindowDays; d = d.addDays(-1))
+        w.days.emplace_back(d, todayOf(d));
+    return w;
+}
+
+std::optional<QDateTime> dueIn(const Definition& d, const QString& stateComplete, const Window& w)
+{
+    static const QRegularExpression dateText(QStringLiteral("^[0-9]{4}/[0-9]{2}/[0-9]{2}$"));
+    const QTime time = QTime::fromString(rowTimeText(d.time), QStringLiteral("hh:mm"));
+    if (!time.isValid())
+        return std::nullopt;
+    for (const auto& [date, day] : w.days) {
+        if (!dayMatches(d, day))
+            continue;
+        const QDateTime at(date, time);
+        if (at > w.until)
+            continue;
+        // Only the last occurrence counts; R_Complete holds the day of the last firing.
+        const bool fired = stateComplete == day.date
+                           || (stateComplete > day.date && dateText.match(stateComplete).hasMatch());
+        if (at < w.from || fired)
+            return std::nullopt;
+        return at;
+    }
+    return std::nullopt;
 }
 
 Clamped clampHour(const QString& text)
@@ -161,7 +202,12 @@ double roundHalfEven(double x)
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
-std::optional<Moved> snooze(const QString& hour, const QString& minute, const QString& delay, SnoozeRefusal* why)
+namespace {
+
+// The stored hour and minute moved by the delay, in minutes after the
+// scheduled day's midnight (1440 and more on a later day).
+std::optional<qint64> movedMinutes(const QString& hour, const QString& minute, const QString& delay,
+                                   SnoozeRefusal* why)
 {
     auto refuse = [why](SnoozeRefusal r) {
         if (why)
@@ -180,13 +226,45 @@ std::optional<Moved> snooze(const QString& hour, const QString& minute, const QS
     const double sum = roundHalfEven(roundHalfEven(*m) + *d);
     if (sum > 32767)
         return refuse(SnoozeRefusal::Delay);
-    const qint64 total = qint64(roundHalfEven(*h)) * 60 + qint64(sum);
-    const qint64 ofDay = ((total % 1440) + 1440) % 1440;
-    Moved out;
-    out.hour = twoDigits(ofDay / 60);
-    out.minute = twoDigits(ofDay % 60);
-    out.time = out.hour + u':' + out.minute;
+    return qint64(roundHalfEven(*h)) * 60 + qint64(sum);
+}
+
+Snoozed snoozedOf(const QDate& day, qint64 total)
+{
+    const qint64 days = total >= 0 ? total / 1440 : -((-total + 1439) / 1440);
+    const qint64 ofDay = total - days * 1440;
+    Snoozed out;
+    out.day = day.addDays(days);
+    out.moved.hour = twoDigits(ofDay / 60);
+    out.moved.minute = twoDigits(ofDay % 60);
+    out.moved.time = out.moved.hour + u':' + out.moved.minute;
     return out;
+}
+
+} // namespace
+
+std::optional<Moved> snooze(const QString& hour, const QString& minute, const QString& delay, SnoozeRefusal* why)
+{
+    const auto total = movedMinutes(hour, minute, delay, why);
+    if (!total)
+        return std::nullopt;
+    return snoozedOf(QDate(), *total).moved;
+}
+
+std::optional<Snoozed> snoozeAt(const QDate& day, const QString& hour, const QString& minute, const QString& delay,
+                                const QDateTime& now, SnoozeRefusal* why)
+{
+    auto total = movedMinutes(hour, minute, delay, why);
+    if (!total)
+        return std::nullopt;
+    const Snoozed fromSchedule = snoozedOf(day, *total);
+    if (QDateTime(fromSchedule.day, QTime::fromString(fromSchedule.moved.time, QStringLiteral("hh:mm")))
+        > minuteOf(now))
+        return fromSchedule;
+    total = movedMinutes(twoDigits(now.time().hour()), twoDigits(now.time().minute()), delay, why);
+    if (!total)
+        return std::nullopt;
+    return snoozedOf(now.date(), *total);
 }
 
 QPoint popupPlace(const QRect& area, const QSize& size, const QList<QRect>& taken)

@@ -9,6 +9,7 @@
 //   QString why;
 //   if (auto moved = reminders::snooze("08", "30", "10")) moved->time == "08:40";
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -18,6 +19,7 @@
 #include <QTime>
 
 #include <optional>
+#include <vector>
 
 namespace reminders {
 
@@ -60,10 +62,38 @@ struct Definition {
     QString time;    // R_Time
 };
 
+// Whether the reminder's kind names that day: "Once" its R_Date, "EDay"
+// every day, "EWeek" its weekday, "EMonth" its day of the month. Texts
+// compare exactly, letter case included.
+bool dayMatches(const Definition& d, const Today& day);
+
 // Whether a reminder fires at a tick: its kind's day matches today, its time
 // (brought to "hh:mm") equals the tick's clock text, and its state row's
 // R_Complete is not today. Texts compare exactly, letter case included.
 bool isDue(const Definition& d, const QString& stateComplete, const QString& tickTime, const Today& today);
+
+// The minutes the engine looks at in one pass, both ends included (seconds
+// dropped), with the days they cover from the last one back (at most
+// MaxWindowDays of them: a recurring reminder shows only its last occurrence).
+constexpr int MaxWindowDays = 400;
+struct Window {
+    QDateTime from;
+    QDateTime until;
+    std::vector<std::pair<QDate, Today>> days; // until's day first
+};
+Window windowOf(const QDateTime& from, const QDateTime& until);
+
+// A moment to the minute: the seconds dropped.
+QDateTime minuteOf(const QDateTime& t);
+
+// The moment of the reminder's last occurrence inside the window that has not
+// fired yet: its kind's day and its time (brought to "hh:mm") fall inside,
+// and its state row's R_Complete is neither that day nor a later one. Nothing
+// when there is none. A reminder whose moment passed while no pass looked
+// (the program closed, the PC asleep, a tick waiting on a window) is so found
+// by the first pass whose window takes it in; a recurring one only once, for
+// its last occurrence.
+std::optional<QDateTime> dueIn(const Definition& d, const QString& stateComplete, const Window& w);
 
 // The editor's hour and minute boxes when the user leaves them: a value
 // above the range becomes its top ("23", "59"), one below 0 becomes "00"
@@ -98,6 +128,18 @@ struct Moved {
 enum class SnoozeRefusal { None, Delay, StoredTime };
 std::optional<Moved> snooze(const QString& hour, const QString& minute, const QString& delay,
                             SnoozeRefusal* why = nullptr);
+
+// The snooze saved at `now` of a reminder scheduled on `day` at its stored
+// hour and minute: the moved moment, its day carried past midnight. When that
+// moment is not after the minute of `now` (the snooze came late), the delay
+// counts from `now` instead, so that the reminder still comes. Refused as
+// snooze() refuses.
+struct Snoozed {
+    Moved moved;
+    QDate day;
+};
+std::optional<Snoozed> snoozeAt(const QDate& day, const QString& hour, const QString& minute, const QString& delay,
+                                const QDateTime& now, SnoozeRefusal* why = nullptr);
 
 // Rounds to the nearest whole number, halves to the even neighbour.
 double roundHalfEven(double x);

@@ -42,6 +42,8 @@ inline const QString DeleteReminder = QStringLiteral("حذف يادآور");
 inline const QString DeleteQuestion = QStringLiteral("کليـه اطلاعات اين يادآور حذف مي شود آيا مطمئن هستيد؟");
 // caption of the pop-up
 inline const QString PopupCaption = QStringLiteral("سررسيد يادآور");
+// A pop-up that comes late (the program was closed or the PC asleep at its moment): %1 the date, %2 the time.
+inline const QString DueWhen = QStringLiteral("سررسيد آن %1 ساعت %2 بود");
 // tool tip of the snooze picture
 inline const QString PauseToolTip = QStringLiteral(" به تاخير انداختن ");
 // caption of the snooze dialog

@@ -5,8 +5,11 @@
 #include "app/reminders/reminder_engine.h"
 #include "app/reminders/reminder_rules.h"
 #include "platform/core/paths.h"
+#include "platform/core/persian_text.h"
 
 #include <QApplication>
+#include <QMap>
+#include <QSet>
 #include <QPointer>
 
 using namespace reminder_tests;
@@ -332,4 +335,86 @@ TEST_F(Engine, OneQueryOfTheDefinitionsFindsADueRowAmongMany)
     auto& engine = reminders::ReminderEngine::of(*main);
     EXPECT_EQ(engine.Reminder1->connectionString(), modMain.Con_Local_Phone);
     EXPECT_EQ(engine.Reminder_User->connectionString(), modMain.Con_Setting);
+}
+
+TEST_F(Engine, RemindersDueWhileTheProgramWasClosedPopUpOnceAtTheNextStartSayingWhen)
+{
+    namespace W = texts;
+    // The program last looked three weeks ago, on Tuesday 1402/04/27 at 18:00, and closed.
+    clock.set(QDateTime(QDate(2023, 7, 18), QTime(18, 0, 5)));
+    tick();
+    delete &reminders::ReminderEngine::of(*main);
+
+    const qint64 once = add(Pair().Type("Once").Date("1402/05/01").Time("12:00"));
+    const qint64 daily = add(Pair().Time("08:00").Complete("1402/04/27"));
+    const qint64 weekly = add(Pair().Type("EWeek").Weekday(W::Weekdays.at(1)).Time("09:00")); // Sunday
+    const qint64 monthly = add(Pair().Type("EMonth").Month("10").Time("7:00"));
+    const qint64 before = add(Pair().Type("Once").Date("1402/04/27").Time("17:00")); // seen while it ran
+    const qint64 tomorrow = add(Pair().Type("Once").Date("1402/05/18").Time("09:00"));
+    const qint64 evening = add(Pair().Time("20:00").Complete("1402/04/27"));
+
+    // The start, on Tuesday 1402/05/17 at 10:30: the first tick.
+    clock.set(tuesday(10, 30));
+    tick();
+    QMap<QString, QString> said;
+    for (plat::forms::Form* f : popups()) {
+        auto* p = static_cast<frm_Reminder_On*>(f);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_TRUE(p->LDue->isVisible());
+        said.insert(p->reminderId(), p->LDue->text());
+    }
+    const auto when = [](const char* date, const char* time) {
+        return W::DueWhen.arg(plat::isolatedLeftToRight(date), plat::isolatedLeftToRight(time));
+    };
+    EXPECT_EQ(said, (QMap<QString, QString>{{QString::number(once), when("1402/05/01", "12:00")},
+                                            {QString::number(daily), when("1402/05/17", "08:00")},
+                                            {QString::number(weekly), when("1402/05/15", "09:00")},
+                                            {QString::number(monthly), when("1402/05/10", "07:00")},
+                                            {QString::number(evening), when("1402/05/16", "20:00")}}))
+        << "each once, the recurring ones for their last occurrence";
+    EXPECT_EQ(state(once)["State"], "OFF");
+    EXPECT_EQ(state(daily)["R_Complete"], "1402/05/17");
+    EXPECT_EQ(state(weekly)["R_Complete"], "1402/05/15");
+    EXPECT_EQ(definition(monthly)["R_Complete"], "1402/05/10");
+    EXPECT_EQ(state(before)["State"], "ON");
+    EXPECT_EQ(state(evening)["R_Complete"], "1402/05/16");
+    for (plat::forms::Form* f : popups())
+        static_cast<frm_Reminder_On*>(f)->cmd_Exit_Click();
+    settle();
+
+    // Then each goes on as it would have.
+    clock.advanceSecs(10);
+    tick();
+    EXPECT_TRUE(popups().isEmpty());
+    clock.set(tuesday(20, 0));
+    tick();
+    ASSERT_EQ(popups().size(), 1);
+    EXPECT_EQ(lastPopup()->reminderId(), QString::number(evening));
+    EXPECT_FALSE(lastPopup()->LDue->isVisible()) << "on time";
+    lastPopup()->cmd_Exit_Click();
+    settle();
+    clock.set(QDateTime(QDate(2023, 8, 9), QTime(9, 0, 5))); // the daily one's 08:00 slept through
+    tick();
+    QSet<QString> next;
+    for (plat::forms::Form* f : popups())
+        next << static_cast<frm_Reminder_On*>(f)->reminderId();
+    EXPECT_EQ(next, (QSet<QString>{QString::number(daily), QString::number(tomorrow)}));
+}
+
+TEST_F(Engine, AfterAJumpOfTheClockTheMissedRemindersPopUpOnce)
+{
+    const qint64 noon = add(Pair().Time("12:00"));
+    const qint64 later = add(Pair().Time("14:30"));
+    tick(); // 10:30
+    EXPECT_TRUE(popups().isEmpty());
+    clock.set(tuesday(14, 0)); // the PC slept
+    tick();
+    ASSERT_EQ(popups().size(), 1);
+    EXPECT_EQ(lastPopup()->reminderId(), QString::number(noon));
+    EXPECT_EQ(lastPopup()->LDue->text(), texts::DueWhen.arg(plat::isolatedLeftToRight("1402/05/17"),
+                                                            plat::isolatedLeftToRight("12:00")));
+    clock.advanceSecs(10);
+    tick();
+    EXPECT_EQ(popups().size(), 1) << "once";
+    EXPECT_EQ(state(later)["R_Complete"], "0");
 }

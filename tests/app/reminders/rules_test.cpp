@@ -151,6 +151,42 @@ TEST(ReminderRules, SnoozeMovesTheScheduledTime)
     }
 }
 
+TEST(ReminderRules, ALateSnoozeCountsFromItsMoment)
+{
+    const QDate day(2023, 8, 8);
+    const struct {
+        const char* scheduled;
+        const char* now;
+        const char* delay;
+        const char* time;
+        int days; // the day it comes, after the scheduled day
+    } cases[] = {
+        {"10:00", "10:05", "10", "10:10", 0}, // still to come: from the scheduled time
+        {"10:00", "10:15", "10", "10:25", 0}, // 10:10 has passed: from the snooze
+        {"23:55", "23:56", "10", "00:05", 1}, // over midnight, on the next day
+        {"01:41", "01:43", "1", "01:44", 0},
+        {"10:00", "10:10", "10", "10:20", 0}, // 10:10 is the snooze's own minute
+        {"23:50", "23:58", "5", "00:03", 1},
+    };
+    for (const auto& c : cases) {
+        const QTime now = QTime::fromString(c.now, "hh:mm").addSecs(20);
+        const auto s = snoozeAt(day, QString(c.scheduled).left(2), QString(c.scheduled).mid(3), c.delay,
+                                QDateTime(day, now));
+        ASSERT_TRUE(s) << c.scheduled;
+        EXPECT_EQ(s->moved.time, QString(c.time)) << c.scheduled << " at " << c.now << " + " << c.delay;
+        EXPECT_EQ(s->moved.hour + ':' + s->moved.minute, s->moved.time);
+        EXPECT_EQ(s->day, day.addDays(c.days)) << c.scheduled << " at " << c.now << " + " << c.delay;
+    }
+    // A reminder fired on an earlier day (its pop-up left open) comes back from today.
+    const auto late = snoozeAt(day.addDays(-1), "10", "00", "10", QDateTime(day, QTime(9, 0)));
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->moved.time, "09:10");
+    EXPECT_EQ(late->day, day);
+    SnoozeRefusal why = SnoozeRefusal::None;
+    EXPECT_FALSE(snoozeAt(day, "10", "00", "x", QDateTime(day, QTime(11, 0)), &why));
+    EXPECT_EQ(why, SnoozeRefusal::Delay);
+}
+
 TEST(ReminderRules, SnoozeRefusesWhatItCannotCompute)
 {
     const struct {

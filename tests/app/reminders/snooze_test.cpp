@@ -100,6 +100,59 @@ TEST_F(Snooze, ASnoozedOneTimeReminderComesBackAtItsNewTime)
     EXPECT_EQ(state(id)["State"], "OFF");
 }
 
+TEST_F(Snooze, ALateSnoozeCountsFromItsMomentAndTheReminderComesBackThen)
+{
+    const QDate day = plat::today();
+    const QString tuesday = texts::Weekdays.at(3);
+    const struct {
+        const char* type;
+        const char* scheduled;
+        const char* now;
+        const char* delay;
+        const char* moved;
+        int days; // the day it comes back, after the scheduled day
+    } cases[] = {
+        {"Once", "10:00", "10:05", "10", "10:10", 0},
+        {"Once", "10:00", "10:15", "10", "10:25", 0},
+        {"Once", "23:55", "23:56", "10", "00:05", 1},
+        {"EWeek", "23:55", "23:56", "10", "00:05", 1},
+        {"Once", "01:41", "01:43", "1", "01:44", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.scheduled + " snoozed at " + c.now + " by " + c.delay);
+        const auto at = [&](const char* hhmm, int days, int secs) {
+            return QDateTime(day.addDays(days), QTime::fromString(hhmm, "hh:mm").addSecs(secs));
+        };
+        clock.set(at(c.scheduled, 0, 5));
+        const qint64 id = add(Pair().Type(c.type).Date(today()).Weekday(tuesday).Time(c.scheduled));
+        tick();
+        QPointer<frm_Reminder_On> popup = lastPopup();
+        ASSERT_TRUE(popup);
+        clock.set(at(c.now, 0, 20));
+        snooze(popup, [&](frm_Pause* d) {
+            d->T1->selectAll();
+            QTest::keyClicks(d->T1, c.delay);
+            d->cmd_Save->click();
+        });
+        ASSERT_TRUE(popup.isNull() || popup->isUnloaded());
+        EXPECT_EQ(definition(id)["R_Time"], c.moved);
+        EXPECT_EQ(state(id)["State"], "ON");
+
+        clock.set(at(c.moved, c.days, -55));
+        tick();
+        EXPECT_TRUE(popups().isEmpty()) << "not before its minute";
+        clock.set(at(c.moved, c.days, 5));
+        tick();
+        ASSERT_EQ(popups().size(), 1) << "it comes back";
+        EXPECT_EQ(lastPopup()->reminderId(), QString::number(id));
+        EXPECT_FALSE(lastPopup()->LDue->isVisible()) << "on time";
+        lastPopup()->cmd_Exit_Click();
+        settle();
+        folder.phone()->execute("DELETE FROM tbl_Reminder");
+        folder.setting()->execute("DELETE FROM tbl_Reminder");
+    }
+}
+
 TEST_F(Snooze, CancelAndEscapeWriteNothingAndKeepThePopUp)
 {
     qint64 id = 0;
