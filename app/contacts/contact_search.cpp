@@ -143,9 +143,9 @@ Statement groupStatement(const QString& group, bool allContacts)
 {
     if (allContacts)
         return {AllContacts, {}, {}};
-    // The editors store the group's name as the list shows it, blanks included.
-    return {where(QStringLiteral("(%1 OR %1)").arg(startsWith(kGroupColumn))), prefix(group) + prefix(group.trimmed()),
-            {}};
+    // The editors store the group's name as the list shows it, blanks included;
+    // the whole name is compared, so "Sales" leaves out "Sales East".
+    return {where(QStringLiteral("trim(fold(%1)) = fold(?) COLLATE NOCASE").arg(kGroupColumn)), {group.trimmed()}, {}};
 }
 
 } // namespace contacts

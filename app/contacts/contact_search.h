@@ -63,9 +63,9 @@ inline const QString AllContacts = QStringLiteral("SELECT * FROM tbl_Contacts");
 Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex = 0, const QString& group = {},
                           bool indexed = false);
 
-// The contacts of one group: Group starts with the name as stored, or with
-// the name without the blanks at its ends; every contact when `allContacts`
-// is true.
+// The contacts of one group: Group is the whole name, both compared folded
+// and without the blanks at their ends; every contact when `allContacts` is
+// true.
 Statement groupStatement(const QString& group, bool allContacts);
 
 } // namespace contacts

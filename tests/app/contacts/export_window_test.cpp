@@ -61,7 +61,8 @@ TEST_F(ExportWindow, AppendsTheBlockOfTheChosenColumnAndGroup)
     w->cmd_Start->click();
     EXPECT_EQ(script.shown().last().prompt, texts::DonePrompt);
     EXPECT_EQ(script.shown().last().title, texts::DoneTitle);
-    const QByteArray mobiles = header() + "\"\r\n0912\r\n0935\r\n\r\n\"\r\n";
+    // b belongs to "دوستان قدیم", another group whose name begins with this one.
+    const QByteArray mobiles = header() + "\"\r\n0912\r\n\r\n\"\r\n";
     EXPECT_EQ(read(path), mobiles);
 
     // Every contact's e-mail, appended behind the first block.

@@ -176,15 +176,22 @@ TEST_F(Search, TextsGoInOnlyAsParameters)
     EXPECT_EQ(contactCount(), 8);
 }
 
-TEST_F(Search, TheExportChoosesAGroupByItsBeginning)
+TEST_F(Search, TheExportChoosesOneGroupByItsWholeName)
 {
-    EXPECT_EQ(found(groupStatement("دوستان", false)), (S{"A", "B", "F"}));
-    EXPECT_EQ(found(groupStatement(" دوستان  ", false)), (S{"A", "B", "F"}));
-    EXPECT_EQ(found(groupStatement("همکاران", false)), S{"C"});
+    // "دوستان قدیم" begins with "دوستان" and is another group.
+    EXPECT_EQ(found(groupStatement("دوستان", false)), (S{"A", "F"}));
+    EXPECT_EQ(found(groupStatement(" دوستان  ", false)), (S{"A", "F"}));
+    EXPECT_EQ(found(groupStatement("دوستان قديم", false)), S{"B"}) << "Arabic yeh";
+    EXPECT_EQ(found(groupStatement("همكاران", false)), S{"C"}) << "Arabic kaf";
+    EXPECT_EQ(found(groupStatement("همکار", false)), S{});
     EXPECT_EQ(found(groupStatement("whatever", true)), all());
-    // A name stored with a leading blank is found as the editors stored it.
+    // Stored with blanks around it, a non-joiner or other digits: the same group.
     id["I"] = addContact({{"FName", "i"}, {"Group", " خانواده"}});
+    id["J"] = addContact({{"FName", "j"}, {"Group", QString::fromUtf8("هم\u200Cکلاسی ۲ ")}});
+    id["K"] = addContact({{"FName", "k"}, {"Group", "همکلاسی 2 قدیم"}});
     EXPECT_EQ(found(groupStatement(" خانواده", false)), S{"I"});
+    EXPECT_EQ(found(groupStatement("خانواده", false)), S{"I"});
+    EXPECT_EQ(found(groupStatement("همکلاسی 2", false)), S{"J"});
 }
 
 namespace {
