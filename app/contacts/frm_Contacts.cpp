@@ -258,8 +258,6 @@ void frm_Contacts::onActivate()
                 DataGrid->setColumnVisible(i, true);
             DataGrid->setColumnWidthTwips(i, set.get(columns[size_t(i)].width));
         }
-        Apply_Command_Rule();
-        showCount();
         if (!modMain.Last_Contact_ID.isEmpty()) {
             const QString id = modMain.Last_Contact_ID;
             modMain.Last_Contact_ID.clear();
@@ -274,6 +272,9 @@ void frm_Contacts::onActivate()
                 keepACurrentRow();
         }
     }, failures::Read);
+    // The count and the pictures follow the rows as they are listed now.
+    Apply_Command_Rule();
+    showCount();
 }
 
 void frm_Contacts::onUnload()
@@ -461,12 +462,19 @@ void frm_Contacts::cmd_Add_Click()
 // is next activated.
 void frm_Contacts::contactAdded()
 {
-    common::logged(this, "reading the list again", [this] { Contact->refresh(); });
+    common::logged(this, "reading the list again", [this] {
+        Contact->refresh();
+        keepACurrentRow();
+    });
+    Apply_Command_Rule();
+    showCount();
 }
 
 void frm_Contacts::cmd_Edit_Click()
 {
     ResetIdle();
+    if (currentId().isEmpty())
+        return;
     common::guard(this, [this] { frm_Edit::openFor(currentId()); }, failures::Read);
 }
 
@@ -503,12 +511,16 @@ void frm_Contacts::cmd_Del_Click()
 void frm_Contacts::cmd_Profile_Click()
 {
     ResetIdle();
+    if (currentId().isEmpty())
+        return;
     common::guard(this, [this] { frm_R_Profile::openFor(currentId()); }, failures::Read);
 }
 
 void frm_Contacts::cmd_Print_Click()
 {
     ResetIdle();
+    if (!hasRows())
+        return;
     common::guard(this, [this] {
         frm_N_Print* chooser = frm_N_Print::open();
         if (!chooser)

@@ -390,6 +390,51 @@ TEST_F(List, EditFromTheListMovesToTheSavedContact)
     EXPECT_EQ(current(w), ali);
 }
 
+TEST_F(List, AfterASaveTheSearchLeavesOutTheCountAndPicturesFollowTheRowsListed)
+{
+    frm_Contacts* w = open();
+    type(w->TFind, "ر"); // علی کریمی and زهرا احمدی
+    ASSERT_EQ(ids(w), (Ids{ali, zahra}));
+    const auto pictures = [w] {
+        QString s;
+        for (QWidget* p : {(QWidget*)w->cmd_Edit, (QWidget*)w->cmd_Del, (QWidget*)w->cmd_Profile,
+                           (QWidget*)w->cmd_Print})
+            s += p->isEnabled() ? '1' : '0';
+        return s;
+    };
+    // Each contact edited so that the search leaves it out.
+    const struct {
+        qlonglong contact;
+        const char* first;
+        const char* last;
+        Ids listed;
+        const char* pictures;
+    } edits[] = {
+        {ali, "سینا", "کاظمی", {zahra}, "1111"},
+        {zahra, "مهسا", "نادی", {}, "0000"},
+    };
+    for (const auto& e : edits) {
+        moveTo(w, e.contact);
+        QTimer::singleShot(0, [&e] {
+            auto* editor = plat::forms::find<frm_Edit>();
+            ASSERT_TRUE(editor);
+            editor->T1->setText(e.first);
+            editor->T2->setText(e.last);
+            editor->cmd_Save->click();
+        });
+        click(w->cmd_Edit);
+        settle();
+        EXPECT_EQ(stored(e.contact, "FName"), QVariant(e.first));
+        EXPECT_EQ(ids(w), e.listed);
+        EXPECT_EQ(w->LCount->text(), QString::number(e.listed.size()));
+        EXPECT_EQ(pictures(), e.pictures);
+    }
+    // The print picture of the empty list opens nothing.
+    click(w->cmd_Print);
+    settle();
+    EXPECT_FALSE(plat::forms::find<frm_N_Print>());
+}
+
 TEST_F(List, AddFromTheListMovesToTheNewContactUnlessTheSearchLeavesItOut)
 {
     frm_Contacts* w = open();
