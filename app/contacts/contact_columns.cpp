@@ -17,8 +17,8 @@ const std::vector<GridColumn>& gridColumns()
         {"V_H_Tel1", &texts::ColHTel1, "Check9", &texts::ShowHTel1, {"C_H_Tel1", true}, {"C_H_Tel1_W", 1500}},
         {"V_W_Tel", &texts::ColWTel, "Check10", &texts::ShowWTel, {"C_W_Tel", true}, {"C_W_Tel_W", 1500}},
         {"V_W_Tel1", &texts::ColWTel1, "Check11", &texts::ShowWTel1, {"C_W_Tel1", true}, {"C_W_Tel1_W", 1500}},
-        {"V_Mobile", &texts::ColMobile, "Check12", &texts::ShowMobile, {"C_Mobile", true}, {"C_Mobile_W", 2250}},
-        {"V_Mobile1", &texts::ColMobile1, "Check13", &texts::ShowMobile1, {"C_Mobile1", true}, {"C_Mobile1_W", 2250}},
+        {"V_Mobile", &texts::ColMobile, "Check12", &texts::ShowMobile, {"C_Mobile", true}, {"C_Mobile_W", 2400}},
+        {"V_Mobile1", &texts::ColMobile1, "Check13", &texts::ShowMobile1, {"C_Mobile1", true}, {"C_Mobile1_W", 2400}},
     };
     return columns;
 }

@@ -297,19 +297,29 @@ void frm_Fax::align(Qt::Alignment alignment)
 void frm_Fax::cmd_Font_Click()
 {
     ResetIdle();
-    const dialogs::Choice<QFont> c = dialogs::chooseFont(this, RTF_Text->currentFont());
+    // The dialog opens on the selection's own font, its Persian face first, and
+    // only what the user changed there goes to the selection.
+    QFont selection = RTF_Text->currentCharFormat().font().resolve(RTF_Text->document()->defaultFont());
+    selection.setFamilies(forms::ownFaceFirst(selection.families()));
+    QFont opened;
+    const dialogs::Choice<QFont> c = dialogs::chooseFont(this, selection, {}, &opened);
     if (c.ownerGone())
         return;
     if (c) {
+        const QFont& to = c.value;
         QTextCharFormat f;
-        f.setFontFamilies({c.value.family()});
-        f.setFontWeight(c.value.bold() ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(c.value.italic());
-        // The dialog's effects, as the dialog shows them.
-        f.setFontUnderline(c.value.underline());
-        f.setFontStrikeOut(c.value.strikeOut());
-        if (c.value.pointSizeF() > 0)
-            f.setFontPointSize(c.value.pointSizeF());
+        if (to.family() != opened.family())
+            f.setFontFamilies({to.family()});
+        if (to.bold() != opened.bold())
+            f.setFontWeight(to.bold() ? QFont::Bold : QFont::Normal);
+        if (to.italic() != opened.italic())
+            f.setFontItalic(to.italic());
+        if (to.underline() != opened.underline())
+            f.setFontUnderline(to.underline());
+        if (to.strikeOut() != opened.strikeOut())
+            f.setFontStrikeOut(to.strikeOut());
+        if (to.pointSizeF() > 0 && to.pointSizeF() != opened.pointSizeF())
+            f.setFontPointSize(to.pointSizeF());
         RTF_Text->mergeCurrentCharFormat(f);
     }
     RTF_Text->setFocus();

@@ -1,6 +1,7 @@
 #include "app/messaging/frm_Msg_View.h"
 
 #include "app/common/guard.h"
+#include "app/common/popups.h"
 #include "app/common/rights.h"
 #include "app/common/theme.h"
 #include "app/messaging/frm_New_Msg.h"
@@ -84,6 +85,7 @@ void frm_Msg_View::onLoad()
         return;
     }
     common::paintTheme(this);
+    common::placeBesideOthers(this);
     // A failed mark is only logged: the poll remembers what it announced.
     common::logged(this, "marking the message read",
                    [this] { messaging::markRead(messaging::messageDatabase(), id_); });

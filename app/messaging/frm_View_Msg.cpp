@@ -34,6 +34,7 @@ frm_View_Msg::frm_View_Msg() : Form(QStringLiteral("frm_View_Msg"))
     T1 = forms::make<QLineEdit>(this, QStringLiteral("T1"), {1830, 630, 3060, 375});
     forms::storedTextBox(T1);
     forms::rightToLeftText(T1);
+    forms::endsWithEllipsis(T1); // a long name shows its beginning
 
     Label2 = forms::caption(this, QStringLiteral("Label2"), texts::TextLabel, {4950, 1140, 1440, 330});
     T2 = forms::make<QPlainTextEdit>(this, QStringLiteral("T2"), {210, 1530, 6180, 2700});

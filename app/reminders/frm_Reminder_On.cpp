@@ -116,11 +116,7 @@ void frm_Reminder_On::onLoad()
 
 void frm_Reminder_On::placeBesideOthers()
 {
-    QList<QRect> taken;
-    for (const forms::Form* f : forms::instances(QStringLiteral("frm_Reminder_On")))
-        if (f != this && f->isVisible() && !f->isUnloaded())
-            taken << f->geometry();
-    move(reminders::popupPlace(forms::desktopArea(), size(), taken));
+    common::placeBesideOthers(this);
 }
 
 void frm_Reminder_On::onUnload()

@@ -8,6 +8,8 @@
 //
 //   QString why;
 //   if (auto moved = reminders::snooze("08", "30", "10")) moved->time == "08:40";
+#include "app/common/popups.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -144,12 +146,7 @@ std::optional<Snoozed> snoozeAt(const QDate& day, const QString& hour, const QSt
 // Rounds to the nearest whole number, halves to the even neighbour.
 double roundHalfEven(double x);
 
-// Where a new pop-up of `size` stands in the desktop's free `area` beside the
-// pop-ups already open (`taken`): the centre when it is free, else the first
-// free place of the ring around the centre (below, above, left, right, then
-// the corners, a few pixels apart), so that each one can be seen whole; when
-// all of them are taken, a step down and left of the centre for each one open,
-// its caption strip in sight. Always inside the area where the size allows.
-QPoint popupPlace(const QRect& area, const QSize& size, const QList<QRect>& taken);
+// Where a new pop-up stands beside those already open (app/common/popups.h).
+using common::popupPlace;
 
 } // namespace reminders

@@ -18,6 +18,6 @@ INSERT INTO tbl_Setting (
     1, 1, 1, 1, 1, 1,
     1, 1, 1, 1, 1, 1,
     1500, 1900, 2700, 2200, 1500, 900,
-    1500, 1500, 1500, 1500, 2250, 2250,   -- the mobile columns hold "+98 912 123 4567"
+    1500, 1500, 1500, 1500, 2400, 2400,   -- the mobile columns hold "+98 912 123 4567"
     0                               -- contacts in the order the table returns them
 );

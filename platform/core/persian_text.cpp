@@ -1,6 +1,7 @@
 #include "platform/core/persian_text.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -103,33 +104,52 @@ Piece pieceAt(const QString& s, qsizetype begin, qsizetype end)
     }
     if (first < 0)
         return p;
-    qsizetype from = first, to = last + 1;
+    qsizetype from = first;
     while (from > begin && (s[from - 1] == u'+' || s[from - 1] == u'('))
         --from;
-    const bool opened = s.mid(from, to - from).contains(u'(');
-    while (to < end && opened && s[to] == u')')
-        ++to;
     p.from = from;
-    p.to = to;
+    p.to = last + 1;
     return p;
 }
 
-} // namespace
-
-QString inTypedOrder(const QString& text)
+// Latin punctuation that stays inside a run when the run goes on after it
+// ("Note: 10:30", "Co., Ltd"); at the run's end it stays with the Persian text.
+bool joinsRun(QChar c)
 {
-    if (!hasRightToLeftLetters(text) || std::any_of(text.cbegin(), text.cend(), isDirectionMark))
-        return text;
+    return c == u':' || c == u',' || c == u'.' || c == u';';
+}
 
+bool hasLetter(QStringView s)
+{
+    return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// A run as it is drawn: never broken across lines, except a run of Latin words
+// longer than LongestUnbrokenRun, which still breaks between its words but
+// never inside a number ("call 0912 123 4567 or (021) 6600 1122 before noon").
+QString unbroken(const QString& run)
+{
+    if (!hasLetter(run) || run.size() <= LongestUnbrokenRun)
+        return QString(run).replace(u' ', QChar::Nbsp);
+    const QStringList words = run.split(u' ');
+    QString out = words.front();
+    for (qsizetype k = 1; k < words.size(); ++k)
+        out += (hasLetter(words[k - 1]) || hasLetter(words[k]) ? QChar(u' ') : QChar(QChar::Nbsp)) + words[k];
+    return out;
+}
+
+// One line with right-to-left letters, its left-to-right runs isolated.
+QString runsInTypedOrder(const QString& text)
+{
     QList<Piece> pieces;
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
-        if (isBlank(c) || isLineBreak(c) || isRightToLeftLetter(c)) {
+        if (isBlank(c) || isRightToLeftLetter(c)) {
             ++i;
             continue;
         }
         qsizetype j = i;
-        while (j < text.size() && !isBlank(text[j]) && !isLineBreak(text[j]) && !isRightToLeftLetter(text[j]))
+        while (j < text.size() && !isBlank(text[j]) && !isRightToLeftLetter(text[j]))
             ++j;
         pieces.append(pieceAt(text, i, j));
         i = j;
@@ -147,11 +167,30 @@ QString inTypedOrder(const QString& text)
         const Piece& first = pieces[i];
         if (first.from == first.to || first.separators)
             continue;
-        qsizetype to = first.to;
+        // A ")" belongs to the run when its "(" opened inside the run, in this
+        // piece or an earlier one ("(Tehran HQ) 12").
+        int open = 0;
+        const auto reach = [&](const Piece& p) {
+            for (qsizetype k = p.from; k < p.to; ++k) {
+                if (text[k] == u'(')
+                    ++open;
+                else if (text[k] == u')' && open > 0)
+                    --open;
+            }
+            qsizetype to = p.to;
+            for (; to < p.end && text[to] == u')' && open > 0; ++to)
+                --open;
+            return to;
+        };
+        qsizetype to = reach(first);
         qsizetype last = i;
-        // The run goes on while a piece is wholly left to right and the next one
-        // (past separators) starts with its core, with only blanks between.
-        while (pieces[last].to == pieces[last].end) {
+        // The run goes on while the rest of a piece is empty or Latin punctuation
+        // and the next piece (past separators) starts with its core, with only
+        // blanks between.
+        for (;;) {
+            const Piece& at = pieces[last];
+            if (!std::all_of(text.cbegin() + to, text.cbegin() + at.end, joinsRun))
+                break;
             qsizetype k = last + 1;
             while (k < pieces.size() && pieces[k].separators && blanksBetween(pieces[k - 1], pieces[k]))
                 ++k;
@@ -159,18 +198,47 @@ QString inTypedOrder(const QString& text)
                 pieces[k].from != pieces[k].begin || pieces[k].from == pieces[k].to)
                 break;
             last = k;
-            to = pieces[k].to;
+            to = reach(pieces[k]);
         }
         out += text.mid(copied, first.from - copied);
-        QString run = text.mid(first.from, to - first.from);
-        const bool words = std::any_of(run.cbegin(), run.cend(), [](QChar c) { return c.isLetter(); });
-        if (!words || run.size() <= LongestUnbrokenRun)
-            run.replace(u' ', QChar::Nbsp);
-        out += isolatedLeftToRight(run);
+        out += isolatedLeftToRight(unbroken(text.mid(first.from, to - first.from)));
         copied = to;
         i = last;
     }
     return out + text.mid(copied);
+}
+
+} // namespace
+
+QString inTypedOrder(const QString& text)
+{
+    if (!hasRightToLeftLetters(text) || std::any_of(text.cbegin(), text.cend(), isDirectionMark))
+        return text;
+    // Line by line: a line without right-to-left letters (a Latin sentence
+    // under a Persian one) reads left to right as a whole, its punctuation
+    // included, wherever the text's own direction puts it.
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype j = i;
+        while (j < text.size() && !isLineBreak(text[j]))
+            ++j;
+        const QString line = text.mid(i, j - i);
+        if (hasRightToLeftLetters(line)) {
+            out += runsInTypedOrder(line);
+        } else if (std::any_of(line.cbegin(), line.cend(), isLeftToRightCore)) {
+            qsizetype from = 0, to = line.size();
+            while (isBlank(line[from]))
+                ++from;
+            while (isBlank(line[to - 1]))
+                --to;
+            out += line.left(from) + isolatedLeftToRight(unbroken(line.mid(from, to - from))) + line.mid(to);
+        } else {
+            out += line;
+        }
+        out += text.mid(j, j < text.size() ? 1 : 0);
+        i = j + 1;
+    }
+    return out;
 }
 
 } // namespace plat

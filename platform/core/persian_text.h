@@ -50,12 +50,17 @@ QString isolatedLeftToRight(const QString& text);
 // text with right-to-left letters, every run of numbers and Latin words keeps
 // the order it was typed in, isolated as a left-to-right run. A run is made of
 // digits and Latin words with the separators between them (blanks, "-", "/",
-// "+"); "+", "(" and ")" at its edges belong to it, other punctuation at its
-// edges stays with the Persian text ("تماس با 0912 123-4567" shows the number
-// as typed, never as "4567-123 0912"). The blanks inside a run become
-// non-breaking: a run is never broken across lines (a run broken by a line
-// end would also turn the runs after it on that line), except a run of Latin
-// words longer than 30 characters, a sentence that must still wrap. A text without right-to-left letters
+// "+"); "+" and "(" at its start belong to it, and so does a ")" whose "(" is
+// in the run ("جلسه (Tehran HQ) 12"); ":", ",", "." and ";" belong to it where
+// the run goes on after them ("Note: 10:30"); other punctuation at its edges
+// stays with the Persian text ("تماس با 0912 123-4567" shows the number as
+// typed, never as "4567-123 0912"). A line without right-to-left letters in
+// such a text (a Latin sentence under a Persian one) is one run, its
+// punctuation included. The blanks inside a run become non-breaking: a run is
+// never broken across lines (a run broken by a line end would also turn the
+// runs after it on that line), except a run of Latin words longer than 30
+// characters, a sentence that must still wrap, and then only between its
+// words, never inside a number. A text without right-to-left letters
 // reads left to right by itself (labels and grid cells take their direction
 // from it) and, like a text that already holds direction marks, stays as it is.
 // For what is drawn, never for what is stored or edited.

@@ -181,7 +181,7 @@ Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
         return gone<QString>();
 
     Script::Shown what{save ? Script::Kind::Save : Script::Kind::Open, d.title, {}, {}, Icon::None, d.filter,
-                       d.initDir, d.fileName, owner};
+                       d.initDir, d.fileName, owner, {}};
     Choice<QString> out;
     if (scripted(what, out))
         return detail::ownerGone(ownerAtStart, guard) ? gone<QString>() : out;
@@ -296,7 +296,7 @@ Choice<QColor> chooseColor(QWidget* owner, const QString& title, const QColor& i
     forms::KeepAlive keep(owner);
     if (detail::ownerGone(ownerAtStart, guard))
         return gone<QColor>();
-    Script::Shown what{Script::Kind::Color, title, {}, {}, Icon::None, {}, {}, {}, owner};
+    Script::Shown what{Script::Kind::Color, title, {}, {}, Icon::None, {}, {}, {}, owner, {}};
     Choice<QColor> out;
     if (scripted(what, out))
         return detail::ownerGone(ownerAtStart, guard) ? gone<QColor>() : out;
@@ -315,20 +315,24 @@ Choice<QColor> chooseColor(QWidget* owner, const QString& title, const QColor& i
     return chosen(dlg.currentColor());
 }
 
-Choice<QFont> chooseFont(QWidget* owner, const QFont& initial, const QString& title)
+Choice<QFont> chooseFont(QWidget* owner, const QFont& initial, const QString& title, QFont* opened)
 {
     const QWidget* ownerAtStart = owner;
     QPointer<QWidget> guard(owner);
     forms::KeepAlive keep(owner);
     if (detail::ownerGone(ownerAtStart, guard))
         return gone<QFont>();
-    Script::Shown what{Script::Kind::Font, title, {}, {}, Icon::None, {}, {}, {}, owner};
+    Script::Shown what{Script::Kind::Font, title, {}, {}, Icon::None, {}, {}, {}, owner, initial};
+    if (opened)
+        *opened = initial;
     Choice<QFont> out;
     if (scripted(what, out))
         return detail::ownerGone(ownerAtStart, guard) ? gone<QFont>() : out;
 
     QFontDialog dlg(initial);
     dlg.setOption(QFontDialog::DontUseNativeDialog);
+    if (opened)
+        *opened = dlg.currentFont();
     if (!title.isEmpty())
         dlg.setWindowTitle(title);
     bool wentAway = false;

@@ -55,7 +55,11 @@ struct FileDialog {
 [[nodiscard]] Choice<QString> openFile(QWidget* owner, const FileDialog& d);
 [[nodiscard]] Choice<QString> saveFile(QWidget* owner, const FileDialog& d);
 [[nodiscard]] Choice<QColor> chooseColor(QWidget* owner, const QString& title = {}, const QColor& initial = {});
-[[nodiscard]] Choice<QFont> chooseFont(QWidget* owner, const QFont& initial = {}, const QString& title = {});
+// `opened`, when given, gets the font the dialog opened on: `initial` as far as its
+// family offers it (a face without an italic shows its upright style), so that a
+// caller applies only what the user changed.
+[[nodiscard]] Choice<QFont> chooseFont(QWidget* owner, const QFont& initial = {}, const QString& title = {},
+                                       QFont* opened = nullptr);
 
 // The user's pictures folder when it exists, else the user's home: where the
 // dialogs that open a picture start. A dialog given no initDir (and no full

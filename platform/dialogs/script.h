@@ -45,6 +45,7 @@ public:
         QString initDir;
         QString fileName;
         QPointer<QWidget> owner;
+        QFont font;            // the font dialog's font to open on
     };
 
     Script();

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -90,6 +92,56 @@ protected:
     }
 };
 
+// Paints a read-only line edit whose text is cut: its frame, then the text's
+// beginning with an ellipsis at its end, placed as the line edit places text.
+class EllipsisPainter : public QObject {
+public:
+    explicit EllipsisPainter(QLineEdit* e) : QObject(e)
+    {
+        setObjectName(QStringLiteral("plat_forms_endsWithEllipsis"));
+        connect(e, &QLineEdit::textChanged, this, [e] {
+            if (!e->hasFocus())
+                e->setCursorPosition(0);
+        });
+        e->setCursorPosition(0);
+        e->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        auto* e = static_cast<QLineEdit*>(o);
+        if (ev->type() == QEvent::FocusOut)
+            e->setCursorPosition(0);
+        if (ev->type() != QEvent::Paint || e->hasFocus())
+            return false;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.rect = e->rect();
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+        const QMargins margins = e->textMargins();
+        const QRect text = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+                               .marginsRemoved(margins)
+                               .adjusted(HorizontalMargin, 0, -HorizontalMargin, 0);
+        const QFontMetrics fm = e->fontMetrics();
+        if (fm.horizontalAdvance(e->text()) <= text.width())
+            return false;
+        QPainter p(e);
+        e->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, e);
+        QTextOption place(QStyle::visualAlignment(e->layoutDirection(), e->alignment()));
+        place.setTextDirection(e->layoutDirection());
+        place.setWrapMode(QTextOption::NoWrap);
+        p.setPen(e->palette().color(QPalette::Text));
+        p.drawText(text, fm.elidedText(e->text(), Qt::ElideRight, text.width()), place);
+        return true;
+    }
+
+private:
+    static constexpr int HorizontalMargin = 2; // QLineEdit's own, inside its contents
+};
+
 void showBeginning(QLineEdit* e)
 {
     if (!e->findChild<ShowsBeginning*>(QStringLiteral("plat_forms_showsBeginning"), Qt::FindDirectChildrenOnly))
@@ -155,6 +207,13 @@ void setStoredText(QWidget* box, const QString& text)
 void storedTextList(QAbstractItemView* list)
 {
     list->setItemDelegate(new StoredTextDelegate(list));
+}
+
+void endsWithEllipsis(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    if (!box->findChild<EllipsisPainter*>(QStringLiteral("plat_forms_endsWithEllipsis"), Qt::FindDirectChildrenOnly))
+        new EllipsisPainter(box);
 }
 
 Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at)

@@ -44,6 +44,7 @@
 #include "platform/forms/twips.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QFrame>
 #include <QRectF>
 #include <QString>
@@ -88,6 +89,10 @@ void setStoredText(QWidget* box, const QString& text);
 // A list (QListWidget, QListView) of stored texts draws its entries so; the
 // entries' own texts stay as stored.
 void storedTextList(QAbstractItemView* list);
+// A read-only line edit that shows the beginning of a text too long for it and
+// ends it with an ellipsis while the user is not in it, as a label set to
+// Qt::ElideRight does (a long name in a right-to-left box); its text stays whole.
+void endsWithEllipsis(QLineEdit* box);
 
 // A label whose text stands at its right edge, vertically centred.
 Label* label(QWidget* parent, const QString& name, const QString& text, const QRectF& at = {});

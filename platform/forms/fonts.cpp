@@ -53,10 +53,14 @@ QStringList fontFamilies(const QString& designName)
 
 QStringList printFontFamilies(const QString& designName)
 {
-    QStringList out = fontFamilies(designName);
-    if (out.size() > 1 && out.first() == kLatin)
-        out.move(0, 1);
-    return out;
+    return ownFaceFirst(fontFamilies(designName));
+}
+
+QStringList ownFaceFirst(QStringList families)
+{
+    if (families.size() > 1 && families.first() == kLatin)
+        families.move(0, 1);
+    return families;
 }
 
 void installFontSubstitutes()

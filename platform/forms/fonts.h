@@ -27,6 +27,11 @@ QStringList fontFamilies(const QString& designName);
 // line is written into the page as one piece of text, not cut at every blank.
 QStringList printFontFamilies(const QString& designName);
 
+// The families of a font with its own face first: the Latin face that leads a
+// design's families goes after the face of its Persian letters (what a font
+// dialog opens on for a Persian text).
+QStringList ownFaceFirst(QStringList families);
+
 // Reads and prepares every design family once (plain and bold), so that the first
 // window to use them shows without that wait; the start-up calls it while idle.
 void warmFonts();

@@ -123,7 +123,7 @@ QString isolateNumbers(const QString& s)
 
 // A stored value as the report prints it: line breaks become the layout's own, and
 // in a text that mixes Persian with numbers, the numbers keep the order they were
-// typed in (isolateNumbers).
+// typed in (isolateNumbers), and so does each line without Persian letters.
 QString printable(const QVariant& v)
 {
     if (!v.isValid())
@@ -134,9 +134,20 @@ QString printable(const QVariant& v)
         s.replace(u'\r', u'\n');
         s.replace(u'\n', QChar::LineSeparator);
     }
-    if (isMixed(s))
-        s = isolateNumbers(s);
-    return s;
+    if (!isMixed(s))
+        return s;
+    if (!s.contains(QChar::LineSeparator))
+        return isolateNumbers(s);
+    // Line by line: a line without Persian letters (a Latin sentence under a Persian
+    // one) reads left to right as a whole, its full stop at its end.
+    QStringList lines = s.split(QChar::LineSeparator);
+    for (QString& line : lines) {
+        if (hasRightToLeft(line))
+            line = isolateNumbers(line);
+        else if (std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.direction() == QChar::DirL || c.isDigit(); }))
+            line = QChar(0x2066) + line + QChar(0x2069);
+    }
+    return lines.join(QChar::LineSeparator);
 }
 
 // Persian text runs right to left; numbers, dates and Latin text keep their typed order.
@@ -321,14 +332,23 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin,
     p.restore();
 }
 
-// A text wrapped inside a box, cut at the box's edges.
+// A text wrapped inside a box, cut at the box's edges. A text whose lines the box
+// cannot hold at its font (a long e-mail or web address in a one-line box) is drawn
+// smaller until they fit, down to half the font's size; one line stays as it is.
 void drawBoxText(QPainter& p, const QString& text, const QFont& font, const QRectF& box, Qt::Alignment align,
                  const QColor& color)
 {
     if (text.isEmpty())
         return;
+    constexpr double Slack = 0.5;
+    QFont f = font;
     QTextLayout tl;
-    layOutLines(tl, text, font, box.width(), align);
+    double height = layOutLines(tl, text, f, box.width(), align);
+    while (tl.lineCount() > 1 && height > box.height() + Slack && f.pixelSize() * 2 > font.pixelSize() * 1.1) {
+        f.setPixelSize(std::max(1, int(f.pixelSize() * 0.92)));
+        tl.clearLayout();
+        height = layOutLines(tl, text, f, box.width(), align);
+    }
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
     p.setPen(color);

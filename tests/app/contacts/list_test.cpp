@@ -117,16 +117,20 @@ TEST_F(List, OpensBesideTheScreenEdgeWithTheFlaggedColumns)
     EXPECT_NEAR(plat::forms::geometryTw(w->DataGrid).height(), g.height() - 3160, 15);
 }
 
-// A new installation's mobile columns hold a common mobile number whole, in
-// the grid's own font.
+// A new installation's mobile columns hold a common mobile number whole, as
+// the cell draws it (the grid's bold font, the cell's margins and grid line).
 TEST_F(List, TheMobileColumnsHoldACommonNumberAtTheirDefaultWidth)
 {
+    // The width the view's own delegate asks for its cells (QTableView keeps it protected).
+    struct Measure : QTableView {
+        using QTableView::sizeHintForColumn;
+    };
+    addContact({{"FName", "مریم"}, {"Mobile", "+98 912 123 4567"}, {"Mobile1", "+98 912 123 4567"}});
     frm_Contacts* w = open();
-    const QFontMetrics fm(w->DataGrid->font());
-    const int needed = fm.horizontalAdvance(QStringLiteral("+98 912 123 4567")) + 8; // the cell's margins
     for (int c : {10, 11}) {
         ASSERT_TRUE(w->DataGrid->columnField(c).startsWith("V_Mobile"));
-        EXPECT_GE(w->DataGrid->columnWidth(c), needed) << w->DataGrid->columnField(c).toStdString();
+        EXPECT_GE(w->DataGrid->columnWidth(c), (w->DataGrid->*&Measure::sizeHintForColumn)(c))
+            << w->DataGrid->columnField(c).toStdString();
     }
 }
 

@@ -7,8 +7,11 @@
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/texts.h"
 #include "platform/forms/picture.h"
+#include "support/ink.h"
 
 #include <QLineEdit>
+
+#include <numeric>
 
 using namespace message_tests;
 using namespace plat;
@@ -230,6 +233,40 @@ TEST_F(Centre, ViewShowsTheCurrentRowOfTheShownList)
     EXPECT_EQ(v->L1->text(), texts::RecipientOf);
     EXPECT_EQ(v->T1->text(), " کاوه");
     EXPECT_EQ(v->T2->toPlainText(), "draft text");
+}
+
+// A name too long for the viewer's box shows its beginning at the box's right
+// edge and ends with an ellipsis, as other cut texts do; the box keeps it whole.
+TEST_F(Centre, TheViewerShowsTheBeginningOfALongName)
+{
+    const QString first = QString::fromUtf8("عبدالرحیم");
+    const QString name = first + QString::fromUtf8(" محمدحسین‌زاده اصفهانی کارشناس ارشد بخش فروش و بازرگانی");
+    receive(me, name, "x");
+    frm_Message* c = openCentre();
+    c->cmd_View->click();
+    auto* v = forms::find<frm_View_Msg>();
+    ASSERT_TRUE(v && v->isVisible());
+    EXPECT_EQ(v->T1->text().trimmed(), name);
+    ASSERT_GT(v->T1->fontMetrics().horizontalAdvance(name), v->T1->width());
+
+    const auto show = testsupport::setterOf(v->T1);
+    const testsupport::Ink whole = testsupport::inkOf(v->T1, show, name);
+    const testsupport::Ink word = testsupport::inkOf(v->T1, show, first);
+    const testsupport::Ink dots = testsupport::inkOf(v->T1, show, QString(QChar(0x2026)));
+    ASSERT_TRUE(whole.drawn() && word.drawn() && dots.drawn());
+    // The first word stands where it stands alone, at the right edge (give or
+    // take the few pixels a line edit keeps for its cursor).
+    const QList<int> alone = word.columns.mid(word.left, word.right - word.left + 1);
+    bool beginning = false;
+    for (int shift = -4; shift <= 4 && !beginning; ++shift)
+        beginning = whole.columns.mid(word.left + shift, alone.size()) == alone;
+    EXPECT_TRUE(beginning);
+    // It ends, at its left, with the ellipsis: three dots' ink, where a cut letter
+    // would leave far more.
+    const auto ink = [](const QList<int>& columns) { return std::accumulate(columns.cbegin(), columns.cend(), 0); };
+    const qsizetype dotsWidth = dots.right - dots.left + 1;
+    EXPECT_NEAR(ink(whole.columns.mid(whole.left, dotsWidth)), ink(dots.columns.mid(dots.left, dotsWidth)),
+                ink(dots.columns) / 3.0);
 }
 
 TEST_F(Centre, PrintHandsTheShownListToItsReportWindow)

@@ -341,6 +341,58 @@ TEST_F(FaxEditor, FormattingCommandsWorkOnTheSelection)
     EXPECT_EQ(script.pending(), 0);
 }
 
+// The font dialog opens on the selection's own font, its Persian face first; a
+// tick on underline alone underlines and changes nothing else, on the page and
+// in the RTF sent.
+TEST_F(FaxEditor, TheFontDialogOpensOnTheSelectionsFontAndAppliesOnlyWhatChanged)
+{
+    frm_Fax* w = open();
+    QTextDocument* doc = w->RTF_Text->document();
+    const auto formatAt = [&](int pos) {
+        QTextCursor c(doc);
+        c.setPosition(pos + 1);
+        return c.charFormat();
+    };
+    const struct {
+        const char* selection;
+        QToolButton* style;
+        bool bold, italic;
+    } cases[] = {{"plain", nullptr, false, false}, {"bold", w->cmd_Bold, true, false}, {"italic", w->cmd_Italic, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection);
+        w->RTF_Text->clear();
+        w->RTF_Text->setCurrentCharFormat(QTextCharFormat());
+        w->RTF_Text->setFocus();
+        type(w->RTF_Text, QString::fromUtf8("متن نامه"));
+        select(w, 0, 3);
+        if (c.style)
+            click(c.style);
+        const QStringList families = formatAt(1).fontFamilies().toStringList();
+        QFont underlined("Nazli", 12); // the dialog as it opens, underline ticked
+        underlined.setBold(c.bold);
+        underlined.setItalic(c.italic);
+        underlined.setUnderline(true);
+        script.answerFont(underlined);
+        click(w->cmd_Font);
+        const QFont opened = script.shown().last().font;
+        EXPECT_EQ(opened.family(), "Nazli");
+        EXPECT_EQ(opened.bold(), c.bold);
+        EXPECT_EQ(opened.italic(), c.italic);
+        EXPECT_EQ(opened.pointSizeF(), 12);
+
+        EXPECT_TRUE(formatAt(1).fontUnderline());
+        EXPECT_EQ(formatAt(1).fontWeight() >= QFont::Bold, c.bold);
+        EXPECT_EQ(formatAt(1).fontItalic(), c.italic);
+        EXPECT_FALSE(formatAt(1).fontStrikeOut());
+        EXPECT_EQ(formatAt(1).fontFamilies().toStringList(), families);
+        const QString rtf = plat::rtf::toRtf(*doc);
+        EXPECT_FALSE(rtf.contains("\\strike")) << rtf.toStdString();
+        EXPECT_EQ(rtf.contains("\\b\\") || rtf.contains("\\b "), c.bold) << rtf.toStdString();
+        EXPECT_EQ(rtf.contains("\\i\\") || rtf.contains("\\i "), c.italic) << rtf.toStdString();
+    }
+    EXPECT_EQ(script.pending(), 0);
+}
+
 TEST_F(FaxEditor, PicturesThatAreNoneOrTooWideAreRefusedOrFitted)
 {
     frm_Fax* w = open();

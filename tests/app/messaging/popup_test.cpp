@@ -7,6 +7,7 @@
 #include "app/messaging/message_texts.h"
 #include "platform/data/database.h"
 #include "platform/forms/picture.h"
+#include "platform/forms/twips.h"
 
 #include <QPointer>
 
@@ -136,4 +137,22 @@ TEST_F(Popup, TheLockClosesEveryMessageWindowAndEveryPopup)
         EXPECT_TRUE(!w || w->isUnloaded()) << (w ? w->objectName().toStdString() : "");
     EXPECT_TRUE(popups().isEmpty());
     EXPECT_FALSE(forms::find<frm_Message>());
+}
+
+// Several new messages at once: their pop-ups stand side by side as reminder
+// pop-ups do, each inside the desktop with its caption strip in sight.
+TEST_F(Popup, SeveralPopUpsStandSideBySideEachInSight)
+{
+    for (const char* text : {"one", "two", "three"})
+        receive(me, "بهرام", text);
+    poll();
+    ASSERT_EQ(popups().size(), 3);
+    const QRect area = forms::desktopArea();
+    for (int i = 0; i < 3; ++i) {
+        const QRect placed = popup(i)->geometry();
+        EXPECT_TRUE(area.contains(placed)) << i;
+        const QRect strip(placed.topLeft(), QSize(placed.width(), popup(i)->frame.S1->height()));
+        for (int later = i + 1; later < 3; ++later)
+            EXPECT_FALSE(popup(later)->geometry().intersects(strip)) << later << " covers " << i;
+    }
 }

@@ -1,7 +1,13 @@
 // The spellings of Persian text that keyboards and code pages mix up.
 #include "platform/core/persian_text.h"
 
+#include <QFont>
+#include <QGlyphRun>
+#include <QTextLayout>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(PersianText, DigitsAndTheCodePagesSpelling)
 {
@@ -75,4 +81,94 @@ TEST(PersianText, NumbersAndLatinWordsKeepTheirTypedOrder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(plat::inTypedOrder(c.in), c.shown) << c.in.toStdString();
+}
+
+namespace {
+
+// A line of drawn text as it stands on the screen in a right-to-left paragraph
+// (a Persian label, box or pop-up), read from left to right: each character at
+// the place the layout gives it, a bracket in a right-to-left run as its mirror
+// image, direction marks left out, non-breaking blanks as blanks, and each
+// Persian word's letters put back in their typed order so the case reads.
+QString seenRightToLeft(const QString& line)
+{
+    QTextLayout layout(line, QFont(QStringLiteral("Noto Sans Arabic"), 11));
+    QTextOption o;
+    o.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    l.setLineWidth(100000);
+    layout.endLayout();
+    QList<std::pair<double, QChar>> drawn;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2069)
+            continue;
+        for (const QGlyphRun& run : l.glyphRuns(i, 1)) {
+            if (run.positions().isEmpty())
+                continue;
+            const QChar face = run.isRightToLeft() ? c.mirroredChar() : c;
+            drawn.append({run.positions().front().x(), face == QChar::Nbsp ? QChar(u' ') : face});
+            break;
+        }
+    }
+    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QString out;
+    for (const auto& d : drawn)
+        out += d.second;
+    // Persian words back in their typed order.
+    for (qsizetype i = 0; i < out.size();) {
+        if (!out[i].isLetter() || out[i].direction() != QChar::DirAL) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < out.size() && out[j].isLetter() && out[j].direction() == QChar::DirAL)
+            ++j;
+        std::reverse(out.begin() + i, out.begin() + j);
+        i = j;
+    }
+    return out;
+}
+
+} // namespace
+
+// Brackets around blanks, colons and Latin lines: as each text shows when drawn
+// in a right-to-left paragraph, line by line; a text without Persian letters
+// stays as typed (it takes its direction from itself).
+TEST(PersianText, BracketsColonsAndLatinLinesShowInTypedOrder)
+{
+    const QString latinLine = "Line 01: call 0912 123 4567 or (021) 6600 1122 before noon.";
+    const struct {
+        QString stored;
+        QStringList seen; // each line, left to right on the screen
+    } cases[] = {
+        {"جلسه (Tehran HQ) 12", {"(Tehran HQ) 12 جلسه"}},
+        {"اتاق (Room B) 4", {"(Room B) 4 اتاق"}},
+        {"تیم (Sales Team) 3", {"(Sales Team) 3 تیم"}},
+        {"تیم (IT) 2", {"(IT) 2 تیم"}},
+        {"تلفن +98 (21) 8877", {"+98 (21) 8877 تلفن"}},
+        {"تماس 0912 123-4567", {"0912 123-4567 تماس"}},
+        {"واحد 7B، کوچه 5/2", {"5/2 کوچه ،7B واحد"}},
+        {"یادداشت Note: 10:30", {"Note: 10:30 یادداشت"}},
+        {"پیام: " + latinLine, {"." + latinLine.chopped(1) + " :پیام"}},
+        {latinLine + "\nدرود دوستان", {latinLine, "دوستان درود"}},
+        {"درود دوستان\n" + latinLine, {"دوستان درود", latinLine}},
+    };
+    for (const auto& c : cases) {
+        const QString shown = plat::inTypedOrder(c.stored);
+        const QStringList lines = shown.split(u'\n');
+        ASSERT_EQ(lines.size(), c.seen.size()) << c.stored.toStdString();
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            EXPECT_EQ(seenRightToLeft(lines[k]).toStdString(), c.seen[k].toStdString()) << c.stored.toStdString();
+    }
+    for (const QString typed : {"+98 (21) 8877", "0912 123-4567", "Note: 10:30", latinLine.toUtf8().constData()})
+        EXPECT_EQ(plat::inTypedOrder(typed), typed);
+
+    // A Latin sentence still wraps between its words, never inside a number.
+    const QString sentence = plat::inTypedOrder(latinLine + "\nسلام");
+    for (const char* number : {"0912 123 4567", "(021) 6600 1122"})
+        EXPECT_TRUE(sentence.contains(QString(number).replace(u' ', QChar::Nbsp))) << number;
+    EXPECT_TRUE(sentence.contains("call 0912") && sentence.contains("before noon."));
 }

@@ -8,6 +8,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
+#include <QProcess>
+#include <QRegularExpression>
 
 using plat::report::Document;
 using plat::report::Report;
@@ -458,4 +460,76 @@ TEST_F(RenderTest, TheProfilePrintsNoBirthDateWhereNoneWasEntered)
         else
             EXPECT_TRUE(text.contains(printed)) << text.toStdString();
     }
+}
+
+namespace {
+
+// The words of a PDF's first page with the boxes pdftotext gives them (points from
+// the page's top-left corner).
+QList<std::pair<QRectF, QString>> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-f", "1", "-l", "1", "-enc", "UTF-8", "-bbox", pdf, "-"});
+    EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
+    static const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QList<std::pair<QRectF, QString>> out;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                    m.captured(5)});
+    }
+    return out;
+}
+
+} // namespace
+
+// A long e-mail or web address in its one-line box: every line of it drawn inside
+// the box, none cut off below it.
+TEST_F(RenderTest, TheProfileDrawsALongAddressWholeInsideItsBox)
+{
+    const QString email = "ali.reza.karimi.sales.department@pars-oil-company.co.ir";
+    const QString web = "https://www.pars-oil-company.co.ir/sales/department/contacts";
+    db->execute("UPDATE tbl_Contacts SET Email = ?, Website = ? WHERE ID = 2", {email, web});
+    Report r = open("Profile.rpt");
+    r.setSelection(Selection::equals("ID", 2));
+    setFormulas(r, {});
+    const QList<std::pair<QRectF, QString>> words = pdfWords(pdfOf(r, "long-addresses.pdf"));
+    const QRectF area = r.layout().pageLayout().paintRect(QPageLayout::Point);
+    const double pt = 72 / 25.4; // points a millimetre
+    const double top = r.layout().pageHeader.height;
+    for (const auto& [field, address] : {std::pair<QString, QString>{"Email", email}, {"Website", web}}) {
+        SCOPED_TRACE(field.toStdString());
+        const auto item = std::find_if(r.layout().details.items.cbegin(), r.layout().details.items.cend(),
+                                       [&](const plat::report::Item& it) { return it.field == field; });
+        ASSERT_NE(item, r.layout().details.items.cend());
+        const QRectF box = item->box; // millimetres from the right edge
+        const QRectF onPage(area.right() - (box.x() + box.width()) * pt, area.top() + (top + box.y()) * pt,
+                            box.width() * pt, box.height() * pt);
+        QString drawn;
+        for (const auto& [at, text] : words) {
+            if (text.size() < 3 || !address.contains(text) || at.center().x() < onPage.left() ||
+                at.center().x() > onPage.right())
+                continue;
+            drawn += text;
+            EXPECT_TRUE(onPage.adjusted(-1, -1, 1, 1).contains(at)) << text.toStdString();
+        }
+        EXPECT_EQ(drawn.toStdString(), address.toStdString());
+    }
+}
+
+// A Latin line of a Persian message keeps its full stop at its end in print,
+// above or below the Persian line.
+TEST_F(RenderTest, ALatinLineOfAPersianMessagePrintsInItsTypedOrder)
+{
+    db->execute("DELETE FROM tbl_Message_Receive");
+    const QString latin = "Line 01: call 0912 123 4567 or (021) 6600 1122 before noon.";
+    for (const QString& matn : {latin + "\r\nدرود دوستان", "درود دوستان\r\n" + latin})
+        insert("tbl_Message_Receive", {{"R_Date", " 1403/01/15"}, {"R_Time", " 09:30:00"}, {"Frestande", " سارا"},
+                                       {"Matn", matn}});
+    Report r = handedOver("Inbox.rpt", "SELECT * FROM tbl_Message_Receive");
+    setFormulas(r, "گزارش پيام هاي دريافت شده");
+    const QString text = pdfTypedText(pdfOf(r, "latin-line.pdf"));
+    EXPECT_EQ(text.count(latin), 2) << text.toStdString();
 }
