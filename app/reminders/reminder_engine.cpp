@@ -100,9 +100,6 @@ void writeFiring(Recordset& definition, Recordset& state)
     writePair(definition, state, NewPair::No);
 }
 
-// The engine runs on every tick of the main window's reminder timer.
-const bool installed = (frm_Main::reminderEngine() = [](frm_Main& m) { ReminderEngine::of(m).tick(); }, true);
-
 } // namespace
 
 ReminderEngine::ReminderEngine(frm_Main& main) : QObject(&main)
@@ -118,7 +115,6 @@ ReminderEngine::ReminderEngine(frm_Main& main) : QObject(&main)
 
 ReminderEngine& ReminderEngine::of(frm_Main& main)
 {
-    (void)installed;
     if (auto* e = main.findChild<ReminderEngine*>(QStringLiteral("ReminderEngine"), Qt::FindDirectChildrenOnly))
         return *e;
     return *new ReminderEngine(main);
