@@ -41,6 +41,18 @@ frm_Azan::frm_Azan() : Form(QStringLiteral("frm_Azan"), Border::FixedSingle)
     });
 }
 
+void frm_Azan::announce(int moment, const QString& city)
+{
+    // The words of the five moments, in the order of the times.
+    static const std::array<const char*, 5> events = {"sobh", "tkhorshid", "zohr", "gkhorshid", "magreb"};
+    modMain.Azan_Event = QLatin1String(events[size_t(moment)]);
+    if (frm_Azan* open = forms::find<frm_Azan>())
+        open->unload();
+    auto* popUp = forms::instance<frm_Azan>();
+    popUp->city_ = city;
+    popUp->show();
+}
+
 void frm_Azan::onLoad()
 {
     // The lower right corner of the desktop's free area.
@@ -62,5 +74,5 @@ void frm_Azan::onActivate()
     }};
     for (const auto& [event, text] : texts)
         if (modMain.Azan_Event == QLatin1String(event))
-            LAzan->setText(*text + modMain.Azan_City);
+            LAzan->setText(*text + city_);
 }

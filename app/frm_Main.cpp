@@ -11,23 +11,25 @@
 #include "app/contacts/frm_Details.h"
 #include "app/contacts/frm_Export.h"
 #include "app/frm_About.h"
-#include "app/frm_Azan.h"
 #include "app/main_pictures.h"
 #include "app/main_texts.h"
+#include "app/main_tray.h"
+#include "app/message_poll.h"
 #include "app/messaging/frm_Fax.h"
 #include "app/messaging/frm_Message.h"
-#include "app/messaging/frm_Msg_View.h"
 #include "app/modMain.h"
 #include "app/modSecurity.h"
+#include "app/prayer_announcer.h"
+#include "app/program_lock.h"
 #include "app/reminders/frm_Add_Reminder.h"
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/reminders/reminder_changes.h"
+#include "app/reminders/reminder_engine.h"
 #include "app/settings/frm_Setting.h"
 #include "app/settings/settings_rules.h"
 #include "app/tools/frm_Need.h"
 #include "app/tools/frm_Tools.h"
 #include "app/week_strip.h"
-#include "platform/com/client.h"
 #include "platform/core/clock.h"
 #include "platform/core/units.h"
 #include "platform/data/binding.h"
@@ -35,7 +37,6 @@
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/data_grid.h"
-#include "platform/data/db_error.h"
 #include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
@@ -55,7 +56,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QtDebug>
 
 #include <exception>
 
@@ -69,16 +69,7 @@ constexpr double PageWidthTw = 4305;
 constexpr double PassPanelHeightTw = 1875;
 constexpr double OccasionHeightTw = 1395;
 
-
-// How long a message poll waits for a file that another PC holds locked.
-constexpr int kPollWaitMs = 100;
-
 const QString kAllUsers = QStringLiteral("SELECT * FROM tbl_User");
-
-// The words of the five moments, in the order of the times.
-const std::array<QString, 5> kAzanEvents = {QStringLiteral("sobh"), QStringLiteral("tkhorshid"),
-                                            QStringLiteral("zohr"), QStringLiteral("gkhorshid"),
-                                            QStringLiteral("magreb")};
 
 QLineEdit* hiddenBox(QWidget* parent, const char* name)
 {
@@ -118,6 +109,7 @@ frm_Main::frm_Main() : Form(QStringLiteral("frm_Main"), Border::None)
     buildData();
     buildTimers();
     connect(&reminders::reminderChanges(), &reminders::ReminderChanges::changed, this, &frm_Main::remindersChanged);
+    connect(&common::settingChanges(), &common::SettingChanges::changed, this, &frm_Main::settingsChanged);
 }
 
 void frm_Main::buildCaptionStrip()
@@ -145,7 +137,6 @@ void frm_Main::buildData()
     Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
     Users = forms::named(new data::DataControl(this), QStringLiteral("Users"));
     Contact = forms::named(new data::DataControl(this), QStringLiteral("Contact"));
-    Message = forms::named(new data::DataControl(this), QStringLiteral("Message"));
     Reminder = forms::named(new data::DataControl(this), QStringLiteral("Reminder"));
     Ogat = forms::named(new data::DataControl(this), QStringLiteral("Ogat"));
     Monasebat = forms::named(new data::DataControl(this), QStringLiteral("Monasebat"));
@@ -164,16 +155,18 @@ void frm_Main::buildTimers()
 {
     TOgat = forms::named(new forms::Timer(this, 1000, true), QStringLiteral("TOgat"));
     TReminder = forms::named(new forms::Timer(this, 10000, true), QStringLiteral("TReminder"));
-    TLock = forms::named(new forms::Timer(this, 1000, false), QStringLiteral("TLock"));
-    TMessage = forms::named(new forms::Timer(this, 5000, false), QStringLiteral("TMessage"));
     connect(TOgat, &forms::Timer::tick, this, &frm_Main::TOgat_Timer);
     connect(TReminder, &forms::Timer::tick, this, [this] {
         followToday();
-        if (reminderEngine())
-            reminderEngine()(*this);
+        reminders::ReminderEngine::of(*this).tick();
     });
-    connect(TLock, &forms::Timer::tick, this, &frm_Main::TLock_Timer);
-    connect(TMessage, &forms::Timer::tick, this, &frm_Main::TMessage_Timer);
+
+    Poll = new MessagePoll(this);
+    Announcer = new PrayerAnnouncer(this);
+    Lock = new ProgramLock(this);
+    connect(Lock, &ProgramLock::due, this, &frm_Main::lockProgram);
+    TrayIcon = new MainTray(this);
+    connect(TrayIcon, &MainTray::leftMouseUp, this, &frm_Main::Tray_LeftMouseUp);
 }
 
 frm_Main::~frm_Main()
@@ -362,12 +355,6 @@ void frm_Main::buildHidden()
 
 // ---- The reminder list ------------------------------------------------------------
 
-std::function<void(frm_Main&)>& frm_Main::reminderEngine()
-{
-    static std::function<void(frm_Main&)> engine;
-    return engine;
-}
-
 void frm_Main::refreshReminders()
 {
     Reminder->refresh();
@@ -421,18 +408,6 @@ const QList<common::Gate>& frm_Main::RightsTable()
     return table;
 }
 
-const QStringList& frm_Main::LockOrder()
-{
-    static const QStringList order = {
-        "frm_About",      "frm_Access",     "frm_Add",        "frm_Add_Reminder", "frm_Azan",     "frm_Calander",
-        "frm_Contacts",   "frm_Details",    "frm_DRF_Sent",   "frm_Edit",         "frm_Edit_Reminder",
-        "frm_Export",     "frm_Fax",        "frm_Fax_List",   "frm_I_Report",     "frm_Message",  "frm_Msg_View",
-        "frm_N_Print",    "frm_Need",       "frm_New_Msg",    "frm_New_User",     "frm_Pause",    "frm_R_Contacts",
-        "frm_R_Profile",  "frm_R_Report",   "frm_Reminder_On", "frm_S_Report",    "frm_Setting",  "frm_Tools",
-        "frm_User",       "frm_View_Fax",   "frm_View_Msg"};
-    return order;
-}
-
 
 // ---- Load and activation ----------------------------------------------------------
 
@@ -440,7 +415,7 @@ void frm_Main::onLoad()
 {
     // The prayer-time object. Without it there is nothing to announce; the
     // program runs on.
-    Prayer_Calc = NewPrayerCalc();
+    Announcer->load();
 
     openData();
     selectCity();
@@ -450,7 +425,11 @@ void frm_Main::onLoad()
     applyToday(plat::today());
     placeOnDesktop();
     pickFirstUser();
-    createTray();
+    TrayIcon->create(LDate->text());
+    // The day's times in the saved city, and the automatic lock as set.
+    Announcer->configure(settingRow());
+    computePrayerTimes();
+    Lock->configure(settingRow());
 
     modMain.Contacts_Open = false;
     STab->setCurrentPage(0);
@@ -468,7 +447,7 @@ void frm_Main::openData()
     Reminder->setConnectionString(modMain.Con_Local_Phone);
     Reminder->setRecordSource(QStringLiteral("SELECT * FROM tbl_Reminder"));
     refreshReminders();
-    Message->setConnectionString(modMain.Con_Phone);
+    Poll->open(modMain.Con_Phone);
     common::openSettingRow(Setting);
     Ogat->setConnectionString(modMain.Con_Phone);
 }
@@ -489,24 +468,44 @@ void frm_Main::placeOnDesktop()
 void frm_Main::onActivate()
 {
     followToday();
-    // The logged-in user's rights, withdrawn ones too.
-    if (STab->currentPage() > 0) {
-        common::selectLoggedInUser(Users);
-        Users->refresh();
-        common::applyGates(this, RightsTable(), common::rightsOf(*Users->recordset()));
-    }
-    // The settings that may have changed meanwhile: the occasion panel and the automatic lock.
-    Setting->refresh();
-    showOccasionPanel();
-    TLock->setEnabled(settingRow().get(common::setting::Auto_Lock));
-    lockSeconds_ = lockSecondsSetting();
-    T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
-    // A changed city setting selects its row again, so the times and the
-    // city's name agree.
-    if (!citySelected_ || T3->text() != citySelectedFor_)
-        selectCity();
-    computePrayerTimes();
-    modMain.Azan_City = T3->text();
+    // The logged-in user's rights, withdrawn ones too (also on another PC).
+    applyUserRights();
+}
+
+void frm_Main::applyUserRights()
+{
+    if (STab->currentPage() == 0)
+        return;
+    common::selectLoggedInUser(Users);
+    Users->refresh();
+    common::applyGates(this, RightsTable(), common::rightsOf(*Users->recordset()));
+}
+
+void frm_Main::settingsChanged(common::Changes what)
+{
+    using common::Change;
+    if (!isLoaded() || isUnloaded())
+        return;
+    common::guard(this, [&] {
+        if (what & (Change::PrayerCity | Change::Announcement | Change::Occasions | Change::Lock | Change::Cities))
+            Setting->refresh();
+        if (what & Change::Occasions) {
+            Monasebat->refresh();
+            showOccasionPanel();
+        }
+        if (what & Change::Lock)
+            Lock->configure(settingRow());
+        if (what & (Change::PrayerCity | Change::Announcement))
+            Announcer->configure(settingRow());
+        // The city's row again (its name or its coordinates), so the times and
+        // the city's name agree.
+        if (what & (Change::PrayerCity | Change::Cities)) {
+            selectCity();
+            computePrayerTimes();
+        }
+        if (what & Change::Rights)
+            applyUserRights();
+    });
 }
 
 void frm_Main::onUnload()
@@ -516,15 +515,8 @@ void frm_Main::onUnload()
 
 void frm_Main::releaseComObjects()
 {
-    if (trayControl_)
-        trayControl_->Advise(nullptr);
-    if (Tray && trayAdded_)
-        Tray->Remove();
-    trayAdded_ = false;
-    trayControl_.reset();
-    traySink_.reset();
-    Tray.reset();
-    Prayer_Calc.reset();
+    TrayIcon->release();
+    Announcer->release();
 }
 
 void frm_Main::applyToday(const QDate& day)
@@ -539,6 +531,7 @@ void frm_Main::applyToday(const QDate& day)
     colourWeek(t.position, theme_);
     LDate->setText(t.LDate);
     TShamsi->setText(t.TShamsi);
+    T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
     // The day's occasions: the first n characters of Date against "mm/dd".
     const QString key = TShamsi->text();
     Monasebat->setRecordSource(
@@ -552,36 +545,26 @@ void frm_Main::followToday()
     if (!isLoaded() || day == todayShown_)
         return;
     applyToday(day);
-    T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
     showOccasionPanel();
-    if (Tray) {
-        com::Bstr text(LDate->text());
-        Tray->put_BalloonText(text.get());
-    }
+    TrayIcon->setBalloonText(LDate->text());
     computePrayerTimes();
 }
 
 void frm_Main::selectCity()
 {
-    const QString city = T3->text();
-    SelectCityRows(Ogat, city);
-    citySelectedFor_ = city;
-    citySelected_ = true;
+    SelectCityRows(Ogat, T3->text());
 }
 
 void frm_Main::computePrayerTimes()
 {
-    // Whatever fails below leaves the day without announcements.
-    prayerTimes_ = {};
-    bool okMonth = false, okDay = false;
-    const int month = T6->text().toInt(&okMonth);
-    const int day = T2->text().toInt(&okDay);
-    // Read as the cities page reads them: an older file may hold them as text.
-    const auto lon = settings::coordinate(T4->text(), 180);
-    const auto lat = settings::coordinate(T5->text(), 90);
-    if (!okMonth || !okDay || !lon || !lat)
-        return;
-    prayerTimes_ = PrayerTimesOnLocalClock(Prayer_Calc.get(), month, day, *lon, *lat, todayShown_);
+    const auto number = [](const QLineEdit* box) -> std::optional<int> {
+        bool ok = false;
+        const int n = box->text().toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
+    // The coordinates read as the cities page reads them: an older file may hold them as text.
+    Announcer->computeDay(number(T6), number(T2), settings::coordinate(T4->text(), 180),
+                          settings::coordinate(T5->text(), 90), todayShown_);
 }
 
 void frm_Main::showOccasionPanel()
@@ -595,52 +578,11 @@ void frm_Main::showOccasionPanel()
     LMonasebat->setVisible(show);
 }
 
-void frm_Main::createTray()
-{
-    com::HRESULT hr = com::S_OK;
-    Tray = com::createInstance<rerizez::_Tray>(rerizez::CLSID_Tray, rerizez::IID__Tray, &hr);
-    if (!Tray) {
-        qWarning("tray-icon control not available (0x%08x)", unsigned(hr));
-        return;
-    }
-    if (com::Succeeded(Tray.as(com::IID_IControl, &trayControl_))) {
-        traySink_ = com::EventSink::create([this](com::DISPID id, const com::DispParams&) {
-            if (id == rerizez::DISPID_LeftMouseUp)
-                Tray_LeftMouseUp();
-        });
-        trayControl_->Advise(traySink_.get());
-    }
-    const QIcon icon = ProgramIcon();
-    Tray->putref_Icon(&icon);
-    com::Bstr title(mt::BalloonTitle);
-    Tray->put_BalloonTitle(title.get());
-    Tray->put_BalloonIcon(rerizez::enumBalIcon::SystrayIcon);
-    trayAdded_ = lookForTray();
-    com::Bstr text(LDate->text());
-    Tray->put_BalloonText(text.get());
-}
-
 // ---- Settings and rights ----------------------------------------------------------
 
 common::SettingRow frm_Main::settingRow() const
 {
     return common::SettingRow(Setting);
-}
-
-bool frm_Main::announcementsOn() const
-{
-    try {
-        return common::SettingRow::read().get(common::setting::Elame_Azan);
-    } catch (const data::DbError& e) {
-        // The row as last read, when the file cannot be read now.
-        qWarning("the announcement setting could not be read: %s", qPrintable(e.message()));
-        return settingRow().get(common::setting::Elame_Azan);
-    }
-}
-
-double frm_Main::lockSecondsSetting() const
-{
-    return settingRow().get(common::setting::Time_Lock) * 60.0;
 }
 
 common::UserRights frm_Main::userRights() const
@@ -701,11 +643,11 @@ void frm_Main::login()
     txtPass->clear();
     STab->setCurrentPage(2);
     common::applyGates(this, RightsTable(), userRights());
-    TMessage->setEnabled(true);
+    Poll->start();
     if (settingRow().get(common::setting::Auto_Lock))
-        TLock->setEnabled(true);
+        Lock->TLock->setEnabled(true);
     ResetIdle();
-    lockSeconds_ = lockSecondsSetting();
+    Lock->setIdleTime(settingRow());
     ClearHandOverOnLogin();
     R_DataGrid->setFocus();
 }
@@ -719,9 +661,9 @@ void frm_Main::lockProgram()
         pickFirstUser();
     });
     STab->setCurrentPage(0);
-    forms::unloadOthers(this, LockOrder(), {QStringLiteral("frm_Reminder_On"), QStringLiteral("frm_Pause")});
-    TMessage->setEnabled(false);
-    TLock->setEnabled(false);
+    ProgramLock::unloadWindows(this);
+    Poll->stop();
+    Lock->stop();
     findResetting_ = true;
     setFindPlaceholder();
     findResetting_ = false;
@@ -738,8 +680,9 @@ void frm_Main::lockProgram()
 void frm_Main::reopenAfterRestore()
 {
     lockProgram();
-    for (data::DataControl* c : {Setting, Users, Contact, Message, Reminder, Ogat, Monasebat})
+    for (data::DataControl* c : {Setting, Users, Contact, Reminder, Ogat, Monasebat})
         c->recordset()->close();
+    Poll->close();
     data::Database::closeAll();
     // A restored contacts file without the search index gets it now, its
     // progress shown at the foot of the password page.
@@ -757,22 +700,11 @@ void frm_Main::reopenAfterRestore()
         theme_ = common::themeColor();
         forms::paintTheme(this, theme_);
         applyToday(plat::today());
-        T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
         showOccasionPanel();
+        Announcer->configure(settingRow());
         computePrayerTimes();
-        modMain.Azan_City = T3->text();
         pickFirstUser();
     });
-}
-
-void frm_Main::TLock_Timer()
-{
-    CountIdle();
-    if (lockSeconds_ == modMain.Idle_Count) {
-        TLock->setEnabled(false);
-        ResetIdle();
-        lockProgram();
-    }
 }
 
 // ---- Commands ------------------------------------------------------------------------
@@ -789,8 +721,7 @@ void frm_Main::cmd_Fax_Click()
 
 void frm_Main::cmd_Exit_Click()
 {
-    if (Tray)
-        Tray->Remove();
+    TrayIcon->remove();
     EndProgram();
 }
 
@@ -799,14 +730,13 @@ void frm_Main::cmd_Min_Click()
     ResetIdle();
     Form* contacts = forms::loaded<frm_Contacts>();
     // A panel started after the program, or started anew, is found now.
-    trayAdded_ = lookForTray();
-    if (!trayAdded_) {
+    if (!TrayIcon->lookForArea()) {
         minimiseToTaskbar();
         if (contacts)
             contacts->hide();
         return;
     }
-    Tray->PopupBalloon();
+    TrayIcon->Tray->PopupBalloon();
     hide();
     hiddenInTray_ = true;
     if (contacts)
@@ -819,18 +749,6 @@ void frm_Main::minimiseToTaskbar()
 {
     minimisedToTaskbar_ = true;
     showMinimized();
-}
-
-bool frm_Main::lookForTray()
-{
-    if (!Tray)
-        return false;
-    // The icon still there answers an update; else it is put there anew.
-    com::VARIANT_BOOL ok = com::VARIANT_FALSE;
-    if (com::Succeeded(Tray->Update(&ok)) && ok != com::VARIANT_FALSE)
-        return true;
-    com::VARIANT_BOOL added = com::VARIANT_FALSE;
-    return com::Succeeded(Tray->Add(&added)) && added != com::VARIANT_FALSE;
 }
 
 void frm_Main::Tray_LeftMouseUp()
@@ -969,52 +887,9 @@ void frm_Main::TOgat_Timer()
     followToday();
     // Hidden behind its tray icon, the window needs the notification area:
     // when the panel has gone, the window waits on the task bar instead.
-    if (hiddenInTray_ && isHidden() && !(trayAdded_ = lookForTray())) {
+    if (hiddenInTray_ && isHidden() && !TrayIcon->lookForArea()) {
         hiddenInTray_ = false;
         minimiseToTaskbar();
     }
-    // A moment that is due passes whether or not it is announced; the
-    // announcement box of this PC's settings (Elame_Azan), as stored now,
-    // switches the pop-ups off and on.
-    const auto due = azanSchedule_.due(plat::now(), prayerTimes_);
-    if (due.empty() || !announcementsOn())
-        return;
-    for (int i : due) {
-        modMain.Azan_Event = kAzanEvents[i];
-        // A pop-up still open gives way to the new announcement.
-        if (frm_Azan* open = forms::find<frm_Azan>())
-            open->unload();
-        forms::instance<frm_Azan>()->show();
-    }
-}
-
-void frm_Main::TMessage_Timer()
-{
-    // The poll is the program's own work: a tick that finds the file locked by
-    // another PC waits only a moment, says nothing and leaves the messages to
-    // the next tick, so the window never freezes; what the user starts keeps
-    // the long wait.
-    try {
-        const data::QuietWait shortWait(*data::Database::open(modMain.Con_Phone), kPollWaitMs);
-        Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE M_State = 0 AND ID1 = ?"),
-                                 {modMain.User_ID});
-        Message->refresh();
-    } catch (const data::DbError& e) {
-        if (e.kind() == data::ErrorKind::Busy)
-            return;
-        throw;
-    }
-    data::Recordset* rs = Message->recordset();
-    if (rs->recordCount() == 0)
-        return;
-    rs->moveFirst();
-    while (!rs->eof()) {
-        // A message whose pop-up could not mark it read is still announced once.
-        const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
-        if (!announced_.contains(id)) {
-            announced_.insert(id);
-            frm_Msg_View::popUp(id);
-        }
-        rs->moveNext();
-    }
+    Announcer->tick();
 }

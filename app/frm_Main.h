@@ -11,33 +11,37 @@
 // Other windows are opened through their own openers (frm_Details::openFor(id))
 // or by type through the registry (plat::forms::show<frm_Tools>()). What they
 // tell back comes by signal: the reminders' changes (the reminder list is read
-// again), a restore in the settings window (reopenAfterRestore). The lock
-// unloads every other window (plat::forms::unloadOthers with LockOrder()); the
-// reminder pop-ups and the snooze dialogs created for them stay open.
+// again), a restore in the settings window (reopenAfterRestore), and what the
+// settings window changed (common::settingChanges(): the city and its times,
+// today's occasion, the automatic lock, the user's rights are read again when
+// told, not when the window is activated).
+//
+// Its jobs live beside it, each an object of its own that it owns: the message
+// poll (Poll), the prayer-time announcer (Announcer), the lock and its idle
+// count (Lock, which unloads every other window in its order; the reminder
+// pop-ups and their snooze dialogs stay open), the tray icon (TrayIcon) and
+// the reminder engine (reminders::ReminderEngine, at each tick of TReminder).
 //
 // Today's values (the week strip, T1, T2, TShamsi, the occasion, the prayer
 // times' month and day) follow plat::today(): the first tick of TOgat or
 // TReminder after midnight, or the next activation, moves them to the new day.
-#include "app/azan_clock.h"
 #include "app/common/rights.h"
-#include "libs/prayer/Revoduzu.h"
-#include "libs/tray/Rerizez.h"
-#include "platform/com/control.h"
-#include "platform/com/dispatch.h"
+#include "app/common/setting_changes.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
 #include <QDate>
 #include <QRectF>
-#include <QSet>
-#include <QStringList>
 
 #include <array>
-#include <functional>
-#include <vector>
 
 class QFrame;
 class QLineEdit;
+
+class MainTray;
+class MessagePoll;
+class PrayerAnnouncer;
+class ProgramLock;
 
 namespace common {
 class SettingRow;
@@ -127,24 +131,20 @@ public:
     plat::data::DataControl* Setting = nullptr;       // the settings row (Con_Setting)
     plat::data::DataControl* Users = nullptr;         // tbl_User: all users while locked, the user's row after a login
     plat::data::DataControl* Contact = nullptr;       // the quick search's results (Con_Phone)
-    plat::data::DataControl* Message = nullptr;       // the message poll (Con_Phone)
     plat::data::DataControl* Reminder = nullptr;      // every reminder of this PC, by R_Date (Con_Local_Phone)
     plat::data::DataControl* Ogat = nullptr;          // the prayer-time city's row (Con_Phone)
     plat::data::DataControl* Monasebat = nullptr;     // today's occasions (Con_Phone)
 
-    // Timers: prayer-time announcements (1 s), reminder engine (10 s), automatic
-    // lock (1 s, while Auto_Lock), message poll (5 s, while logged in).
+    // Timers: today, the tray icon and the prayer-time announcements (1 s);
+    // today and the reminder engine (10 s).
     plat::forms::Timer* TOgat = nullptr;
     plat::forms::Timer* TReminder = nullptr;
-    plat::forms::Timer* TLock = nullptr;
-    plat::forms::Timer* TMessage = nullptr;
 
-    // The tray icon and the prayer-time object, created when the window loads.
-    plat::com::ComPtr<rerizez::_Tray> Tray;
-    plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> Prayer_Calc;
-
-    // What a tick of TReminder does; set by the reminders.
-    static std::function<void(frm_Main&)>& reminderEngine();
+    // The jobs.
+    MessagePoll* Poll = nullptr;
+    PrayerAnnouncer* Announcer = nullptr;
+    ProgramLock* Lock = nullptr;
+    MainTray* TrayIcon = nullptr;
 
     // Reads the reminder list again and sorts it by R_Date.
     void refreshReminders();
@@ -155,8 +155,6 @@ public:
 
     // The toolbar's rights: each control and the rights of which one must be true.
     static const QList<common::Gate>& RightsTable();
-    // The windows the lock unloads, in its order.
-    static const QStringList& LockOrder();
 
     // Handlers that are not a control's own signal.
     void lockProgram();       // cmd_Lock, and the automatic lock
@@ -166,15 +164,6 @@ public:
     // occasion and prayer times, the users, the reminders).
     void reopenAfterRestore();
     void Tray_LeftMouseUp();  // the tray icon's left button released
-    // True when the tray icon was in a notification area at the last look
-    // (the load, the minimise picture, and each second while hidden in it).
-    bool trayShown() const { return trayAdded_; }
-    // Today's five prayer times on this computer's clock ("hh:mm:ss", dawn to
-    // maghrib), as the last activation computed them; empty when unknown.
-    const std::array<QString, 5>& prayerTimes() const { return prayerTimes_; }
-    // The automatic lock's idle time in seconds: Time_Lock of the settings row
-    // times 60, as the login or the last activation read it.
-    double lockSeconds() const { return lockSeconds_; }
 
 protected:
     void onLoad() override;
@@ -202,12 +191,12 @@ private:
     void selectCity();
     void computePrayerTimes();
     void showOccasionPanel();
-    void createTray();
     void releaseComObjects();
+    // Reads again what the settings window changed.
+    void settingsChanged(common::Changes what);
+    void applyUserRights();
 
     common::SettingRow settingRow() const;
-    bool announcementsOn() const;
-    double lockSecondsSetting() const;
     // The rights of the logged-in user's row in Users.
     common::UserRights userRights() const;
     void setToolbarLocked();
@@ -218,9 +207,6 @@ private:
     void cmd_Fax_Click();
     void cmd_Min_Click();
     void minimiseToTaskbar();
-    // Whether the tray icon is in a notification area, putting it there when
-    // one has come since the last look.
-    bool lookForTray();
     void cmd_Exit_Click();
     void restoreWindows();
     void R_DataGrid_DblClick();
@@ -229,25 +215,14 @@ private:
     void setFindPlaceholder();
     void setFindTyping();
     void TOgat_Timer();
-    void TLock_Timer();
-    void TMessage_Timer();
     void openSettings();
     void remindersChanged(const QString& current);
 
     QDate todayShown_;
     int todayPosition_ = 0;
     qint64 theme_ = 0;
-    double lockSeconds_ = 0;
-    std::array<QString, 5> prayerTimes_;
     double stabHeightTw_ = 0;
-    QString citySelectedFor_;
-    bool citySelected_ = false;
     bool findResetting_ = false;
     bool minimisedToTaskbar_ = false;
     bool hiddenInTray_ = false; // hidden by the minimise picture behind the tray icon
-    bool trayAdded_ = false;
-    AzanSchedule azanSchedule_;
-    QSet<qint64> announced_; // the messages the poll has popped up in this run
-    plat::com::ComPtr<plat::com::IControl> trayControl_;
-    plat::com::ComPtr<plat::com::EventSink> traySink_;
 };

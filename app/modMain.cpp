@@ -28,7 +28,6 @@ void ClearHandOverOnLogin()
     modMain.Msg_Side.clear();
     modMain.Msg_Folder.clear();
     modMain.View_Msg_ID.clear();
-    modMain.Edit_Date.clear();
     modMain.Edit_Rem_ID.clear();
     modMain.Detail_ID.clear();
     modMain.Fire_Rem_ID.clear();

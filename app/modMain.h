@@ -44,13 +44,11 @@ struct ModMain {
     QString View_Msg_ID;
     QString Draft_Msg_ID;
     QString View_Fax_ID;
-    QString Edit_Date;
     QString Report_Title;
     bool Report_From_Msg = false;
 
     // The prayer-time announcement the main window hands to its pop-up.
     QString Azan_Event;
-    QString Azan_City;
 
     // A stored fax text the fax log hands to the fax editor.
     QString Fax_Text;

@@ -127,9 +127,6 @@ void writeSeen(const QDateTime& minute)
         qWarning("reminders: cannot keep where the engine stopped looking: %s", qPrintable(f.errorString()));
 }
 
-// The engine runs on every tick of the main window's reminder timer.
-const bool installed = (frm_Main::reminderEngine() = [](frm_Main& m) { ReminderEngine::of(m).tick(); }, true);
-
 } // namespace
 
 ReminderEngine::ReminderEngine(frm_Main& main) : QObject(&main)
@@ -145,7 +142,6 @@ ReminderEngine::ReminderEngine(frm_Main& main) : QObject(&main)
 
 ReminderEngine& ReminderEngine::of(frm_Main& main)
 {
-    (void)installed;
     if (auto* e = main.findChild<ReminderEngine*>(QStringLiteral("ReminderEngine"), Qt::FindDirectChildrenOnly))
         return *e;
     return *new ReminderEngine(main);

@@ -27,9 +27,8 @@
 // engine remembers it while its moment is in sight, and one error box says
 // that the firing could not be saved.
 //
-// The engine lives as a child of the main window and is installed into
-// frm_Main::reminderEngine() when the program starts; it never stops the
-// timer.
+// The engine lives as a child of the main window, which runs it at each tick
+// of its TReminder; it never stops the timer.
 #include <QDateTime>
 #include <QHash>
 #include <QObject>

@@ -1,5 +1,6 @@
 #include "app/settings/frm_Access.h"
 
+#include "app/common/setting_changes.h"
 #include "app/common/theme.h"
 #include "app/modMain.h"
 #include "app/settings/settings_texts.h"
@@ -79,6 +80,8 @@ void frm_Access::onLoad()
 
 void frm_Access::cmd_Save_Click()
 {
-    if (writeUser())
-        unload();
+    if (!writeUser())
+        return;
+    emit common::settingChanges().changed(common::Change::Rights);
+    unload();
 }

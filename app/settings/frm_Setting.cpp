@@ -1,15 +1,33 @@
 #include "app/settings/frm_Setting.h"
 
-#include "app/azan_clock.h"
 #include "app/common/guard.h"
+#include "app/common/setting_changes.h"
 #include "app/common/settings_row.h"
 #include "app/common/theme.h"
+#include "app/common/window_list.h"
 #include "app/contacts/contact_columns.h"
 #include "app/contacts/contact_common.h"
+#include "app/contacts/frm_Add.h"
+#include "app/contacts/frm_Contacts.h"
+#include "app/contacts/frm_Details.h"
+#include "app/contacts/frm_Export.h"
+#include "app/frm_About.h"
+#include "app/frm_Main.h"
+#include "app/messaging/frm_Fax.h"
+#include "app/messaging/frm_Fax_List.h"
+#include "app/messaging/frm_Message.h"
+#include "app/messaging/frm_New_Msg.h"
+#include "app/messaging/frm_View_Msg.h"
 #include "app/modMain.h"
+#include "app/reminders/frm_Add_Reminder.h"
 #include "app/settings/frm_Access.h"
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_User.h"
+#include "app/settings/settings_cities.h"
+#include "app/settings/settings_occasions.h"
+#include "app/tools/frm_Calander.h"
+#include "app/tools/frm_Need.h"
+#include "app/tools/frm_Tools.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/units.h"
@@ -45,8 +63,8 @@ RURAR_REGISTER_FORM(frm_Setting);
 
 namespace {
 
-constexpr double PageWidthTw = 8820;
-constexpr double PageHeightTw = 6180;
+using settings::PageHeightTw;
+using settings::PageWidthTw;
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, const QRectF& at)
 {
@@ -69,6 +87,22 @@ forms::XPButton* button(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
+// What a write of the settings row changed, for the windows that show it.
+common::Changes changesBetween(const QVariantMap& before, const QVariantMap& after)
+{
+    namespace field = common::setting;
+    using common::Change;
+    const std::pair<QString, Change> watched[] = {
+        {field::Ogat_City.name(), Change::PrayerCity},    {field::Elame_Azan.name(), Change::Announcement},
+        {field::Monasebat_View.name(), Change::Occasions}, {field::Auto_Lock.name(), Change::Lock},
+        {field::Time_Lock.name(), Change::Lock},           {field::Color_Theme.name(), Change::Theme}};
+    common::Changes what;
+    for (const auto& [name, change] : watched)
+        if (before.value(name) != after.value(name))
+            what |= change;
+    return what;
+}
+
 } // namespace
 
 frm_Setting::frm_Setting() : Form(QStringLiteral("frm_Setting"))
@@ -83,20 +117,16 @@ frm_Setting::frm_Setting() : Form(QStringLiteral("frm_Setting"))
     Users = forms::named(new data::DataControl(this), QStringLiteral("Users"));
     Users1 = forms::named(new data::DataControl(this), QStringLiteral("Users1"));
     Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
-    Monasebat = forms::named(new data::DataControl(this), QStringLiteral("Monasebat"));
-    Monasebat1 = forms::named(new data::DataControl(this), QStringLiteral("Monasebat1"));
-    Ogat = forms::named(new data::DataControl(this), QStringLiteral("Ogat"));
-    Ogat1 = forms::named(new data::DataControl(this), QStringLiteral("Ogat1"));
 
     buildSelectors();
     buildGeneralPage();
     buildDisplayPage();
     buildOtherPages();
+    Occasions = new settings::OccasionsPage(this, XTab->page(2));
+    Cities = new settings::CitiesPage(this, XTab->page(3), Setting);
     bindOptions();
     forms::declareThemed(this, {{QStringLiteral("cmd_Color"), forms::ThemePart::Button}});
 
-    buildOccasions();
-    buildCities();
     buildNetwork();
     buildBackup();
 }
@@ -210,28 +240,16 @@ void frm_Setting::buildDisplayPage()
     Startup = checkBox(fram_Lock, QStringLiteral("Startup"), tx::Startup, {4020, 900, 4620, 300});
 
     fram_Col = forms::titledFrame(page, QStringLiteral("fram_Col"), tx::ColumnsFrame, {0, 3480, PageWidthTw, 2700});
-    // Three columns of four, read from the right, in the order of the grid's columns.
+    // One box per column of the grid, in its order, read from the right.
     const auto& columns = contacts::gridColumns();
-    for (int i = 0; i < int(columns.size()); ++i) {
-        const int column = i / 4, row = i % 4;
+    const QRectF frameTw = forms::geometryTw(fram_Col);
+    for (int i = 0; i < int(columns.size()); ++i)
         ColumnBoxes.push_back(checkBox(fram_Col, QString::fromLatin1(columns[size_t(i)].box), *columns[size_t(i)].choice,
-                                       {PageWidthTw - 180 - (column + 1) * 2820.0, 420.0 + row * 540, 2760, 300}));
-    }
+                                       settings::columnBoxTw(i, int(columns.size()), frameTw.width(), frameTw.height())));
 }
 
 void frm_Setting::buildOtherPages()
 {
-    Frame6 = forms::titledFrame(XTab->page(2), QStringLiteral("Frame6"), tx::OccasionsFrame,
-                                {0, 0, PageWidthTw, PageHeightTw});
-    Check14 = checkBox(Frame6, QStringLiteral("Check14"), tx::ShowOccasions,
-                       {180, PageHeightTw - 480, PageWidthTw - 360, 300});
-
-    Frame8 = forms::titledFrame(XTab->page(3), QStringLiteral("Frame8"), tx::CoordinatesFrame,
-                                {4500, 0, 4320, PageHeightTw});
-    Frame7 = forms::titledFrame(XTab->page(3), QStringLiteral("Frame7"), tx::CityFrame, {0, 0, 4380, PageHeightTw});
-    LAzan = forms::label(Frame7, QStringLiteral("LAzan"), tx::AnnounceAt, {180, PageHeightTw - 480, 3660, 300});
-    Azan = checkBox(Frame7, QStringLiteral("Azan"), QString(), {3900, PageHeightTw - 480, 300, 300});
-
     fram_Network = forms::titledFrame(XTab->page(4), QStringLiteral("fram_Network"), tx::NetworkFrame,
                                       {0, 0, PageWidthTw, 3300});
     forms::caption(fram_Network, QStringLiteral("Label7"), tx::CurrentUser, {6960, 2760, 1680, 360});
@@ -258,7 +276,7 @@ void frm_Setting::bindOptions()
     namespace field = common::setting;
     std::vector<std::pair<QWidget*, QString>> bound = {
         {Auto_Lock, field::Auto_Lock.name()},       {Startup, field::Auto_Start.name()},
-        {Check14, field::Monasebat_View.name()},    {Azan, field::Elame_Azan.name()},
+        {Occasions->Check14, field::Monasebat_View.name()}, {Cities->Azan, field::Elame_Azan.name()},
         {T10, field::R_Header.name()},              {T11, field::R_Foter.name()}};
     const auto& columns = contacts::gridColumns();
     for (size_t i = 0; i < columns.size(); ++i)
@@ -278,14 +296,12 @@ void frm_Setting::bindOptions()
 
 void frm_Setting::onLoad()
 {
-    Prayer_Calc = NewPrayerCalc();
-
     openDataControls();
     paintTheme();
     refillGroups();
     pickFirstUser();
-    loadOccasions();
-    loadCities();
+    Occasions->load();
+    Cities->load();
     loadBackup();
     T9->setText(modMain.User_Name);
     Picture1->select(0);
@@ -303,14 +319,9 @@ void frm_Setting::openDataControls()
     common::selectLoggedInUser(Users1);
     Users1->refresh();
     common::openSettingRow(Setting);
-    open(Monasebat, QStringLiteral("SELECT * FROM tbl_Shamsi"));
-    open(Monasebat1, QStringLiteral("SELECT * FROM tbl_Shamsi"));
-    open(Ogat, QStringLiteral("SELECT * FROM tbl_City_Oghat"));
-    Ogat->recordset()->setSort(QStringLiteral("City"));
-    // The saved city's rows, as the main window finds them.
+    Occasions->open();
+    Cities->open();
     const common::SettingRow row(Setting);
-    Ogat1->setConnectionString(modMain.Con_Phone);
-    SelectCityRows(Ogat1, row.get(common::setting::Ogat_City));
 
     txtTime->setText(QString::number(row.get(common::setting::Time_Lock)));
     lockTimeShown_ = txtTime->text();
@@ -329,7 +340,7 @@ void frm_Setting::onActivate()
 
 void frm_Setting::onUnload()
 {
-    Prayer_Calc.reset();
+    Cities->unload();
 }
 
 const QList<common::Gate>& frm_Setting::RightsTable()
@@ -356,7 +367,7 @@ void frm_Setting::pageChosen(int page)
 {
     ResetIdle();
     if (page == 2)
-        occasionsPageShown();
+        Occasions->shown();
     else if (page == 4)
         networkPageShown();
 }
@@ -427,7 +438,10 @@ bool frm_Setting::writeRow()
     }, tx::SettingsNotSaved);
     if (!written)
         return false;
+    const QVariantMap before = snapshot_;
     snapshot_ = rowValues();
+    if (const common::Changes what = changesBetween(before, snapshot_))
+        emit common::settingChanges().changed(what);
     // Minutes the row could not take are still refused at the close.
     if (settings::lockMinutes(txtTime->text()))
         lockTimeShown_ = txtTime->text();
@@ -443,7 +457,7 @@ void frm_Setting::cmd_Exit_Click()
         return;
     }
     networkBeforeSave();
-    citiesBeforeSave();
+    Cities->beforeSave();
     if (!writeRow())
         return;
     if (!shell::current().setAutostart(Startup->isChecked())) {
@@ -457,10 +471,10 @@ void frm_Setting::cmd_Exit_Click()
 
 const QStringList& frm_Setting::ThemedWindows()
 {
-    static const QStringList names = {"frm_Tools",  "frm_Calander", "frm_About",   "frm_Add",
-                                      "frm_Add_Reminder", "frm_Contacts", "frm_Details", "frm_Export",
-                                      "frm_Fax",    "frm_Fax_List", "frm_Main",    "frm_Message",
-                                      "frm_Need",   "frm_New_Msg",  "frm_Setting", "frm_View_Msg"};
+    static const QStringList names =
+        common::windowNames<frm_Tools, frm_Calander, frm_About, frm_Add, frm_Add_Reminder, frm_Contacts, frm_Details,
+                            frm_Export, frm_Fax, frm_Fax_List, frm_Main, frm_Message, frm_Need, frm_New_Msg,
+                            frm_Setting, frm_View_Msg>();
     return names;
 }
 
@@ -620,6 +634,7 @@ void frm_Setting::cmd_Add_Click()
         rs->cancelUpdate();
         return;
     }
+    emit common::settingChanges().changed(common::Change::Groups);
     if (!refillGroups())
         return;
     txtGroup->clear();
@@ -639,7 +654,9 @@ void frm_Setting::cmd_Edit_Click()
         rs->setValue(QStringLiteral("G_Name"), name);
         rs->update();
     }, {tx::NotSaved, tx::GroupChanged});
-    if (!renamed)
+    if (renamed)
+        emit common::settingChanges().changed(common::Change::Groups);
+    else
         rs->cancelUpdate();
     refillGroups();
     ListBox->setFocus();
@@ -652,6 +669,7 @@ void frm_Setting::cmd_Del_Click()
         return;
     if (dialogs::question(this, tx::DeleteQuestion, dialogs::texts::QuestionTitle) != dialogs::Answer::Yes)
         return;
-    common::guard(this, [this] { Group->recordset()->deleteRow(); }, {tx::NotSaved, tx::GroupChanged});
+    if (common::guard(this, [this] { Group->recordset()->deleteRow(); }, {tx::NotSaved, tx::GroupChanged}))
+        emit common::settingChanges().changed(common::Change::Groups);
     refillGroups();
 }

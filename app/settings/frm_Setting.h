@@ -8,18 +8,17 @@
 //
 // Page 0 "کاربردي": users, groups, backup and restore.
 // Page 1 "نمايشي": colour theme, automatic lock and start, grid columns.
-// Page 2 "مناسبت ها": occasions.  Page 3 "اوقاعات شرعي": prayer-time cities.
+// Page 2 "مناسبت ها": occasions (Occasions).  Page 3 "اوقاعات شرعي": prayer-time cities (Cities).
 // Page 4 "شبکه و چاپ": server database, report header and footer.
 //
-// The occasions, the prayer-time cities, the server database and the backup
-// live in their own files (settings_occasions.cpp, settings_cities.cpp,
-// settings_network.cpp, settings_backup.cpp): each builds its controls into
-// the frame this window gives it and takes part in the load, the page
-// selection and the close through the members declared under "Sections".
+// The occasions and the prayer-time cities are pages of their own
+// (settings::OccasionsPage, settings::CitiesPage). The server database and
+// the backup live in their own files (settings_network.cpp,
+// settings_backup.cpp): each builds its controls into the frame this window
+// gives it and takes part in the load, the page selection and the close
+// through the members declared under "Sections".
 #include "app/common/rights.h"
 #include "app/database_schema.h"
-#include "libs/prayer/Revoduzu.h"
-#include "platform/com/dispatch.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -31,16 +30,12 @@
 #include <vector>
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
-class QRadioButton;
 
 namespace plat::data {
 class DataControl;
 class DataCombo;
-enum class Bookmark : quint64;
 } // namespace plat::data
 namespace plat::dialogs {
 struct FileDialog;
@@ -48,13 +43,16 @@ struct FileDialog;
 namespace plat::forms {
 class Image;
 class Label;
-class MaskEdBox;
 class PictureBox;
 class TabStrip;
 class TitledFrame;
 class XPButton;
 class XTab;
 } // namespace plat::forms
+namespace settings {
+class CitiesPage;
+class OccasionsPage;
+} // namespace settings
 
 class frm_Setting : public plat::forms::Form {
     Q_OBJECT
@@ -116,38 +114,9 @@ public:
     std::vector<QCheckBox*> ColumnBoxes; // one per column of contacts::gridColumns(), in its order
 
     // Page 2: occasions.
-    plat::forms::TitledFrame* Frame6 = nullptr;
-    QCheckBox* Check14 = nullptr;
-    QListWidget* LstMonasebat = nullptr;
-    plat::forms::TitledFrame* Frame4 = nullptr; // the occasion's date and text
-    plat::forms::MaskEdBox* T1 = nullptr;
-    QPlainTextEdit* T2 = nullptr;
-    plat::forms::XPButton* cmd_Add_M = nullptr;
-    plat::forms::XPButton* cmd_Edit_M = nullptr;
-    plat::forms::XPButton* cmd_Del_M = nullptr;
-    plat::forms::TitledFrame* Frame5 = nullptr; // the search
-    QLineEdit* TFind = nullptr;
-    plat::forms::Label* LFind = nullptr;
-    QRadioButton* Opt1 = nullptr; // by date
-    QRadioButton* Opt2 = nullptr; // by title
+    settings::OccasionsPage* Occasions = nullptr;
     // Page 3: prayer-time cities.
-    plat::forms::TitledFrame* Frame8 = nullptr;
-    QListWidget* LstOgat = nullptr;
-    QLineEdit* T3 = nullptr; // name
-    QLineEdit* T4 = nullptr; // longitude
-    QLineEdit* T5 = nullptr; // latitude
-    QLineEdit* T6 = nullptr; // hidden: the chosen city's longitude
-    QLineEdit* T7 = nullptr; // hidden: the chosen city's latitude
-    plat::forms::XPButton* cmd_Add_O = nullptr;
-    plat::forms::XPButton* cmd_Edit_O = nullptr;
-    plat::forms::XPButton* cmd_Del_O = nullptr;
-    plat::forms::TitledFrame* Frame7 = nullptr;
-    QComboBox* CboCity = nullptr;
-    QComboBox* cmbMonth = nullptr;
-    QComboBox* cmbDays = nullptr;
-    std::array<plat::forms::Label*, 5> L{}; // L1 .. L5: dawn, sunrise, noon, sunset, maghrib
-    QCheckBox* Azan = nullptr;
-    plat::forms::Label* LAzan = nullptr;
+    settings::CitiesPage* Cities = nullptr;
     // Page 4: server database, report header and footer.
     plat::forms::TitledFrame* fram_Network = nullptr;
     QCheckBox* chkConnect = nullptr;
@@ -169,19 +138,13 @@ public:
     plat::data::DataControl* Users = nullptr;      // every user, for the picker
     plat::data::DataControl* Users1 = nullptr;     // the logged-in user's row: his rights
     plat::data::DataControl* Setting = nullptr;    // the settings row
-    plat::data::DataControl* Monasebat = nullptr;  // occasions: the list's rows
-    plat::data::DataControl* Monasebat1 = nullptr; // occasions: the date lookup
-    plat::data::DataControl* Ogat = nullptr;       // cities, sorted by City
-    plat::data::DataControl* Ogat1 = nullptr;      // the rows of a city name (the saved city, the preview)
     plat::data::DataControl* Test = nullptr;       // the server test's probe
-
-    // The window's own prayer-time object, for the preview of a city's times.
-    plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> Prayer_Calc;
 
     // Repaints with colour k (stored form) the windows of ThemedWindows() that
     // are loaded; the main window repaints its week strip with them.
     static void Apply_Theme(qint64 k);
-    // The windows the colour choice repaints, in its order.
+    // The windows the colour choice repaints, in its order: a list of window
+    // classes (common::windowNames).
     static const QStringList& ThemedWindows();
 
     // Shows a page as a click on its selector does (a disabled one too:
@@ -232,49 +195,11 @@ private:
     bool groupNameAccepted(const QString& name, const QString& pickedName = {});
 
     // Sections, each in its own file.
-    void buildOccasions();         // into Frame6, beside Check14
-    void loadOccasions();          // fills the occasion list
-    void occasionsPageShown();     // the occasions page was chosen
-    void buildCities();            // into Frame8 and Frame7, beside Azan
-    void loadCities();             // fills the city lists, selects today and the saved city, shows its times
-    void citiesBeforeSave();       // the close is about to write the row
     void buildNetwork();           // into fram_Network, beside T9
     void networkPageShown();       // the network page was chosen
     void networkBeforeSave();      // the close is about to write the row
     void buildBackup();            // into Frame2, around cmd_Backup and cmd_Restore
     void loadBackup();             // the backup names of this opening
-
-    // Occasions (settings_occasions.cpp).
-    void refillOccasions();
-    void readOccasions();
-    void LstMonasebat_Click();
-    void pickOccasion(int entry);
-    void showOccasion(bool firstRow);
-    void setOccasionButtons(bool rows);
-    void cmd_Add_M_Click();
-    void cmd_Edit_M_Click();
-    void cmd_Del_M_Click();
-    void searchOccasions();
-    void searchModeChosen();
-    bool occasionDateAccepted(const QString& date, bool ownDate);
-
-    // Prayer-time cities (settings_cities.cpp).
-    bool refillCities();
-    int savedCityEntry() const;
-    void chooseCity(int entry);
-    void selectSavedCity();
-    void showEditedCity(const QString& name);
-    void pickCity(int entry);
-    void LstOgat_Click();
-    void CboCity_Click();
-    void dateChanged();
-    void previewCity(const QString& name);
-    void showTimes(const QString& longitude, const QString& latitude);
-    bool findCity(const QString& name);
-    void cmd_Add_O_Click();
-    void cmd_Edit_O_Click();
-    void cmd_Del_O_Click();
-    bool cityAccepted(bool ownName);
 
     // Server database (settings_network.cpp).
     void applyNetworkEnabling();
@@ -309,13 +234,6 @@ private:
     QString lockTimeShown_;  // the lock box's text as last read or written
     QVariantMap snapshot_;   // the settings row as last read or written
 
-    // Occasions: the list's query (all rows, or the last search), and the row
-    // of each entry of the list in its order.
-    QString Find_SQL;
-    QVariantList findParams_;
-    std::vector<plat::data::Bookmark> occasionEntries_;
-    bool occasionCurrent_ = false; // an occasion was picked since the last refill
-    bool refillingCities_ = false;
     // The file type that the window's file dialog had last (the server backup takes it).
     QString lastFilter_;
 };

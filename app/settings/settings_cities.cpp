@@ -7,10 +7,11 @@
 // settings::MaxCityNameLength characters, and with a longitude and latitude
 // that are numbers in range; the boxes take "." or "٫" as the decimal point
 // and Persian digits.
-#include "app/settings/frm_Setting.h"
+#include "app/settings/settings_cities.h"
 
 #include "app/azan_clock.h"
 #include "app/common/guard.h"
+#include "app/common/setting_changes.h"
 #include "app/common/settings_row.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
@@ -26,6 +27,7 @@
 #include "platform/forms/textboxes.h"
 #include "platform/forms/xpbutton.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +35,8 @@
 
 using namespace plat;
 namespace tx = settings::texts;
+
+namespace settings {
 
 namespace {
 
@@ -55,8 +59,18 @@ QDate previewDate(int month, int day)
 
 } // namespace
 
-void frm_Setting::buildCities()
+CitiesPage::CitiesPage(forms::Form* window, QWidget* page, data::DataControl* setting)
+    : QObject(window), window_(window), setting_(setting)
 {
+    Ogat = forms::named(new data::DataControl(window), QStringLiteral("Ogat"));
+    Ogat1 = forms::named(new data::DataControl(window), QStringLiteral("Ogat1"));
+
+    Frame8 = forms::titledFrame(page, QStringLiteral("Frame8"), tx::CoordinatesFrame, {4500, 0, 4320, PageHeightTw});
+    Frame7 = forms::titledFrame(page, QStringLiteral("Frame7"), tx::CityFrame, {0, 0, 4380, PageHeightTw});
+    LAzan = forms::label(Frame7, QStringLiteral("LAzan"), tx::AnnounceAt, {180, PageHeightTw - 480, 3660, 300});
+    Azan = forms::make<QCheckBox>(Frame7, QStringLiteral("Azan"), {3900, PageHeightTw - 480, 300, 300});
+    Azan->setLayoutDirection(Qt::RightToLeft);
+
     // The city table (Frame8, at the right).
     LstOgat = forms::make<QListWidget>(Frame8, QStringLiteral("LstOgat"), {180, 420, 3960, 2520});
     LstOgat->setLayoutDirection(Qt::RightToLeft);
@@ -116,22 +130,34 @@ void frm_Setting::buildCities()
         L[size_t(i)] = l;
     }
 
-    connect(LstOgat, &QListWidget::itemClicked, this, &frm_Setting::LstOgat_Click);
+    connect(LstOgat, &QListWidget::itemClicked, this, &CitiesPage::LstOgat_Click);
     connect(CboCity, &QComboBox::currentIndexChanged, this, [this] {
-        if (!refillingCities_)
+        if (!refilling_)
             CboCity_Click();
     });
-    connect(cmbMonth, &QComboBox::currentIndexChanged, this, &frm_Setting::dateChanged);
-    connect(cmbDays, &QComboBox::currentIndexChanged, this, &frm_Setting::dateChanged);
+    connect(cmbMonth, &QComboBox::currentIndexChanged, this, &CitiesPage::dateChanged);
+    connect(cmbDays, &QComboBox::currentIndexChanged, this, &CitiesPage::dateChanged);
     for (QLineEdit* e : {T3, T4, T5})
         connect(e, &QLineEdit::textEdited, this, [] { ResetIdle(); });
-    connect(cmd_Add_O, &forms::XPButton::clicked, this, &frm_Setting::cmd_Add_O_Click);
-    connect(cmd_Edit_O, &forms::XPButton::clicked, this, &frm_Setting::cmd_Edit_O_Click);
-    connect(cmd_Del_O, &forms::XPButton::clicked, this, &frm_Setting::cmd_Del_O_Click);
+    connect(cmd_Add_O, &forms::XPButton::clicked, this, &CitiesPage::cmd_Add_O_Click);
+    connect(cmd_Edit_O, &forms::XPButton::clicked, this, &CitiesPage::cmd_Edit_O_Click);
+    connect(cmd_Del_O, &forms::XPButton::clicked, this, &CitiesPage::cmd_Del_O_Click);
 }
 
-void frm_Setting::loadCities()
+void CitiesPage::open()
 {
+    Ogat->setConnectionString(modMain.Con_Phone);
+    Ogat->setRecordSource(QStringLiteral("SELECT * FROM tbl_City_Oghat"));
+    Ogat->refresh();
+    Ogat->recordset()->setSort(QStringLiteral("City"));
+    // The saved city's rows, as the main window finds them.
+    Ogat1->setConnectionString(modMain.Con_Phone);
+    SelectCityRows(Ogat1, common::SettingRow(setting_).get(common::setting::Ogat_City));
+}
+
+void CitiesPage::load()
+{
+    Prayer_Calc = NewPrayerCalc();
     refillCities();
     // Today's month and day (each choice shows the times of the city chosen so far).
     const QString today = ToShamsi(plat::today(), 0);
@@ -140,7 +166,7 @@ void frm_Setting::loadCities()
     selectSavedCity();
     // The saved city's own row, as the main window finds it: its boxes, its
     // times and the announcement's label.
-    const QString saved = common::SettingRow(Setting).get(common::setting::Ogat_City);
+    const QString saved = common::SettingRow(setting_).get(common::setting::Ogat_City);
     if (!findCity(saved))
         return;
     const data::Recordset* rs = Ogat1->recordset();
@@ -153,28 +179,33 @@ void frm_Setting::loadCities()
 
 // Points Ogat1 at the rows of a city name, as the main window finds its city;
 // true when there is one.
-bool frm_Setting::findCity(const QString& name)
+void CitiesPage::unload()
+{
+    Prayer_Calc.reset();
+}
+
+bool CitiesPage::findCity(const QString& name)
 {
     bool found = false;
-    common::logged(this, "finding a city", [&] {
+    common::logged(window_, "finding a city", [&] {
         SelectCityRows(Ogat1, name);
         found = Ogat1->recordset()->recordCount() > 0;
     });
     return found;
 }
 
-void frm_Setting::citiesBeforeSave()
+void CitiesPage::beforeSave()
 {
-    common::SettingRow(Setting).set(common::setting::Ogat_City, CboCity->currentText());
+    common::SettingRow(setting_).set(common::setting::Ogat_City, CboCity->currentText());
 }
 
 // Reads the cities again, sorted by name, into both lists; nothing is selected.
-bool frm_Setting::refillCities()
+bool CitiesPage::refillCities()
 {
-    refillingCities_ = true;
+    refilling_ = true;
     LstOgat->clear();
     CboCity->clear();
-    const bool read = common::guard(this, [this] {
+    const bool read = common::guard(window_, [this] {
         Ogat->refresh();
         Ogat->recordset()->setSort(QStringLiteral("City"));
         const data::Recordset* rs = Ogat->recordset();
@@ -186,20 +217,20 @@ bool frm_Setting::refillCities()
         CboCity->addItems(names);
         CboCity->setCurrentIndex(-1);
     });
-    refillingCities_ = false;
+    refilling_ = false;
     return read;
 }
 
 // The entry of the saved city in the lists, else the first; -1 with no cities.
-int frm_Setting::savedCityEntry() const
+int CitiesPage::savedCityEntry() const
 {
-    const QString saved = common::SettingRow(Setting).get(common::setting::Ogat_City);
+    const QString saved = common::SettingRow(setting_).get(common::setting::Ogat_City);
     const int entry = CboCity->findText(saved, Qt::MatchExactly);
     return entry >= 0 ? entry : (CboCity->count() > 0 ? 0 : -1);
 }
 
 // Selects an entry of the city combo; its choice runs also when it was selected already.
-void frm_Setting::chooseCity(int entry)
+void CitiesPage::chooseCity(int entry)
 {
     if (entry < 0)
         return;
@@ -210,7 +241,7 @@ void frm_Setting::chooseCity(int entry)
 }
 
 // The saved city in both lists, else their first entry; with no cities nothing.
-void frm_Setting::selectSavedCity()
+void CitiesPage::selectSavedCity()
 {
     const int entry = savedCityEntry();
     LstOgat->setCurrentRow(entry);
@@ -218,14 +249,14 @@ void frm_Setting::selectSavedCity()
     chooseCity(entry);
 }
 
-void frm_Setting::LstOgat_Click()
+void CitiesPage::LstOgat_Click()
 {
     ResetIdle();
     pickCity(LstOgat->currentRow());
 }
 
 // The city of list entry `entry` becomes the list's current row and fills the boxes.
-void frm_Setting::pickCity(int entry)
+void CitiesPage::pickCity(int entry)
 {
     data::Recordset* rs = Ogat->recordset();
     if (!rs->isOpen() || rs->recordCount() == 0) {
@@ -252,14 +283,14 @@ void frm_Setting::pickCity(int entry)
     T5->setText(settings::coordinateText(rs->value(QStringLiteral("Arz"))));
 }
 
-void frm_Setting::CboCity_Click()
+void CitiesPage::CboCity_Click()
 {
     ResetIdle();
     LAzan->setText(tx::AnnounceAt + CboCity->currentText());
     previewCity(CboCity->currentText());
 }
 
-void frm_Setting::dateChanged()
+void CitiesPage::dateChanged()
 {
     ResetIdle();
     if (CboCity->currentIndex() < 0) {
@@ -271,7 +302,7 @@ void frm_Setting::dateChanged()
 }
 
 // The times of the city named `name`, found as the main window finds its city.
-void frm_Setting::previewCity(const QString& name)
+void CitiesPage::previewCity(const QString& name)
 {
     T6->clear();
     T7->clear();
@@ -286,7 +317,7 @@ void frm_Setting::previewCity(const QString& name)
 // L1 .. L5: the five times at that place for the chosen month and day of this
 // Shamsi year, on this computer's clock; "00:00:00" for a time that cannot be
 // computed (no such city, coordinates that are no numbers, a day without it).
-void frm_Setting::showTimes(const QString& longitude, const QString& latitude)
+void CitiesPage::showTimes(const QString& longitude, const QString& latitude)
 {
     const int month = cmbMonth->currentIndex() + 1;
     const int day = cmbDays->currentIndex() + 1;
@@ -301,11 +332,11 @@ void frm_Setting::showTimes(const QString& longitude, const QString& latitude)
 }
 
 // Shows why the boxes cannot be stored as a city; true when they can.
-bool frm_Setting::cityAccepted(bool ownName)
+bool CitiesPage::cityAccepted(bool ownName)
 {
     const QString name = T3->text().trimmed();
     bool taken = false;
-    if (!ownName && !common::guard(this, [&] {
+    if (!ownName && !common::guard(window_, [&] {
             const auto db = data::Database::open(modMain.Con_Phone);
             taken = db->scalar(QStringLiteral("SELECT count(*) FROM tbl_City_Oghat WHERE City = ?"), {name})
                         .toLongLong() > 0;
@@ -321,19 +352,19 @@ bool frm_Setting::cityAccepted(bool ownName)
     case settings::CityCheck::BadLongitude: refusal = tx::BadLongitude; box = T4; break;
     case settings::CityCheck::BadLatitude: refusal = tx::BadLatitude; box = T5; break;
     }
-    if (!dialogs::errorBox(this, refusal).ownerGone)
+    if (!dialogs::errorBox(window_, refusal).ownerGone)
         box->setFocus();
     return false;
 }
 
-void frm_Setting::cmd_Add_O_Click()
+void CitiesPage::cmd_Add_O_Click()
 {
     ResetIdle();
     if (!cityAccepted(false))
         return;
     const QString name = T3->text().trimmed();
     data::Recordset* rs = Ogat->recordset();
-    const bool added = common::guard(this, [&] {
+    const bool added = common::guard(window_, [&] {
         rs->addNew();
         rs->setValue(QStringLiteral("City"), name);
         rs->setValue(QStringLiteral("Tol"), *settings::coordinate(T4->text(), 180));
@@ -344,13 +375,14 @@ void frm_Setting::cmd_Add_O_Click()
         rs->cancelUpdate();
         return;
     }
+    emit common::settingChanges().changed(common::Change::Cities);
     if (!refillCities())
         return;
     showEditedCity(name);
 }
 
 // After an add or an edit: the city in the list, the saved city in the combo.
-void frm_Setting::showEditedCity(const QString& name)
+void CitiesPage::showEditedCity(const QString& name)
 {
     const int entry = CboCity->findText(name, Qt::MatchExactly);
     LstOgat->setCurrentRow(entry);
@@ -359,7 +391,7 @@ void frm_Setting::showEditedCity(const QString& name)
 }
 
 // Changes the city picked in the list (the list's current row).
-void frm_Setting::cmd_Edit_O_Click()
+void CitiesPage::cmd_Edit_O_Click()
 {
     ResetIdle();
     data::Recordset* rs = Ogat->recordset();
@@ -368,28 +400,33 @@ void frm_Setting::cmd_Edit_O_Click()
     const QString name = T3->text().trimmed();
     if (!cityAccepted(name == rs->value(QStringLiteral("City")).toString()))
         return;
-    const bool changed = common::guard(this, [&] {
+    const bool changed = common::guard(window_, [&] {
         rs->setValue(QStringLiteral("City"), name);
         rs->setValue(QStringLiteral("Tol"), *settings::coordinate(T4->text(), 180));
         rs->setValue(QStringLiteral("Arz"), *settings::coordinate(T5->text(), 90));
         rs->update();
     }, {tx::NotSaved, tx::CityChanged});
-    if (!changed)
+    if (changed)
+        emit common::settingChanges().changed(common::Change::Cities);
+    else
         rs->cancelUpdate();
     if (!refillCities())
         return;
     showEditedCity(changed ? name : QString());
 }
 
-void frm_Setting::cmd_Del_O_Click()
+void CitiesPage::cmd_Del_O_Click()
 {
     ResetIdle();
     data::Recordset* rs = Ogat->recordset();
     if (!rs->isOpen() || !rs->hasCurrentRow())
         return;
-    if (dialogs::question(this, tx::DeleteQuestion, dialogs::texts::QuestionTitle) != dialogs::Answer::Yes)
+    if (dialogs::question(window_, tx::DeleteQuestion, dialogs::texts::QuestionTitle) != dialogs::Answer::Yes)
         return;
-    common::guard(this, [rs] { rs->deleteRow(); }, {tx::NotSaved, tx::CityChanged});
+    if (common::guard(window_, [rs] { rs->deleteRow(); }, {tx::NotSaved, tx::CityChanged}))
+        emit common::settingChanges().changed(common::Change::Cities);
     if (refillCities())
         selectSavedCity();
 }
+
+} // namespace settings

@@ -1,6 +1,6 @@
 // The occasions of the settings window's page "مناسبت ها": the list of
-// occasions by date, their date and text, add, edit, delete and search. The
-// main window reads the table again at its next load.
+// occasions by date, their date and text, add, edit, delete and search. A
+// change is told to the open windows at once (common::settingChanges()).
 //
 // The list shows the rows of its query (all occasions, or the last search)
 // in the order the database gives them at the load, and sorted by their date
@@ -8,9 +8,10 @@
 // "mm/dd"). An occasion is current once it is picked in the list, until the
 // next refill; only then can it be changed or deleted. A date must be one
 // that a year has, and no two occasions share one.
-#include "app/settings/frm_Setting.h"
+#include "app/settings/settings_occasions.h"
 
 #include "app/common/guard.h"
+#include "app/common/setting_changes.h"
 #include "app/modMain.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
@@ -22,6 +23,7 @@
 #include "platform/forms/textboxes.h"
 #include "platform/forms/xpbutton.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +35,8 @@
 
 using namespace plat;
 namespace tx = settings::texts;
+
+namespace settings {
 
 namespace {
 
@@ -56,8 +60,15 @@ private:
 
 } // namespace
 
-void frm_Setting::buildOccasions()
+OccasionsPage::OccasionsPage(forms::Form* window, QWidget* page) : QObject(window), window_(window)
 {
+    Monasebat = forms::named(new data::DataControl(window), QStringLiteral("Monasebat"));
+    Monasebat1 = forms::named(new data::DataControl(window), QStringLiteral("Monasebat1"));
+
+    Frame6 = forms::titledFrame(page, QStringLiteral("Frame6"), tx::OccasionsFrame, {0, 0, PageWidthTw, PageHeightTw});
+    Check14 = forms::make<QCheckBox>(Frame6, QStringLiteral("Check14"), {180, PageHeightTw - 480, PageWidthTw - 360, 300},
+                                     tx::ShowOccasions);
+    Check14->setLayoutDirection(Qt::RightToLeft);
     LstMonasebat = forms::make<QListWidget>(Frame6, QStringLiteral("LstMonasebat"), {6480, 420, 2160, 5100});
     LstMonasebat->setLayoutDirection(Qt::RightToLeft);
     forms::storedTextList(LstMonasebat);
@@ -89,19 +100,28 @@ void frm_Setting::buildOccasions()
     TFind->setMaxLength(data::MaxSearchLength);
     new SelectAllOnFocus(TFind);
 
-    connect(LstMonasebat, &QListWidget::itemClicked, this, &frm_Setting::LstMonasebat_Click);
+    connect(LstMonasebat, &QListWidget::itemClicked, this, &OccasionsPage::LstMonasebat_Click);
     connect(T1, &forms::MaskEdBox::changed, this, [] { ResetIdle(); });
     connect(T2, &QPlainTextEdit::textChanged, this, [] { ResetIdle(); });
-    connect(cmd_Add_M, &forms::XPButton::clicked, this, &frm_Setting::cmd_Add_M_Click);
-    connect(cmd_Edit_M, &forms::XPButton::clicked, this, &frm_Setting::cmd_Edit_M_Click);
-    connect(cmd_Del_M, &forms::XPButton::clicked, this, &frm_Setting::cmd_Del_M_Click);
-    connect(TFind, &QLineEdit::returnPressed, this, &frm_Setting::searchOccasions);
-    connect(Opt1, &QRadioButton::clicked, this, &frm_Setting::searchModeChosen);
-    connect(Opt2, &QRadioButton::clicked, this, &frm_Setting::searchModeChosen);
+    connect(cmd_Add_M, &forms::XPButton::clicked, this, &OccasionsPage::cmd_Add_M_Click);
+    connect(cmd_Edit_M, &forms::XPButton::clicked, this, &OccasionsPage::cmd_Edit_M_Click);
+    connect(cmd_Del_M, &forms::XPButton::clicked, this, &OccasionsPage::cmd_Del_M_Click);
+    connect(TFind, &QLineEdit::returnPressed, this, &OccasionsPage::searchOccasions);
+    connect(Opt1, &QRadioButton::clicked, this, &OccasionsPage::searchModeChosen);
+    connect(Opt2, &QRadioButton::clicked, this, &OccasionsPage::searchModeChosen);
 }
 
 // The list in the order the database gives the rows; its first entry picked.
-void frm_Setting::loadOccasions()
+void OccasionsPage::open()
+{
+    for (data::DataControl* c : {Monasebat, Monasebat1}) {
+        c->setConnectionString(modMain.Con_Phone);
+        c->setRecordSource(kAllOccasions);
+        c->refresh();
+    }
+}
+
+void OccasionsPage::load()
 {
     Find_SQL = kAllOccasions;
     findParams_.clear();
@@ -121,18 +141,17 @@ void frm_Setting::loadOccasions()
     }
 }
 
-void frm_Setting::occasionsPageShown()
+void OccasionsPage::shown()
 {
     setOccasionButtons(Monasebat->recordset()->isOpen() && Monasebat->recordset()->recordCount() > 0);
     const int entry = LstMonasebat->currentRow();
     if (occasionCurrent_ && entry >= 0 && entry < int(occasionEntries_.size()))
-        common::logged(this, "moving to the picked occasion",
+        common::logged(window_, "moving to the picked occasion",
                        [&] { Monasebat->recordset()->setBookmark(occasionEntries_[size_t(entry)]); });
-    modMain.Edit_Date = T1->text();
 }
 
 // Add always; edit and delete while an occasion is current.
-void frm_Setting::setOccasionButtons(bool rows)
+void OccasionsPage::setOccasionButtons(bool rows)
 {
     cmd_Add_M->setEnabled(true);
     cmd_Edit_M->setEnabled(rows && occasionCurrent_);
@@ -140,7 +159,7 @@ void frm_Setting::setOccasionButtons(bool rows)
 }
 
 // The list sorted by date text; no entry selected and no occasion current.
-void frm_Setting::refillOccasions()
+void OccasionsPage::refillOccasions()
 {
     const data::Recordset* rs = Monasebat->recordset();
     const int field = rs->fieldIndex(QStringLiteral("Date"));
@@ -158,29 +177,28 @@ void frm_Setting::refillOccasions()
     setOccasionButtons(!rows.empty());
 }
 
-void frm_Setting::LstMonasebat_Click()
+void OccasionsPage::LstMonasebat_Click()
 {
     ResetIdle();
     pickOccasion(LstMonasebat->currentRow());
 }
 
-void frm_Setting::pickOccasion(int entry)
+void OccasionsPage::pickOccasion(int entry)
 {
     if (entry < 0 || entry >= int(occasionEntries_.size()))
         return;
     data::Recordset* rs = Monasebat->recordset();
-    if (!common::logged(this, "moving to the picked occasion",
+    if (!common::logged(window_, "moving to the picked occasion",
                         [&] { rs->setBookmark(occasionEntries_[size_t(entry)]); }))
         return;
     T1->setText(rs->value(QStringLiteral("Date")).toString());
     T2->setPlainText(rs->value(QStringLiteral("Des")).toString());
-    modMain.Edit_Date = T1->text();
     occasionCurrent_ = true;
     setOccasionButtons(true);
 }
 
 // The first row of the list's query in the boxes, or empty boxes.
-void frm_Setting::showOccasion(bool firstRow)
+void OccasionsPage::showOccasion(bool firstRow)
 {
     const data::Recordset* rs = Monasebat->recordset();
     if (!firstRow || rs->recordCount() == 0) {
@@ -194,35 +212,35 @@ void frm_Setting::showOccasion(bool firstRow)
 
 // Shows why T1 cannot be an occasion's date; true when it can. `ownDate`: the
 // date the occasion being changed has now.
-bool frm_Setting::occasionDateAccepted(const QString& date, bool ownDate)
+bool OccasionsPage::occasionDateAccepted(const QString& date, bool ownDate)
 {
     if (!settings::validOccasionDate(date)) {
-        if (!dialogs::errorBox(this, tx::BadOccasionDate, dialogs::texts::ErrorTitleBlanksBefore).ownerGone)
+        if (!dialogs::errorBox(window_, tx::BadOccasionDate, dialogs::texts::ErrorTitleBlanksBefore).ownerGone)
             T1->setFocus();
         return false;
     }
     if (ownDate)
         return true;
     bool taken = false;
-    if (!common::guard(this, [&] {
+    if (!common::guard(window_, [&] {
             Monasebat1->setRecordSource(QStringLiteral("SELECT * FROM tbl_Shamsi WHERE Date = ?"), {date.trimmed()});
             Monasebat1->refresh();
             taken = Monasebat1->recordset()->recordCount() > 0;
         }))
         return false;
-    if (taken && !dialogs::errorBox(this, tx::OccasionDateTaken, dialogs::texts::ErrorTitleBlanksBefore).ownerGone)
+    if (taken && !dialogs::errorBox(window_, tx::OccasionDateTaken, dialogs::texts::ErrorTitleBlanksBefore).ownerGone)
         T1->setFocus();
     return !taken;
 }
 
-void frm_Setting::cmd_Add_M_Click()
+void OccasionsPage::cmd_Add_M_Click()
 {
     ResetIdle();
     const QString date = T1->text();
     if (!occasionDateAccepted(date, false))
         return;
     data::Recordset* rs = Monasebat->recordset();
-    const bool added = common::guard(this, [&] {
+    const bool added = common::guard(window_, [&] {
         rs->addNew();
         rs->setValue(QStringLiteral("Date"), date);
         rs->setValue(QStringLiteral("Des"), T2->toPlainText());
@@ -232,10 +250,11 @@ void frm_Setting::cmd_Add_M_Click()
         rs->cancelUpdate();
         return;
     }
+    emit common::settingChanges().changed(common::Change::Occasions);
     refillOccasions();
 }
 
-void frm_Setting::cmd_Edit_M_Click()
+void OccasionsPage::cmd_Edit_M_Click()
 {
     ResetIdle();
     data::Recordset* rs = Monasebat->recordset();
@@ -244,31 +263,33 @@ void frm_Setting::cmd_Edit_M_Click()
     const QString date = T1->text();
     if (!occasionDateAccepted(date, date == rs->value(QStringLiteral("Date")).toString()))
         return;
-    const bool changed = common::guard(this, [&] {
+    const bool changed = common::guard(window_, [&] {
         rs->setValue(QStringLiteral("Date"), date);
         rs->setValue(QStringLiteral("Des"), T2->toPlainText());
         rs->update();
     }, {tx::NotSaved, tx::OccasionChanged});
-    if (!changed)
+    if (changed)
+        emit common::settingChanges().changed(common::Change::Occasions);
+    else
         rs->cancelUpdate();
     refillOccasions();
 }
 
-void frm_Setting::cmd_Del_M_Click()
+void OccasionsPage::cmd_Del_M_Click()
 {
     ResetIdle();
     data::Recordset* rs = Monasebat->recordset();
     if (!occasionCurrent_ || !rs->hasCurrentRow())
         return;
-    if (dialogs::question(this, tx::DeleteQuestion, dialogs::texts::QuestionTitle) != dialogs::Answer::Yes)
+    if (dialogs::question(window_, tx::DeleteQuestion, dialogs::texts::QuestionTitle) != dialogs::Answer::Yes)
         return;
-    common::guard(this, [rs] { rs->deleteRow(); }, {tx::NotSaved, tx::OccasionChanged});
+    if (common::guard(window_, [rs] { rs->deleteRow(); }, {tx::NotSaved, tx::OccasionChanged}))
+        emit common::settingChanges().changed(common::Change::Occasions);
     // The list's query again: all occasions, or the last search.
     readOccasions();
-    modMain.Edit_Date = T1->text();
 }
 
-void frm_Setting::searchOccasions()
+void OccasionsPage::searchOccasions()
 {
     const settings::Query q = settings::occasionSearch(Opt1->isChecked(), TFind->text());
     Find_SQL = q.sql;
@@ -278,9 +299,9 @@ void frm_Setting::searchOccasions()
 
 // Runs the list's query, shows its first row in the boxes (or empty boxes)
 // and refills the list.
-void frm_Setting::readOccasions()
+void OccasionsPage::readOccasions()
 {
-    const bool read = common::guard(this, [this] {
+    const bool read = common::guard(window_, [this] {
         Monasebat->setRecordSource(Find_SQL, findParams_);
         Monasebat->refresh();
     });
@@ -288,8 +309,10 @@ void frm_Setting::readOccasions()
     refillOccasions();
 }
 
-void frm_Setting::searchModeChosen()
+void OccasionsPage::searchModeChosen()
 {
     LFind->setText(Opt1->isChecked() ? tx::FindByDate : tx::FindByTitle);
     TFind->setFocus();
 }
+
+} // namespace settings

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace settings {
 
 std::optional<int> lockMinutes(const QString& text)
@@ -60,6 +62,18 @@ int swatchOf(qint64 color)
         if (swatches()[i].color == color)
             return i;
     return -1;
+}
+
+QRectF columnBoxTw(int index, int count, double frameWidthTw, double frameHeightTw)
+{
+    constexpr int Columns = 3;
+    constexpr double ColumnTw = 2820, BoxWidthTw = 2760, BoxHeightTw = 300;
+    constexpr double FirstRowTw = 420, RowTw = 540, BottomTw = 60;
+    const int rows = std::max(1, (count + Columns - 1) / Columns);
+    const double room = frameHeightTw - BottomTw - BoxHeightTw - FirstRowTw;
+    const double step = rows > 1 ? std::min(RowTw, room / (rows - 1)) : RowTw;
+    const int column = index / rows, row = index % rows;
+    return {frameWidthTw - 180 - (column + 1) * ColumnTw, FirstRowTw + row * step, BoxWidthTw, BoxHeightTw};
 }
 
 QString backupStamp(const QString& shamsiDate, const QString& programCode, const QTime& time)

@@ -8,6 +8,7 @@
 //   const QString file = settings::withExtension(chosen, settings::ContactsBackupExtension);
 //   switch (settings::checkCity(T3->text(), T4->text(), T5->text(), nameTaken)) { ... }
 //   if (!settings::validOccasionDate(T1->text())) ...
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <QStringList>
@@ -19,6 +20,10 @@
 #include <optional>
 
 namespace settings {
+
+// The size of the settings window's pages (twips).
+inline constexpr double PageWidthTw = 8820;
+inline constexpr double PageHeightTw = 6180;
 
 // The largest idle time in minutes: 546 x 60 seconds is the largest count of
 // idle seconds that the 16-bit idle counter reaches without overflowing.
@@ -61,6 +66,12 @@ inline constexpr double MarkerInsetTw = 30;
 const std::array<Swatch, SwatchCount>& swatches();
 // Index (0 for C1) of the first swatch of that colour, or -1.
 int swatchOf(qint64 color);
+
+// The place (twips, in the frame) of box `index` of the column page's `count`
+// boxes, one per column of the contact grid: three columns of boxes read from
+// the right and filled from the top, as many rows as the count needs, the rows
+// closing up so that the last one stays inside a frame `frameHeightTw` high.
+QRectF columnBoxTw(int index, int count, double frameWidthTw, double frameHeightTw);
 
 // ---- Backup and restore ----------------------------------------------------------
 

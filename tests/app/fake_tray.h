@@ -3,7 +3,7 @@
 // is there or not as the test says, and a record of what the window asked.
 //
 //   FakeTray tray;
-//   w->Tray = plat::com::ComPtr<rerizez::_Tray>::share(&tray);
+//   w->TrayIcon->Tray = plat::com::ComPtr<rerizez::_Tray>::share(&tray);
 //   tray.area = false;   // the panel went away
 #include "libs/tray/Rerizez.h"
 

@@ -274,15 +274,15 @@ TEST_F(MainCommands, MessagePollOpensOnePopupPerUnreadMessageOnce)
                             "(?, 1, 'read'), (?, 0, 'someone else'), (?, 0, 'c')",
                             {me, me, me, me.toInt() + 100, me});
     modMain.Idle_Count = 3;
-    w->TMessage->fire();
+    w->Poll->TMessage->fire();
     EXPECT_EQ(popped(), (QStringList{"1", "2", "5"}));
-    w->TMessage->fire();
+    w->Poll->TMessage->fire();
     EXPECT_EQ(popped().size(), 3) << "each unread message pops up once";
     EXPECT_EQ(modMain.Idle_Count, 3);
 
     w->lockProgram();
     EXPECT_TRUE(forms::instances("frm_Msg_View").isEmpty());
-    EXPECT_FALSE(w->TMessage->isEnabled());
+    EXPECT_FALSE(w->Poll->TMessage->isEnabled());
 }
 
 TEST_F(MainCommands, AMessageWhosePopupCannotMarkItIsAnnouncedOnce)
@@ -291,13 +291,13 @@ TEST_F(MainCommands, AMessageWhosePopupCannotMarkItIsAnnouncedOnce)
     registerStub("frm_Msg_View");
     frm_Main* w = openLoggedIn();
     folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
-    w->TMessage->fire();
+    w->Poll->TMessage->fire();
     EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1);
-    w->TMessage->fire();
-    w->TMessage->fire();
+    w->Poll->TMessage->fire();
+    w->Poll->TMessage->fire();
     EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1);
     folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
-    w->TMessage->fire();
+    w->Poll->TMessage->fire();
     EXPECT_EQ(forms::instances("frm_Msg_View").size(), 2) << "a new message still comes";
 }
 
@@ -332,14 +332,14 @@ TEST_F(MainCommands, APollThatMeetsABusyFileSkipsQuietlyWhileCommandsKeepTheLong
             said << m;
     });
     std::thread otherPc = otherPcHolds(1500);
-    w->TMessage->fire();
+    w->Poll->TMessage->fire();
     EXPECT_TRUE(forms::instances("frm_Msg_View").isEmpty()) << "the tick did not wait for the other PC";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     otherPc.join();
     qInstallMessageHandler(previous);
     EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
     EXPECT_EQ(folder.phone()->busyTimeout(), 15000) << "the long wait is back for the user's commands";
-    w->TMessage->fire();
+    w->Poll->TMessage->fire();
     EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1) << "the next tick brings the message";
 
     otherPc = otherPcHolds(400);
@@ -357,7 +357,7 @@ TEST_F(MainCommands, APollThatMeetsABusyFileSkipsQuietlyWhileCommandsKeepTheLong
 TEST_F(MainCommands, MinimiseWithoutANotificationAreaAndComeBack)
 {
     frm_Main* w = openLoggedIn();
-    ASSERT_FALSE(w->trayShown());
+    ASSERT_FALSE(w->TrayIcon->shown());
     w->cmd_Contact->click();
     QPointer<forms::Form> contacts = forms::findByName("frm_Contacts");
     ASSERT_TRUE(contacts && contacts->isVisible());
@@ -412,18 +412,18 @@ TEST_F(MainCommands, TheNotificationAreaIsLookedForAgainWhenTheIconIsNeeded)
     tray = FakeTray();
     tray.area = false;
     frm_Main* w = openLoggedIn();
-    w->Tray = com::ComPtr<rerizez::_Tray>::share(&tray);
+    w->TrayIcon->Tray = com::ComPtr<rerizez::_Tray>::share(&tray);
 
     // No panel yet: the minimise picture minimises to the task bar.
     QTest::mouseClick(w->cmd_Min, Qt::LeftButton);
     EXPECT_TRUE(w->isMinimized());
-    EXPECT_FALSE(w->trayShown());
+    EXPECT_FALSE(w->TrayIcon->shown());
     w->setWindowState(Qt::WindowNoState);
 
     // The panel has started since: the icon goes there and the window hides behind it.
     tray.area = true;
     QTest::mouseClick(w->cmd_Min, Qt::LeftButton);
-    EXPECT_TRUE(w->trayShown());
+    EXPECT_TRUE(w->TrayIcon->shown());
     EXPECT_TRUE(tray.added);
     EXPECT_TRUE(tray.calls.contains("PopupBalloon"));
     EXPECT_FALSE(w->isVisible());
@@ -435,7 +435,7 @@ TEST_F(MainCommands, TheNotificationAreaIsLookedForAgainWhenTheIconIsNeeded)
     w->TOgat->fire();
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->isMinimized());
-    EXPECT_FALSE(w->trayShown());
+    EXPECT_FALSE(w->TrayIcon->shown());
     w->setWindowState(Qt::WindowNoState);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->isMinimized());

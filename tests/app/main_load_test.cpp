@@ -27,7 +27,7 @@ const QString Tehran = QStringLiteral("تهران");
 
 QStringList times()
 {
-    const auto& t = plat::forms::find<frm_Main>()->prayerTimes();
+    const auto& t = plat::forms::find<frm_Main>()->Announcer->times();
     return QStringList(t.begin(), t.end());
 }
 
@@ -80,8 +80,8 @@ TEST_F(MainLoad, StartsOnThePasswordPageWithTodaysValues)
     EXPECT_FALSE(w->cmd_Lock->isVisible());
     EXPECT_TRUE(w->TOgat->isEnabled());
     EXPECT_TRUE(w->TReminder->isEnabled());
-    EXPECT_FALSE(w->TLock->isEnabled());
-    EXPECT_FALSE(w->TMessage->isEnabled());
+    EXPECT_FALSE(w->Lock->TLock->isEnabled());
+    EXPECT_FALSE(w->Poll->TMessage->isEnabled());
     EXPECT_FALSE(modMain.Contacts_Open);
 
     // The picker shows the first user, and the current user row is his.
@@ -107,13 +107,13 @@ TEST_F(MainLoad, StartsOnThePasswordPageWithTodaysValues)
     EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
     EXPECT_DOUBLE_EQ(w->T5->text().toDouble(), 35.69);
     EXPECT_TRUE(allTimes(times())) << times().join(' ').toStdString();
-    EXPECT_EQ(modMain.Azan_City, Tehran);
-    EXPECT_EQ(w->lockSeconds(), 60);
+    EXPECT_EQ(w->Announcer->city(), Tehran);
+    EXPECT_EQ(w->Lock->lockSeconds(), 60);
 
     // The COM objects; the offscreen desktop has no notification area.
-    EXPECT_TRUE(w->Prayer_Calc);
-    EXPECT_TRUE(w->Tray);
-    EXPECT_FALSE(w->trayShown());
+    EXPECT_TRUE(w->Announcer->Prayer_Calc);
+    EXPECT_TRUE(w->TrayIcon->Tray);
+    EXPECT_FALSE(w->TrayIcon->shown());
 }
 
 TEST_F(MainLoad, OccasionPanelFollowsTheSettingAndTodaysRows)
@@ -128,7 +128,7 @@ TEST_F(MainLoad, OccasionPanelFollowsTheSettingAndTodaysRows)
     EXPECT_NEAR(forms::geometryTw(w->PMonasebat).top(), stab - 1490 + 80, 15);
 
     setSetting("Monasebat_View", false);
-    activate(w);
+    notify(common::Change::Occasions);
     EXPECT_FALSE(w->PMonasebat->isVisibleTo(w->STab->page(2)));
     EXPECT_NEAR(forms::geometryTw(w->R_DataGrid).height(), stab - 18, 15);
 }
@@ -150,16 +150,10 @@ TEST_F(MainLoad, MidnightMovesTodayForwardForTheStripTheTimesAndTheEngine)
     const QStringList before = times();
     EXPECT_FALSE(w->PMonasebat->isVisibleTo(w->STab->page(2)));
 
-    // The reminder engine reads the hidden boxes at the first tick of the new day.
-    QString engineT2, engineToday;
-    frm_Main::reminderEngine() = [&](frm_Main& m) {
-        engineT2 = m.T2->text();
-        engineToday = ToShamsi(plat::today(), 0);
-    };
+    // The first tick of the reminder engine's timer in the new day moves it.
     clock.advanceMs(600);
     ASSERT_TRUE(w->TReminder->fire());
-    EXPECT_EQ(engineToday, "1403/03/16");
-    EXPECT_EQ(engineT2, "16");
+    EXPECT_EQ(w->T2->text(), "16");
 
     const TodayTexts t = TodayTextsOf(QDate(2024, 6, 5));
     EXPECT_EQ(w->T1->text(), t.T1);
@@ -176,7 +170,7 @@ TEST_F(MainLoad, MidnightMovesTodayForwardForTheStripTheTimesAndTheEngine)
 TEST_F(MainLoad, PrayerPopupOpensAtTheComputedSecondAndClosesAfterFortySeconds)
 {
     frm_Main* w = open();
-    const QTime zohr = QTime::fromString(w->prayerTimes()[2], "HH:mm:ss");
+    const QTime zohr = QTime::fromString(w->Announcer->times()[2], "HH:mm:ss");
     ASSERT_TRUE(zohr.isValid());
     modMain.Idle_Count = 5;
 
@@ -260,25 +254,25 @@ TEST_F(MainLoad, ChangedCityIsSelectedAgainAndAFailedComputationLeavesNoTimes)
     const QStringList tehran = times();
 
     setSetting("Ogat_City", QStringLiteral("مشهد"));
-    activate(w);
-    EXPECT_EQ(modMain.Azan_City, QStringLiteral("مشهد"));
+    notify(common::Change::PrayerCity);
+    EXPECT_EQ(w->Announcer->city(), QStringLiteral("مشهد"));
     EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 59.60);
     EXPECT_TRUE(allTimes(times()));
     EXPECT_NE(times(), tehran);
 
     // In June the sun never sets near the pole: no times, and the rest of
-    // the activation has run.
+    // the notice has been read.
     folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES ('Pole', 0, 89)");
     setSetting("Ogat_City", QStringLiteral("Pole"));
     setSetting("Time_Lock", 3);
-    activate(w);
+    notify(common::Change::PrayerCity | common::Change::Lock);
     EXPECT_EQ(times(), QStringList(5, QString()));
-    EXPECT_EQ(modMain.Azan_City, "Pole");
-    EXPECT_EQ(w->lockSeconds(), 180);
+    EXPECT_EQ(w->Announcer->city(), "Pole");
+    EXPECT_EQ(w->Lock->lockSeconds(), 180);
 
     // A city without a row: no coordinates, no times, nothing announced.
     setSetting("Ogat_City", QStringLiteral("Nowhere"));
-    activate(w);
+    notify(common::Change::PrayerCity);
     EXPECT_EQ(w->T4->text(), QString());
     EXPECT_EQ(times(), QStringList(5, QString()));
     clock.set(QDateTime(clock.now().date(), QTime(0, 0)));
@@ -293,12 +287,12 @@ TEST_F(MainLoad, CoordinatesStoredAsPersianTextGiveTheirTimes)
     folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES ('Text', ?, ?), ('Number', 51.39, 35.69)",
                             {QStringLiteral("۵۱٫۳۹"), QStringLiteral("35٫69")});
     setSetting("Ogat_City", QStringLiteral("Number"));
-    frm_Main* w = open();
+    open();
     const QStringList byNumber = times();
     ASSERT_TRUE(allTimes(byNumber));
 
     setSetting("Ogat_City", QStringLiteral("Text"));
-    activate(w);
+    notify(common::Change::PrayerCity);
     EXPECT_EQ(times(), byNumber);
 }
 
@@ -308,7 +302,7 @@ TEST_F(MainLoad, EmptyCitySettingTakesTheFirstCityRow)
     frm_Main* w = open();
     EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
     EXPECT_TRUE(allTimes(times()));
-    EXPECT_EQ(modMain.Azan_City, QString());
+    EXPECT_EQ(w->Announcer->city(), QString());
 }
 
 // The saved city is found by its exact name before the names that begin with
@@ -323,6 +317,6 @@ TEST_F(MainLoad, TheSavedCityIsFoundByItsExactNameFirst)
     EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
 
     setSetting("Ogat_City", QStringLiteral("تهر"));
-    activate(w);
+    notify(common::Change::PrayerCity);
     EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 10);
 }

@@ -74,10 +74,10 @@ TEST_F(MainLogin, LoginOpensTheReminderPageAndEmptiesTheHandOvers)
     EXPECT_EQ(w->Users->recordset()->recordCount(), 1);
     EXPECT_TRUE(w->cmd_Lock->isVisible());
     EXPECT_TRUE(w->txtPass->text().isEmpty());
-    EXPECT_TRUE(w->TMessage->isEnabled());
-    EXPECT_FALSE(w->TLock->isEnabled()) << "no automatic lock in the new settings";
+    EXPECT_TRUE(w->Poll->TMessage->isEnabled());
+    EXPECT_FALSE(w->Lock->TLock->isEnabled()) << "no automatic lock in the new settings";
     EXPECT_EQ(modMain.Idle_Count, 0);
-    EXPECT_EQ(w->lockSeconds(), 60);
+    EXPECT_EQ(w->Lock->lockSeconds(), 60);
     EXPECT_TRUE(modMain.Sel_ID.isEmpty());
     EXPECT_TRUE(modMain.Detail_ID.isEmpty());
     EXPECT_EQ(modMain.Msg_ID, "9") << "not one of the ten";
@@ -112,10 +112,10 @@ TEST_F(MainLogin, ThePickerChoosesFromTheListAndAgreesWithTheUserRow)
     // they still agree.
     setSetting("Auto_Lock", true);
     setSetting("Time_Lock", 1);
-    activate(w);
+    notify(common::Change::Lock);
     pick(w, QStringLiteral("علی"));
     for (int i = 0; i < 60; ++i)
-        w->TLock->fire();
+        w->Lock->TLock->fire();
     EXPECT_EQ(w->DCombo->text(), w->Users->recordset()->value("U_Name").toString());
 }
 
@@ -179,7 +179,7 @@ TEST_F(MainLogin, ActivationWithdrawsRightsAndANewLoginCarriesNothingOver)
 
 TEST_F(MainLogin, LockUnloadsEveryOtherWindowInItsOrderAndKeepsTheReminderPopups)
 {
-    for (const QString& name : frm_Main::LockOrder())
+    for (const QString& name : ProgramLock::LockOrder())
         if (name != "frm_Azan" && name != "frm_About")
             registerStub(name);
     registerStub("frm_Other"); // a window the lock's order does not name
@@ -187,8 +187,8 @@ TEST_F(MainLogin, LockUnloadsEveryOtherWindowInItsOrderAndKeepsTheReminderPopups
     frm_Main* w = open();
     loginFirstUser(w);
     setSetting("Auto_Lock", true);
-    activate(w);
-    ASSERT_TRUE(w->TLock->isEnabled());
+    notify(common::Change::Lock);
+    ASSERT_TRUE(w->Lock->TLock->isEnabled());
 
     for (const char* name : {"frm_Setting", "frm_Contacts", "frm_Add", "frm_Reminder_On", "frm_Other"})
         forms::instanceByName(name)->show();
@@ -222,8 +222,8 @@ TEST_F(MainLogin, LockUnloadsEveryOtherWindowInItsOrderAndKeepsTheReminderPopups
     EXPECT_EQ(enabledControls(w), QStringList{"cmd_About"});
     EXPECT_EQ(w->TFind->text(), mainTexts::FindPlaceholder);
     EXPECT_FALSE(w->cmd_Lock->isVisible());
-    EXPECT_FALSE(w->TMessage->isEnabled());
-    EXPECT_FALSE(w->TLock->isEnabled());
+    EXPECT_FALSE(w->Poll->TMessage->isEnabled());
+    EXPECT_FALSE(w->Lock->TLock->isEnabled());
     EXPECT_FALSE(modMain.Contacts_Open);
     EXPECT_EQ(modMain.User_ID, user) << "kept until the next login";
     EXPECT_EQ(w->DCombo->count(), 1);
@@ -235,15 +235,15 @@ TEST_F(MainLogin, AutomaticLockAfterSixtyIdleSeconds)
     setSetting("Auto_Lock", true);
     setSetting("Time_Lock", 1);
     frm_Main* w = open();
-    EXPECT_TRUE(w->TLock->isEnabled()) << "activation on the password page starts it";
+    EXPECT_TRUE(w->Lock->TLock->isEnabled()) << "the load starts it on the password page";
     loginFirstUser(w);
     ASSERT_EQ(w->STab->currentPage(), 2);
-    ASSERT_TRUE(w->TLock->isEnabled());
+    ASSERT_TRUE(w->Lock->TLock->isEnabled());
 
     auto idleSeconds = [&](int n) {
         for (int i = 0; i < n; ++i) {
             clock.advanceSecs(1);
-            w->TLock->fire();
+            w->Lock->TLock->fire();
         }
     };
     idleSeconds(59);
@@ -255,7 +255,7 @@ TEST_F(MainLogin, AutomaticLockAfterSixtyIdleSeconds)
     EXPECT_EQ(w->STab->currentPage(), 2);
     idleSeconds(1);
     EXPECT_EQ(w->STab->currentPage(), 0);
-    EXPECT_FALSE(w->TLock->isEnabled());
+    EXPECT_FALSE(w->Lock->TLock->isEnabled());
     EXPECT_EQ(modMain.Idle_Count, 0);
     EXPECT_FALSE(w->cmd_Add->isEnabled());
 }
@@ -264,15 +264,15 @@ TEST_F(MainLogin, NoAutomaticLockWhenItIsOffOrTheTimeIsZero)
 {
     frm_Main* w = open();
     loginFirstUser(w);
-    EXPECT_FALSE(w->TLock->isEnabled());
+    EXPECT_FALSE(w->Lock->TLock->isEnabled());
 
     setSetting("Auto_Lock", true);
     setSetting("Time_Lock", 0);
-    activate(w);
-    ASSERT_TRUE(w->TLock->isEnabled());
-    EXPECT_EQ(w->lockSeconds(), 0);
+    notify(common::Change::Lock);
+    ASSERT_TRUE(w->Lock->TLock->isEnabled());
+    EXPECT_EQ(w->Lock->lockSeconds(), 0);
     for (int i = 0; i < 40000; ++i)
-        w->TLock->fire();
+        w->Lock->TLock->fire();
     EXPECT_EQ(w->STab->currentPage(), 2);
     EXPECT_EQ(modMain.Idle_Count, 32767) << "the count stops at its largest value";
 }

@@ -5,8 +5,13 @@
 // main window does to that window (the lock's order of unloads) or needs a
 // window that behaves otherwise (a pop-up that leaves its message unread).
 #include "app/common/rights.h"
+#include "app/common/setting_changes.h"
 #include "app/frm_Main.h"
+#include "app/main_tray.h"
+#include "app/message_poll.h"
 #include "app/modMain.h"
+#include "app/prayer_announcer.h"
+#include "app/program_lock.h"
 #include "app/modSecurity.h"
 #include "fixture/program_folder.h"
 #include "fixture/stand_ins.h"
@@ -71,7 +76,6 @@ protected:
     void TearDown() override
     {
         SetEndProgramForTests(nullptr);
-        frm_Main::reminderEngine() = nullptr;
     }
 
     frm_Main* open()
@@ -87,6 +91,10 @@ protected:
         w->hide();
         w->show();
     }
+
+    // Tells the windows what changed, as the settings window does after it
+    // stored it.
+    static void notify(common::Changes what) { emit common::settingChanges().changed(what); }
 
     void setSetting(const QString& field, const QVariant& value)
     {

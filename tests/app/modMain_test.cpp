@@ -18,7 +18,7 @@ TEST(ModMain, LoginEmptiesTheTenHandOverTextsOnly)
 {
     ResetModMainForTests();
     for (QString* s : {&modMain.Last_Contact_ID, &modMain.Sel_ID, &modMain.Msg_Side, &modMain.Msg_Folder,
-                       &modMain.View_Msg_ID, &modMain.Edit_Date, &modMain.Edit_Rem_ID, &modMain.Detail_ID,
+                       &modMain.View_Msg_ID, &modMain.Edit_Rem_ID, &modMain.Detail_ID,
                        &modMain.Fire_Rem_ID, &modMain.Pause_Rem_ID, &modMain.Draft_Msg_ID, &modMain.View_Fax_ID,
                        &modMain.Msg_ID, &modMain.Report_Title, &modMain.User_ID})
         *s = QStringLiteral("7");
@@ -28,7 +28,7 @@ TEST(ModMain, LoginEmptiesTheTenHandOverTextsOnly)
     ClearHandOverOnLogin();
 
     for (QString* s : {&modMain.Last_Contact_ID, &modMain.Sel_ID, &modMain.Msg_Side, &modMain.Msg_Folder,
-                       &modMain.View_Msg_ID, &modMain.Edit_Date, &modMain.Edit_Rem_ID, &modMain.Detail_ID,
+                       &modMain.View_Msg_ID, &modMain.Edit_Rem_ID, &modMain.Detail_ID,
                        &modMain.Fire_Rem_ID, &modMain.Pause_Rem_ID})
         EXPECT_TRUE(s->isEmpty());
     for (QString* s : {&modMain.Draft_Msg_ID, &modMain.View_Fax_ID, &modMain.Msg_ID, &modMain.Report_Title,

@@ -156,8 +156,6 @@ protected:
         modMain.Detail_ID = modMain.Sel_ID = QString::number(contactId);
         modMain.Edit_Rem_ID = modMain.Fire_Rem_ID = modMain.Pause_Rem_ID = QStringLiteral("1");
         modMain.Msg_ID = modMain.View_Msg_ID = modMain.Draft_Msg_ID = modMain.View_Fax_ID = QStringLiteral("1");
-        modMain.Azan_Event = QStringLiteral("zohr");
-        modMain.Azan_City = QStringLiteral("تهران");
     }
     void TearDown() override { testsupport::unloadAllWindows(); }
 
@@ -269,6 +267,7 @@ TEST_F(RightToLeft, EveryTextOfTheMainWindowStandsAtTheRightEdge)
     ASSERT_EQ(main->STab->currentPage(), 1);
     checkWindow(main); // the quick search's results
     checkShown(forms::instance<frm_About>());
+    frm_Azan::announce(2, QStringLiteral("تهران"));
     checkShown(forms::instance<frm_Azan>());
 
     // The message box's prompt, Persian or Latin.

@@ -5,6 +5,7 @@
 // test, users to write to, readers of the rows of both message tables, and
 // the windows as the user opens them.
 #include "app/frm_Main.h"
+#include "app/message_poll.h"
 #include "app/messaging/frm_DRF_Sent.h"
 #include "app/messaging/frm_Message.h"
 #include "app/messaging/frm_Msg_View.h"
@@ -126,7 +127,7 @@ protected:
         return m;
     }
     // One run of the main window's message poll.
-    void poll() { mainWindow()->TMessage->fire(); }
+    void poll() { mainWindow()->Poll->TMessage->fire(); }
     QList<plat::forms::Form*> popups() const { return plat::forms::instances(QStringLiteral("frm_Msg_View")); }
     frm_Msg_View* popup(int i) const { return static_cast<frm_Msg_View*>(popups().at(i)); }
 

@@ -202,8 +202,7 @@ int main(int argc, char** argv)
     modMain.Report_Title = reports::texts::ReminderReportTitle;
     shots.take(instance<frm_R_Report>());
     shots.take(instance<frm_About>());
-    modMain.Azan_Event = QStringLiteral("zohr");
-    modMain.Azan_City = QStringLiteral("تهران");
+    frm_Azan::announce(2, QStringLiteral("تهران"));
     shots.take(instance<frm_Azan>());
     auto* newReminder = instance<frm_Add_Reminder>();
     testsupport::type(newReminder->T1, QStringLiteral("تماس با Sara Miller"));

@@ -1,6 +1,8 @@
 // The prayer-time cities of the settings window: the saved city, the preview
 // of its times, and the city table's add, edit and delete with their checks.
 #include "app/frm_Main.h"
+#include "app/prayer_announcer.h"
+#include "app/settings/settings_cities.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/clock.h"
@@ -37,17 +39,17 @@ protected:
     static QStringList times(const frm_Setting* w)
     {
         QStringList t;
-        for (const auto* l : w->L)
+        for (const auto* l : w->Cities->L)
             t << l->text();
         return t;
     }
     int cityRows() { return folder.phone()->scalar("SELECT count(*) FROM tbl_City_Oghat").toInt(); }
-    static void pick(frm_Setting* w, const QString& city) { settingstest::pickEntry(w->LstOgat, city); }
+    static void pick(frm_Setting* w, const QString& city) { settingstest::pickEntry(w->Cities->LstOgat, city); }
     void fill(frm_Setting* w, const QString& name, const QString& lon, const QString& lat)
     {
-        w->T3->setText(name);
-        w->T4->setText(lon);
-        w->T5->setText(lat);
+        w->Cities->T3->setText(name);
+        w->Cities->T4->setText(lon);
+        w->Cities->T5->setText(lat);
     }
 
     plat::FakeClock clock;
@@ -62,31 +64,31 @@ TEST_F(CitiesTest, TheSavedCityAndItsTimesAsTheMainWindowAnnouncesThem)
     auto* main = forms::instance<frm_Main>();
     main->show();
     auto* w = openCities();
-    EXPECT_EQ(w->CboCity->currentText(), Tehran);
-    EXPECT_EQ(w->LstOgat->currentItem()->text(), Tehran);
-    EXPECT_EQ(settingstest::entriesOf(w->LstOgat).size(), cityRows());
-    EXPECT_EQ(w->cmbMonth->currentIndex(), 2);
-    EXPECT_EQ(w->cmbDays->currentIndex(), 14);
-    EXPECT_EQ(w->cmbMonth->count(), 12);
-    EXPECT_EQ(w->cmbDays->count(), 31);
-    EXPECT_EQ(w->T3->text(), Tehran);
-    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
-    EXPECT_DOUBLE_EQ(w->T5->text().toDouble(), 35.69);
-    EXPECT_EQ(w->LAzan->text(), tx::AnnounceAt + Tehran);
-    const auto& announced = main->prayerTimes();
+    EXPECT_EQ(w->Cities->CboCity->currentText(), Tehran);
+    EXPECT_EQ(w->Cities->LstOgat->currentItem()->text(), Tehran);
+    EXPECT_EQ(settingstest::entriesOf(w->Cities->LstOgat).size(), cityRows());
+    EXPECT_EQ(w->Cities->cmbMonth->currentIndex(), 2);
+    EXPECT_EQ(w->Cities->cmbDays->currentIndex(), 14);
+    EXPECT_EQ(w->Cities->cmbMonth->count(), 12);
+    EXPECT_EQ(w->Cities->cmbDays->count(), 31);
+    EXPECT_EQ(w->Cities->T3->text(), Tehran);
+    EXPECT_DOUBLE_EQ(w->Cities->T4->text().toDouble(), 51.39);
+    EXPECT_DOUBLE_EQ(w->Cities->T5->text().toDouble(), 35.69);
+    EXPECT_EQ(w->Cities->LAzan->text(), tx::AnnounceAt + Tehran);
+    const auto& announced = main->Announcer->times();
     EXPECT_EQ(times(w), QStringList(announced.begin(), announced.end()));
     EXPECT_FALSE(times(w).contains(tx::NoTime));
 
     // Another city, another day: other times; LAzan follows the city only.
-    w->CboCity->setCurrentIndex(w->CboCity->findText(Mashhad));
-    EXPECT_EQ(w->LAzan->text(), tx::AnnounceAt + Mashhad);
+    w->Cities->CboCity->setCurrentIndex(w->Cities->CboCity->findText(Mashhad));
+    EXPECT_EQ(w->Cities->LAzan->text(), tx::AnnounceAt + Mashhad);
     const QStringList mashhad = times(w);
     EXPECT_NE(mashhad, QStringList(announced.begin(), announced.end()));
-    w->cmbMonth->setCurrentIndex(9);
+    w->Cities->cmbMonth->setCurrentIndex(9);
     EXPECT_NE(times(w), mashhad);
-    EXPECT_EQ(w->LAzan->text(), tx::AnnounceAt + Mashhad);
+    EXPECT_EQ(w->Cities->LAzan->text(), tx::AnnounceAt + Mashhad);
     // The 31st of a month that has 30 days is computed as the library computes it.
-    w->cmbDays->setCurrentIndex(30);
+    w->Cities->cmbDays->setCurrentIndex(30);
     EXPECT_FALSE(times(w).contains(tx::NoTime));
 
     // The close stores the chosen city.
@@ -102,29 +104,29 @@ TEST_F(CitiesTest, TimesThatCannotBeComputedShowZeros)
     setSetting("Ogat_City", "Nowhere");
     auto* w = openCities();
     // A saved city that is no city: the first city in both lists.
-    EXPECT_EQ(w->CboCity->currentIndex(), 0);
-    EXPECT_EQ(w->LstOgat->currentRow(), 0);
+    EXPECT_EQ(w->Cities->CboCity->currentIndex(), 0);
+    EXPECT_EQ(w->Cities->LstOgat->currentRow(), 0);
     EXPECT_FALSE(times(w).contains(tx::NoTime));
     for (const char* city : {"Pole", "Bad"}) {
-        w->CboCity->setCurrentIndex(w->CboCity->findText(city));
+        w->Cities->CboCity->setCurrentIndex(w->Cities->CboCity->findText(city));
         EXPECT_EQ(times(w), QStringList(5, tx::NoTime)) << city;
     }
     // Coordinates that an older file keeps as text show with "." as the point.
     pick(w, "Old");
-    EXPECT_EQ(w->T4->text(), "50.88");
-    EXPECT_EQ(w->T5->text(), "34.64");
+    EXPECT_EQ(w->Cities->T4->text(), "50.88");
+    EXPECT_EQ(w->Cities->T5->text(), "34.64");
     pick(w, "Bad");
-    EXPECT_EQ(w->T4->text(), "x");
+    EXPECT_EQ(w->Cities->T4->text(), "x");
     // No cities at all.
     folder.phone()->execute("DELETE FROM tbl_City_Oghat");
     testsupport::unloadAllWindows();
     w = openCities();
-    EXPECT_EQ(w->CboCity->currentIndex(), -1);
-    w->cmbDays->setCurrentIndex(3);
+    EXPECT_EQ(w->Cities->CboCity->currentIndex(), -1);
+    w->Cities->cmbDays->setCurrentIndex(3);
     EXPECT_EQ(times(w), QStringList(5, tx::NoTime));
-    EXPECT_TRUE(w->cmd_Add_O->isEnabled());
-    EXPECT_FALSE(w->cmd_Edit_O->isEnabled());
-    EXPECT_FALSE(w->cmd_Del_O->isEnabled());
+    EXPECT_TRUE(w->Cities->cmd_Add_O->isEnabled());
+    EXPECT_FALSE(w->Cities->cmd_Edit_O->isEnabled());
+    EXPECT_FALSE(w->Cities->cmd_Del_O->isEnabled());
     click(w->frame.cmd_Exit);
     EXPECT_EQ(setting("Ogat_City").toString(), "");
 }
@@ -149,7 +151,7 @@ TEST_F(CitiesTest, BadCitiesAreRefusedAndNothingChanges)
     for (const auto& c : refused) {
         fill(w, c.name, c.lon, c.lat);
         script.answerBox(1);
-        click(w->cmd_Add_O);
+        click(w->Cities->cmd_Add_O);
         EXPECT_EQ(script.shown().last().prompt, c.message) << c.name.left(8).toStdString() << c.lon.toStdString();
         EXPECT_EQ(cityRows(), rows);
     }
@@ -157,11 +159,11 @@ TEST_F(CitiesTest, BadCitiesAreRefusedAndNothingChanges)
     pick(w, Tehran);
     fill(w, Mashhad, "50", "30");
     script.answerBox(1);
-    click(w->cmd_Edit_O);
+    click(w->Cities->cmd_Edit_O);
     EXPECT_EQ(script.shown().last().prompt, tx::CityNameTaken);
     fill(w, Tehran, "50", "91");
     script.answerBox(1);
-    click(w->cmd_Edit_O);
+    click(w->Cities->cmd_Edit_O);
     EXPECT_EQ(script.shown().last().prompt, tx::BadLatitude);
     EXPECT_EQ(folder.phone()->scalar("SELECT Arz FROM tbl_City_Oghat WHERE City = ?", {Tehran}).toDouble(), 35.69);
     EXPECT_EQ(script.pending(), 0);
@@ -170,59 +172,59 @@ TEST_F(CitiesTest, BadCitiesAreRefusedAndNothingChanges)
 TEST_F(CitiesTest, AddEditAndDelete)
 {
     auto* w = openCities();
-    w->CboCity->setCurrentIndex(w->CboCity->findText(Mashhad)); // a choice not stored yet
+    w->Cities->CboCity->setCurrentIndex(w->Cities->CboCity->findText(Mashhad)); // a choice not stored yet
 
     // Added with the trimmed name, Persian digits and the Persian decimal
     // point, which the box shows as ".".
     fill(w, " کاشان ", "", "34.64");
-    w->T4->setFocus();
-    type(w->T4, QString::fromUtf8("۵۰٫۸۸"));
-    EXPECT_EQ(w->T4->text(), "50.88");
-    click(w->cmd_Add_O);
+    w->Cities->T4->setFocus();
+    type(w->Cities->T4, QString::fromUtf8("۵۰٫۸۸"));
+    EXPECT_EQ(w->Cities->T4->text(), "50.88");
+    click(w->Cities->cmd_Add_O);
     EXPECT_EQ(folder.phone()->scalar("SELECT Tol FROM tbl_City_Oghat WHERE City = 'کاشان'").toDouble(), 50.88);
-    EXPECT_EQ(w->LstOgat->currentItem()->text(), "کاشان");
-    EXPECT_TRUE(settingstest::entriesOf(w->LstOgat).contains("کاشان"));
-    EXPECT_EQ(settingstest::entriesOf(w->LstOgat), [&] {
+    EXPECT_EQ(w->Cities->LstOgat->currentItem()->text(), "کاشان");
+    EXPECT_TRUE(settingstest::entriesOf(w->Cities->LstOgat).contains("کاشان"));
+    EXPECT_EQ(settingstest::entriesOf(w->Cities->LstOgat), [&] {
         QStringList c;
-        for (int i = 0; i < w->CboCity->count(); ++i)
-            c << w->CboCity->itemText(i);
+        for (int i = 0; i < w->Cities->CboCity->count(); ++i)
+            c << w->Cities->CboCity->itemText(i);
         return c;
     }());
-    EXPECT_EQ(w->CboCity->currentText(), Tehran) << "the combo goes back to the saved city";
+    EXPECT_EQ(w->Cities->CboCity->currentText(), Tehran) << "the combo goes back to the saved city";
 
     // Edited: the picked row, its name kept or changed.
     pick(w, "کاشان");
     fill(w, "کاشان", "50.9", "34.6");
-    click(w->cmd_Edit_O);
+    click(w->Cities->cmd_Edit_O);
     EXPECT_EQ(folder.phone()->scalar("SELECT Arz FROM tbl_City_Oghat WHERE City = 'کاشان'").toDouble(), 34.6);
     pick(w, "کاشان");
     fill(w, "کاشان قديم", "50.9", "34.6");
-    click(w->cmd_Edit_O);
+    click(w->Cities->cmd_Edit_O);
     EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM tbl_City_Oghat WHERE City LIKE 'کاشان%'").toInt(), 1);
-    EXPECT_EQ(w->LstOgat->currentItem()->text(), "کاشان قديم");
+    EXPECT_EQ(w->Cities->LstOgat->currentItem()->text(), "کاشان قديم");
 
     // A city changed on another PC meanwhile is not overwritten.
     pick(w, Mashhad);
     folder.phone()->execute("UPDATE tbl_City_Oghat SET Tol = 1 WHERE City = ?", {Mashhad});
     fill(w, Mashhad, "59", "36");
     script.answerBox(1);
-    click(w->cmd_Edit_O);
+    click(w->Cities->cmd_Edit_O);
     EXPECT_EQ(script.shown().last().prompt, tx::CityChanged);
     EXPECT_EQ(folder.phone()->scalar("SELECT Tol FROM tbl_City_Oghat WHERE City = ?", {Mashhad}).toDouble(), 1);
 
     // Deleting the saved city leaves the first city in both lists, which the close stores.
     pick(w, Tehran);
     script.answerBox(dialogs::texts::NoCaption);
-    click(w->cmd_Del_O);
+    click(w->Cities->cmd_Del_O);
     EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM tbl_City_Oghat WHERE City = ?", {Tehran}).toInt(), 1);
     script.answerBox(dialogs::texts::YesCaption);
-    click(w->cmd_Del_O);
+    click(w->Cities->cmd_Del_O);
     EXPECT_EQ(script.shown().last().prompt, tx::DeleteQuestion);
     EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM tbl_City_Oghat WHERE City = ?", {Tehran}).toInt(), 0);
-    EXPECT_EQ(w->CboCity->currentIndex(), 0);
-    EXPECT_EQ(w->LstOgat->currentRow(), 0);
-    EXPECT_EQ(w->T3->text(), w->CboCity->itemText(0));
+    EXPECT_EQ(w->Cities->CboCity->currentIndex(), 0);
+    EXPECT_EQ(w->Cities->LstOgat->currentRow(), 0);
+    EXPECT_EQ(w->Cities->T3->text(), w->Cities->CboCity->itemText(0));
     EXPECT_TRUE(w->isEnabled());
     click(w->frame.cmd_Exit);
-    EXPECT_EQ(setting("Ogat_City").toString(), w->CboCity->itemText(0));
+    EXPECT_EQ(setting("Ogat_City").toString(), w->Cities->CboCity->itemText(0));
 }

@@ -6,6 +6,7 @@
 #include "platform/forms/picture.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/xpbutton.h"
+#include "app/settings/settings_occasions.h"
 #include "settings_fixture.h"
 
 #include <QLineEdit>
@@ -38,15 +39,15 @@ protected:
         w->selectPage(2);
         return w;
     }
-    static QStringList entries(const frm_Setting* w) { return settingstest::entriesOf(w->LstMonasebat); }
-    static void pick(frm_Setting* w, const QString& date) { settingstest::pickEntry(w->LstMonasebat, date); }
+    static QStringList entries(const frm_Setting* w) { return settingstest::entriesOf(w->Occasions->LstMonasebat); }
+    static void pick(frm_Setting* w, const QString& date) { settingstest::pickEntry(w->Occasions->LstMonasebat, date); }
     static void search(frm_Setting* w, bool byDate, const QString& text)
     {
-        click(byDate ? w->Opt1 : w->Opt2);
-        w->TFind->setText(text);
-        QTest::keyClick(w->TFind, Qt::Key_Return);
+        click(byDate ? w->Occasions->Opt1 : w->Occasions->Opt2);
+        w->Occasions->TFind->setText(text);
+        QTest::keyClick(w->Occasions->TFind, Qt::Key_Return);
     }
-    static bool canEdit(const frm_Setting* w) { return w->cmd_Edit_M->isEnabled() && w->cmd_Del_M->isEnabled(); }
+    static bool canEdit(const frm_Setting* w) { return w->Occasions->cmd_Edit_M->isEnabled() && w->Occasions->cmd_Del_M->isEnabled(); }
     QString des(const QString& date)
     {
         return folder.phone()->scalar("SELECT group_concat(Des) FROM tbl_Shamsi WHERE Date = ?", {date}).toString();
@@ -62,21 +63,20 @@ TEST_F(OccasionsTest, TheListOpensInStoredOrderWithTheFirstOccasionPicked)
 {
     auto* w = openOccasions();
     EXPECT_EQ(entries(w), (QStringList{"01/13", "01/01", "03/14", "01/12"}));
-    EXPECT_EQ(w->T1->text(), "01/13");
-    EXPECT_EQ(w->T2->toPlainText(), "روز طبيعت");
-    EXPECT_EQ(modMain.Edit_Date, "01/13");
-    EXPECT_TRUE(w->cmd_Add_M->isEnabled());
+    EXPECT_EQ(w->Occasions->T1->text(), "01/13");
+    EXPECT_EQ(w->Occasions->T2->toPlainText(), "روز طبيعت");
+    EXPECT_TRUE(w->Occasions->cmd_Add_M->isEnabled());
     EXPECT_TRUE(canEdit(w));
     pick(w, "03/14");
-    EXPECT_EQ(w->T2->toPlainText(), "رحلت امام");
+    EXPECT_EQ(w->Occasions->T2->toPlainText(), "رحلت امام");
 
     // An empty table: only the add button.
     folder.phone()->execute("DELETE FROM tbl_Shamsi");
     testsupport::unloadAllWindows();
     w = openOccasions();
-    EXPECT_EQ(w->LstMonasebat->count(), 0);
-    EXPECT_EQ(w->T1->text(), tx::EmptyDate);
-    EXPECT_TRUE(w->cmd_Add_M->isEnabled());
+    EXPECT_EQ(w->Occasions->LstMonasebat->count(), 0);
+    EXPECT_EQ(w->Occasions->T1->text(), tx::EmptyDate);
+    EXPECT_TRUE(w->Occasions->cmd_Add_M->isEnabled());
     EXPECT_FALSE(canEdit(w));
 }
 
@@ -91,53 +91,52 @@ TEST_F(OccasionsTest, AddRefusesBadAndTakenDates)
         {"1", tx::BadOccasionDate},     {"01/01", tx::OccasionDateTaken},
     };
     for (const auto& [date, message] : refused) {
-        w->T1->clear();
-        w->T1->setText(QString::fromUtf8(date));
-        w->T2->setPlainText("تازه");
+        w->Occasions->T1->clear();
+        w->Occasions->T1->setText(QString::fromUtf8(date));
+        w->Occasions->T2->setPlainText("تازه");
         script.answerBox(1);
-        click(w->cmd_Add_M);
+        click(w->Occasions->cmd_Add_M);
         EXPECT_EQ(script.shown().last().prompt, message) << date;
         EXPECT_EQ(script.shown().last().title, dialogs::texts::ErrorTitleBlanksBefore);
         EXPECT_EQ(rows(), 4) << date;
-        EXPECT_EQ(w->T2->toPlainText(), "تازه");
+        EXPECT_EQ(w->Occasions->T2->toPlainText(), "تازه");
     }
-    EXPECT_EQ(w->focusWidget(), w->T1);
+    EXPECT_EQ(w->focusWidget(), w->Occasions->T1);
 
     // Added: the list sorted by date, nothing current, the boxes as typed.
-    w->T1->setText("12/30");
-    w->T2->setPlainText("آخر سال\nدو خط");
-    click(w->cmd_Add_M);
+    w->Occasions->T1->setText("12/30");
+    w->Occasions->T2->setPlainText("آخر سال\nدو خط");
+    click(w->Occasions->cmd_Add_M);
     EXPECT_EQ(des("12/30"), "آخر سال\nدو خط");
     EXPECT_EQ(entries(w), (QStringList{"01/01", "01/12", "01/13", "03/14", "12/30"}));
-    EXPECT_EQ(w->LstMonasebat->currentRow(), -1);
+    EXPECT_EQ(w->Occasions->LstMonasebat->currentRow(), -1);
     EXPECT_FALSE(canEdit(w)) << "nothing is current after a refill";
-    EXPECT_EQ(w->T1->text(), "12/30");
+    EXPECT_EQ(w->Occasions->T1->text(), "12/30");
 }
 
 TEST_F(OccasionsTest, EditChangesTheCurrentOccasionOnly)
 {
     auto* w = openOccasions();
     pick(w, "01/12");
-    w->T2->setPlainText("روز جمهوري");
-    click(w->cmd_Edit_M);
+    w->Occasions->T2->setPlainText("روز جمهوري");
+    click(w->Occasions->cmd_Edit_M);
     EXPECT_EQ(des("01/12"), "روز جمهوري") << "its own date kept";
     EXPECT_FALSE(canEdit(w));
 
     pick(w, "01/12");
-    w->T1->setText("01/15");
-    click(w->cmd_Edit_M);
+    w->Occasions->T1->setText("01/15");
+    click(w->Occasions->cmd_Edit_M);
     EXPECT_EQ(des("01/15"), "روز جمهوري") << "moved to a free date";
     EXPECT_EQ(des("01/12"), "");
 
     // Another occasion's date is refused, also after leaving the page and
     // coming back with it typed.
     pick(w, "01/15");
-    w->T1->setText("01/13");
+    w->Occasions->T1->setText("01/13");
     w->selectPage(0);
     w->selectPage(2);
-    EXPECT_EQ(modMain.Edit_Date, "01/13");
     script.answerBox(1);
-    click(w->cmd_Edit_M);
+    click(w->Occasions->cmd_Edit_M);
     EXPECT_EQ(script.shown().last().prompt, tx::OccasionDateTaken);
     EXPECT_EQ(des("01/13"), "روز طبيعت");
     EXPECT_EQ(des("01/15"), "روز جمهوري");
@@ -145,10 +144,10 @@ TEST_F(OccasionsTest, EditChangesTheCurrentOccasionOnly)
 
     // Changed on another PC meanwhile: not overwritten.
     folder.phone()->execute("UPDATE tbl_Shamsi SET Des = 'دیگری' WHERE Date = '01/15'");
-    w->T1->setText("01/15");
-    w->T2->setPlainText("من");
+    w->Occasions->T1->setText("01/15");
+    w->Occasions->T2->setPlainText("من");
     script.answerBox(1);
-    click(w->cmd_Edit_M);
+    click(w->Occasions->cmd_Edit_M);
     EXPECT_EQ(script.shown().last().prompt, tx::OccasionChanged);
     EXPECT_EQ(des("01/15"), "دیگری");
 }
@@ -178,13 +177,13 @@ TEST_F(OccasionsTest, SearchByDateAndByTitle)
     for (const auto& c : cases) {
         search(w, c.byDate, QString::fromUtf8(c.text));
         EXPECT_EQ(entries(w), c.found) << c.text << " got " << entries(w).join(",").toStdString();
-        EXPECT_EQ(w->LFind->text(), c.byDate ? tx::FindByDate : tx::FindByTitle);
+        EXPECT_EQ(w->Occasions->LFind->text(), c.byDate ? tx::FindByDate : tx::FindByTitle);
         EXPECT_FALSE(canEdit(w));
         if (c.found.isEmpty()) {
-            EXPECT_EQ(w->T1->text(), tx::EmptyDate) << c.text;
-            EXPECT_TRUE(w->T2->toPlainText().isEmpty());
+            EXPECT_EQ(w->Occasions->T1->text(), tx::EmptyDate) << c.text;
+            EXPECT_TRUE(w->Occasions->T2->toPlainText().isEmpty());
         } else {
-            EXPECT_EQ(c.found.contains(w->T1->text()), true) << c.text;
+            EXPECT_EQ(c.found.contains(w->Occasions->T1->text()), true) << c.text;
         }
     }
 
@@ -193,12 +192,12 @@ TEST_F(OccasionsTest, SearchByDateAndByTitle)
     pick(w, "03/14");
     EXPECT_TRUE(canEdit(w));
     script.answerBox(dialogs::texts::YesCaption);
-    click(w->cmd_Del_M);
+    click(w->Occasions->cmd_Del_M);
     EXPECT_EQ(script.shown().last().prompt, tx::DeleteQuestion);
     EXPECT_EQ(rows(), 3);
     EXPECT_TRUE(entries(w).isEmpty());
     EXPECT_FALSE(canEdit(w));
-    EXPECT_TRUE(w->cmd_Add_M->isEnabled());
+    EXPECT_TRUE(w->Occasions->cmd_Add_M->isEnabled());
     EXPECT_TRUE(w->isEnabled());
 }
 
@@ -212,7 +211,7 @@ TEST_F(OccasionsTest, TheListSortsByTheDateText)
     EXPECT_EQ(entries(w), (QStringList{"01/01", "01/12", "01/13", "03/14", "1_/05", "__/__"}));
     pick(w, "__/__");
     script.answerBox(dialogs::texts::YesCaption);
-    click(w->cmd_Del_M);
+    click(w->Occasions->cmd_Del_M);
     EXPECT_EQ(rows(), 5);
 }
 
@@ -220,9 +219,9 @@ TEST_F(OccasionsTest, TheMainWindowShowsTodaysOccasionAtItsNextLoad)
 {
     setSetting("Monasebat_View", true);
     auto* w = openOccasions();
-    w->T1->setText("03/15");
-    w->T2->setPlainText("قيام پانزده خرداد");
-    click(w->cmd_Add_M);
+    w->Occasions->T1->setText("03/15");
+    w->Occasions->T2->setPlainText("قيام پانزده خرداد");
+    click(w->Occasions->cmd_Add_M);
     click(w->frame.cmd_Exit);
     auto* main = forms::instance<frm_Main>();
     main->show();

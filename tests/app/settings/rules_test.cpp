@@ -129,6 +129,26 @@ TEST(SettingsRules, OccasionDates)
         EXPECT_FALSE(validOccasionDate(QString::fromUtf8(bad))) << bad;
 }
 
+// Every box of the column page inside its frame and clear of the others,
+// whatever the number of the grid's columns; twelve stand where they always did.
+TEST(SettingsRules, ColumnBoxesFitTheirFrame)
+{
+    constexpr double width = 8820, height = 2700;
+    for (int count : {1, 12, 13, 16, 18}) {
+        QList<QRectF> boxes;
+        for (int i = 0; i < count; ++i)
+            boxes << columnBoxTw(i, count, width, height);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(QRectF(0, 0, width, height).contains(boxes[i])) << count << " boxes: " << i;
+            for (int j = i + 1; j < count; ++j)
+                EXPECT_FALSE(boxes[i].intersects(boxes[j])) << count << " boxes: " << i << " and " << j;
+        }
+    }
+    EXPECT_EQ(columnBoxTw(0, 12, width, height), QRectF(5820, 420, 2760, 300)) << "rightmost, at the top";
+    EXPECT_EQ(columnBoxTw(3, 12, width, height), QRectF(5820, 2040, 2760, 300));
+    EXPECT_EQ(columnBoxTw(11, 12, width, height), QRectF(180, 2040, 2760, 300));
+}
+
 TEST(SettingsRules, PaletteAndMarker)
 {
     EXPECT_EQ(swatches()[0].color, 0x00404040);

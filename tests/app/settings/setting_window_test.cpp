@@ -10,6 +10,7 @@
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/xpbutton.h"
+#include "app/settings/settings_occasions.h"
 #include "settings_fixture.h"
 
 #include <QCheckBox>
@@ -33,7 +34,7 @@ TEST_F(SettingsTest, LoadShowsTheRowOnPageZero)
     EXPECT_FALSE(w->LN->font().bold());
     EXPECT_TRUE(columnBox(w, "Check3")->isChecked());
     EXPECT_FALSE(columnBox(w, "Check5")->isChecked()) << "C_Sex";
-    EXPECT_TRUE(w->Check14->isChecked()) << "Monasebat_View";
+    EXPECT_TRUE(w->Occasions->Check14->isChecked()) << "Monasebat_View";
     EXPECT_FALSE(w->Auto_Lock->isChecked());
     EXPECT_EQ(w->txtTime->text(), "7");
     EXPECT_EQ(w->T10->text(), "سربرگ 'ما' 100%");

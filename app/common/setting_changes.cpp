@@ -1,0 +1,11 @@
+#include "app/common/setting_changes.h"
+
+namespace common {
+
+SettingChanges& settingChanges()
+{
+    static SettingChanges changes;
+    return changes;
+}
+
+} // namespace common
