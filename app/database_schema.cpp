@@ -1,5 +1,7 @@
 #include "app/database_schema.h"
 
+#include "app/common/guard.h"
+#include "app/modMain.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
 
@@ -85,6 +87,23 @@ void addMissingColumns(plat::data::Database& db, File file)
                 }))
                 throw;
         }
+    }
+}
+
+void upgradeFilesInUse(QWidget* owner)
+{
+    std::vector<std::pair<QString, File>> files{{modMain.Con_Setting, File::Settings},
+                                                {modMain.Con_Local_Phone, File::Contacts}};
+    if (modMain.Con_Phone != modMain.Con_Local_Phone)
+        files.emplace_back(modMain.Con_Phone, File::Contacts);
+    for (const auto& [connection, file] : files) {
+        std::shared_ptr<plat::data::Database> db;
+        try {
+            db = plat::data::Database::open(connection);
+        } catch (const plat::data::DbError&) {
+            continue; // a file that cannot be opened is told by the step that needs it
+        }
+        common::guard(owner, [&] { addMissingColumns(*db, file); }, NotUpgraded);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+class QWidget;
+
 namespace schema {
 
 enum class File { Contacts, Settings };
@@ -22,8 +24,8 @@ const std::map<QString, std::vector<plat::data::Column>>& tables(File file);
 
 // A column that the program added to one of its tables after files had been
 // made without it: a file of an older version lacks it, is still the
-// program's own, and gets it from addMissingColumns() when the program first
-// needs it. Added columns come last in their table.
+// program's own, and gets it from upgradeFilesInUse() when the program opens
+// it. Added columns come last in their table.
 struct AddedColumn {
     QString table;
     QString column;
@@ -39,6 +41,18 @@ std::vector<std::vector<plat::data::Column>> acceptedColumns(File file, const QS
 // Adds the added columns that the file lacks. Throws plat::data::DbError when
 // the file cannot be changed.
 void addMissingColumns(plat::data::Database& db, File file);
+
+// A file of the program that could not take the columns of this version.
+inline const QString NotUpgraded =
+    QStringLiteral(".پايگاه داده براي اين نسخه برنامه به روز نشد ؛ برخي اطلاعات در آن ثبت نمي شود");
+
+// Brings the files the program uses (the settings file, the local contacts
+// file and the contacts file in use, local or shared) up to the columns of
+// this version; the program does so when it opens them, at the start and
+// after a restore. A file that cannot take them is told in an error box over
+// `owner` (NotUpgraded) and used as it is: a write that names a column it
+// lacks then fails in its window's guard.
+void upgradeFilesInUse(QWidget* owner);
 
 // True when the file's schema makes a table of that name (names match
 // without regard to case, as in the engine).

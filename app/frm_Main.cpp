@@ -390,20 +390,20 @@ void frm_Main::colourWeek(int p, qint64 theme)
     }
 }
 
-const QList<common::Gate>& frm_Main::RightsTable()
+QList<common::Gate> frm_Main::RightsTable() const
 {
     using common::Right;
-    static const QList<common::Gate> table = {
-        {QStringLiteral("cmd_Add"), {Right::C_Add}},
-        {QStringLiteral("cmd_Contact"), {Right::P_Detail}},
-        {QStringLiteral("TFind"), {Right::P_Detail}},
-        {QStringLiteral("cmd_Export"), {Right::P_Export}},
-        {QStringLiteral("cmd_Fax"), {Right::F_Send, Right::F_Recive, Right::F_View}},
-        {QStringLiteral("cmd_Setting"), {Right::S_Window}},
-        {QStringLiteral("cmd_Reminder"), {Right::R_Add}},
-        {QStringLiteral("cmd_Message"), {Right::M_Window}},
-        {QStringLiteral("cmd_Tools"), {Right::P_Tools}},
-        {QStringLiteral("cmd_Need"), {Right::P_Need}},
+    const QList<common::Gate> table = {
+        {cmd_Add, {Right::C_Add}},
+        {cmd_Contact, {Right::P_Detail}},
+        {TFind, {Right::P_Detail}},
+        {cmd_Export, {Right::P_Export}},
+        {cmd_Fax, {Right::F_Send, Right::F_Recive, Right::F_View}},
+        {cmd_Setting, {Right::S_Window}},
+        {cmd_Reminder, {Right::R_Add}},
+        {cmd_Message, {Right::M_Window}},
+        {cmd_Tools, {Right::P_Tools}},
+        {cmd_Need, {Right::P_Need}},
     };
     return table;
 }
@@ -420,7 +420,7 @@ void frm_Main::onLoad()
     openData();
     selectCity();
     // The theme comes before the week strip, which marks today with it.
-    theme_ = common::themeColor();
+    theme_ = common::themeColor(this);
     forms::paintTheme(this, theme_);
     applyToday(plat::today());
     placeOnDesktop();
@@ -431,7 +431,6 @@ void frm_Main::onLoad()
     computePrayerTimes();
     Lock->configure(settingRow());
 
-    modMain.Contacts_Open = false;
     STab->setCurrentPage(0);
     txtPass->setFocus();
 }
@@ -467,18 +466,26 @@ void frm_Main::placeOnDesktop()
 
 void frm_Main::onActivate()
 {
-    followToday();
     // The logged-in user's rights, withdrawn ones too (also on another PC).
     applyUserRights();
+    followToday();
 }
 
+// The logged-in user's rights on the toolbar; none while they cannot be read.
 void frm_Main::applyUserRights()
 {
     if (STab->currentPage() == 0)
         return;
-    common::selectLoggedInUser(Users);
-    Users->refresh();
-    common::applyGates(this, RightsTable(), common::rightsOf(*Users->recordset()));
+    common::UserRights rights;
+    try {
+        common::selectLoggedInUser(Users);
+        Users->refresh();
+        rights = common::rightsOf(*Users->recordset());
+    } catch (...) {
+        common::applyGates(RightsTable(), {});
+        throw;
+    }
+    common::applyGates(RightsTable(), rights);
 }
 
 void frm_Main::settingsChanged(common::Changes what)
@@ -609,13 +616,8 @@ void frm_Main::pickFirstUser()
 
 void frm_Main::pickerChanged()
 {
-    if (const auto b = DCombo->selectedItem()) {
-        try {
-            Users->recordset()->setBookmark(*b);
-        } catch (const std::exception&) {
-            // a bookmark of an older reading: the list is rebuilt with the rows
-        }
-    }
+    if (const auto b = DCombo->selectedItem())
+        common::guard(this, [&] { Users->recordset()->setBookmark(*b); });
 }
 
 // ---- Login and lock -----------------------------------------------------------------
@@ -642,7 +644,7 @@ void frm_Main::login()
     cmd_Lock->show();
     txtPass->clear();
     STab->setCurrentPage(2);
-    common::applyGates(this, RightsTable(), userRights());
+    common::applyGates(RightsTable(), userRights());
     Poll->start();
     if (settingRow().get(common::setting::Auto_Lock))
         Lock->TLock->setEnabled(true);
@@ -674,7 +676,6 @@ void frm_Main::lockProgram()
         Users->refresh();
         pickFirstUser();
     });
-    modMain.Contacts_Open = false;
 }
 
 void frm_Main::reopenAfterRestore()
@@ -697,7 +698,7 @@ void frm_Main::reopenAfterRestore()
     common::guard(this, [this] {
         openData();
         selectCity();
-        theme_ = common::themeColor();
+        theme_ = common::themeColor(this);
         forms::paintTheme(this, theme_);
         applyToday(plat::today());
         showOccasionPanel();
@@ -766,11 +767,9 @@ void frm_Main::restoreWindows()
         show();
     });
     common::logged(this, "showing the contact list", [this] {
-        if (modMain.Contacts_Open) {
+        // The list comes back when it is open (its close and the lock unload it).
+        if (forms::loaded<frm_Contacts>())
             frm_Contacts::showBeside(geometryTw().x());
-        } else if (Form* contacts = forms::loaded<frm_Contacts>()) {
-            contacts->hide();
-        }
     });
 }
 

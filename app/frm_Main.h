@@ -154,7 +154,7 @@ public:
     void paintWeekStrip(qint64 theme);
 
     // The toolbar's rights: each control and the rights of which one must be true.
-    static const QList<common::Gate>& RightsTable();
+    QList<common::Gate> RightsTable() const;
 
     // Handlers that are not a control's own signal.
     void lockProgram();       // cmd_Lock, and the automatic lock

@@ -3,6 +3,7 @@
 #include "app/common/guard.h"
 #include "app/common/settings_row.h"
 #include "app/contacts/contact_index.h"
+#include "app/database_schema.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "app/single_instance.h"
@@ -188,14 +189,16 @@ void frm_Splash::chooseContactsDatabase()
         setEnabled(true);
         useLocalContacts();
     }
-    buildSearchIndex();
+    prepareFiles();
 }
 
-void frm_Splash::buildSearchIndex()
+void frm_Splash::prepareFiles()
 {
-    // A file without the search index gets it now, once, while the steps wait.
+    // While the steps wait: the files chosen get the columns of this version,
+    // and a file without the search index gets it now, once.
     const bool running = Timer1->isEnabled();
     Timer1->setEnabled(false);
+    schema::upgradeFilesInUse(this);
     contacts::buildSearchIndexShowing(modMain.Con_Phone, PBIndex, Label1);
     Timer1->setEnabled(running);
 }

@@ -44,7 +44,7 @@ private:
     void removeLeftoverJournals();
     bool openSetting();
     void chooseContactsDatabase();
-    void buildSearchIndex();
+    void prepareFiles(); // the columns of this version and the search index, while the steps wait
     void handOver();
     void useLocalContacts();
     void showNoNetworkDatabase(QWidget* owner);

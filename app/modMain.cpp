@@ -23,9 +23,6 @@ void CountIdle()
 
 void ClearHandOverOnLogin()
 {
-    modMain.Last_Contact_ID.clear();
-    modMain.Sel_ID.clear();
-    modMain.Msg_Side.clear();
     modMain.Msg_Folder.clear();
     modMain.View_Msg_ID.clear();
     modMain.Edit_Rem_ID.clear();

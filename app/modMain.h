@@ -1,10 +1,10 @@
 #pragma once
 // The process-wide state of the program: one object, modMain, that every window
 // reads and writes. A window opens another only through that window's own opener
-// (a static function in its header, such as frm_Edit::openFor(id)), which sets
-// the hand-over fields below and shows it; the window opened reads them when it
-// loads or activates, and tells what comes back by signal. No window reads or
-// writes another window's controls.
+// (a static function in its header, such as frm_Edit::openFor(id)), which takes
+// the window unloaded, sets its members (or the hand-over fields left below) and
+// shows it; the window opened reads them when it loads or activates, and tells
+// what comes back by signal. No window reads or writes another window's controls.
 #include <QString>
 #include <QtGlobal>
 
@@ -25,33 +25,23 @@ struct ModMain {
     qint16 Idle_Count = 0;    // seconds since the last user action
 
     // Hand-over values between windows. The openers set what the window they
-    // open reads (Sel_ID, Detail_ID, Edit_Rem_ID, Draft_Msg_ID, Report_Title ...);
-    // the reminder engine sets Fire_Rem_ID for the pop-up it opens; the contact
-    // editors leave the saved contact in Last_Contact_ID for the list; the
-    // message centre keeps the side and folder it shows in Msg_Side and Msg_Folder.
-    QString Sel_ID;
+    // open reads (Detail_ID, Edit_Rem_ID, Draft_Msg_ID, Report_Title ...); the
+    // reminder engine sets Fire_Rem_ID for the pop-up it opens; the message
+    // centre keeps the folder it shows in Msg_Folder.
     QString Detail_ID;
-    bool Add_From_List = false;
-    QString Last_Contact_ID;
-    bool Contacts_Open = false;
     QString Edit_Rem_ID;
     QString Fire_Rem_ID;
     QString Pause_Rem_ID;
     bool Pause_Done = false;
     QString Msg_ID;
-    QString Msg_Side;
     QString Msg_Folder;
     QString View_Msg_ID;
     QString Draft_Msg_ID;
     QString View_Fax_ID;
     QString Report_Title;
-    bool Report_From_Msg = false;
 
     // The prayer-time announcement the main window hands to its pop-up.
     QString Azan_Event;
-
-    // A stored fax text the fax log hands to the fax editor.
-    QString Fax_Text;
 };
 
 extern ModMain modMain;

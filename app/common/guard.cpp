@@ -41,6 +41,20 @@ void logFailure(const QObject* owner, const char* what, std::exception_ptr failu
     qWarning("%s: %s: %s", qPrintable(nameOf(owner)), what, qPrintable(why));
 }
 
+namespace {
+
+// A window's activation that fails when the user comes back to it is told as
+// every other failure of its commands is.
+const bool activationGuarded = [] {
+    plat::forms::setActivateFailureHandler([](plat::forms::Form* window, std::exception_ptr failure) {
+        plat::forms::KeepAlive keep(window);
+        showFailure(window, failure, DataFailure);
+    });
+    return true;
+}();
+
+} // namespace
+
 void showFailure(QWidget* owner, std::exception_ptr failure, const FailureText& text)
 {
     bool changed = false;

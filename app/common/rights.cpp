@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QtDebug>
 
+#include <stdexcept>
+
 namespace common {
 
 namespace {
@@ -72,18 +74,16 @@ UserRights readUserRights()
     return rightsOf(row);
 }
 
-void applyGates(QWidget* window, const QList<Gate>& gates, const UserRights& rights)
+void applyGates(const QList<Gate>& gates, const UserRights& rights)
 {
+    for (const Gate& g : gates)
+        if (!g.control)
+            throw std::logic_error("a rights gate has no control");
     for (const Gate& g : gates) {
-        auto* w = window->findChild<QWidget*>(g.control);
-        if (!w) {
-            qWarning("%s: no control %s to enable by rights", qPrintable(window->objectName()), qPrintable(g.control));
-            continue;
-        }
         bool allowed = false;
         for (Right r : g.anyOf)
             allowed = allowed || rights.has(r);
-        w->setEnabled(allowed);
+        g.control->setEnabled(allowed);
     }
 }
 

@@ -9,8 +9,8 @@
 //   cmd_Fax->setEnabled(rights.any({Right::F_Send, Right::F_Recive, Right::F_View}));
 //
 //   // A window that enables whole controls by rights declares them once:
-//   static const QList<common::Gate> gates = {{"cmd_Add", {Right::C_Add}}, {"fram_User", {Right::P_User}}};
-//   common::applyGates(this, gates, rights);          // on every activation
+//   const QList<common::Gate> gates = {{cmd_Add, {Right::C_Add}}, {fram_User, {Right::P_User}}};
+//   common::applyGates(gates, rights);                // on every activation
 //
 //   // A window that keeps the user's row in a data control of its own:
 //   common::selectLoggedInUser(Users);  Users->refresh();
@@ -118,15 +118,15 @@ void selectLoggedInUser(plat::data::DataControl* users);
 // contacts database cannot be read.
 UserRights readUserRights();
 
-// A control that rights enable: its name in the window and the rights of
-// which one suffices.
+// A control that rights enable, and the rights of which one suffices.
 struct Gate {
-    QString control;
+    QWidget* control = nullptr;
     QList<Right> anyOf;
 };
 
-// Enables each gated control of the window when the user has one of its
-// rights, and disables it otherwise.
-void applyGates(QWidget* window, const QList<Gate>& gates, const UserRights& rights);
+// Enables each gated control when the user has one of its rights, and
+// disables it otherwise. Throws std::logic_error, before it changes anything,
+// when a gate has no control (one not built yet).
+void applyGates(const QList<Gate>& gates, const UserRights& rights);
 
 } // namespace common

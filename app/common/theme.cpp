@@ -1,26 +1,21 @@
 #include "app/common/theme.h"
 
+#include "app/common/guard.h"
 #include "app/common/settings_row.h"
-#include "platform/data/db_error.h"
 #include "platform/forms/theme.h"
-
-#include <QtDebug>
 
 namespace common {
 
-qint64 themeColor()
+qint64 themeColor(QWidget* owner)
 {
-    try {
-        return SettingRow::read().get(setting::Color_Theme);
-    } catch (const plat::data::DbError& e) {
-        qWarning("reading the colour theme: %s", qPrintable(e.message()));
-    }
-    return setting::Color_Theme.byDefault;
+    qint64 k = setting::Color_Theme.byDefault;
+    guard(owner, [&] { k = SettingRow::read().get(setting::Color_Theme); });
+    return k;
 }
 
 void paintTheme(plat::forms::Form* window)
 {
-    plat::forms::paintTheme(window, themeColor());
+    plat::forms::paintTheme(window, themeColor(window));
 }
 
 } // namespace common

@@ -28,8 +28,12 @@ frm_Add::frm_Add() : ContactEditor(QStringLiteral("frm_Add"), texts::AddCaption,
 
 frm_Add* frm_Add::open(bool forList)
 {
-    modMain.Add_From_List = forList;
-    return forms::open<frm_Add>();
+    forms::Form* f = forms::unloaded<frm_Add>();
+    auto* add = dynamic_cast<frm_Add*>(f);
+    if (add)
+        add->forList = forList;
+    f->show();
+    return add;
 }
 
 void frm_Add::onLoad()
@@ -65,10 +69,8 @@ bool frm_Add::saveRow()
     data::Recordset* rs = Contact->recordset();
     if (!writeRow(7, [rs] { rs->update(); }))
         return false;
-    if (modMain.Add_From_List) {
-        modMain.Last_Contact_ID = rs->value(QStringLiteral("ID")).toString();
-        emit contactAdded(modMain.Last_Contact_ID);
-    }
+    if (forList)
+        emit contactAdded(rs->value(QStringLiteral("ID")).toString());
     return true;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The new-contact editor: takes one new contact, or several in a row ("ذخيره و
 // جديد"), and writes each as a new row of tbl_Contacts. Opened modeless from the
-// main window (Add_From_List false) or from the contact list (true); a save for
-// the list hands the new contact's ID back in Last_Contact_ID and tells the list
-// (contactAdded), which reads itself again.
+// main window or from the contact list; a save for the list tells the list the
+// new contact's ID (contactAdded), which reads itself again and moves to it.
 #include "app/contacts/contact_editor.h"
 
 class frm_Add : public contacts::ContactEditor {
@@ -12,12 +11,17 @@ class frm_Add : public contacts::ContactEditor {
 public:
     frm_Add();
 
-    // Shows the editor modeless, for the contact list or not (Add_From_List);
-    // the editor itself when it is one (not a stand-in).
+    // Shows the editor modeless, for the contact list or not; opened while it
+    // is open, it keeps what was typed and the choice made last counts at the
+    // next save. The editor itself when it is one (not a stand-in).
     static frm_Add* open(bool forList);
 
+    // Opened from the contact list: each save tells it (contactAdded). Set by
+    // the opener; read at each save.
+    bool forList = false;
+
 signals:
-    // A contact was saved for the contact list; its ID is in Last_Contact_ID too.
+    // A contact was saved for the contact list.
     void contactAdded(const QString& id);
 
 protected:

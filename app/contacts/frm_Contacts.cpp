@@ -2,6 +2,7 @@
 
 #include "app/common/settings_row.h"
 #include "app/common/theme.h"
+#include "app/contacts/contact_changes.h"
 #include "app/contacts/contact_columns.h"
 #include "app/contacts/contact_common.h"
 #include "app/contacts/contact_index.h"
@@ -89,6 +90,7 @@ frm_Contacts::frm_Contacts() : Form(QStringLiteral("frm_Contacts"))
     Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
     connect(Contact->recordset(), &data::Recordset::rowsFetched, this, &frm_Contacts::rowsArrived);
     connect(Contact->recordset(), &data::Recordset::fetchFinished, this, &frm_Contacts::rowsArrived);
+    connect(&contactChanges(), &ContactChanges::saved, this, &frm_Contacts::contactSaved);
 
     buildSearch();
     buildCommands();
@@ -217,16 +219,22 @@ void frm_Contacts::onLoad()
 
 void frm_Contacts::openBeside(std::optional<double> leftTw)
 {
-    modMain.Last_Contact_ID.clear();
-    modMain.Contacts_Open = true;
+    if (auto* list = dynamic_cast<frm_Contacts*>(forms::unloaded<frm_Contacts>()))
+        list->savedId_.clear();
     showBeside(leftTw);
 }
 
 void frm_Contacts::showBeside(std::optional<double> leftTw)
 {
-    besideLeftTw_ = leftTw;
-    const auto forget = qScopeGuard([] { besideLeftTw_.reset(); });
-    forms::show<frm_Contacts>();
+    forms::Form* f = forms::unloaded<frm_Contacts>();
+    QPointer<frm_Contacts> list = dynamic_cast<frm_Contacts*>(f);
+    if (list)
+        list->besideLeftTw_ = leftTw;
+    const auto forget = qScopeGuard([list] {
+        if (list)
+            list->besideLeftTw_.reset();
+    });
+    f->show();
 }
 
 void frm_Contacts::placeBeside(std::optional<double> leftTw)
@@ -244,6 +252,7 @@ void frm_Contacts::placeBeside(std::optional<double> leftTw)
 
 void frm_Contacts::readRights()
 {
+    rights_ = {}; // none while they cannot be read
     rights_ = common::readUserRights();
 }
 
@@ -258,9 +267,8 @@ void frm_Contacts::onActivate()
                 DataGrid->setColumnVisible(i, true);
             DataGrid->setColumnWidthTwips(i, set.get(columns[size_t(i)].width));
         }
-        if (!modMain.Last_Contact_ID.isEmpty()) {
-            const QString id = modMain.Last_Contact_ID;
-            modMain.Last_Contact_ID.clear();
+        if (!savedId_.isEmpty()) {
+            const QString id = std::exchange(savedId_, QString());
             // Read again with the current query, in the chosen order, and move to
             // the contact saved meanwhile (none when the query leaves it out).
             ResetIdle();
@@ -460,14 +468,21 @@ void frm_Contacts::cmd_Add_Click()
 
 // The contact is stored; a list that cannot be read now is read again when it
 // is next activated.
-void frm_Contacts::contactAdded()
+void frm_Contacts::contactAdded(const QString& id)
 {
+    savedId_ = id;
     common::logged(this, "reading the list again", [this] {
         Contact->refresh();
         keepACurrentRow();
     });
     Apply_Command_Rule();
     showCount();
+}
+
+// An editor saved a contact: the next activation reads the list again and moves to it.
+void frm_Contacts::contactSaved(const QString& id)
+{
+    savedId_ = id;
 }
 
 void frm_Contacts::cmd_Edit_Click()
@@ -605,7 +620,6 @@ void frm_Contacts::cmd_Exit_Click()
     saveSettingsCopy();
     if (isUnloaded())
         return;
-    modMain.Contacts_Open = false;
     unload();
 }
 

@@ -34,7 +34,7 @@ class frm_Contacts : public plat::forms::Form {
 public:
     frm_Contacts();
 
-    // Shows the list (Contacts_Open; Last_Contact_ID emptied). A list that loads
+    // Shows the list, forgetting a contact saved before. A list that loads
     // now stands beside the window whose left edge is at `leftTw` (twips on the
     // screen); without one it stands beside the desktop's right edge.
     static void openBeside(std::optional<double> leftTw);
@@ -137,10 +137,12 @@ private:
     // The current row's ID as text; empty when there is no current row.
     QString currentId() const;
     void placeBeside(std::optional<double> leftTw);
-    void contactAdded();
+    void contactAdded(const QString& id);
+    void contactSaved(const QString& id);
     void saveSettingsCopy();
 
     common::UserRights rights_; // the logged-in user's, read at activation and after searches
     bool scanning_ = false;     // the list's keys come from a read of the whole table
-    static inline std::optional<double> besideLeftTw_; // where the next load places the list
+    std::optional<double> besideLeftTw_; // where the load places the list (its opener's)
+    QString savedId_;                    // a contact saved meanwhile: the next activation moves to it
 };

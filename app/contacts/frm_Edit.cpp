@@ -1,6 +1,7 @@
 #include "app/contacts/frm_Edit.h"
 
 #include "app/common/theme.h"
+#include "app/contacts/contact_changes.h"
 #include "app/contacts/contact_common.h"
 #include "app/contacts/contact_pictures.h"
 #include "app/contacts/contact_texts.h"
@@ -47,17 +48,17 @@ void frm_Edit::openFor(const QString& contactId)
 {
     if (contactId.isEmpty())
         return;
-    modMain.Sel_ID = contactId;
-    modMain.Add_From_List = true;
-    modMain.Last_Contact_ID.clear();
-    forms::show<frm_Edit>(forms::ShowMode::Modal);
+    forms::Form* f = forms::unloaded<frm_Edit>();
+    if (auto* edit = dynamic_cast<frm_Edit*>(f))
+        edit->contactId = contactId;
+    f->showModal();
 }
 
 void frm_Edit::onLoad()
 {
     quiet_ = true;
     bool ok = false;
-    const qlonglong id = modMain.Sel_ID.trimmed().toLongLong(&ok);
+    const qlonglong id = contactId.trimmed().toLongLong(&ok);
     openSources(QStringLiteral("SELECT * FROM tbl_Contacts WHERE ID = ?"), {ok ? id : qlonglong(-1)});
     data::Recordset* rs = Contact->recordset();
     missing_ = !rs->hasCurrentRow();
@@ -143,7 +144,7 @@ void frm_Edit::save()
         return;
     if (!writeRow(6, [rs] { rs->updateBatch(); }))
         return;
-    modMain.Last_Contact_ID = rs->value(QStringLiteral("ID")).toString();
+    emit contactChanges().saved(rs->value(QStringLiteral("ID")).toString());
     unload();
 }
 

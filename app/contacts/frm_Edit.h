@@ -1,8 +1,8 @@
 #pragma once
-// The editor of an existing contact: the contact editor on the row whose ID is
-// Sel_ID, shown modally by the contact list and the contact card (openFor). Its
-// save writes the row and leaves its ID in Last_Contact_ID; "فرم جديد" only
-// blanks the boxes of the same row. When the row is gone, the editor says so and
+// The editor of an existing contact: the contact editor on the row its opener
+// names, shown modally by the contact list and the contact card (openFor). Its
+// save writes the row and tells the contact list (contactChanges()); "فرم جديد"
+// only blanks the boxes of the same row. When the row is gone, the editor says so and
 // closes.
 #include "app/contacts/contact_editor.h"
 
@@ -13,8 +13,10 @@ public:
     frm_Edit();
 
     // Edits the contact with that ID, shown modally; an empty ID opens nothing.
-    // Sets Sel_ID and Add_From_List and empties Last_Contact_ID.
     static void openFor(const QString& contactId);
+
+    // The row to edit (its ID as text), set by the opener before the load.
+    QString contactId;
 
     plat::forms::Image* Female1 = nullptr;
     plat::forms::Image* Male1 = nullptr;
@@ -30,5 +32,5 @@ protected:
 
 private:
     void showStoredPortrait();
-    bool missing_ = false; // no row has the ID of Sel_ID
+    bool missing_ = false; // no row has that ID
 };

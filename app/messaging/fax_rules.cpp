@@ -1,10 +1,8 @@
 #include "app/messaging/fax_rules.h"
 
-#include "app/database_schema.h"
 #include "app/mdDate.h"
 #include "app/messaging/fax_texts.h"
 #include "platform/core/persian_text.h"
-#include "platform/data/database.h"
 #include "platform/fax/fax.h"
 #include "platform/rtf/page.h"
 
@@ -95,15 +93,6 @@ Picture readPicture(const QString& path)
     p.shown = fitted(natural, QSizeF(pageWidthPixels(), pageHeightPixels()));
     p.image = std::move(image);
     return p;
-}
-
-void addLogMark(const QString& connection)
-{
-    try {
-        schema::addMissingColumns(*plat::data::Database::open(connection), schema::File::Contacts);
-    } catch (const std::exception& e) {
-        qWarning("fax: the log cannot take its mark of handed faxes: %s", e.what());
-    }
 }
 
 QString handOverMark(const QVariant& sent)

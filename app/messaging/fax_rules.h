@@ -58,11 +58,6 @@ Picture readPicture(const QString& path);
 double pageWidthPixels();
 double pageHeightPixels();
 
-// Gives the log of the contacts file `connection` the column of the mark
-// when it lacks it (a file of an older version). A file that cannot take it
-// is said in the program's log and keeps its faxes unmarked.
-void addLogMark(const QString& connection);
-
 // The log's mark of a fax from its F_Sent: handed to the fax service (1),
 // not handed (0), or nothing (null: a row of an older file).
 QString handOverMark(const QVariant& sent);

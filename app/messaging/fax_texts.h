@@ -43,6 +43,9 @@ inline const QString PictureFilter = QStringLiteral(
 inline const QString NotAPicture = QStringLiteral(".فايل انتخاب شده تصوير نمي باشد");
 inline const QString PictureUnreadable = QStringLiteral(".تصوير انتخاب شده خوانده نشد ؛ ممکن است بسيار بزرگ يا معيوب باشد");
 inline const QString NotLogged = QStringLiteral(".فکس در فهرست فکس هاي ارسالي ثبت نشد");
+// The fax went, but its mark in the log could not be written.
+inline const QString NotMarked =
+    QStringLiteral(".فکس به سرويس فکس سپرده شد ، اما در فهرست فکس هاي ارسالي ارسال شده علامت نخورد");
 inline const QString BodyNotSaved = QStringLiteral(".فکس ارسال نشد : متن فکس در فايل ذخيره نشد");
 inline const QString PageNotMade = QStringLiteral(".فکس ارسال نشد : صفحه فکس ساخته نشد");
 inline const QString NoService = QStringLiteral(".فکس ارسال نشد : سرويس فکس در دسترس نمي باشد");

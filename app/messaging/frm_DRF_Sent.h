@@ -17,9 +17,6 @@ public:
 
     plat::data::DataControl* Sent = nullptr; // the draft row
 
-    // The draft the window holds.
-    QString draftId() const { return draftId_; }
-
 protected:
     void onLoad() override;
     void onActivate() override;

@@ -217,7 +217,6 @@ QString frm_Fax::pagePath()
 
 void frm_Fax::onLoad()
 {
-    faxes::addLogMark(modMain.Con_Phone);
     Fax->setConnectionString(modMain.Con_Phone);
     Fax->setRecordSource(QString::fromLatin1(faxes::AppendStatement));
     Fax->refresh();
@@ -396,14 +395,13 @@ std::optional<qint64> frm_Fax::logFax(const QString& number)
 
 void frm_Fax::markHanded(qint64 id)
 {
-    // A log without the mark's column (an older file that could not take it)
-    // keeps the fax unmarked.
-    try {
+    // The fax went: a mark that cannot be written (a locked file, or an older
+    // one that could not take the mark's column) is told, so that the log's
+    // "not handed over" is not taken for the truth.
+    common::guard(this, [&] {
         data::Database::open(modMain.Con_Phone)
             ->execute(QStringLiteral("UPDATE tbl_Fax SET F_Sent = 1 WHERE ID = ?"), {id});
-    } catch (const data::DbError& e) {
-        qWarning("fax: the log row %lld is not marked as handed over: %s", id, qPrintable(e.message()));
-    }
+    }, texts::NotMarked);
 }
 
 void frm_Fax::cmd_Send_Click()

@@ -59,7 +59,6 @@ frm_Fax_List::frm_Fax_List() : Form(QStringLiteral("frm_Fax_List"))
 
 void frm_Fax_List::onLoad()
 {
-    faxes::addLogMark(modMain.Con_Phone);
     Fax->setConnectionString(modMain.Con_Phone);
     Fax->setRecordSource(QString::fromLatin1(faxes::LogStatement));
     Fax->refresh();
@@ -148,8 +147,7 @@ void frm_Fax_List::cmd_Send_Click()
     const data::Recordset* rs = Fax->recordset();
     if (!rs->isOpen() || !rs->hasCurrentRow())
         return;
-    modMain.Fax_Text = rs->value(QStringLiteral("F_Matn")).toString();
-    emit resendChosen(modMain.Fax_Text);
+    emit resendChosen(rs->value(QStringLiteral("F_Matn")).toString());
 }
 
 frm_Fax_List* frm_Fax_List::open()

@@ -35,7 +35,7 @@ public:
     plat::data::DataControl* Fax = nullptr;
 
 signals:
-    // The resend button: the current row's text (also in Fax_Text). The editor
+    // The resend button: the current row's text. The editor
     // that opened the log takes it and closes the log.
     void resendChosen(const QString& text);
 

@@ -39,10 +39,6 @@ constexpr double GridWidthTw = WidthTw - 300;
 const QString kInbox = QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE ID1 = ?");
 const QString kSentFolder = QStringLiteral("SELECT * FROM tbl_Message_Sent WHERE Draft = ? AND ID1 = ?");
 
-// The other party's column: what Msg_Side names.
-const QString kSender = QStringLiteral("Frestande");
-const QString kRecipient = QStringLiteral("Girande");
-
 // The ID of the list's current row, if it has one.
 std::optional<qint64> currentId(const data::DataControl* list)
 {
@@ -107,11 +103,11 @@ void frm_Message::buildGrids()
     DataGrid1->setDataSource(Sent);
     DataGrid1->hide();
 
-    connect(DataGrid, &data::DataGrid::RowColChange, this, [] {
+    connect(DataGrid, &data::DataGrid::RowColChange, this, [this] {
         ResetIdle();
-        modMain.Msg_Side = kSender;
+        side_ = messaging::Side::Received;
     });
-    connect(DataGrid1, &data::DataGrid::RowColChange, this, [] { modMain.Msg_Side = kRecipient; });
+    connect(DataGrid1, &data::DataGrid::RowColChange, this, [this] { side_ = messaging::Side::Sent; });
 }
 
 void frm_Message::buildButtons()
@@ -149,7 +145,7 @@ void frm_Message::onLoad()
     common::paintTheme(this);
     folder_ = Folder::Inbox;
     modMain.Msg_Folder = messaging::folderName(folder_);
-    modMain.Msg_Side = kSender;
+    side_ = messaging::Side::Received;
     Picture2->select(0);
 }
 
@@ -202,7 +198,7 @@ void frm_Message::showFolder(Folder folder)
     Picture2->select(int(folder));
     folder_ = folder;
     modMain.Msg_Folder = messaging::folderName(folder);
-    modMain.Msg_Side = folder == Folder::Inbox ? kSender : kRecipient;
+    side_ = folder == Folder::Inbox ? messaging::Side::Received : messaging::Side::Sent;
     DataGrid->setVisible(folder == Folder::Inbox);
     DataGrid1->setVisible(folder != Folder::Inbox);
     common::guard(this, [this] { readFolder(); });
@@ -237,10 +233,10 @@ void frm_Message::cmd_Sent_Click()
 void frm_Message::cmd_View_Click()
 {
     ResetIdle();
-    const auto id = currentId(modMain.Msg_Side == kSender ? Receive : Sent);
+    const auto id = currentId(side_ == messaging::Side::Received ? Receive : Sent);
     if (!id)
         return;
-    common::guard(this, [&] { frm_View_Msg::openFor(QString::number(*id)); });
+    common::guard(this, [&] { frm_View_Msg::openFor(QString::number(*id), side_); });
 }
 
 void frm_Message::cmd_Del_Click()
@@ -264,12 +260,11 @@ void frm_Message::cmd_Del_Click()
 void frm_Message::cmd_Print_Click()
 {
     ResetIdle();
-    const bool received = modMain.Msg_Side == kSender;
-    if (!common::guard(this, [&] {
-            if (received)
-                frm_I_Report::openForList(*Receive);
-            else
-                frm_S_Report::openForList(*Sent);
-        }))
-        modMain.Report_From_Msg = false; // no report window took the list
+    const bool received = side_ == messaging::Side::Received;
+    common::guard(this, [&] {
+        if (received)
+            frm_I_Report::openForList(*Receive);
+        else
+            frm_S_Report::openForList(*Sent);
+    });
 }

@@ -9,6 +9,7 @@
 // the message report windows.
 #include "app/common/rights.h"
 #include "app/messaging/message_rules.h"
+#include "app/messaging/message_store.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -77,5 +78,8 @@ private:
     plat::data::DataControl* shownList() const;
 
     messaging::Folder folder_ = messaging::Folder::Inbox;
+    // The list the view and print commands take: the one whose row moved last,
+    // else the folder's.
+    messaging::Side side_ = messaging::Side::Received;
     common::UserRights rights_; // read at each activation
 };

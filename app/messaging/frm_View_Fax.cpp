@@ -20,17 +20,10 @@ namespace texts = faxes::texts;
 
 RURAR_REGISTER_FORM(frm_View_Fax);
 
-frm_View_Fax::frm_View_Fax() : Form(QStringLiteral("frm_View_Fax"))
+frm_View_Fax::frm_View_Fax() : RecordViewer(QStringLiteral("frm_View_Fax"), texts::ViewCaption, 7320, 6420)
 {
-    setSizeTw(7320, 6420);
     setShowInTaskbar(true);
     setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
-    setWindowTitle(texts::ViewCaption);
-    frame = forms::buildFrame(this, texts::ViewCaption);
-    connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, [this] {
-        ResetIdle();
-        unload();
-    });
     Fax = forms::named(new data::DataControl(this), QStringLiteral("Fax"));
 
     Label1 = forms::caption(this, QStringLiteral("Label1"), texts::LblViewName, {6000, 600, 1140, 315});
@@ -51,11 +44,7 @@ frm_View_Fax::frm_View_Fax() : Form(QStringLiteral("frm_View_Fax"))
     data::bind(T2, Fax, QStringLiteral("Fax_No"));
     data::bind(T3, Fax, QStringLiteral("F_Matn"));
 
-    cmd_Close = forms::make<forms::XPButton>(this, QStringLiteral("cmd_Close"), {180, 5790, 1260, 420}, texts::CmdClose);
-    connect(cmd_Close, &forms::XPButton::clicked, this, [this] {
-        ResetIdle();
-        unload();
-    });
+    cmd_Close = closeButton({180, 5790, 1260, 420}, texts::CmdClose);
 }
 
 void frm_View_Fax::openFor(const QString& faxId)
@@ -64,21 +53,11 @@ void frm_View_Fax::openFor(const QString& faxId)
     forms::show<frm_View_Fax>();
 }
 
-void frm_View_Fax::onLoad()
-{
-    Fax->setConnectionString(modMain.Con_Phone);
-    common::paintTheme(this);
-}
-
-void frm_View_Fax::onActivate()
+void frm_View_Fax::showRecord()
 {
     bool ok = false;
     const qlonglong id = modMain.View_Fax_ID.trimmed().toLongLong(&ok);
+    Fax->setConnectionString(modMain.Con_Phone);
     Fax->setRecordSource(QString::fromLatin1(faxes::RowStatement), {ok ? id : qlonglong(-1)});
-    common::guard(this, [this] { Fax->refresh(); });
-}
-
-void frm_View_Fax::onUnload()
-{
-    Fax->recordset()->close();
+    Fax->refresh();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // One logged fax, read-only: recipient, number and text of the tbl_Fax row
 // whose ID is View_Fax_ID, read again at each activation. The fax log opens it.
-#include "platform/forms/form.h"
-#include "platform/forms/frame.h"
+#include "app/messaging/record_viewer.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,7 +14,7 @@ class Label;
 class XPButton;
 } // namespace plat::forms
 
-class frm_View_Fax : public plat::forms::Form {
+class frm_View_Fax : public messaging::RecordViewer {
     Q_OBJECT
 
 public:
@@ -24,7 +23,6 @@ public:
     // Shows the logged fax with that ID (View_Fax_ID), modeless.
     static void openFor(const QString& faxId);
 
-    plat::forms::Frame frame;
     plat::forms::Label* Label1 = nullptr;
     QLineEdit* T1 = nullptr; // Girande
     plat::forms::Label* Label2 = nullptr;
@@ -36,7 +34,5 @@ public:
     plat::data::DataControl* Fax = nullptr;
 
 protected:
-    void onLoad() override;
-    void onActivate() override;
-    void onUnload() override;
+    void showRecord() override;
 };

@@ -18,17 +18,9 @@ namespace texts = messaging::texts;
 
 RURAR_REGISTER_FORM(frm_View_Msg);
 
-frm_View_Msg::frm_View_Msg() : Form(QStringLiteral("frm_View_Msg"))
+frm_View_Msg::frm_View_Msg() : RecordViewer(QStringLiteral("frm_View_Msg"), texts::ViewCaption, 6600, 5100)
 {
-    setWindowTitle(texts::ViewCaption);
     setShowInTaskbar(false);
-    setSizeTw(6600, 5100);
-    frame = forms::buildFrame(this, texts::ViewCaption);
-    const auto close = [this] {
-        ResetIdle();
-        unload();
-    };
-    connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, close);
 
     L1 = forms::caption(this, QStringLiteral("L1"), texts::SenderOf, {4950, 660, 1440, 330});
     T1 = forms::make<QLineEdit>(this, QStringLiteral("T1"), {1830, 630, 3060, 375});
@@ -43,33 +35,25 @@ frm_View_Msg::frm_View_Msg() : Form(QStringLiteral("frm_View_Msg"))
     T2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     forms::rightToLeftText(T2);
 
-    cmd_Close = forms::make<forms::XPButton>(this, QStringLiteral("cmd_Close"), {210, 4410, 1380, 450}, texts::Close);
+    cmd_Close = closeButton({210, 4410, 1380, 450}, texts::Close);
     cmd_Close->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
-    connect(cmd_Close, &forms::XPButton::clicked, this, close);
 
     Receive = forms::named(new data::DataControl(this), QStringLiteral("Receive"));
     Sent = forms::named(new data::DataControl(this), QStringLiteral("Sent"));
 }
 
-void frm_View_Msg::openFor(const QString& messageId)
+void frm_View_Msg::openFor(const QString& messageId, messaging::Side side)
 {
     modMain.View_Msg_ID = messageId;
-    forms::show<frm_View_Msg>();
+    forms::Form* f = forms::unloaded<frm_View_Msg>();
+    if (auto* view = dynamic_cast<frm_View_Msg*>(f))
+        view->side = side;
+    f->show();
 }
 
-void frm_View_Msg::onLoad()
+void frm_View_Msg::showRecord()
 {
-    common::paintTheme(this);
-}
-
-void frm_View_Msg::onActivate()
-{
-    common::guard(this, [this] { showMessage(); });
-}
-
-void frm_View_Msg::showMessage()
-{
-    const bool sentSide = modMain.Msg_Side == QLatin1String("Girande");
+    const bool sentSide = side == messaging::Side::Sent;
     data::DataControl* source = sentSide ? Sent : Receive;
     source->setConnectionString(modMain.Con_Phone);
     source->setRecordSource(sentSide ? QStringLiteral("SELECT * FROM tbl_Message_Sent WHERE ID = ?")
@@ -86,8 +70,3 @@ void frm_View_Msg::showMessage()
     forms::setStoredText(T2, rs->value(QStringLiteral("Matn")).toString());
 }
 
-void frm_View_Msg::onUnload()
-{
-    Receive->recordset()->close();
-    Sent->recordset()->close();
-}

@@ -1,10 +1,10 @@
 #pragma once
 // The viewer: one message of the message centre's current list (View_Msg_ID,
-// set by openFor), received (Msg_Side "Frestande") or sent and draft (Msg_Side
-// "Girande"), with the other party's name and the text, read-only. Each
-// activation shows the message named then; viewing marks nothing read.
-#include "platform/forms/form.h"
-#include "platform/forms/frame.h"
+// set by openFor), received or sent and draft (the side its opener names), with
+// the other party's name and the text, read-only. Each activation shows the
+// message named then; viewing marks nothing read.
+#include "app/messaging/message_store.h"
+#include "app/messaging/record_viewer.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -17,16 +17,18 @@ class Label;
 class XPButton;
 } // namespace plat::forms
 
-class frm_View_Msg : public plat::forms::Form {
+class frm_View_Msg : public messaging::RecordViewer {
     Q_OBJECT
 
 public:
     frm_View_Msg();
 
-    // Shows the message with that ID (View_Msg_ID) of the side Msg_Side names, modeless.
-    static void openFor(const QString& messageId);
+    // Shows the message with that ID (View_Msg_ID) of that side, modeless.
+    static void openFor(const QString& messageId, messaging::Side side);
 
-    plat::forms::Frame frame;
+    // The side of the message, set by the opener; read at each activation.
+    messaging::Side side = messaging::Side::Received;
+
     plat::forms::Label* L1 = nullptr; // ": فرستنده" or ": گيرنده"
     QLineEdit* T1 = nullptr;          // the other party
     plat::forms::Label* Label2 = nullptr;
@@ -37,10 +39,5 @@ public:
     plat::data::DataControl* Sent = nullptr;
 
 protected:
-    void onLoad() override;
-    void onActivate() override;
-    void onUnload() override;
-
-private:
-    void showMessage();
+    void showRecord() override;
 };

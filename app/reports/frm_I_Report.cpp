@@ -13,14 +13,12 @@ frm_I_Report::frm_I_Report() : ReportWindow("frm_I_Report", texts::StatementCapt
 void frm_I_Report::openForList(const plat::data::DataControl& list)
 {
     modMain.Report_Title = texts::ReceivedReportTitle;
-    modMain.Report_From_Msg = true;
     open<frm_I_Report>({.rows = &list});
 }
 
 void frm_I_Report::openForRange(const std::optional<DateRange>& range)
 {
     modMain.Report_Title = texts::ReceivedReportTitle;
-    modMain.Report_From_Msg = false;
     open<frm_I_Report>({.range = range});
 }
 
@@ -28,8 +26,7 @@ std::shared_ptr<plat::report::Report> frm_I_Report::buildReport()
 {
     auto report = openLayout();
     report->setDatabase(contactsFile());
-    if (modMain.Report_From_Msg) {
-        modMain.Report_From_Msg = false;
+    if (request().rows) {
         handOver(*report);
     } else if (const auto& range = request().range) {
         report->setSelection(receivedBetween(range->from, range->to));

@@ -1,6 +1,6 @@
 #pragma once
 // The received-messages report: the rows of a list handed over (the message
-// centre's current list; Report_From_Msg, set back to false here), otherwise the
+// centre's current list), otherwise the
 // received messages of the contacts file in use, all of them or those of a range
 // of dates (the tools window).
 #include "app/reports/report_window.h"

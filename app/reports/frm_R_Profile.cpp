@@ -17,8 +17,10 @@ void frm_R_Profile::openFor(const QString& contactId)
 {
     if (contactId.isEmpty())
         return;
-    modMain.Sel_ID = contactId;
-    plat::forms::show<frm_R_Profile>(plat::forms::ShowMode::Modal);
+    plat::forms::Form* f = plat::forms::unloaded<frm_R_Profile>();
+    if (auto* profile = dynamic_cast<frm_R_Profile*>(f))
+        profile->contactId = contactId;
+    f->showModal();
 }
 
 std::shared_ptr<plat::report::Report> frm_R_Profile::buildReport()
@@ -26,7 +28,7 @@ std::shared_ptr<plat::report::Report> frm_R_Profile::buildReport()
     openSetting();
     auto report = openLayout();
     report->setDatabase(contactsFile());
-    report->setSelection(contactWithId(modMain.Sel_ID));
+    report->setSelection(contactWithId(contactId));
     setFormulas(*report, Company | HeaderFooter);
     return report;
 }

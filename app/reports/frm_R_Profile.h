@@ -1,5 +1,5 @@
 #pragma once
-// One contact's profile: the contact whose ID is Sel_ID, read from the contacts file
+// One contact's profile: the contact its opener names, read from the contacts file
 // in use, with its picture scaled into its box (an empty box when the file is gone).
 // The contact list and the contact card open it (openFor).
 #include "app/reports/report_window.h"
@@ -9,9 +9,12 @@ class frm_R_Profile : public reports::ReportWindow {
 public:
     frm_R_Profile();
 
-    // Prints the profile of the contact with that ID (Sel_ID), shown modally; an
+    // Prints the profile of the contact with that ID, shown modally; an
     // empty ID opens nothing.
     static void openFor(const QString& contactId);
+
+    // The contact printed (its ID as text), set by the opener before the load.
+    QString contactId;
 
 protected:
     std::shared_ptr<plat::report::Report> buildReport() override;

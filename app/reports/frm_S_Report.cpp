@@ -15,14 +15,12 @@ frm_S_Report::frm_S_Report() : ReportWindow("frm_S_Report", texts::StatementCapt
 void frm_S_Report::openForList(const plat::data::DataControl& list)
 {
     modMain.Report_Title = texts::SentReportTitle;
-    modMain.Report_From_Msg = true;
     open<frm_S_Report>({.rows = &list});
 }
 
 void frm_S_Report::openForSelection(const plat::data::DataControl& selected)
 {
     modMain.Report_Title = texts::SentReportTitle;
-    modMain.Report_From_Msg = false;
     open<frm_S_Report>({.rows = &selected});
 }
 
@@ -30,7 +28,6 @@ std::shared_ptr<plat::report::Report> frm_S_Report::buildReport()
 {
     auto report = openLayout();
     report->setDatabase(contactsFile());
-    modMain.Report_From_Msg = false;
     handOver(*report);
     setFormulas(*report, Title | Date | Company);
     return report;

@@ -1,7 +1,6 @@
 #pragma once
 // The sent-messages report: the rows handed over, either the message centre's
-// current list (Report_From_Msg, set back to false here) or the sent messages the
-// tools window selected.
+// current list or the sent messages the tools window selected.
 #include "app/reports/report_window.h"
 
 class frm_S_Report : public reports::ReportWindow {

@@ -53,6 +53,9 @@ class ReportWindow : public plat::forms::Form {
 public:
     plat::report::Viewer* CrystalReport;
 
+    // The request of the opening under way (empty outside an opener).
+    static const Request& request();
+
     // The layout the window opens (under the program folder).
     QString layoutPath() const { return layout_; }
 
@@ -81,8 +84,6 @@ protected:
     // The local contacts database, which holds the reminders in network mode too.
     static QString localContactsFile();
 
-    // The request of the opening under way (empty outside an opener).
-    static const Request& request();
     // For the openers: shows the report window T modally for the request.
     template <class T>
     static void open(const Request& request)

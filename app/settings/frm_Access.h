@@ -1,5 +1,5 @@
 #pragma once
-// The rights window: the access rights of one user (Sel_ID) as check boxes
+// The rights window: the access rights of one user (its opener's) as check boxes
 // Chk1, Chk2, ... in rows of three, read from the right, one box per right of
 // the rights table (rights.h); the frame and the window grow with its rows.
 // Shown modally from the settings window's users frame (openFor).

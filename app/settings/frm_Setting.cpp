@@ -334,8 +334,11 @@ void frm_Setting::onActivate()
         Users->refresh();
         pickFirstUser();
     });
-    common::logged(this, "reading the user's rights", [this] { Users1->refresh(); });
-    common::applyGates(this, RightsTable(), common::rightsOf(*Users1->recordset()));
+    // The user's rights; none while they cannot be read.
+    common::UserRights rights;
+    if (common::guard(this, [this] { Users1->refresh(); }))
+        rights = common::rightsOf(*Users1->recordset());
+    common::applyGates(RightsTable(), rights);
 }
 
 void frm_Setting::onUnload()
@@ -343,16 +346,16 @@ void frm_Setting::onUnload()
     Cities->unload();
 }
 
-const QList<common::Gate>& frm_Setting::RightsTable()
+QList<common::Gate> frm_Setting::RightsTable() const
 {
     // The selectors' labels lie inside their pictures and follow them.
-    static const QList<common::Gate> table = {
-        {QStringLiteral("fram_Group"), {Right::P_Group}},     {QStringLiteral("fram_User"), {Right::P_User}},
-        {QStringLiteral("cmd_Backup"), {Right::P_Backup}},    {QStringLiteral("cmd_Restore"), {Right::P_Restore}},
-        {QStringLiteral("fram_Skin"), {Right::P_Skin}},       {QStringLiteral("fram_Lock"), {Right::P_Lock}},
-        {QStringLiteral("fram_Col"), {Right::P_Column}},      {QStringLiteral("PM"), {Right::P_Monasebat}},
-        {QStringLiteral("PO"), {Right::P_Ogat}},              {QStringLiteral("fram_Network"), {Right::P_Network}},
-        {QStringLiteral("fram_Print"), {Right::P_Print}},
+    const QList<common::Gate> table = {
+        {fram_Group, {Right::P_Group}},     {fram_User, {Right::P_User}},
+        {cmd_Backup, {Right::P_Backup}},    {cmd_Restore, {Right::P_Restore}},
+        {fram_Skin, {Right::P_Skin}},       {fram_Lock, {Right::P_Lock}},
+        {fram_Col, {Right::P_Column}},      {PM, {Right::P_Monasebat}},
+        {PO, {Right::P_Ogat}},              {fram_Network, {Right::P_Network}},
+        {fram_Print, {Right::P_Print}},
     };
     return table;
 }
@@ -489,7 +492,7 @@ void frm_Setting::Apply_Theme(qint64 k)
 
 void frm_Setting::paintTheme()
 {
-    const qint64 k = common::themeColor();
+    const qint64 k = common::themeColor(this);
     forms::paintTheme(this, k);
     placeMarker(settings::swatchOf(k));
 }

@@ -151,7 +151,7 @@ public:
     // callers check).
     void selectPage(int page);
     // The controls that the user's rights enable, set at every activation.
-    static const QList<common::Gate>& RightsTable();
+    QList<common::Gate> RightsTable() const;
 
 protected:
     void onLoad() override;

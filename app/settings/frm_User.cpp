@@ -76,7 +76,7 @@ void frm_User::cmd_Del_Click()
     if (a != dialogs::Answer::Yes)
         return;
     settings::DeleteUserResult r{};
-    if (!common::guard(this, [&] { r = settings::deleteUser(modMain.Con_Phone, modMain.Sel_ID.toLongLong(), modMain.User_ID); },
+    if (!common::guard(this, [&] { r = settings::deleteUser(modMain.Con_Phone, userId.toLongLong(), modMain.User_ID); },
                        tx::NotSaved))
         return;
     switch (r) {

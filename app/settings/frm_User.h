@@ -1,5 +1,5 @@
 #pragma once
-// The user-edit window: a new name and a new password for one user (Sel_ID),
+// The user-edit window: a new name and a new password for one user (its opener's),
 // or his deletion with his messages. Shown modally from the settings window's
 // users frame (openFor).
 #include "app/settings/user_form.h"

@@ -188,6 +188,9 @@ bool frm_Setting::Restore_Setting(bool* restored)
 void frm_Setting::reopenDatabases()
 {
     forms::KeepAlive keep(this);
+    schema::upgradeFilesInUse(this); // a backup of an older version
+    if (keep.gone())
+        return;
     emit databasesRestored();
     if (keep.gone())
         return;

@@ -80,7 +80,7 @@ void UserForm::placeButtons(double topTw, std::initializer_list<forms::XPButton*
 void UserForm::openSelectedUser()
 {
     Users->setConnectionString(modMain.Con_Phone);
-    Users->setRecordSource(QStringLiteral("SELECT * FROM tbl_User WHERE ID = ?"), {modMain.Sel_ID});
+    Users->setRecordSource(QStringLiteral("SELECT * FROM tbl_User WHERE ID = ?"), {userId});
     Users->refresh();
 }
 

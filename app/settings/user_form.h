@@ -33,18 +33,23 @@ public:
     plat::forms::XPButton* cmd_Save = nullptr;
     plat::forms::XPButton* cmd_Cancel = nullptr;
 
+    // The user the window is for (his ID as text), set by the opener before the load.
+    QString userId;
+
 protected:
     UserForm(const QString& name, const QString& caption, double widthTw, double heightTw);
 
     // For the openers of the windows of one user: shows the window T modally
-    // for the user with that ID (Sel_ID); an empty ID opens nothing.
+    // for the user with that ID; an empty ID opens nothing.
     template <class T>
     static void openModalFor(const QString& userId)
     {
         if (userId.isEmpty())
             return;
-        modMain.Sel_ID = userId;
-        plat::forms::show<T>(plat::forms::ShowMode::Modal);
+        plat::forms::Form* f = plat::forms::unloaded<T>();
+        if (auto* w = dynamic_cast<UserForm*>(f))
+            w->userId = userId;
+        f->showModal();
     }
 
     // Builds the frame " اطلاعات کاربر " with T1 and T2.
@@ -52,7 +57,7 @@ protected:
     // Places cmd_Save and cmd_Cancel (and the buttons given between them) in
     // one row from the right, at `topTw`.
     void placeButtons(double topTw, std::initializer_list<plat::forms::XPButton*> middle = {});
-    // Opens Users on the row of tbl_User whose ID is Sel_ID.
+    // Opens Users on the row of tbl_User of the user the opener named.
     void openSelectedUser();
     // True when T1 and T2 may be stored; otherwise shows why, puts the focus
     // into T1 and gives false.

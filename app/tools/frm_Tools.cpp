@@ -144,10 +144,10 @@ void frm_Tools::onActivate()
         Users->refresh();
         rights = common::rightsOf(*Users->recordset());
     });
-    static const QList<common::Gate> gates = {{QStringLiteral("cmd_R_Print"), {common::Right::C_Print}},
-                                              {QStringLiteral("cmd_I_Print"), {common::Right::C_Print}},
-                                              {QStringLiteral("cmd_S_Print"), {common::Right::C_Print}}};
-    common::applyGates(this, gates, rights);
+    common::applyGates({{cmd_R_Print, {common::Right::C_Print}},
+                        {cmd_I_Print, {common::Right::C_Print}},
+                        {cmd_S_Print, {common::Right::C_Print}}},
+                       rights);
 }
 
 std::optional<reports::DateRange> frm_Tools::reminderRange() const

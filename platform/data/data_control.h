@@ -3,7 +3,7 @@
 //
 //     auto* Contact = new plat::data::DataControl(this);
 //     Contact->setConnectionString(Con_Phone);
-//     Contact->setRecordSource("SELECT * FROM tbl_Contacts WHERE ID = ?", {Sel_ID});
+//     Contact->setRecordSource("SELECT * FROM tbl_Contacts WHERE ID = ?", {contactId});
 //     Contact->refresh();                       // throws DbError; nothing is hidden
 //     Contact->recordset()->value("FName");
 //

@@ -32,6 +32,12 @@ void reportFailure(const Form* f, const char* what)
     }
 }
 
+ActivateFailureHandler& activateFailureHandler()
+{
+    static ActivateFailureHandler handler;
+    return handler;
+}
+
 // Which window of the program is active, as the Activate rule sees it. Only
 // the program's own windows count: a message box or a file dialog taking the
 // focus changes nothing, and neither does another program.
@@ -375,8 +381,16 @@ void Form::deliverActivate()
     try {
         onActivate();
     } catch (...) {
-        reportFailure(this, "activate");
+        if (activateFailureHandler())
+            activateFailureHandler()(this, std::current_exception());
+        else
+            reportFailure(this, "activate");
     }
+}
+
+void setActivateFailureHandler(ActivateFailureHandler handler)
+{
+    activateFailureHandler() = std::move(handler);
 }
 
 void Form::setShowInTaskbar(bool on)

@@ -45,6 +45,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
+#include <functional>
+
 class QEventLoop;
 
 namespace plat::forms {
@@ -163,6 +166,12 @@ private:
 
 // The Form that holds a widget (its window), or nullptr.
 Form* formOf(const QObject* o);
+
+// Where a failing Activate delivered from the event loop goes (the program's
+// error guard, which tells the user); without a handler it is logged. An
+// Activate inside show()/showModal() throws to the caller instead.
+using ActivateFailureHandler = std::function<void(Form*, std::exception_ptr)>;
+void setActivateFailureHandler(ActivateFailureHandler handler);
 
 // The program's active window, as the Activate rule sees it.
 Form* activeForm();

@@ -121,15 +121,13 @@ Factory factoryOf(const QString& name)
     return registry().factories.value(name);
 }
 
-Form* instanceByName(const QString& name)
+Form* singleByName(const QString& name)
 {
     // A single instance of that name that exists but has not loaded yet
-    // (it is being loaded) counts too.
+    // (it is being loaded, or its opener is handing it its values) counts too.
     for (const Entry& e : registry().entries)
-        if (e.form && e.type && e.form->objectName() == name && !e.form->isUnloaded()) {
-            e.form->load();
+        if (e.form && e.type && e.form->objectName() == name && !e.form->isUnloaded())
             return e.form;
-        }
     const auto it = registry().factories.constFind(name);
     if (it == registry().factories.constEnd())
         return nullptr;
@@ -137,7 +135,14 @@ Form* instanceByName(const QString& name)
     if (!f)
         return nullptr;
     detail::adoptSingle(f, typeid(*f));
-    f->load();
+    return f;
+}
+
+Form* instanceByName(const QString& name)
+{
+    Form* f = singleByName(name);
+    if (f)
+        f->load();
     return f;
 }
 

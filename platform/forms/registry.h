@@ -24,7 +24,11 @@
 //   if (auto* list = plat::forms::loaded<frm_Contacts>()) ...    // reading never loads
 //   plat::forms::createNewOf<frm_Msg_View>()->show();            // one more of many
 // A window that others open offers its own opener in its header (frm_Edit::openFor(id)),
-// which sets its hand-over values and shows it this way; it answers by signal.
+// which takes the window unloaded, sets its members and shows it; its Load reads
+// them, and it answers by signal:
+//   plat::forms::Form* f = plat::forms::unloaded<frm_Edit>();
+//   if (auto* e = dynamic_cast<frm_Edit*>(f)) e->contactId_ = id;
+//   f->showModal();
 //
 // The lock unloads every other window in a given order and leaves the
 // many-instance windows of the names it keeps:
@@ -126,6 +130,8 @@ Factory factoryOf(const QString& name);
 // The single instance by name, loading it hidden through its factory.
 // nullptr when no window of that name exists and none is registered.
 Form* instanceByName(const QString& name);
+// The same without loading it: made through its factory when it does not exist yet.
+Form* singleByName(const QString& name);
 
 // A new window of that name that exists many times (as createNew<T>()),
 // through its factory; not loaded yet. nullptr when no factory is registered.
@@ -141,17 +147,30 @@ QString nameOf()
     return detail::nameOfType(typeid(T));
 }
 
+// The one window registered under T's name as it is, made when it does not
+// exist yet but not loaded: a window's own opener hands it its values and
+// shows it, and its Load reads them. A stand-in under the name comes back as
+// the Form it is.
+template <class T>
+Form* unloaded()
+{
+    static_assert(std::is_base_of_v<Form, T>, "unloaded<T>() needs a Form");
+    const QString name = nameOf<T>();
+    if (!name.isEmpty())
+        if (Form* f = singleByName(name))
+            return f;
+    prepare<T>();
+    return detail::findSingle(typeid(T));
+}
+
 // The one window registered under T's name, loaded (hidden when it was not
 // shown yet): made by the factory of that name, else as instance<T>() makes it.
 template <class T>
 Form* load()
 {
-    static_assert(std::is_base_of_v<Form, T>, "load<T>() needs a Form");
-    const QString name = nameOf<T>();
-    if (!name.isEmpty())
-        if (Form* f = instanceByName(name))
-            return f;
-    return instance<T>();
+    Form* f = unloaded<T>();
+    f->load();
+    return f;
 }
 
 enum class ShowMode { Modeless, Modal };

@@ -7,7 +7,9 @@
 #include "app/main_texts.h"
 #include "app/messaging/frm_Msg_View.h"
 #include "app/reminders/frm_Edit_Reminder.h"
+#include "app/common/guard.h"
 #include "platform/data/data_control.h"
+#include "platform/data/database.h"
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/texts.h"
 #include "platform/forms/pages.h"
@@ -90,8 +92,6 @@ TEST_F(MainCommands, ToolbarOpensEachWindow)
                           {w->cmd_About, "frm_About"}};
     for (const Case& c : cases) {
         modMain.Idle_Count = 9;
-        modMain.Add_From_List = true;
-        modMain.Last_Contact_ID = "5";
         c.button->click();
         EXPECT_TRUE(shown(c.window)) << c.window;
         EXPECT_EQ(modMain.Idle_Count, 0) << c.window;
@@ -99,12 +99,7 @@ TEST_F(MainCommands, ToolbarOpensEachWindow)
         QPointer<forms::Form> first = forms::findByName(c.window);
         c.button->click();
         EXPECT_TRUE(first && forms::findByName(c.window) == first) << c.window;
-        if (c.button == w->cmd_Add) {
-            EXPECT_FALSE(modMain.Add_From_List);
-        }
         if (c.button == w->cmd_Contact) {
-            EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
-            EXPECT_TRUE(modMain.Contacts_Open);
             // Beside the main window.
             EXPECT_NEAR(first->geometryTw().x(), w->geometryTw().x() - 10300, 15);
         }
@@ -404,6 +399,30 @@ TEST_F(MainCommands, ComingBackFromTheTaskBarOrTheTrayRunsTheActivation)
         EXPECT_FALSE(w->cmd_Add->isEnabled()) << road << ": the withdrawn right is applied";
         EXPECT_TRUE(w->cmd_Contact->isEnabled()) << road;
     }
+}
+
+// An activation that cannot read the user's rights says so and withdraws
+// them all, rather than leaving withdrawn ones enabled.
+TEST_F(MainCommands, AnActivationThatCannotReadTheRightsSaysSoAndWithdrawsThem)
+{
+    frm_Main* w = openLoggedIn();
+    ASSERT_TRUE(w->cmd_Add->isEnabled());
+    QTest::mouseClick(w->cmd_Min, Qt::LeftButton);
+    ASSERT_TRUE(w->isMinimized());
+    folder.phone()->setBusyTimeout(50);
+    auto other = plat::data::Database::openSeparate(modMain.Con_Phone);
+    other->execute("BEGIN EXCLUSIVE"); // another PC holds the file
+    script.answerBox(1);
+    script.answerBox(1); // coming back from the task bar activates the window twice
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    testsupport::settle();
+    other->execute("ROLLBACK");
+    ASSERT_FALSE(script.shown().isEmpty());
+    for (const auto& box : script.shown())
+        EXPECT_EQ(box.prompt, common::DataFailure);
+    EXPECT_FALSE(w->cmd_Add->isEnabled());
+    EXPECT_FALSE(w->cmd_Contact->isEnabled());
+    EXPECT_TRUE(w->cmd_About->isEnabled());
 }
 
 TEST_F(MainCommands, TheNotificationAreaIsLookedForAgainWhenTheIconIsNeeded)

@@ -82,7 +82,6 @@ TEST_F(MainLoad, StartsOnThePasswordPageWithTodaysValues)
     EXPECT_TRUE(w->TReminder->isEnabled());
     EXPECT_FALSE(w->Lock->TLock->isEnabled());
     EXPECT_FALSE(w->Poll->TMessage->isEnabled());
-    EXPECT_FALSE(modMain.Contacts_Open);
 
     // The picker shows the first user, and the current user row is his.
     EXPECT_EQ(w->DCombo->text(), folder.values().firstUserName);

@@ -60,7 +60,6 @@ TEST_F(MainLogin, LoginOpensTheReminderPageAndEmptiesTheHandOvers)
     folder.phone()->execute("INSERT INTO tbl_Reminder (Subject_V, State, R_Date) VALUES (' later', 'ON', '1403/05/01'), "
                             "(' sooner', 'OFF', '1403/04/01')");
     frm_Main* w = open();
-    modMain.Sel_ID = "7";
     modMain.Detail_ID = "8";
     modMain.Msg_ID = "9";
     modMain.Idle_Count = 30;
@@ -78,7 +77,6 @@ TEST_F(MainLogin, LoginOpensTheReminderPageAndEmptiesTheHandOvers)
     EXPECT_FALSE(w->Lock->TLock->isEnabled()) << "no automatic lock in the new settings";
     EXPECT_EQ(modMain.Idle_Count, 0);
     EXPECT_EQ(w->Lock->lockSeconds(), 60);
-    EXPECT_TRUE(modMain.Sel_ID.isEmpty());
     EXPECT_TRUE(modMain.Detail_ID.isEmpty());
     EXPECT_EQ(modMain.Msg_ID, "9") << "not one of the ten";
     // The reminders were read again, by date.
@@ -201,7 +199,6 @@ TEST_F(MainLogin, LockUnloadsEveryOtherWindowInItsOrderAndKeepsTheReminderPopups
         f->show();
         popups << f;
     }
-    modMain.Contacts_Open = true;
     const QString user = modMain.User_ID;
     Stub::log().clear();
 
@@ -224,7 +221,6 @@ TEST_F(MainLogin, LockUnloadsEveryOtherWindowInItsOrderAndKeepsTheReminderPopups
     EXPECT_FALSE(w->cmd_Lock->isVisible());
     EXPECT_FALSE(w->Poll->TMessage->isEnabled());
     EXPECT_FALSE(w->Lock->TLock->isEnabled());
-    EXPECT_FALSE(modMain.Contacts_Open);
     EXPECT_EQ(modMain.User_ID, user) << "kept until the next login";
     EXPECT_EQ(w->DCombo->count(), 1);
     EXPECT_EQ(w->DCombo->text(), folder.values().firstUserName);

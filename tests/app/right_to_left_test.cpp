@@ -153,7 +153,7 @@ protected:
                                 "('1403/03/14', '09:20:00', 'دفتر مرکزي', '021-88776655', 'متن فکس')");
         modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
         modMain.User_Name = folder.values().firstUserName;
-        modMain.Detail_ID = modMain.Sel_ID = QString::number(contactId);
+        modMain.Detail_ID = QString::number(contactId);
         modMain.Edit_Rem_ID = modMain.Fire_Rem_ID = modMain.Pause_Rem_ID = QStringLiteral("1");
         modMain.Msg_ID = modMain.View_Msg_ID = modMain.Draft_Msg_ID = modMain.View_Fax_ID = QStringLiteral("1");
     }
@@ -301,7 +301,9 @@ TEST_F(RightToLeft, EveryTextOfTheContactWindowsStandsAtTheRightEdge)
     card->Picture1->select(1); // the addresses
     checkWindow(card);
     checkShown(forms::instance<frm_Add>());
-    checkShown(forms::instance<frm_Edit>());
+    auto* editor = dynamic_cast<frm_Edit*>(forms::unloaded<frm_Edit>());
+    editor->contactId = QString::number(contactId);
+    checkShown(editor);
     checkShown(forms::instance<frm_Export>());
 }
 
@@ -318,8 +320,7 @@ TEST_F(RightToLeft, EveryTextOfTheMessageAndFaxWindowsStandsAtTheRightEdge)
     checkShown(forms::instance<frm_Message>());
     checkShown(forms::instance<frm_New_Msg>());
     checkShown(forms::instance<frm_DRF_Sent>());
-    modMain.Msg_Side = QStringLiteral("Frestande");
-    checkShown(forms::instance<frm_View_Msg>());
+    checkShown(forms::instance<frm_View_Msg>()); // a received message
     checkShown(forms::createNew<frm_Msg_View>());
     checkShown(forms::instance<frm_Fax>());
     checkShown(forms::instance<frm_Fax_List>());
@@ -335,10 +336,14 @@ TEST_F(RightToLeft, EveryTextOfTheSettingsAndUserWindowsStandsAtTheRightEdge)
         testsupport::settle();
         checkWindow(settings);
     }
-    modMain.Sel_ID = modMain.User_ID; // the user windows' user
-    checkShown(forms::instance<frm_User>());
+    // The user windows' user.
+    auto* user = dynamic_cast<frm_User*>(forms::unloaded<frm_User>());
+    user->userId = modMain.User_ID;
+    checkShown(user);
     checkShown(forms::instance<frm_New_User>());
-    checkShown(forms::instance<frm_Access>());
+    auto* access = dynamic_cast<frm_Access*>(forms::unloaded<frm_Access>());
+    access->userId = modMain.User_ID;
+    checkShown(access);
 }
 
 TEST_F(RightToLeft, EveryTextOfTheToolAndReportWindowsStandsAtTheRightEdge)
@@ -364,5 +369,7 @@ TEST_F(RightToLeft, EveryTextOfTheToolAndReportWindowsStandsAtTheRightEdge)
     ASSERT_NE(chooser, nullptr);
     checkShown(chooser);
     checkShownBy<frm_R_Contacts>(chooser->cmd_Print);
-    checkShown(forms::instance<frm_R_Profile>());
+    auto* profile = dynamic_cast<frm_R_Profile*>(forms::unloaded<frm_R_Profile>());
+    profile->contactId = QString::number(contactId);
+    checkShown(profile);
 }

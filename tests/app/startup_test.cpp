@@ -2,24 +2,35 @@
 // every failure road, driven tick by tick.
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
+#include "app/database_schema.h"
 #include "app/frm_Main.h"
 #include "app/frm_Splash.h"
 #include "app/modMain.h"
 #include "app/start.h"
+#include "app/messaging/frm_Fax.h"
+#include "app/messaging/frm_Fax_List.h"
+#include "app/messaging/frm_View_Fax.h"
 #include "app/single_instance.h"
+#include "fixture/older_file.h"
 #include "fixture/program_folder.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/database.h"
+#include "platform/data/schema_objects.h"
 #include "platform/dialogs/script.h"
+#include "platform/fax/fake_fax.h"
 #include "platform/forms/progressbar.h"
 #include "platform/forms/registry.h"
+#include "platform/forms/textboxes.h"
 #include "platform/forms/timer.h"
+#include "platform/forms/xpbutton.h"
+#include "support/ui.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +249,60 @@ TEST_F(StartUp, ASecondPcJoinsTheFirstPcsServerFileAndKeepsItsOwnData)
     EXPECT_EQ(data::parseConnectionText(modMain.Con_Local_Phone).file, pc2.file("Database/Data/rurar-phone.mdb"));
     EXPECT_EQ(data::Database::open(modMain.Con_Local_Phone)->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 0);
     EXPECT_TRUE(forms::find<frm_Main>());
+}
+
+// Files made by an older version, without the columns added since: the start
+// gives them the columns, the shared file in use and the local file alike,
+// and the windows that use those columns work on them.
+TEST_F(StartUp, OlderFilesGetTheAddedColumnsWhenTheProgramOpensThem)
+{
+    const QString server = folder.file("share/rurar-phone.mdb");
+    QDir().mkpath(folder.file("share"));
+    ASSERT_TRUE(QFile::copy(folder.phonePath(), server));
+    const QString files[] = {data::connectionText(folder.phonePath(), folder.values().contactsDbPassword),
+                             data::connectionText(server, folder.values().contactsDbPassword)};
+    const auto& added = schema::addedColumns(schema::File::Contacts);
+    ASSERT_FALSE(added.empty());
+    const auto columnsOf = [](const QString& text, const QString& table) {
+        QStringList names;
+        for (const data::Column& c : data::tableColumns(*data::Database::openSeparate(text), table))
+            names << c.name;
+        return names;
+    };
+    for (const QString& text : files) {
+        testsupport::makeOlderContactsFile(*data::Database::openSeparate(text));
+        for (const auto& a : added)
+            ASSERT_FALSE(columnsOf(text, a.table).contains(a.column));
+    }
+    setNetwork(true, server);
+
+    start();
+    ASSERT_EQ(ended, 0);
+    EXPECT_TRUE(script.shown().isEmpty());
+    for (const QString& text : files)
+        for (const auto& a : added)
+            EXPECT_TRUE(columnsOf(text, a.table).contains(a.column)) << a.column.toStdString();
+
+    // The fax windows on the shared file: a fax sent is marked as handed over,
+    // the log and its viewer show it.
+    plat::fax::FakeFaxService fax;
+    fax.installed = true;
+    modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
+    modMain.User_Name = folder.values().firstUserName;
+    auto* w = forms::instance<frm_Fax>();
+    w->show();
+    w->T1->setText(QStringLiteral("دفتر"));
+    w->T2->setText(QStringLiteral("02188776655"));
+    w->RTF_Text->setPlainText(QStringLiteral("متن"));
+    testsupport::click(w->cmd_Send);
+    ASSERT_EQ(fax.submitted.size(), 1u);
+    auto shared = data::Database::openSeparate(files[1]);
+    EXPECT_EQ(shared->scalar("SELECT F_Sent FROM tbl_Fax").toInt(), 1);
+    forms::instance<frm_Fax_List>()->show();
+    modMain.View_Fax_ID = shared->scalar("SELECT ID FROM tbl_Fax").toString();
+    forms::instance<frm_View_Fax>()->show();
+    testsupport::settle();
+    EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_F(StartUp, UnusableServerFileFallsBackToTheLocalFile)

@@ -119,11 +119,12 @@ TEST_F(Common, GatesEnableTheirControlsByAnyOfTheirRights)
     auto* add = plat::forms::named(new QPushButton(&window), "cmd_Add");
     add->setEnabled(true);
     fax->setEnabled(false);
-    const QList<common::Gate> gates = {{"cmd_Fax", {Right::F_Send, Right::F_Recive, Right::F_View}},
-                                       {"cmd_Add", {Right::C_Add}},
-                                       {"cmd_Missing", {Right::C_Add}}};
-    common::applyGates(&window, gates, common::readUserRights());
+    const common::UserRights rights = common::readUserRights();
+    common::applyGates({{fax, {Right::F_Send, Right::F_Recive, Right::F_View}}, {add, {Right::C_Add}}}, rights);
     EXPECT_TRUE(fax->isEnabled());
+    EXPECT_FALSE(add->isEnabled());
+    // A gate whose control is not built yet fails, and changes nothing.
+    EXPECT_THROW(common::applyGates({{add, {Right::F_View}}, {nullptr, {Right::C_Add}}}, rights), std::logic_error);
     EXPECT_FALSE(add->isEnabled());
 }
 
@@ -141,13 +142,19 @@ TEST_F(Common, ThemeColourFallsBackToTheDesignColour)
         {"no settings row", [&] { folder.setting()->execute("DELETE FROM tbl_Setting"); },
          plat::forms::DesignStripColor},
         {"an unreadable settings file",
-         [&] { modMain.Con_Setting = plat::data::connectionText(folder.settingPath(), "wrong password"); },
+         [&] {
+             modMain.Con_Setting = plat::data::connectionText(folder.settingPath(), "wrong password");
+             script.answerBox(1);
+         },
          plat::forms::DesignStripColor},
     };
     for (const Case& c : cases) {
         c.arrange();
-        EXPECT_EQ(common::themeColor(), c.colour) << c.what;
+        EXPECT_EQ(common::themeColor(nullptr), c.colour) << c.what;
     }
+    // Only the unreadable file is told.
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().last().prompt, common::DataFailure);
 }
 
 // Every column of tbl_Setting is declared once, and a new installation's row

@@ -1,5 +1,6 @@
 // The contact card: what it shows for the rights and the contact, the dial
 // icons, mail and web site through the shell, the portrait, and editing.
+#include "app/contacts/contact_changes.h"
 #include "app/contacts/contact_common.h"
 #include "app/contacts/contact_pictures.h"
 #include "app/contacts/contact_texts.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -214,6 +216,7 @@ TEST_F(Card, EditingShowsTheSavedContactAfterwards)
     const qlonglong id = addContact({{"FName", "علی"}, {"Mobile", "0912"}});
     frm_Details* w = open(id);
     EXPECT_TRUE(w->dialIcon(7)->isVisible());
+    QSignalSpy saved(&contacts::contactChanges(), &contacts::ContactChanges::saved);
     QTimer::singleShot(0, [] {
         auto* e = plat::forms::find<frm_Edit>();
         ASSERT_TRUE(e);
@@ -223,8 +226,8 @@ TEST_F(Card, EditingShowsTheSavedContactAfterwards)
     });
     click(w->cmd_Edit);
     settle();
-    EXPECT_TRUE(modMain.Add_From_List);
-    EXPECT_EQ(modMain.Last_Contact_ID, QString::number(id));
+    ASSERT_EQ(saved.size(), 1); // the contact list moves to it when it is next activated
+    EXPECT_EQ(saved.at(0).at(0).toString(), QString::number(id));
     EXPECT_EQ(w->LName->text(), " " + texts::TitleMan + "علی کریمی");
     EXPECT_FALSE(w->dialIcon(7)->isVisible());
 }

@@ -1,5 +1,6 @@
 // The two contact editors: what they show, what a save writes, save and new,
 // the picture, F2, and a save that fails.
+#include "app/contacts/contact_changes.h"
 #include "app/contacts/contact_common.h"
 #include "app/contacts/contact_pictures.h"
 #include "app/contacts/contact_texts.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -45,19 +47,20 @@ protected:
 
     frm_Add* openAdd(bool fromList = false)
     {
-        modMain.Add_From_List = fromList;
-        auto* w = instance<frm_Add>();
+        return frm_Add::open(fromList);
+    }
+
+    // The editor of that contact, shown modeless here so that the test goes on.
+    frm_Edit* openEdit(qlonglong id)
+    {
+        auto* w = dynamic_cast<frm_Edit*>(plat::forms::unloaded<frm_Edit>());
+        w->contactId = QString::number(id);
         w->show();
         return w;
     }
 
-    frm_Edit* openEdit(qlonglong id)
-    {
-        modMain.Sel_ID = QString::number(id);
-        auto* w = instance<frm_Edit>();
-        w->show();
-        return w;
-    }
+    // What the existing-contact editor told the contact list.
+    QSignalSpy saved{&contacts::contactChanges(), &contacts::ContactChanges::saved};
 };
 
 } // namespace
@@ -123,7 +126,6 @@ TEST_F(Editors, NewContactSavesEveryDerivedColumnAndCloses)
     };
     for (const auto& [field, value] : expected)
         EXPECT_EQ(stored(id, field), value) << field;
-    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
 }
 
 TEST_F(Editors, SaveIsEnabledByANameOrTheOrganisationAndF2RunsIt)
@@ -159,7 +161,8 @@ TEST_F(Editors, SaveAndNewFromTheListHandsEachContactOver)
     testsupport::click(list->cmd_Add);
     frm_Add* w = plat::forms::find<frm_Add>();
     ASSERT_TRUE(w && w->isVisible());
-    EXPECT_TRUE(modMain.Add_From_List);
+    EXPECT_TRUE(w->forList);
+    QSignalSpy added(w, &frm_Add::contactAdded);
     w->Opt3->click();
     w->Cbo5->setCurrentIndex(7);
     script.answerOpen(pictureFile());
@@ -168,7 +171,8 @@ TEST_F(Editors, SaveAndNewFromTheListHandsEachContactOver)
         type(w->T1, name);
         w->cmd_New->click();
         EXPECT_EQ(list->Contact->recordset()->recordCount(), contactCount());
-        EXPECT_EQ(modMain.Last_Contact_ID, folder.phone()->scalar("SELECT MAX(ID) FROM tbl_Contacts").toString());
+        ASSERT_FALSE(added.isEmpty());
+        EXPECT_EQ(added.takeLast().at(0).toString(), folder.phone()->scalar("SELECT MAX(ID) FROM tbl_Contacts").toString());
         // The next contact starts empty; the choices stay.
         EXPECT_EQ(w->T1->text(), "");
         EXPECT_EQ(w->T5->text(), texts::EmptyDate);
@@ -187,10 +191,10 @@ TEST_F(Editors, SaveAndNewFromTheListHandsEachContactOver)
               3);
     // "Save and new" with nothing typed still writes a row.
     w = openAdd(false);
-    modMain.Last_Contact_ID.clear();
+    QSignalSpy notAdded(w, &frm_Add::contactAdded);
     w->cmd_New->click();
     EXPECT_EQ(contactCount(), 4);
-    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+    EXPECT_TRUE(notAdded.isEmpty());
     const qlonglong id = folder.phone()->scalar("SELECT MAX(ID) FROM tbl_Contacts").toLongLong();
     EXPECT_EQ(stored(id, "Full_Name"), QVariant(" " + texts::TitleMan + " "));
     EXPECT_EQ(stored(id, "V_FName"), QVariant(" "));
@@ -228,6 +232,7 @@ TEST_F(Editors, AFailedSaveKeepsWhatWasTypedAndHandsNothingOver)
     auto* list = instance<frm_Contacts>();
     (void)list;
     frm_Add* w = openAdd(true);
+    QSignalSpy added(w, &frm_Add::contactAdded);
     type(w->T1, "مریم");
     type(w->T8, "021");
     // Another PC holds the file locked.
@@ -241,12 +246,12 @@ TEST_F(Editors, AFailedSaveKeepsWhatWasTypedAndHandsNothingOver)
     EXPECT_TRUE(plat::forms::find<frm_Add>());
     EXPECT_EQ(w->T1->text(), "مریم");
     EXPECT_EQ(w->T8->text(), "021");
-    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+    EXPECT_TRUE(added.isEmpty());
     other->execute("ROLLBACK");
     other.reset();
     w->cmd_Save->click();
     EXPECT_EQ(contactCount(), 1);
-    EXPECT_FALSE(modMain.Last_Contact_ID.isEmpty());
+    EXPECT_EQ(added.size(), 1);
 }
 
 TEST_F(Editors, ATriggerPlantedInTheFileCannotHandTheEngineATokenizer)
@@ -303,7 +308,8 @@ TEST_F(Editors, ExistingContactOpensAsStoredAndSavesWithSixWideSex)
     EXPECT_FALSE(plat::forms::find<frm_Edit>());
     EXPECT_EQ(stored(id, "V_Sex"), QVariant(texts::VSexWoman6));
     EXPECT_EQ(stored(id, "Sex"), QVariant(texts::SexWoman));
-    EXPECT_EQ(modMain.Last_Contact_ID, QString::number(id));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toString(), QString::number(id));
 }
 
 TEST_F(Editors, ExistingContactWithAGroupGoneABadDateAndAPicture)
@@ -433,19 +439,18 @@ TEST_F(Editors, ContactChangedOrDeletedOnAnotherPC)
     EXPECT_EQ(script.shown().last().prompt, contacts::messages::RowChanged);
     EXPECT_TRUE(plat::forms::find<frm_Edit>());
     EXPECT_EQ(w->T2->text(), "کریمی");
-    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+    EXPECT_TRUE(saved.isEmpty());
     EXPECT_EQ(stored(id, "LName"), QVariant());
     w->cmd_Cancel->click();
 
     // Opening a contact that is gone says so and closes.
     folder.phone()->execute("DELETE FROM tbl_Contacts WHERE ID = ?", {id});
     script.answerBox(1);
-    modMain.Sel_ID = QString::number(id);
-    instance<frm_Edit>()->showModal();
+    frm_Edit::openFor(QString::number(id));
     settle();
     EXPECT_EQ(script.shown().last().prompt, contacts::messages::RowChanged);
     EXPECT_FALSE(plat::forms::find<frm_Edit>());
-    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+    EXPECT_TRUE(saved.isEmpty());
 }
 
 TEST_F(Editors, EscClosesAnOpenListFirstAndThenTheEditor)

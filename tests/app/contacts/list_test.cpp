@@ -52,8 +52,6 @@ protected:
 
     frm_Contacts* open()
     {
-        modMain.Last_Contact_ID.clear();
-        modMain.Contacts_Open = true;
         auto* w = instance<frm_Contacts>();
         w->show();
         return w;
@@ -138,13 +136,10 @@ TEST_F(List, OpensBesideTheMainWindow)
 {
     auto* main = instance<frm_Main>();
     main->moveTw(9000, 0);
-    modMain.Last_Contact_ID = "5";
     frm_Contacts::openBeside(main->geometryTw().x());
     auto* w = plat::forms::find<frm_Contacts>();
     ASSERT_TRUE(w && w->isVisible());
     EXPECT_NEAR(w->geometryTw().x(), main->geometryTw().x() - 10300, 15);
-    EXPECT_TRUE(modMain.Contacts_Open);
-    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
 }
 
 TEST_F(List, PicturesFollowTheRowsTheCurrentRowAndTheRights)
@@ -307,7 +302,6 @@ TEST_F(List, SortIsKeptInTheSettingsByTheClosePicture)
     w->DataGrid->horizontalHeader()->resizeSection(0, 123);
     click(w->frame.cmd_Exit);
     EXPECT_FALSE(plat::forms::find<frm_Contacts>());
-    EXPECT_FALSE(modMain.Contacts_Open);
     EXPECT_EQ(setting("Sort_ID").toInt(), 4);
     EXPECT_NEAR(setting("C_FName_W").toDouble(), 123 * 15, 1);
     EXPECT_EQ(setting("C_Sex_W").toDouble(), 900); // stored with the others, unchanged
@@ -384,7 +378,11 @@ TEST_F(List, EditFromTheListMovesToTheSavedContact)
     EXPECT_EQ(stored(zahra, "FName"), QVariant("آذر"));
     EXPECT_EQ(ids(w), (Ids{firm, zahra, ali})); // read again and sorted by Full_Search
     EXPECT_EQ(current(w), zahra);
-    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
+    // It moves there once: the next activation leaves the row chosen.
+    moveTo(w, firm);
+    w->hide();
+    w->show();
+    EXPECT_EQ(current(w), firm);
 
     // A cancelled editor moves nothing.
     moveTo(w, ali);
@@ -445,7 +443,7 @@ TEST_F(List, AddFromTheListMovesToTheNewContactUnlessTheSearchLeavesItOut)
     click(w->cmd_Add);
     auto* add = plat::forms::find<frm_Add>();
     ASSERT_TRUE(add);
-    EXPECT_TRUE(modMain.Add_From_List);
+    EXPECT_TRUE(add->forList);
     add->T1->setText("بهرام");
     add->cmd_Save->click();
     settle();
@@ -453,7 +451,6 @@ TEST_F(List, AddFromTheListMovesToTheNewContactUnlessTheSearchLeavesItOut)
     w->show();
     EXPECT_EQ(w->LCount->text(), "4");
     EXPECT_EQ(stored(current(w), "FName"), QVariant("بهرام"));
-    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
 
     type(w->TFind, "زهرا");
     click(w->cmd_Add);
@@ -465,7 +462,6 @@ TEST_F(List, AddFromTheListMovesToTheNewContactUnlessTheSearchLeavesItOut)
     EXPECT_EQ(ids(w), Ids{zahra});
     EXPECT_EQ(current(w), zahra); // none chosen: the first row
     EXPECT_EQ(w->DataGrid->currentIndex().row(), 0);
-    EXPECT_TRUE(modMain.Last_Contact_ID.isEmpty());
 }
 
 TEST_F(List, MailFaxProfilePrintAndTheCard)
@@ -501,7 +497,7 @@ TEST_F(List, MailFaxProfilePrintAndTheCard)
     testsupport::soon([&] {
         auto* profile = plat::forms::find<frm_R_Profile>();
         ASSERT_TRUE(profile && profile->isShownModal());
-        profileOf = modMain.Sel_ID;
+        profileOf = profile->contactId;
         profile->unload();
     });
     click(w->cmd_Profile);

@@ -38,9 +38,7 @@ TEST_F(ContactsTest, ANewUsersRoadThroughTheContacts)
     img.save(folder.file("me.jpg"), "JPG");
 
     // Add, as from the main window's "new" command.
-    modMain.Add_From_List = false;
-    auto* add = instance<frm_Add>();
-    add->show();
+    auto* add = frm_Add::open(false);
     type(add->T1, "کاوه");
     type(add->T2, "یزدانی");
     add->Cbo->setCurrentIndex(2); // دوستان
@@ -61,9 +59,8 @@ TEST_F(ContactsTest, ANewUsersRoadThroughTheContacts)
     }
 
     // Every mode of the list.
-    modMain.Contacts_Open = true;
-    auto* list = instance<frm_Contacts>();
-    list->show();
+    frm_Contacts::openBeside(std::nullopt);
+    auto* list = plat::forms::find<frm_Contacts>();
     struct Step {
         QRadioButton* option;
         QString text;

@@ -4,6 +4,7 @@
 
 #include "app/messaging/message_texts.h"
 #include "app/reports/report_texts.h"
+#include "app/reports/report_window.h"
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/texts.h"
 #include "platform/forms/picture.h"
@@ -58,9 +59,9 @@ protected:
         auto* centre = forms::find<frm_Message>();
         const bool inbox = objectName() == QLatin1String("frm_I_Report");
         const data::Recordset* list = centre ? (inbox ? centre->Receive : centre->Sent)->recordset() : nullptr;
-        seen() << objectName() + "|" + modMain.Report_Title + "|" + (modMain.Report_From_Msg ? "centre" : "tools") +
-                      "|" + QString::number(list ? list->recordCount() : -1);
-        modMain.Report_From_Msg = false;
+        seen() << objectName() + "|" + modMain.Report_Title + "|"
+                      + (reports::ReportWindow::request().rows ? "list" : "range") + "|"
+                      + QString::number(list ? list->recordCount() : -1);
     }
     void onActivate() override { unload(); }
 };
@@ -82,7 +83,6 @@ TEST_F(Centre, OpensOnTheInboxAndTheTabsShowEachFolderOfTheUser)
     EXPECT_FALSE(bold(c->LE));
     EXPECT_EQ(column(c->Receive, "Matn"), QStringList{"to me"});
     EXPECT_EQ(modMain.Msg_Folder, "Inbox");
-    EXPECT_EQ(modMain.Msg_Side, "Frestande");
     EXPECT_EQ(c->DataGrid->columnCaption(0), texts::ColReceiveDate);
 
     testsupport::click(c->LE);
@@ -92,7 +92,6 @@ TEST_F(Centre, OpensOnTheInboxAndTheTabsShowEachFolderOfTheUser)
     EXPECT_FALSE(c->DataGrid->isVisible());
     EXPECT_EQ(column(c->Sent, "Matn"), QStringList{"sent"});
     EXPECT_EQ(modMain.Msg_Folder, "Sent");
-    EXPECT_EQ(modMain.Msg_Side, "Girande");
 
     c->PP->clicked(); // the picture behind the label does the same
     EXPECT_TRUE(bold(c->LP));
@@ -103,7 +102,6 @@ TEST_F(Centre, OpensOnTheInboxAndTheTabsShowEachFolderOfTheUser)
     receive(me, "کاوه", "new");
     testsupport::click(c->LD);
     EXPECT_EQ(column(c->Receive, "Matn"), (QStringList{"to me", "new"}));
-    EXPECT_EQ(modMain.Msg_Side, "Frestande");
 }
 
 TEST_F(Centre, ButtonsFollowTheRightsAndTheFolder)
@@ -281,7 +279,6 @@ TEST_F(Centre, PrintHandsTheShownListToItsReportWindow)
     c->cmd_Print->click();
     c->showFolder(messaging::Folder::Draft);
     c->cmd_Print->click();
-    EXPECT_EQ(FakeReport::seen(), (QStringList{"frm_I_Report|" + reports::texts::ReceivedReportTitle + "|centre|1",
-                                               "frm_S_Report|" + reports::texts::SentReportTitle + "|centre|2"}));
-    EXPECT_FALSE(modMain.Report_From_Msg);
+    EXPECT_EQ(FakeReport::seen(), (QStringList{"frm_I_Report|" + reports::texts::ReceivedReportTitle + "|list|1",
+                                               "frm_S_Report|" + reports::texts::SentReportTitle + "|list|2"}));
 }

@@ -7,6 +7,7 @@
 #include "app/messaging/frm_Fax_List.h"
 #include "app/messaging/frm_View_Fax.h"
 #include "fax_fixture.h"
+#include "fixture/older_file.h"
 #include "platform/fax/spool_fax.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/xpbutton.h"
@@ -238,6 +239,22 @@ TEST_F(FaxEditor, AFailedHandOverIsToldByNameAndTheLogRowStays)
         EXPECT_EQ(logRows().last().value("F_Sent"), 0);
         QDir().rmdir(path);
     }
+}
+
+// A file of an older version that could not take the mark's column: the fax
+// goes and is logged, and the mark that cannot be written is told.
+TEST_F(FaxEditor, AMarkThatCannotBeWrittenIsToldAndTheFaxStillGoes)
+{
+    testsupport::makeOlderContactsFile(*folder.phone());
+    frm_Fax* w = ready();
+    script.answerBox(1);
+    click(w->cmd_Send);
+    ASSERT_EQ(messageBoxes(), 1);
+    EXPECT_EQ(script.shown().last().prompt, texts::NotMarked);
+    EXPECT_EQ(fax.submitted.size(), 1u);
+    ASSERT_EQ(logCount(), 1);
+    EXPECT_FALSE(logRows()[0].contains("F_Sent"));
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(FaxEditor, AHundredThousandCharactersGoWhole)

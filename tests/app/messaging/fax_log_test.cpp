@@ -1,11 +1,13 @@
 // The fax log and its viewer: the list by date, the row buttons, viewing,
 // deleting after the question, resending the text into the editor, and rows
 // that another PC removed meanwhile.
+#include "app/database_schema.h"
 #include "app/messaging/fax_texts.h"
 #include "app/messaging/frm_Fax.h"
 #include "app/messaging/frm_Fax_List.h"
 #include "app/messaging/frm_View_Fax.h"
 #include "fax_fixture.h"
+#include "fixture/older_file.h"
 #include "platform/data/data_control.h"
 #include "platform/data/data_grid.h"
 #include "platform/forms/registry.h"
@@ -120,7 +122,6 @@ TEST_F(FaxLog, ResendPutsTheTextAloneIntoTheEditorAndClosesTheLog)
     click(w->cmd_Send);
     settle();
     EXPECT_FALSE(find<frm_Fax_List>());
-    EXPECT_EQ(modMain.Fax_Text, QString::fromUtf8("متن قبلی"));
     EXPECT_EQ(editor->RTF_Text->toPlainText(), QString::fromUtf8("متن قبلی"));
     EXPECT_EQ(editor->T1->text(), "b");
     EXPECT_EQ(editor->T2->text(), "0999");
@@ -187,15 +188,15 @@ TEST_F(FaxLog, EachFaxWindowHasItsCaptionAsWindowTitle)
 }
 
 // Each fax is marked as handed to the fax service or not; the rows of a log
-// from before the mark (an older file, which gets the column when the log
-// opens) have none.
+// from before the mark (an older file, which gets the column when the
+// program opens it) have none.
 TEST_F(FaxLog, TheLogMarksWhichFaxesWereHandedOver)
 {
-    folder.phone()->executeScript("DROP TABLE tbl_Fax; CREATE TABLE tbl_Fax (ID INTEGER PRIMARY KEY AUTOINCREMENT, F_Date TEXT, F_Time TEXT, "
-                            "Girande TEXT, Fax_No TEXT, F_Matn TEXT);");
+    testsupport::makeOlderContactsFile(*folder.phone());
     const qlonglong old = addLogRow(" 1402/05/16", " 08:00:00", " a", " 021", "old");
+    schema::upgradeFilesInUse(nullptr); // as the program does when it opens its files
+    ASSERT_NO_THROW(folder.phone()->scalar("SELECT count(F_Sent) FROM tbl_Fax")) << "the file took the column";
     frm_Fax_List* w = open();
-    ASSERT_NO_THROW(folder.phone()->scalar("SELECT count(F_Sent) FROM tbl_Fax")) << "the log took the column";
     click(w->frame.cmd_Exit);
     settle();
 

@@ -123,9 +123,7 @@ TEST_F(Popup, TheLockClosesEveryMessageWindowAndEveryPopup)
     forms::instance<frm_New_Msg>()->show();
     modMain.Draft_Msg_ID = QString::number(draft);
     forms::instance<frm_DRF_Sent>()->show();
-    modMain.Msg_Side = "Frestande";
-    modMain.View_Msg_ID = QString::number(lastId(kReceiveTable));
-    forms::instance<frm_View_Msg>()->show();
+    frm_View_Msg::openFor(QString::number(lastId(kReceiveTable)), messaging::Side::Received);
     const QList<QPointer<forms::Form>> open = {popup(0), forms::find<frm_Message>(), forms::find<frm_New_Msg>(),
                                                forms::find<frm_DRF_Sent>(), forms::find<frm_View_Msg>()};
     for (const auto& w : open)

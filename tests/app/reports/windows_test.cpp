@@ -1,5 +1,5 @@
 // The report windows print what their callers hand over: the tools window's
-// choices, the message centre's lists, the contact of Sel_ID; an engine failure
+// choices, the message centre's lists, the contact named; an engine failure
 // shows one error box naming the layout and leaves no window open.
 #include "reports_fixture.h"
 
@@ -130,7 +130,6 @@ TEST_F(ReportWindows, ReceivedMessagesComeFromTheToolsRangeOrTheCentresList)
     text = printedBy([c] { testsupport::click(c->cmd_Print); }, "frm_I_Report");
     EXPECT_TRUE(inOrder(text, {"recv0001", "recv0002", "recv0004"}));
     EXPECT_FALSE(has(text, "recv0003"));
-    EXPECT_FALSE(modMain.Report_From_Msg) << "the window took the centre's data";
 
     // The next report from the tools window uses the tools window again.
     tools()->Opt3->click();
@@ -159,7 +158,6 @@ TEST_F(ReportWindows, SentMessagesComeFromTheToolsSelectionOrTheCentresList)
     EXPECT_TRUE(has(text, "draft0003"));
     EXPECT_FALSE(has(text, "sent0001"));
     EXPECT_TRUE(has(text, "گزارش پيام هاي ارسال شده"));
-    EXPECT_FALSE(modMain.Report_From_Msg);
 }
 
 // One rule for the three reports of a range: a date box still holding "_"
@@ -204,8 +202,8 @@ TEST_F(ReportWindows, TheProfilePrintsTheContactOfSelIdWithItsPictureAndTheSetti
                                               {"Picture", folder.file("photo.jpg")}});
     folder.setting()->execute("UPDATE tbl_Setting SET R_Header = ?, R_Foter = ?",
                               {"دفتر 'مرکزي' \"تهران\"", "نشاني: خيابان آزادي"});
-    modMain.Sel_ID = QString::number(id);
-
+    auto* profile = dynamic_cast<frm_R_Profile*>(plat::forms::unloaded<frm_R_Profile>());
+    profile->contactId = QString::number(id);
     QString text = printed("frm_R_Profile");
     EXPECT_TRUE(has(text, "پروین احمدی"));
     EXPECT_TRUE(has(text, "09121110002"));
@@ -222,7 +220,6 @@ TEST_F(ReportWindows, TheProfilePrintsTheContactOfSelIdWithItsPictureAndTheSetti
 
     // From the contact card, once the picture's file is deleted: an empty picture.
     QFile::remove(folder.file("photo.jpg"));
-    modMain.Sel_ID.clear();
     modMain.Detail_ID = QString::number(id);
     auto* card = plat::forms::instance<frm_Details>();
     card->show();

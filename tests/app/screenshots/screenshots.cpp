@@ -184,13 +184,16 @@ int main(int argc, char** argv)
         }
     });
     add->cmd_Pic->click();
-    modMain.Sel_ID = modMain.Detail_ID;
-    shots.take(instance<frm_Edit>());
+    auto* editor = dynamic_cast<frm_Edit*>(plat::forms::unloaded<frm_Edit>());
+    editor->contactId = modMain.Detail_ID;
+    shots.take(editor);
     shots.take(instance<frm_Export>());
     // The print chooser and the report windows: the profile of the first contact,
     // the contact list as it stands (in portrait), the reminders.
     shots.take(instance<frm_N_Print>());
-    shots.take(instance<frm_R_Profile>());
+    auto* profile = dynamic_cast<frm_R_Profile*>(plat::forms::unloaded<frm_R_Profile>());
+    profile->contactId = modMain.Detail_ID;
+    shots.take(profile);
     testsupport::soon([&shots] {
         if (auto* r = plat::forms::find<frm_R_Contacts>()) {
             shots.take(r);
@@ -223,9 +226,12 @@ int main(int argc, char** argv)
         QFile::rename(QString::fromLocal8Bit(argv[1]) + "/frm_Setting.png",
                       QStringLiteral("%1/frm_Setting-%2.png").arg(QString::fromLocal8Bit(argv[1])).arg(page));
     }
-    modMain.Sel_ID = modMain.User_ID;
-    shots.take(instance<frm_Access>());
-    shots.take(instance<frm_User>());
+    auto* access = dynamic_cast<frm_Access*>(plat::forms::unloaded<frm_Access>());
+    access->userId = modMain.User_ID;
+    shots.take(access);
+    auto* user = dynamic_cast<frm_User*>(plat::forms::unloaded<frm_User>());
+    user->userId = modMain.User_ID;
+    shots.take(user);
     shots.take(instance<frm_New_User>());
 
     auto* fax = instance<frm_Fax>();
@@ -263,7 +269,6 @@ int main(int argc, char** argv)
     shots.take(composer);
     modMain.Draft_Msg_ID = folder.phone()->scalar("SELECT ID FROM tbl_Message_Sent WHERE Draft = 1").toString();
     shots.take(instance<frm_DRF_Sent>());
-    modMain.Msg_Side = QStringLiteral("Frestande");
     modMain.View_Msg_ID = QStringLiteral("1");
     shots.take(instance<frm_View_Msg>());
     modMain.Msg_ID = QStringLiteral("2");

@@ -191,8 +191,8 @@ TEST_F(NetworkTest, TwoPcsShareOneServerFile)
     EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM tbl_Contacts").toInt(), 0) << "the local file stays as it was";
 
     // Both PCs edit the contact; the second PC saves first.
-    modMain.Sel_ID = QString::number(id);
-    auto* editor = forms::instance<frm_Edit>();
+    auto* editor = dynamic_cast<frm_Edit*>(forms::unloaded<frm_Edit>());
+    editor->contactId = QString::number(id);
     editor->show();
     type(editor->T2, "کريمي");
     data::Recordset other;

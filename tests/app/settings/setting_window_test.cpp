@@ -67,7 +67,6 @@ TEST_F(SettingsTest, RightsGateTheirControls)
         {Right::P_Column, "fram_Col"},    {Right::P_Monasebat, "PM"},       {Right::P_Ogat, "PO"},
         {Right::P_Network, "fram_Network"}, {Right::P_Print, "fram_Print"},
     };
-    ASSERT_EQ(frm_Setting::RightsTable().size(), std::size(expected));
     const qint64 id = addUser("رضا");
     loginAs(id);
     for (const auto& [withheld, control] : expected) {
@@ -76,6 +75,7 @@ TEST_F(SettingsTest, RightsGateTheirControls)
         granted.removeAll(right);
         setRights(id, granted);
         auto* w = open();
+        ASSERT_EQ(w->RightsTable().size(), std::size(expected));
         for (const auto& [r, name] : expected) {
             auto* c = w->findChild<QWidget*>(QString::fromLatin1(name));
             ASSERT_NE(c, nullptr) << name;

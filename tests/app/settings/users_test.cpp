@@ -191,8 +191,8 @@ TEST_F(UsersTest, TheRightsWindowShowsAndStoresTheThirtyRights)
 TEST_F(UsersTest, RightsOfAUserDeletedMeanwhileCannotBeSaved)
 {
     const qint64 id = addUser("رضا");
-    modMain.Sel_ID = QString::number(id);
-    auto* a = plat::forms::instance<frm_Access>();
+    auto* a = dynamic_cast<frm_Access*>(plat::forms::unloaded<frm_Access>());
+    a->userId = QString::number(id);
     a->show();
     folder.phone()->execute("DELETE FROM tbl_User WHERE ID = ?", {id});
     a->Chk[4]->click();
@@ -289,14 +289,14 @@ TEST_F(UsersTest, ThePickerAndTheCurrentUserAgree)
     EXPECT_FALSE(w->DCombo->isEditable());
     choose(w, "رضا");
     whileOpen<frm_Access>(w->cmd_Access, [&](frm_Access* a) {
-        EXPECT_EQ(modMain.Sel_ID, QString::number(reza));
+        EXPECT_EQ(a->userId, QString::number(reza));
         EXPECT_EQ(a->lbl_User->text(), "رضا");
         a->cmd_Cancel->click();
     });
     // The activation after the dialog read the list again and shows the first user.
     EXPECT_EQ(w->DCombo->currentText(), folder.values().firstUserName);
     whileOpen<frm_Access>(w->cmd_Access, [&](frm_Access* a) {
-        EXPECT_EQ(modMain.Sel_ID, QString::number(firstUser()));
+        EXPECT_EQ(a->userId, QString::number(firstUser()));
         a->cmd_Cancel->click();
     });
 }

@@ -2,6 +2,7 @@
 // boxes, the rights rule of the report buttons, what the buttons hand to the
 // report windows, and the calendar button.
 #include "app/reports/report_texts.h"
+#include "app/reports/report_window.h"
 #include "app/tools/frm_Calander.h"
 #include "app/tools/frm_Tools.h"
 #include "app/tools/tools_texts.h"
@@ -31,7 +32,7 @@ public:
     struct Seen {
         QString window;
         QString title;
-        bool fromMsg = true;
+        bool rows = false; // a list handed over (else a range)
         bool modal = false;
         QStringList sent; // Matn of the Sent rows
     };
@@ -44,7 +45,7 @@ public:
 protected:
     void onLoad() override
     {
-        Seen s{objectName(), modMain.Report_Title, modMain.Report_From_Msg, false, {}};
+        Seen s{objectName(), modMain.Report_Title, reports::ReportWindow::request().rows != nullptr, false, {}};
         if (auto* tools = forms::find<frm_Tools>()) {
             const plat::data::Recordset* rs = tools->Sent->recordset();
             if (rs->isOpen())
@@ -186,16 +187,16 @@ TEST_F(ToolsWindow, ReportButtonsHandOverTitleAndRowsBeforeTheReportOpens)
     const auto& s = ReportStandIn::seen();
     ASSERT_EQ(s.size(), 5u);
     const Seen expected[] = {
-        {"frm_R_Report", reports::texts::ReminderReportTitle, true, true, {}},
+        {"frm_R_Report", reports::texts::ReminderReportTitle, false, true, {}},
         {"frm_I_Report", reports::texts::ReceivedReportTitle, false, true, {}},
-        {"frm_S_Report", reports::texts::SentReportTitle, false, true, {"m1", "m2", "m3"}},
-        {"frm_S_Report", reports::texts::SentReportTitle, false, true, {"m2"}},
-        {"frm_S_Report", reports::texts::SentReportTitle, false, true, {}},
+        {"frm_S_Report", reports::texts::SentReportTitle, true, true, {"m1", "m2", "m3"}},
+        {"frm_S_Report", reports::texts::SentReportTitle, true, true, {"m2"}},
+        {"frm_S_Report", reports::texts::SentReportTitle, true, true, {}},
     };
     for (size_t i = 0; i < s.size(); ++i) {
         EXPECT_EQ(s[i].window, expected[i].window) << i;
         EXPECT_EQ(s[i].title, expected[i].title) << i;
-        EXPECT_EQ(s[i].fromMsg, expected[i].fromMsg) << i;
+        EXPECT_EQ(s[i].rows, expected[i].rows) << i;
         EXPECT_TRUE(s[i].modal) << i;
         EXPECT_EQ(s[i].sent, expected[i].sent) << i;
     }
