@@ -168,7 +168,8 @@ void frm_Main::buildTimers()
     TMessage = forms::named(new forms::Timer(this, 5000, false), QStringLiteral("TMessage"));
     connect(TOgat, &forms::Timer::tick, this, &frm_Main::TOgat_Timer);
     connect(TReminder, &forms::Timer::tick, this, [this] {
-        followToday();
+        if (plat::today() == todayShown_ || contactsFileFree())
+            followToday();
         if (reminderEngine())
             reminderEngine()(*this);
     });
@@ -769,6 +770,12 @@ void frm_Main::TLock_Timer()
 {
     CountIdle();
     if (lockSeconds_ == modMain.Idle_Count) {
+        // The lock reads the users' list from the file: while another PC
+        // holds it, the lock falls due again at the next tick.
+        if (!contactsFileFree()) {
+            --modMain.Idle_Count;
+            return;
+        }
         TLock->setEnabled(false);
         ResetIdle();
         lockProgram();
@@ -964,9 +971,25 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Timers ----------------------------------------------------------------------------
 
+bool frm_Main::contactsFileFree()
+{
+    // A look of the program's own: a moment's wait for another PC's lock at most.
+    try {
+        auto db = data::Database::open(modMain.Con_Phone);
+        const data::QuietWait shortWait(*db, kPollWaitMs);
+        db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const data::DbError& e) {
+        return e.kind() != data::ErrorKind::Busy; // another failure is the work's to report
+    }
+    return true;
+}
+
 void frm_Main::TOgat_Timer()
 {
-    followToday();
+    // A new day reads its occasions from the file: a tick that finds another
+    // PC holding it leaves the day to the next one.
+    if (plat::today() == todayShown_ || contactsFileFree())
+        followToday();
     // Hidden behind its tray icon, the window needs the notification area:
     // when the panel has gone, the window waits on the task bar instead.
     if (hiddenInTray_ && isHidden() && !(trayAdded_ = lookForTray())) {

@@ -230,6 +230,9 @@ private:
     void setFindTyping();
     void TOgat_Timer();
     void TLock_Timer();
+    // False while another PC holds the contacts file (found after a moment's
+    // wait): a timer's tick then leaves its look at the file to a later one.
+    static bool contactsFileFree();
     void TMessage_Timer();
     void openSettings();
     void remindersChanged(const QString& current);
