@@ -31,14 +31,14 @@ using plat::data::IndexKind;
 // Raised when the index changes its form: a file with another version is built again.
 // 2: the built pieces lie on a level of their own, merged after writes when idle.
 constexpr int kIndexVersion = 2;
-// Shares of a build's time (per mille), as measured at a million contacts:
+// Shares of a build's time (per mille), as measured (at 100,000 contacts):
 // the rows taken into the scratch files, their pieces merged into one there,
 // the B-tree indexes (made meanwhile, on the file's connection), the copy into
 // the file; the rest is the commit. Each moves only with its own work done.
-constexpr int kTakenShare = 450;
-constexpr int kSortedShare = 150;
-constexpr int kIndexesShare = 150;
-constexpr int kCopiedShare = 230;
+constexpr int kTakenShare = 420;
+constexpr int kSortedShare = 160;
+constexpr int kIndexesShare = 120;
+constexpr int kCopiedShare = 200;
 
 QString quoted(const QString& name)
 {
