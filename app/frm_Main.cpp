@@ -157,7 +157,8 @@ void frm_Main::buildTimers()
     TReminder = forms::named(new forms::Timer(this, 10000, true), QStringLiteral("TReminder"));
     connect(TOgat, &forms::Timer::tick, this, &frm_Main::TOgat_Timer);
     connect(TReminder, &forms::Timer::tick, this, [this] {
-        followToday();
+        if (plat::today() == todayShown_ || contactsFileFree())
+            followToday();
         reminders::ReminderEngine::of(*this).tick();
     });
 
@@ -883,7 +884,10 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* event)
 
 void frm_Main::TOgat_Timer()
 {
-    followToday();
+    // A new day reads its occasions from the file: a tick that finds another
+    // PC holding it leaves the day to the next one.
+    if (plat::today() == todayShown_ || contactsFileFree())
+        followToday();
     // Hidden behind its tray icon, the window needs the notification area:
     // when the panel has gone, the window waits on the task bar instead.
     if (hiddenInTray_ && isHidden() && !TrayIcon->lookForArea()) {

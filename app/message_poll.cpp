@@ -17,6 +17,19 @@ constexpr int kPollWaitMs = 100;
 
 } // namespace
 
+bool contactsFileFree()
+{
+    // A look of the program's own: a moment's wait for another PC's lock at most.
+    try {
+        auto db = data::Database::open(modMain.Con_Phone);
+        const data::QuietWait shortWait(*db, kPollWaitMs);
+        db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const data::DbError& e) {
+        return e.kind() != data::ErrorKind::Busy; // another failure is the work's to report
+    }
+    return true;
+}
+
 MessagePoll::MessagePoll(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("MessagePoll"));

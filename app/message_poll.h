@@ -20,6 +20,10 @@ namespace plat::forms {
 class Timer;
 }
 
+// False while another PC holds the contacts file (found after a moment's
+// wait): a timer's tick then leaves its look at the file to a later one.
+bool contactsFileFree();
+
 class MessagePoll : public QObject {
     Q_OBJECT
 

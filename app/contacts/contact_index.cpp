@@ -15,7 +15,6 @@
 #include "platform/forms/progressbar.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -32,13 +31,14 @@ using plat::data::IndexKind;
 // Raised when the index changes its form: a file with another version is built again.
 // 2: the built pieces lie on a level of their own, merged after writes when idle.
 constexpr int kIndexVersion = 2;
-// Shares of a build: the full-text tables, then the B-tree indexes.
-constexpr int kFilledPercent = 85;
-// How long the bar may stand still, how far it then moves (a pixel or more of
-// a splash's bar), and how far it may run ahead of the share done.
-constexpr int kStillMs = 600;
-constexpr int kCreepPermille = 3;
-constexpr int kAheadPermille = 80;
+// Shares of a build's time (per mille), as measured (at 100,000 contacts):
+// the rows taken into the scratch files, their pieces merged into one there,
+// the B-tree indexes (made meanwhile, on the file's connection), the copy into
+// the file; the rest is the commit. Each moves only with its own work done.
+constexpr int kTakenShare = 420;
+constexpr int kSortedShare = 160;
+constexpr int kIndexesShare = 120;
+constexpr int kCopiedShare = 200;
 
 QString quoted(const QString& name)
 {
@@ -164,6 +164,10 @@ const char* const kBtreeIndexes[][2] = {
     {"idx_Contacts_Company", "Company"},
 };
 
+// How long a PC waits for the lock while another builds the index (at a
+// million contacts a build takes about 15 s, on a busy machine twice that).
+constexpr int kOtherBuildWaitMs = 120000;
+
 // Pieces of a level merged together by a write that adds many pieces at once
 // (small writes leave the merging to the idle program).
 constexpr int kAutoMerge = 8;
@@ -180,7 +184,12 @@ BuildProgress progressOf(const BuildState& s)
     BuildProgress p;
     p.rows = s.fill.rows;
     p.rowsDone = s.fill.rowsDone;
-    p.permille = (kFilledPercent * s.fill.permille + (100 - kFilledPercent) * s.indexes) / 100;
+    p.taken = s.fill.taken;
+    p.sorted = s.fill.sorted;
+    p.indexes = s.indexes;
+    p.copied = s.fill.copied;
+    p.permille = (kTakenShare * p.taken + kSortedShare * p.sorted + kIndexesShare * p.indexes + kCopiedShare * p.copied)
+                 / 1000;
     p.stage = !s.started || p.rows == 0 ? BuildProgress::Stage::Starting
               : p.rowsDone < p.rows ? BuildProgress::Stage::Rows
                                     : BuildProgress::Stage::Finishing;
@@ -208,9 +217,8 @@ std::vector<plat::data::FullTextTable> fullTextTables()
 bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, BuildState& state)
 {
     const QString path = db->filePath();
-    db->executeScript(QStringLiteral("BEGIN"));
+    plat::data::FullTextFill::beginLocked(*db, kOtherBuildWaitMs);
     try {
-        plat::data::FullTextFill::lockFile(*db);
         // Another PC may have built it while this one waited for the lock.
         if (searchIndexReady(*db)) {
             db->executeScript(QStringLiteral("ROLLBACK"));
@@ -328,22 +336,14 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const 
     // What the build takes (its caches, the rows it reads) goes back to the system.
     plat::FreedMemoryHandedBack handedBack;
     BuildState state;
-    // The bar moves on while a step of unknown length (a sort, the commit)
-    // keeps the share done still, a little ahead of it at most.
+    // The share done, never less than told before (a part's estimate may
+    // have run ahead of it).
     int shown = 0;
-    QElapsedTimer still;
-    still.start();
     auto report = [&] {
         if (!progress)
             return;
         BuildProgress p = progressOf(state);
-        if (p.permille > shown) {
-            shown = p.permille;
-            still.restart();
-        } else if (still.elapsed() >= kStillMs && shown + kCreepPermille <= qMin(990, p.permille + kAheadPermille)) {
-            shown += kCreepPermille;
-            still.restart();
-        }
+        shown = qMax(shown, p.permille);
         p.permille = shown;
         progress(p);
     };

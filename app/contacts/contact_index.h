@@ -59,13 +59,20 @@ struct BuildProgress {
     qint64 rowsDone = 0; // contacts taken into the index so far
     qint64 rows = 0;     // contacts of the file
     int permille = 0;    // the share of the whole build done, 0 to 1000
+    // Each part of the build, per mille of its own units (index_build.h): the
+    // rows taken in, their pieces merged, the B-tree indexes, the copy in.
+    int taken = 0;
+    int sorted = 0;
+    int indexes = 0;
+    int copied = 0;
 };
 
 // Builds the index unless the file has it, on connections of its own: from the
 // moment it holds the file's write lock (another PC's writes wait for it, its
 // reads do not) it looks again, since another PC may have built it meanwhile,
-// and builds it in one transaction. `progress` hears how far it is at least
-// four times a second, on the calling thread. Returns true when it built.
+// and builds it in one transaction. `progress` hears how far it is ten times a
+// second, on the calling thread. A PC that finds another building it waits
+// for that one's index (up to two minutes) and uses it. Returns true when it built.
 bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const BuildProgress&)>& progress = {});
 
 // The full-text tables of the index.

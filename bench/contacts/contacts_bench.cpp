@@ -15,17 +15,23 @@
 //   % and _      the contact list's search for a LIKE wildcard (it scans): its
 //                first screen, its last key and what the process grows by
 //   the build    a file made before the search index opened by a fresh process:
-//                the build's time, its bar and text, the process's memory
+//                the build's time, its splash sampled on the screen of a bare X
+//                server (Xvfb) as a user sees it, the process's memory
 //                afterwards against a normal start of the same file, the file's
-//                free pages
+//                free pages; the shares of the build's parts, on another copy
 //   saves        2,000 single saves (inserts, updates, deletes) right after the
-//                build, and 2,000 more after 20,000 further writes, with the
-//                program's idle merging between them: the slowest save
+//                build, the program's merging at work; 20,000 further writes
+//                nobody merges; then the same 2,000 saves twice, alone on the
+//                file and with another program idle on it, merging what those
+//                writes added: the slowest save, the p99, the median and the
+//                save furthest behind plain SQLite's same save, and the other
+//                program's longest window stall
 //
 // The generated file is kept in RURAR_BENCH_DIR (default /tmp/rurar-bench-<rows>)
 // and used again by later runs ("--prepare" only makes it); the build and the
 // saves work on a copy that is removed afterwards. The machine's core count and
-// load are printed at the start and at the end.
+// load are printed at the start and at the end, and the load beside the figures
+// of the build and the saves.
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_record.h"
 #include "app/contacts/contact_search.h"
@@ -58,11 +64,18 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScreen>
+#include <QTimer>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace plat::data;
 using contacts::SearchMode;
@@ -166,6 +179,14 @@ double rssMiB()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// The machine's load over the last minute.
+double load1()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    f.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(f.readAll()).section(u' ', 0, 0).toDouble();
 }
 
 void settle()
@@ -521,6 +542,75 @@ public:
     QString lastText;
 };
 
+// The splash as the user sees it: a rectangle of the X server's screen
+// sampled every 20 ms on a thread (and a connection to the server) of its own;
+// the longest time it stayed the same. Only under an X server (xcb).
+class ScreenWatch {
+public:
+    bool start(const QRect& r)
+    {
+        conn_ = xcb_connect(nullptr, nullptr);
+        if (!conn_ || xcb_connection_has_error(conn_))
+            return false;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data->root;
+        rect_ = r;
+        clock_.start();
+        thread_ = std::thread([this] {
+            QByteArray last;
+            double lastChange = 0;
+            while (!stop_) {
+                const QByteArray now = grab();
+                const double t = clock_.nsecsElapsed() / 1e6;
+                if (now != last) {
+                    if (!last.isEmpty())
+                        longestStill_ = qMax(longestStill_, t - lastChange);
+                    lastChange = t;
+                    last = now;
+                    ++changes_;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            longestStill_ = qMax(longestStill_, clock_.nsecsElapsed() / 1e6 - lastChange);
+        });
+        return true;
+    }
+    // Stops sampling; the time since the last change counts as still.
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (conn_)
+            xcb_disconnect(conn_);
+        conn_ = nullptr;
+    }
+    ~ScreenWatch() { stop(); }
+    double longestStillMs() const { return longestStill_; }
+    int changes() const { return changes_; }
+
+private:
+    QByteArray grab()
+    {
+        auto cookie = xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, qint16(rect_.x()), qint16(rect_.y()),
+                                    quint16(rect_.width()), quint16(rect_.height()), ~0u);
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(conn_, cookie, nullptr);
+        if (!reply)
+            return {};
+        QByteArray pixels(reinterpret_cast<const char*>(xcb_get_image_data(reply)), xcb_get_image_data_length(reply));
+        free(reply);
+        return pixels;
+    }
+
+    xcb_connection_t* conn_ = nullptr;
+    xcb_window_t root_ = 0;
+    QRect rect_;
+    QElapsedTimer clock_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    double longestStill_ = 0;
+    int changes_ = 0;
+};
+
 struct FileState {
     double mb = 0, freePercent = 0;
 };
@@ -548,9 +638,21 @@ void childBuild(const QString& file)
     watch.text = splash->Label1;
     splash->PBIndex->installEventFilter(&watch);
     splash->Label1->installEventFilter(&watch);
+    // Under an X server, what the screen shows of the splash (its window drawn
+    // by the server, as a user sees it).
+    ScreenWatch screen;
+    bool onScreen = false;
+    if (QGuiApplication::platformName() == u"xcb") {
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 500) // mapped and painted
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        onScreen = screen.start(splash->frameGeometry().intersected(splash->screen()->geometry()));
+    }
     watch.clock.start();
     contacts::buildSearchIndexShowing(modMain.Con_Phone, splash->PBIndex, splash->Label1);
     const double seconds = watch.clock.nsecsElapsed() / 1e9;
+    screen.stop();
     splash->unload();
     settle();
     startLikeTheProgram();
@@ -560,9 +662,53 @@ void childBuild(const QString& file)
             {"bar_moves", watch.moves},
             {"bar_still_ms", watch.longestStill},
             {"texts", watch.texts},
+            {"on_screen", onScreen ? 1 : 0},
+            {"screen_still_ms", screen.longestStillMs()},
+            {"screen_changes", screen.changes()},
+            {"load", load1()},
             {"rss_mib", rssMiB()},
             {"file_mb", f.mb},
             {"free_percent", f.freePercent}});
+}
+
+// The build's parts (index_build.h), each in its own units: when each began
+// and ended, as shares of the build's time; what the weights of the bar are
+// measured by.
+void childShares(const QString& file)
+{
+    useContactsFile(file);
+    auto db = Database::open(modMain.Con_Phone);
+    QElapsedTimer t;
+    t.start();
+    double begun[4] = {-1, -1, -1, -1}, ended[4] = {-1, -1, -1, -1};
+    double longestStill = 0, lastMove = 0;
+    int lastPermille = 0, stillAt = 0;
+    contacts::ensureSearchIndex(*db, [&](const contacts::BuildProgress& p) {
+        const double now = t.nsecsElapsed() / 1e6;
+        const int parts[4] = {p.taken, p.sorted, p.indexes, p.copied};
+        for (int i = 0; i < 4; ++i) {
+            if (parts[i] > 0 && begun[i] < 0)
+                begun[i] = now;
+            if (parts[i] >= 1000 && ended[i] < 0)
+                ended[i] = now;
+        }
+        if (p.permille > lastPermille) {
+            if (now - lastMove > longestStill)
+                stillAt = lastPermille;
+            longestStill = qMax(longestStill, now - lastMove);
+            lastMove = now;
+            lastPermille = p.permille;
+        }
+    });
+    const double all = t.nsecsElapsed() / 1e6;
+    report({{"ms", all},
+            {"taken_from", begun[0] / all}, {"taken_to", ended[0] / all},
+            {"sorted_from", begun[1] / all}, {"sorted_to", ended[1] / all},
+            {"indexes_from", begun[2] / all}, {"indexes_to", ended[2] / all},
+            {"copied_from", begun[3] / all}, {"copied_to", ended[3] / all},
+            {"share_still_ms", longestStill},
+            {"still_at", stillAt},
+            {"load", load1()}});
 }
 
 // A normal start of the same file, the index there.
@@ -581,21 +727,31 @@ void childNormalStart(const QString& file)
 // and the engine take for such a save).
 class Saves {
 public:
-    explicit Saves(Plain* plain) : plain_(plain), r_(4711)
+    explicit Saves(Plain* plain, quint32 seed = 4711) : plain_(plain), r_(seed)
     {
         top_ = Database::open(modMain.Con_Phone)->scalar("SELECT max(ID) FROM tbl_Contacts").toLongLong();
     }
 
-    // Makes `count` saves; gives their milliseconds, and the baseline's in `plainMs`.
-    std::vector<double> run(int count, std::vector<double>* plainMs = nullptr)
+    // Makes `count` saves; gives their milliseconds, and the baseline's of the
+    // same save in `plainMs` (-1 where there was none). With `burst`, the
+    // program idles 0.3 to 0.9 s after every `burst` saves, as a user between
+    // two series of saves (another PC's merging takes its steps then).
+    std::vector<double> run(int count, std::vector<double>* plainMs = nullptr, int burst = 0)
     {
         std::vector<double> ms;
         ms.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
             ms.push_back(saveOnce(i));
-            if (plainMs && plain_ && !plainSave_.isEmpty())
-                plainMs->push_back(plain_->run({plainSave_}).ms);
+            if (plainMs)
+                plainMs->push_back(plain_ && !plainSave_.isEmpty() ? plain_->run({plainSave_}).ms : -1);
             QCoreApplication::processEvents();
+            if (burst > 0 && (i + 1) % burst == 0) {
+                QElapsedTimer idle;
+                idle.start();
+                const int ms = 300 + int(r_.bounded(600u));
+                while (idle.elapsed() < ms)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
         }
         return ms;
     }
@@ -710,6 +866,60 @@ Merging merging()
     return m ? Merging{m->longestStepMs(), m->steps()} : Merging{};
 }
 
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+// Saves and the same saves by plain SQLite, as the user feels them: the
+// slowest, the 99th percentile, the median, and the pair where ours was
+// furthest behind plain SQLite's same row.
+struct SaveFigures {
+    double max = -1, p99 = -1, median = -1;
+    double plainMax = -1, plainP99 = -1, plainMedian = -1;
+    double pairOurs = -1, pairPlain = -1;
+    double load = 0;
+};
+
+SaveFigures figuresOf(const std::vector<double>& ours, const std::vector<double>& plain)
+{
+    SaveFigures f;
+    std::vector<double> p;
+    for (double v : plain)
+        if (v >= 0)
+            p.push_back(v);
+    if (!ours.empty())
+        f.max = *std::max_element(ours.begin(), ours.end());
+    f.p99 = percentile(ours, 0.99);
+    f.median = median(ours);
+    if (!p.empty())
+        f.plainMax = *std::max_element(p.begin(), p.end());
+    f.plainP99 = percentile(p, 0.99);
+    f.plainMedian = median(p);
+    double worst = -1e300;
+    for (size_t i = 0; i < ours.size() && i < plain.size(); ++i)
+        if (plain[i] >= 0 && ours[i] - plain[i] > worst) {
+            worst = ours[i] - plain[i];
+            f.pairOurs = ours[i];
+            f.pairPlain = plain[i];
+        }
+    f.load = load1();
+    return f;
+}
+
+void addFigures(std::vector<std::pair<QByteArray, double>>& out, const char* name, const SaveFigures& f)
+{
+    const std::pair<const char*, double> values[] = {
+        {"max", f.max},           {"p99", f.p99},           {"median", f.median},       {"plain_max", f.plainMax},
+        {"plain_p99", f.plainP99}, {"plain_median", f.plainMedian}, {"pair_ours", f.pairOurs}, {"pair_plain", f.pairPlain},
+        {"load", f.load}};
+    for (const auto& [key, value] : values)
+        out.emplace_back(QByteArray(name) + '_' + key, value);
+}
+
 // Idles until the merging has nothing left to do (at most a minute).
 void idleUntilMerged()
 {
@@ -739,6 +949,63 @@ bool indexEqualsScan()
     return true;
 }
 
+// The other PC: the program started on the file and left idle, its merging
+// at work on what the writes of the saving process added, the longest stall
+// of its window's event loop measured (a 10 ms timer's longest gap). Says
+// "ready" when it runs, and reports when its standard input closes.
+void childIdle(const QString& file)
+{
+    useContactsFile(file);
+    startLikeTheProgram();
+    contacts::buildSearchIndexShowing(modMain.Con_Phone, new plat::forms::XPProgressBar);
+    settle();
+    QElapsedTimer sinceTick;
+    double stall = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] { stall = qMax(stall, sinceTick.nsecsElapsed() / 1e6); sinceTick.restart(); });
+    std::atomic<bool> done{false};
+    std::thread input([&done] {
+        char c;
+        while (std::fread(&c, 1, 1, stdin) == 1) {
+        }
+        done = true;
+    });
+    std::printf("ready\n");
+    std::fflush(stdout);
+    sinceTick.start();
+    tick.start();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    tick.stop();
+    input.join();
+    const Merging m = merging();
+    report({{"steps", m.steps}, {"step_max_ms", m.longestStepMs}, {"stall_ms", stall}, {"load", load1()}});
+}
+
+// Starts the other PC (childIdle) on the file; waits until it runs.
+std::unique_ptr<QProcess> startIdleProgram(const QString& file)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fresh"), QStringLiteral("idle"), file});
+    while (p->state() != QProcess::NotRunning && !p->canReadLine())
+        p->waitForReadyRead(100);
+    p->readLine();
+    return p;
+}
+
+std::map<QString, double> endIdleProgram(QProcess& p)
+{
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    std::map<QString, double> out;
+    const QStringList words = QString::fromUtf8(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < words.size(); i += 2)
+        out[words[i]] = words[i + 1].toDouble();
+    return out;
+}
+
 void childSaves(const QString& file)
 {
     useContactsFile(file);
@@ -750,32 +1017,45 @@ void childSaves(const QString& file)
     QFile::remove(plainCopy);
     QFile::copy(g_plain, plainCopy);
     auto plain = std::make_unique<Plain>(plainCopy, true);
+    std::vector<std::pair<QByteArray, double>> out;
+    std::vector<double> plainMs;
+    // Right after the build, this program's merging at work between the saves.
     Saves saves(plain.get());
-    std::vector<double> firstPlain, lastPlain;
-    const std::vector<double> first = saves.run(2000, &firstPlain);
+    const std::vector<double> first = saves.run(2000, &plainMs);
+    addFigures(out, "first", figuresOf(first, plainMs));
     const Merging m1 = merging();
+    // 20,000 more writes, nobody merging: the pieces they add wait for the other PC.
+    IndexMerging::stop();
     const std::vector<double> more = saves.run(20000);
+    out.emplace_back("more_max", *std::max_element(more.begin(), more.end()));
+    out.emplace_back("more_load", load1());
+    // The same 2,000 saves twice: with nobody else on the file, then with the
+    // other PC idle on it, merging.
+    plainMs.clear();
+    const std::vector<double> alone = Saves(plain.get(), 99).run(2000, &plainMs, 100);
+    addFigures(out, "alone", figuresOf(alone, plainMs));
+    std::unique_ptr<QProcess> other = startIdleProgram(file);
+    plainMs.clear();
+    const std::vector<double> beside = Saves(plain.get(), 99).run(2000, &plainMs, 100);
+    addFigures(out, "beside", figuresOf(beside, plainMs));
+    const std::map<QString, double> idle = endIdleProgram(*other);
+    for (const char* key : {"steps", "step_max_ms", "stall_ms", "load"}) {
+        const auto it = idle.find(QString::fromLatin1(key));
+        out.emplace_back(QByteArray("other_") + key, it == idle.end() ? -1 : it->second);
+    }
+    // This program merges what is left, and the index still finds what the scan finds.
+    IndexMerging::watch(modMain.Con_Phone, contacts::searchIndexTables());
     idleUntilMerged();
-    const Merging m2 = merging();
-    const std::vector<double> last = saves.run(2000, &lastPlain);
     const Merging m3 = merging();
     plain.reset();
     QFile::remove(plainCopy);
-    auto maxOf = [](const std::vector<double>& v) { return v.empty() ? -1 : *std::max_element(v.begin(), v.end()); };
-    report({{"first_max", maxOf(first)},
-            {"first_median", median(first)},
-            {"first_plain_max", maxOf(firstPlain)},
-            {"first_plain_median", median(firstPlain)},
-            {"more_max", maxOf(more)},
-            {"last_max", maxOf(last)},
-            {"last_median", median(last)},
-            {"last_plain_max", maxOf(lastPlain)},
-            {"last_plain_median", median(lastPlain)},
-            {"step_max_ms", m3.longestStepMs},
-            {"steps_first", m1.steps},
-            {"steps_all", m2.steps},
-            {"steps_last", m3.steps - m2.steps},
-            {"equal", indexEqualsScan() ? 1 : 0}});
+    out.emplace_back("steps_first", m1.steps);
+    out.emplace_back("step_max_ms", qMax(m1.longestStepMs, m3.longestStepMs));
+    out.emplace_back("equal", indexEqualsScan() ? 1 : 0);
+    for (const auto& [key, value] : out)
+        std::printf("%s %g ", key.constData(), value);
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 int child(const QStringList& args)
@@ -791,15 +1071,60 @@ int child(const QStringList& args)
         childNormalStart(args.value(1));
     else if (what == u"saves")
         childSaves(args.value(1));
+    else if (what == u"idle")
+        childIdle(args.value(1));
+    else if (what == u"shares")
+        childShares(args.value(1));
     plat::forms::unloadOthers(nullptr, {});
     std::_Exit(0);
 }
 
-// Runs one measure in a fresh process; its "key value" pairs.
-std::map<QString, double> fresh(const QStringList& args)
+// A bare X server of its own (Xvfb), for a child that shows what a user sees;
+// its display, empty when there is none.
+class XServer {
+public:
+    XServer()
+    {
+        for (int n = 90; n <= 140 && display_.isEmpty(); ++n)
+            if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+                && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                display_ = QStringLiteral(":%1").arg(n);
+        if (display_.isEmpty())
+            return;
+        p_.start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QElapsedTimer t;
+        t.start();
+        while (p_.state() != QProcess::NotRunning && t.elapsed() < 5000
+               && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + display_.mid(1)))
+            p_.waitForFinished(100);
+        if (p_.state() == QProcess::NotRunning)
+            display_.clear();
+    }
+    ~XServer()
+    {
+        p_.terminate();
+        p_.waitForFinished(3000);
+    }
+    QString display() const { return display_; }
+
+private:
+    QProcess p_;
+    QString display_;
+};
+
+// Runs one measure in a fresh process; its "key value" pairs. With `display`,
+// on that X server instead of offscreen.
+std::map<QString, double> fresh(const QStringList& args, const QString& display = {})
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!display.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        p.setProcessEnvironment(env);
+    }
     p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--fresh")} + args);
     std::map<QString, double> out;
     if (!p.waitForFinished(-1) || p.exitCode() != 0) {
@@ -866,9 +1191,16 @@ int main(int argc, char** argv)
     QFile::remove(copy);
     QFile::copy(g_older, copy);
     const FileState olderFile = fileState(copy);
-    const auto build = fresh({QStringLiteral("build"), copy});
+    std::map<QString, double> build;
+    {
+        const XServer x;
+        build = fresh({QStringLiteral("build"), copy}, x.display());
+    }
     const auto normal = fresh({QStringLiteral("normal"), copy});
     const auto save = fresh({QStringLiteral("saves"), copy});
+    QFile::remove(copy);
+    QFile::copy(g_older, copy);
+    const auto shares = fresh({QStringLiteral("shares"), copy});
     QFile::remove(copy);
 
     // The searches and the list, warm, in this process.
@@ -949,29 +1281,60 @@ int main(int argc, char** argv)
                 olderFile.mb, olderFile.freePercent);
     if (!build.empty() && !normal.empty()) {
         const double memory = build.at("rss_mib") / qMax(1.0, normal.at("rss_mib"));
-        std::printf("  the index built in %.1f s%s\n", build.at("seconds"),
-                    large ? verdict(build.at("seconds") <= 30, &ok) : "");
-        std::printf("  its bar moved %g times, never still for more than %.0f ms (limit 1000)%s; %g texts shown\n",
-                    build.at("bar_moves"), build.at("bar_still_ms"), verdict(build.at("bar_still_ms") <= 1000, &ok),
-                    build.at("texts"));
+        std::printf("  the index built in %.1f s%s (load %.1f)\n", build.at("seconds"),
+                    large ? verdict(build.at("seconds") <= 30, &ok) : "", build.at("load"));
+        if (build.at("on_screen")) {
+            std::printf("  the splash on the screen of an X server of its own, sampled every 20 ms: changed %g times, "
+                        "never still for more than %.0f ms (limit 1000)%s\n",
+                        build.at("screen_changes"), build.at("screen_still_ms"),
+                        verdict(build.at("screen_still_ms") <= 1000, &ok));
+        } else {
+            std::printf("  (no X server: the screen was not sampled)\n");
+        }
+        std::printf("  its bar painted %g times with a new value, never more than %.0f ms apart; %g texts shown\n",
+                    build.at("bar_moves"), build.at("bar_still_ms"), build.at("texts"));
         std::printf("  the process afterwards %.0f MiB, a normal start of the same file %.0f MiB: %.2f times "
                     "(limit 1.5)%s\n",
                     build.at("rss_mib"), normal.at("rss_mib"), memory, verdict(memory <= 1.5, &ok));
         std::printf("  the file afterwards %.0f MB, %.1f%% of its pages free (limit 5%%)%s\n", build.at("file_mb"),
                     build.at("free_percent"), verdict(build.at("free_percent") <= 5, &ok));
     }
+    if (!shares.empty()) {
+        std::printf("  the build's parts, again on a copy (%.1f s, load %.1f), each from its first to its last unit "
+                    "done, as shares of its time: rows taken in %.2f-%.2f, their pieces merged %.2f-%.2f, B-tree "
+                    "indexes %.2f-%.2f, the copy in %.2f-%.2f; the share done never still longer than %.0f ms (the longest "
+                    "at %.1f%%)\n",
+                    shares.at("ms") / 1000, shares.at("load"), shares.at("taken_from"), shares.at("taken_to"),
+                    shares.at("sorted_from"), shares.at("sorted_to"), shares.at("indexes_from"),
+                    shares.at("indexes_to"), shares.at("copied_from"), shares.at("copied_to"),
+                    shares.at("share_still_ms"), shares.at("still_at") / 10);
+    }
     if (!save.empty()) {
-        std::printf("Single saves right after the build, the program's idle merging between them (ms, limit 50 for "
-                    "the slowest); after each, the same save by plain SQLite in its copy without the search index:\n");
-        std::printf("  2,000 saves: slowest %.1f%s (plain %.1f), median %.1f (plain %.1f); %g merging steps meanwhile\n",
-                    save.at("first_max"), verdict(save.at("first_max") <= 50, &ok), save.at("first_plain_max"),
-                    save.at("first_median"), save.at("first_plain_median"), save.at("steps_first"));
-        std::printf("  20,000 more writes: slowest %.1f; %g merging steps in all, the longest %.1f ms\n",
-                    save.at("more_max"), save.at("steps_all"), save.at("step_max_ms"));
-        std::printf("  2,000 saves after them: slowest %.1f%s (plain %.1f), median %.1f (plain %.1f); %g merging steps "
-                    "meanwhile\n",
-                    save.at("last_max"), verdict(save.at("last_max") <= 50, &ok), save.at("last_plain_max"),
-                    save.at("last_median"), save.at("last_plain_median"), save.at("steps_last"));
+        auto line = [&save](const char* what, const char* name) {
+            auto at = [&save, name](const char* key) { return save.at(QStringLiteral("%1_%2").arg(QLatin1String(name), QLatin1String(key))); };
+            std::printf("  %s: slowest %.1f, p99 %.1f, median %.1f (plain SQLite's same saves: %.1f, %.1f, %.1f); the "
+                        "furthest behind: %.1f against plain's %.1f (load %.1f)",
+                        what, at("max"), at("p99"), at("median"), at("plain_max"), at("plain_p99"), at("plain_median"),
+                        at("pair_ours"), at("pair_plain"), at("load"));
+        };
+        std::printf("Single saves (ms), each followed by the same save by plain SQLite in its copy without the search "
+                    "index; a wait for another connection's merging step counts in the save that waited:\n");
+        line("2,000 right after the build, this program merging", "first");
+        std::printf("%s\n", verdict(save.at("first_max") <= 50, &ok));
+        std::printf("  20,000 more, nobody merging: slowest %.1f (load %.1f)\n", save.at("more_max"), save.at("more_load"));
+        line("2,000 alone on the file (nobody merging)", "alone");
+        std::printf("\n");
+        line("the same 2,000 with another program idle on the file, merging", "beside");
+        const bool slowest = save.at("beside_max") <= 50;
+        const bool p99 = save.at("beside_p99") <= 2 * save.at("alone_p99");
+        std::printf("%s\n", verdict(slowest && p99, &ok));
+        std::printf("  (limits: the slowest 50 ms, the p99 twice the p99 alone: %.1f)\n", 2 * save.at("alone_p99"));
+        std::printf("  the other program meanwhile: %g merging steps, the longest %.1f ms; its window never stalled "
+                    "longer than %.1f ms (limit 20)%s (load %.1f)\n",
+                    save.at("other_steps"), save.at("other_step_max_ms"), save.at("other_stall_ms"),
+                    verdict(save.at("other_stall_ms") <= 20, &ok), save.at("other_load"));
+        std::printf("  this program's merging: %g steps during the first saves, the longest step %.1f ms\n",
+                    save.at("steps_first"), save.at("step_max_ms"));
         std::printf("  the index finds what the scan finds afterwards: %s\n", save.at("equal") ? "yes" : "NO");
         ok = ok && save.at("equal");
     }

@@ -6,6 +6,7 @@
 #include "platform/data/statement.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
@@ -36,9 +37,20 @@ constexpr qint64 kIndexStepsPerRow = 9;
 constexpr int kStepsPerCall = 1000;
 // Pages of each scratch connection's cache (32 MiB).
 constexpr int kScratchCacheKiB = 32 * 1024;
-// Shares of the fill: taking in the rows and merging each scratch table into
-// one piece, then copying the pieces into the file.
-constexpr int kMergedPermille = 800;
+// Shares of the fill in its own permille (the whole build weighs its parts
+// itself): taking in the rows, merging each scratch table into one piece,
+// copying the pieces into the file.
+constexpr int kTakenShare = 700;
+constexpr int kSortedShare = 100;
+constexpr int kCopiedShare = 200;
+// The engine's steps between two looks at a merge into one piece.
+constexpr int kSortStepsPerCall = 1000;
+// Rows copied into the file per statement: blocks of the pieces (about a page
+// each), rows of the documents' sizes (a few bytes each, so that many weigh
+// as much as a block).
+constexpr qint64 kBlocksPerCopy = 512;
+constexpr qint64 kSizesPerCopy = 20000;
+constexpr qint64 kSizesPerBlock = 64;
 // The blocks of each scratch file are numbered from their own base, so the
 // pieces of all of them keep their numbers in the file.
 constexpr qint64 kBlockBase = qint64(1) << 40;
@@ -98,8 +110,9 @@ struct FullTextFill::Shared {
     std::vector<std::atomic<int>> passed;
     std::vector<std::atomic<qint64>> rows;
     std::vector<std::atomic<qint64>> taken;
+    std::vector<std::atomic<int>> sorted; // per mille of its merge into one piece
     std::atomic<bool> cancelled{false}; // the fill is given up: the threads stop
-    Shared(FillProgress& p, size_t n) : progress(p), passed(n), rows(n), taken(n)
+    Shared(FillProgress& p, size_t n) : progress(p), passed(n), rows(n), taken(n), sorted(n)
     {
         for (auto& r : rows)
             r = -1;
@@ -107,17 +120,25 @@ struct FullTextFill::Shared {
 
     void publish()
     {
-        qint64 share = 0, counted = 0, done = 0;
+        qint64 share = 0, counted = 0, done = 0, merged = 0;
         bool allCounted = true;
         for (size_t i = 0; i < passed.size(); ++i) {
             share += passed[i];
             allCounted = allCounted && rows[i] >= 0;
             counted += qMax<qint64>(0, rows[i]);
             done += taken[i];
+            merged += sorted[i];
         }
         progress.rows = allCounted ? counted : 0;
         progress.rowsDone = done;
-        progress.permille = int(kMergedPermille * share / 1000 / qint64(passed.size()));
+        progress.taken = int(share / qint64(passed.size()));
+        progress.sorted = int(merged / qint64(passed.size()));
+        publishShare(progress);
+    }
+
+    static void publishShare(FillProgress& p)
+    {
+        p.permille = (kTakenShare * p.taken + kSortedShare * p.sorted + kCopiedShare * p.copied) / 1000;
     }
 };
 
@@ -172,8 +193,45 @@ void fillScratch(Database& scratch, const QString& from, const std::vector<FullT
     }
     fills.clear();
     run(h, QStringLiteral("COMMIT"));
-    for (const FullTextTable& t : tables)
-        run(h, QStringLiteral("INSERT INTO main.%1 (%1) VALUES ('optimize')").arg(quoteIdent(t.name)));
+    // Each table's pieces merged into one: about as many blocks written as the
+    // pieces have (the keys of the blocks tell, without reading them), told from
+    // the engine's steps as it goes.
+    struct Watch {
+        sqlite3* h;
+        FullTextFill::Shared& shared;
+        size_t slot;
+        qint64 base = 0;     // the connection's changes before this table's merge
+        qint64 expected = 1; // blocks of this table
+        int table = 0;
+        int tables = 1;
+    } watch{h, shared, slot};
+    watch.tables = int(tables.size());
+    sqlite3_progress_handler(
+        h, kSortStepsPerCall,
+        [](void* p) {
+            auto* w = static_cast<Watch*>(p);
+            const qint64 within = qMin<qint64>(990, 1000 * (sqlite3_total_changes(w->h) - w->base) / w->expected);
+            w->shared.sorted[w->slot] = int((1000 * w->table + within) / w->tables);
+            w->shared.publish();
+            return 0;
+        },
+        &watch);
+    try {
+        for (const FullTextTable& t : tables) {
+            const QString blocks = QStringLiteral("SELECT %1(blockid) FROM main.%2");
+            watch.expected = qMax<qint64>(1, scratch.scalar(blocks.arg(QStringLiteral("max"), shadow(t.name, "_segments"))).toLongLong()
+                                                 - scratch.scalar(blocks.arg(QStringLiteral("min"), shadow(t.name, "_segments"))).toLongLong());
+            watch.base = sqlite3_total_changes(h);
+            run(h, QStringLiteral("INSERT INTO main.%1 (%1) VALUES ('optimize')").arg(quoteIdent(t.name)));
+            ++watch.table;
+            shared.sorted[slot] = 1000 * watch.table / watch.tables;
+            shared.publish();
+        }
+    } catch (...) {
+        sqlite3_progress_handler(h, 0, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_progress_handler(h, 0, nullptr, nullptr);
 }
 
 // The engine's variable-length integers of a table's totals.
@@ -219,6 +277,16 @@ void syncFile(Database& db)
         file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
 }
 
+// The span of a table's keys in a scratch file: first and last (none: first > last).
+std::pair<qint64, qint64> keySpan(Database& db, const QString& table, const QString& from)
+{
+    const QString end = QStringLiteral("SELECT %1(rowid) FROM %2.%3");
+    const QVariant first = db.scalar(end.arg(QStringLiteral("min"), from, table));
+    if (!first.isValid())
+        return {1, 0};
+    return {first.toLongLong(), db.scalar(end.arg(QStringLiteral("max"), from, table)).toLongLong()};
+}
+
 // Copies the stored parts of the tables filled in the scratch files into the
 // tables of the same names in the file, each part as it is stored: the blocks
 // of their pieces, the sizes of their rows, the directory of their pieces (on
@@ -226,14 +294,38 @@ void syncFile(Database& db)
 void copyInto(Database& db, const std::vector<FullTextTable>& tables, const std::vector<QString>& names,
               FillProgress& progress)
 {
-    const int steps = int(tables.size() * names.size());
-    int step = 0;
+    // The copy's units: blocks, and sizes of documents so many to a block.
+    struct Part {
+        const char* suffix;
+        qint64 perCopy;
+        qint64 perUnit;
+    };
+    const Part parts[] = {{"_segments", kBlocksPerCopy, 1}, {"_docsize", kSizesPerCopy, kSizesPerBlock}};
+    qint64 units = 0, done = 0;
+    for (const FullTextTable& t : tables)
+        for (const QString& from : names)
+            for (const Part& part : parts) {
+                const auto [first, last] = keySpan(db, shadow(t.name, part.suffix), from);
+                units += qMax<qint64>(0, last - first + 1) / part.perUnit;
+            }
+    units = qMax<qint64>(1, units);
     for (const FullTextTable& t : tables) {
         std::vector<quint64> totals;
         int idx = 0;
         for (const QString& from : names) {
-            for (const char* part : {"_segments", "_docsize"})
-                db.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1").arg(shadow(t.name, part), from));
+            for (const Part& part : parts) {
+                const QString table = shadow(t.name, part.suffix);
+                const auto [first, last] = keySpan(db, table, from);
+                for (qint64 from_ = first; from_ <= last; from_ += part.perCopy) {
+                    const qint64 to = qMin(last, from_ + part.perCopy - 1);
+                    db.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1 WHERE rowid BETWEEN ? AND ?")
+                                   .arg(table, from),
+                               {from_, to});
+                    done += (to - from_ + 1) / part.perUnit;
+                    progress.copied = int(qMin<qint64>(990, 1000 * done / units));
+                    FullTextFill::Shared::publishShare(progress);
+                }
+            }
             db.execute(QStringLiteral("INSERT INTO main.%1 (level, idx, start_block, leaves_end_block, end_block, root) "
                                       "SELECT ?, ? + (SELECT count(*) FROM %2.%1 AS o WHERE o.level > s.level "
                                       "OR (o.level = s.level AND o.idx < s.idx)), "
@@ -249,14 +341,13 @@ void copyInto(Database& db, const std::vector<FullTextTable>& tables, const std:
                 totals[i] += part[i];
             // What the copy wrote so far goes to the disk now, not all at the commit.
             syncFile(db);
-            ++step;
-            progress.permille = kMergedPermille + (1000 - kMergedPermille) * step / steps;
         }
         if (!totals.empty())
             db.execute(QStringLiteral("INSERT OR REPLACE INTO main.%1 (id, value) VALUES (0, ?)").arg(shadow(t.name, "_stat")),
                        {encodeTotals(totals)});
     }
-    progress.permille = 1000;
+    progress.copied = 1000;
+    FullTextFill::Shared::publishShare(progress);
 }
 
 } // namespace
@@ -326,6 +417,27 @@ void FullTextFill::lockFile(Database& db)
     db.execute(QStringLiteral("PRAGMA main.user_version = %1").arg(version.toLongLong()));
 }
 
+void FullTextFill::beginLocked(Database& db, int waitMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        db.executeScript(QStringLiteral("BEGIN"));
+        try {
+            lockFile(db);
+            return;
+        } catch (const DbError& e) {
+            try {
+                db.executeScript(QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {
+            }
+            if (e.kind() != ErrorKind::Busy || waited.elapsed() >= waitMs)
+                throw;
+        }
+        QThread::msleep(100);
+    }
+}
+
 void FullTextFill::start(FillProgress& progress)
 {
     progress_ = &progress;
@@ -333,6 +445,9 @@ void FullTextFill::start(FillProgress& progress)
     const QString key = quoteIdent(keyColumn_);
     progress.rows = 0;
     progress.rowsDone = 0;
+    progress.taken = 0;
+    progress.sorted = 0;
+    progress.copied = 0;
     progress.permille = 0;
     // Each scratch file takes its share of the rows on a thread of its own.
     const std::vector<Range> parts = ranges(db_, content, key, int(files_.size()));
@@ -372,10 +487,14 @@ void FullTextFill::copy()
         return;
     if (shared_) {
         progress_->rowsDone = progress_->rows.load();
-        progress_->permille = kMergedPermille;
+        progress_->taken = 1000;
+        progress_->sorted = 1000;
         copyInto(db_, tables_, names_, *progress_);
     }
-    progress_->permille = 1000;
+    progress_->taken = 1000;
+    progress_->sorted = 1000;
+    progress_->copied = 1000;
+    Shared::publishShare(*progress_);
 }
 
 void createIndexes(Database& db, const QString& table, const std::vector<std::pair<QString, QString>>& indexes,

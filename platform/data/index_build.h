@@ -50,9 +50,16 @@ struct FullTextTable {
 };
 
 // How far a fill is. Written by the fill's threads; any thread may read it.
+// Each part of the work moves only as it is done, in units of its own, per mille:
+// the rows taken in (counting them first, a twentieth), the pieces of each
+// scratch file merged into one (sorted: the blocks written of about as many as
+// there were), and the copy into the file (about the bytes copied).
 struct FillProgress {
     std::atomic<qint64> rows{0};     // rows of the content table (0 until they are counted)
     std::atomic<qint64> rowsDone{0}; // rows every table has taken in so far
+    std::atomic<int> taken{0};
+    std::atomic<int> sorted{0};
+    std::atomic<int> copied{0};
     std::atomic<int> permille{0};    // the share of the whole fill done, 0 to 1000
 };
 
@@ -94,6 +101,12 @@ public:
     // with a plain BEGIN: BEGIN IMMEDIATE would lock the scratch files as well,
     // which the fill's threads write.
     static void lockFile(Database& db);
+    // Begins such a transaction and takes the lock. A connection that has read
+    // in its transaction cannot wait there for another's write lock (the engine
+    // fails it at once rather than let two wait for each other): it lets its
+    // transaction go and begins again, every tenth of a second, for up to
+    // `waitMs` (another PC building the same index holds the lock that long).
+    static void beginLocked(Database& db, int waitMs);
 
     struct Shared;
 

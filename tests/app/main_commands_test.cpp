@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "fake_tray.h"
 
+#include "app/contacts/contact_index.h"
 #include "app/main_texts.h"
 #include "app/messaging/frm_Msg_View.h"
 #include "app/reminders/frm_Edit_Reminder.h"
@@ -11,15 +12,19 @@
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/data_grid.h"
+#include "platform/data/index_merging.h"
 #include "platform/dialogs/texts.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
+#include "platform/forms/progressbar.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/xpbutton.h"
 #include "support/ui.h"
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <chrono>
 #include <future>
@@ -63,6 +68,22 @@ protected:
         QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
         QCoreApplication::sendEvent(w->TFind, &out);
     }
+    // Another PC takes the shared file and lets it go after `ms`.
+    static std::thread otherPcHolds(int ms)
+    {
+        std::promise<void> locked;
+        auto taken = locked.get_future();
+        std::thread t([ms, locked = std::move(locked)]() mutable {
+            auto db = data::Database::openSeparate(modMain.Con_Phone);
+            db->execute("BEGIN EXCLUSIVE");
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            db->execute("ROLLBACK");
+        });
+        taken.wait();
+        return t;
+    }
+
     static QStringList found(frm_Main* w)
     {
         QStringList names;
@@ -306,20 +327,6 @@ TEST_F(MainCommands, APollThatMeetsABusyFileSkipsQuietlyWhileCommandsKeepTheLong
     frm_Main* w = openLoggedIn();
     folder.phone()->execute("INSERT INTO tbl_Message_Receive (ID1, M_State) VALUES (?, 0)", {modMain.User_ID});
     addContact("Sam", QString());
-    // The other PC takes the file and lets it go after a while.
-    auto otherPcHolds = [](int ms) {
-        std::promise<void> locked;
-        auto taken = locked.get_future();
-        std::thread t([ms, locked = std::move(locked)]() mutable {
-            auto db = data::Database::openSeparate(modMain.Con_Phone);
-            db->execute("BEGIN EXCLUSIVE");
-            locked.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            db->execute("ROLLBACK");
-        });
-        taken.wait();
-        return t;
-    };
     static QStringList said;
     said.clear();
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
@@ -347,6 +354,47 @@ TEST_F(MainCommands, APollThatMeetsABusyFileSkipsQuietlyWhileCommandsKeepTheLong
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     testsupport::settle();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The window's timers look at the shared file without waiting for another
+// PC: while it holds the file for seconds, the idle merging of the search
+// index has work (the writes just made), the message poll ticks and the
+// automatic lock falls due, and the window answers at once all the while; the
+// lock comes when the other PC has let the file go.
+TEST_F(MainCommands, TheWindowAnswersWhileAnotherPcHoldsTheFile)
+{
+    setSetting("Auto_Lock", true);
+    setSetting("Time_Lock", 1);
+    frm_Main* w = openLoggedIn();
+    ASSERT_TRUE(w->TLock->isEnabled());
+    forms::XPProgressBar bar;
+    contacts::buildSearchIndexShowing(modMain.Con_Phone, &bar); // as the start does
+    const auto stopMerging = qScopeGuard([] { data::IndexMerging::stop(); });
+    ASSERT_NE(data::IndexMerging::current(), nullptr);
+    for (int i = 0; i < 20; ++i)
+        addContact(QStringLiteral("Sam %1").arg(i), QString());
+    w->TMessage->setInterval(300);
+    w->TMessage->setEnabled(true);
+
+    for (int i = 0; i < 59; ++i) // a second before the lock
+        w->TLock->fire();
+    std::thread otherPc = otherPcHolds(3000);
+    QElapsedTimer sinceLast;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longest = qMax(longest, sinceLast.restart());
+    });
+    sinceLast.start();
+    probe.start();
+    QTest::qWait(3300);
+    probe.stop();
+    otherPc.join();
+    EXPECT_LT(longest, 1000) << "the window stood still for " << longest << " ms";
+    QTest::qWait(1200);
+    EXPECT_EQ(w->STab->currentPage(), 0) << "locked once the file was free";
+    EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_F(MainCommands, MinimiseWithoutANotificationAreaAndComeBack)

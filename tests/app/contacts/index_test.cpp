@@ -1,13 +1,17 @@
 // The search index when the contacts file is opened: a file whose index
 // another tool changed gets it built again, triggers on the program's tables
 // that are not the program's own go, and of two PCs that find the index
-// missing at once only one builds it.
+// missing at once only one builds it, and the other waits for it.
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
 #include "contacts_fixture.h"
 #include "platform/forms/progressbar.h"
 
 #include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 using namespace contacts;
 using contactstest::ContactsTest;
@@ -102,4 +106,40 @@ TEST_F(Index, OfTwoPcsThatFindTheIndexMissingOnlyTheFirstToHoldTheLockBuildsIt)
     EXPECT_EQ(secondProgress.count(0), secondProgress.size()) << "the second PC built nothing";
     EXPECT_TRUE(searchIndexReady(*folder.phone()));
     EXPECT_EQ(foundThroughIndex("kav"), QStringList{"Kaveh"});
+}
+
+TEST_F(Index, APcThatLosesTheRaceToBuildTheIndexWaitsForTheWinnersAndUsesIt)
+{
+    {
+        auto db = folder.phone();
+        removeSearchIndex(*db);
+        db->executeScript("BEGIN");
+        for (int i = 0; i < 20000; ++i)
+            db->execute("INSERT INTO tbl_Contacts (FName, Full_Name) VALUES (?, ?)",
+                        {QStringLiteral("Kaveh%1").arg(i), QStringLiteral("Kaveh%1").arg(i)});
+        db->executeScript("COMMIT");
+    }
+    auto first = plat::data::Database::openSeparate(modMain.Con_Phone);
+    auto second = plat::data::Database::openSeparate(modMain.Con_Phone);
+
+    // The first PC takes the file's lock and builds; the second finds the
+    // index missing meanwhile and sets out to build it too.
+    std::atomic<bool> firstHoldsTheLock{false};
+    auto firstBuilt = std::async(std::launch::async, [&] {
+        return ensureSearchIndex(*first, [&](const BuildProgress& p) {
+            if (p.stage != BuildProgress::Stage::Starting)
+                firstHoldsTheLock = true;
+        });
+    });
+    while (!firstHoldsTheLock && firstBuilt.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    }
+    ASSERT_TRUE(firstHoldsTheLock) << "the race was not run: the first build ended before it was seen";
+    QList<int> secondProgress;
+    bool secondBuilt = true;
+    EXPECT_NO_THROW(secondBuilt = ensureSearchIndex(*second, [&](const BuildProgress& p) { secondProgress << p.permille; }));
+    EXPECT_TRUE(firstBuilt.get());
+    EXPECT_FALSE(secondBuilt) << "the second PC uses the first's index";
+    EXPECT_EQ(secondProgress.count(0), secondProgress.size()) << "the second PC built nothing";
+    EXPECT_TRUE(searchIndexReady(*second));
+    EXPECT_EQ(foundThroughIndex("kaveh19999"), QStringList{"Kaveh19999"});
 }

@@ -11,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 using namespace plat::data;
 
@@ -160,7 +162,7 @@ TEST_F(IndexBuild, AMergingStepDoesNotWaitForAnotherConnectionsLock)
     EXPECT_TRUE(IndexMerging::mergeStep(*db, {"X"}));
 }
 
-TEST_F(IndexBuild, TheIdleProgramMergesWhatTheWritesAdded)
+TEST_F(IndexBuild, TheIdleProgramMergesWhatTheWritesAddedAndGivesWayToWriters)
 {
     createTable(*db, "X");
     for (int i = 0; i < 12; ++i) // a piece per write
@@ -168,11 +170,28 @@ TEST_F(IndexBuild, TheIdleProgramMergesWhatTheWritesAdded)
     auto piecesOnLevel0 = [&] { return db->scalar("SELECT count(*) FROM X_segdir WHERE level = 0").toInt(); };
     ASSERT_EQ(piecesOnLevel0(), 12);
 
+    // Another connection writes again and again: no step is taken meanwhile.
     IndexMerging::watch(conn("f.mdb"), {"X"});
     const IndexMerging* merging = IndexMerging::current();
-    for (int i = 0; i < 1000 && (merging->steps() == 0 || merging->merging()); ++i)
-        QCoreApplication::processEvents();
-    EXPECT_GE(merging->steps(), 2) << "steps while there is work, and one that finds none";
+    auto writeFor = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; t.elapsed() < ms; ++i) {
+            db->execute("UPDATE T SET B = ? WHERE ID = 1", {i});
+            QThread::msleep(10);
+        }
+    };
+    writeFor(300);
+    const int stepsBefore = merging->steps();
+    writeFor(1500);
+    EXPECT_EQ(merging->steps(), stepsBefore) << "a step while another connection was writing";
+
+    // Quiet again: it merges, a step at a time, until it finds nothing to do.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000 && (merging->steps() == stepsBefore || merging->merging()))
+        QThread::msleep(20);
+    EXPECT_GE(merging->steps(), stepsBefore + 2) << "steps while there is work, and one that finds none";
     EXPECT_LT(piecesOnLevel0(), 8);
     EXPECT_EQ(found("X", "کریمی").size(), 12);
     IndexMerging::stop();
