@@ -44,6 +44,7 @@ private:
     void removeLeftoverJournals();
     bool openSetting();
     void chooseContactsDatabase();
+    bool refusesContacts();
     void buildSearchIndex();
     void handOver();
     void useLocalContacts();

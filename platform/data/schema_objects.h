@@ -8,6 +8,7 @@
 //         if (o.type == "trigger" && !ours(o)) ...
 //     if (tableColumns(*db, "tbl_X") != tablesOfScript(schemaSql).at("tbl_X")) ...
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -35,6 +36,26 @@ struct Column {
 
 // Every object of the file's schema, in the engine's order.
 std::vector<SchemaObject> schemaObjects(Database& db);
+
+// What an object's SQL makes it. The engine builds each object from the SQL
+// text of its row alone: its type, name and table can say otherwise
+// (PRAGMA writable_schema), so a file from outside is judged by its SQL.
+struct DeclaredObject {
+    QString type;  // as SchemaObject::type; empty when the text is no CREATE statement
+    QString name;
+    QString table; // the table an index or trigger is on; the name itself for a table or view
+    bool isVirtual = false;
+};
+DeclaredObject declaredBy(const QString& sql);
+
+// The rows of the file's schema that are not exactly one of `own`: type,
+// name, table and SQL text alike.
+std::vector<SchemaObject> foreignObjects(Database& db, const std::vector<SchemaObject>& own);
+
+// Removes a row's object as what its SQL makes it (a trigger is dropped as a
+// trigger, whatever its row says), and then the row itself should it be left,
+// in one transaction of `db`. Throws DbError when the file cannot be written.
+void removeObject(Database& db, const SchemaObject& row);
 
 // The columns of a table in their order; nothing when the file has no such
 // table. Virtual tables are not read (their module may be unknown here).
