@@ -196,23 +196,6 @@ std::vector<Column> tableColumns(Database& db, const QString& table)
     return columnsOf(db.handle(), table);
 }
 
-bool indexRunsCode(Database& db, const SchemaObject& index)
-{
-    auto quoted = [](QString name) { return u'"' + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + u'"'; };
-    {
-        Stmt list(db.handle(), QStringLiteral("PRAGMA index_list(%1)").arg(quoted(index.table)), Ctx::Read);
-        while (list.step())
-            if (text(list.get(), 1) == index.name && sqlite3_column_count(list.get()) > 4
-                && sqlite3_column_int(list.get(), 4) != 0)
-                return true;
-    }
-    Stmt info(db.handle(), QStringLiteral("PRAGMA index_info(%1)").arg(quoted(index.name)), Ctx::Read);
-    while (info.step())
-        if (sqlite3_column_int(info.get(), 1) == -2)
-            return true;
-    return false;
-}
-
 std::map<QString, std::vector<Column>> tablesOfScript(const QString& script)
 {
     sqlite3* db = nullptr;

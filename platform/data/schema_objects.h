@@ -4,8 +4,8 @@
 // tables. A file from outside (a backup, a shared file) is compared with the
 // program's own definitions through these:
 //
-//     for (const SchemaObject& o : schemaObjects(*db))
-//         if (o.type == "trigger" && !ours(o)) ...
+//     for (const SchemaObject& o : foreignObjects(*db, own))
+//         if (declaredBy(o.sql).type == "trigger") removeObject(*db, o);
 //     if (tableColumns(*db, "tbl_X") != tablesOfScript(schemaSql).at("tbl_X")) ...
 #include <QString>
 #include <QStringList>
@@ -60,10 +60,6 @@ void removeObject(Database& db, const SchemaObject& row);
 // The columns of a table in their order; nothing when the file has no such
 // table. Virtual tables are not read (their module may be unknown here).
 std::vector<Column> tableColumns(Database& db, const QString& table);
-
-// True when an index runs code: an expression among its columns, or a WHERE
-// clause (a partial index).
-bool indexRunsCode(Database& db, const SchemaObject& index);
 
 // The tables that a schema script makes on an empty database, with their columns.
 std::map<QString, std::vector<Column>> tablesOfScript(const QString& script);
