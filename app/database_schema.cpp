@@ -1,5 +1,6 @@
 #include "app/database_schema.h"
 
+#include "app/contacts/contact_index.h"
 #include "app/common/guard.h"
 #include "app/modMain.h"
 #include "platform/data/database.h"
@@ -36,6 +37,66 @@ const std::map<QString, std::vector<plat::data::Column>>& tables(File file)
 {
     static const auto contacts = plat::data::tablesOfScript(script(File::Contacts));
     static const auto settings = plat::data::tablesOfScript(script(File::Settings));
+    return file == File::Contacts ? contacts : settings;
+}
+
+namespace {
+
+// How the scripts of earlier versions differed from today's, the latest
+// change first: a file made by an earlier version holds its tables as that
+// version's script wrote them, the comments in them too.
+struct Change {
+    File file;
+    const char* now;
+    const char* before;
+};
+const Change kChanges[] = {
+    {File::Contacts,
+     "    F_Matn          TEXT,       -- plain text of the page\n"
+     "    F_Sent          INTEGER     -- 1 handed to the fax service, 0 not; null in rows of older files\n",
+     "    F_Matn          TEXT        -- plain text of the page\n"},
+    {File::Contacts, "-- salted hash, or a scrambled value", "-- salted hash, or an older scrambled value"},
+};
+
+void addNew(std::vector<plat::data::SchemaObject>& to, plat::data::Database& db)
+{
+    for (plat::data::SchemaObject& o : plat::data::schemaObjects(db))
+        if (std::find(to.begin(), to.end(), o) == to.end())
+            to.push_back(std::move(o));
+}
+
+std::vector<plat::data::SchemaObject> objectsOf(File file)
+{
+    std::vector<plat::data::SchemaObject> out;
+    QString version = script(file);
+    {
+        auto db = plat::data::Database::openMemory();
+        db->executeScript(version);
+        if (file == File::Contacts)
+            contacts::makeEmptySearchIndex(*db);
+        addNew(out, *db);
+    }
+    for (const Change& c : kChanges) {
+        if (c.file != file)
+            continue;
+        if (!version.contains(QString::fromUtf8(c.now)))
+            qFatal("the schema script no longer holds a text that an earlier version changed");
+        version.replace(QString::fromUtf8(c.now), QString::fromUtf8(c.before));
+        auto db = plat::data::Database::openMemory();
+        db->executeScript(version);
+        addNew(out, *db);
+        addMissingColumns(*db, file);
+        addNew(out, *db);
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<plat::data::SchemaObject>& ownObjects(File file)
+{
+    static const auto contacts = objectsOf(File::Contacts);
+    static const auto settings = objectsOf(File::Settings);
     return file == File::Contacts ? contacts : settings;
 }
 

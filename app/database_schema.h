@@ -54,6 +54,13 @@ inline const QString NotUpgraded =
 // lacks then fails in its window's guard.
 void upgradeFilesInUse(QWidget* owner);
 
+// Every object of the file as the program writes it, for each version of its
+// schema: the tables as each version's script made them, also after the added
+// columns came in (addMissingColumns()), and for the contacts file the search
+// index (contact_index.h). A row of a file's schema that is not exactly one of
+// these (type, name, table and SQL text) is not the program's.
+const std::vector<plat::data::SchemaObject>& ownObjects(File file);
+
 // True when the file's schema makes a table of that name (names match
 // without regard to case, as in the engine).
 bool isProgramTable(File file, const QString& name);

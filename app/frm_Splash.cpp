@@ -9,6 +9,7 @@
 #include "app/single_instance.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
+#include "platform/data/database.h"
 #include "platform/data/data_control.h"
 #include "platform/data/db_error.h"
 #include "platform/data/super_journal.h"
@@ -176,6 +177,7 @@ void frm_Splash::chooseContactsDatabase()
             const QString serverPath = row.get(common::setting::Server_Path);
             modMain.Con_Phone = data::connectionText(serverPath, ServerDbPassword());
             modMain.Phone_Path = serverPath;
+            contacts::removeForeignObjects(*data::Database::open(modMain.Con_Phone));
         } else {
             useLocalContacts();
         }
@@ -189,7 +191,28 @@ void frm_Splash::chooseContactsDatabase()
         setEnabled(true);
         useLocalContacts();
     }
+    if (refusesContacts())
+        return;
     prepareFiles();
+}
+
+// A contacts file whose tables are not the program's own is not used: the
+// program ends, as it does when its settings file is unusable. Whatever else
+// is wrong with the file is left to the main window's load.
+bool frm_Splash::refusesContacts()
+{
+    try {
+        contacts::removeForeignObjects(*data::Database::open(modMain.Con_Phone));
+        return false;
+    } catch (const contacts::FileRefused&) {
+        common::logFailure(this, "checking the contacts database", std::current_exception());
+        setEnabled(false);
+        dialogs::errorBox(this, kDatabaseBroken);
+        endProgram();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void frm_Splash::prepareFiles()

@@ -44,6 +44,7 @@ private:
     void removeLeftoverJournals();
     bool openSetting();
     void chooseContactsDatabase();
+    bool refusesContacts();
     void prepareFiles(); // the columns of this version and the search index, while the steps wait
     void handOver();
     void useLocalContacts();

@@ -2,6 +2,7 @@
 
 #include "app/common/settings_row.h"
 #include "app/contacts/contact_index.h"
+#include "app/database_schema.h"
 #include "app/modSecurity.h"
 #include "platform/core/paths.h"
 #include "platform/core/random.h"
@@ -296,9 +297,18 @@ std::optional<plat::InstallationValues> joinServer(const QString& programFolder,
         return std::nullopt;
 
     // The start-up's probe of the contacts file in use, with the key it will use.
+    // A file that another PC shares is input from outside: it holds nothing
+    // but the program's own objects (judged by their SQL), or it is not joined.
     const QString server = QFileInfo(serverFile).absoluteFilePath();
     try {
         auto db = plat::data::Database::openSeparate(plat::data::connectionText(server, other->contactsDbPassword));
+        const auto foreign = plat::data::foreignObjects(*db, schema::ownObjects(schema::File::Contacts));
+        if (!foreign.empty())
+            return refuse(error,
+                          QStringLiteral("%1 holds \"%2\", which the program did not write as it is there")
+                              .arg(server, foreign.front().name),
+                          QStringLiteral("Join a contacts file that only this program has written, or restore the "
+                                         "shared file from a backup of it."));
         db->scalar(QStringLiteral("SELECT count(*) FROM tbl_Shamsi"));
     } catch (const plat::data::DbError& e) {
         return refuse(error,

@@ -5,6 +5,7 @@
 #include "app/database_schema.h"
 #include "platform/core/memory.h"
 #include "platform/core/persian_text.h"
+#include "platform/data/authorizer.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
@@ -121,6 +122,18 @@ std::vector<plat::data::SchemaObject> triggerObjects()
     return out;
 }
 
+// The index's triggers, the only code of the program kept in its files, and
+// the tables they touch: what every connection lets them do (authorizer.h).
+std::vector<plat::data::OwnTrigger> ownTriggers()
+{
+    std::vector<plat::data::OwnTrigger> out;
+    for (const Part& p : parts())
+        for (const auto& e : kEvents)
+            out.push_back({triggerName(p, e[0]), {QStringLiteral("tbl_Contacts"), p.table}});
+    return out;
+}
+const bool ownTriggersKnown = (plat::data::setOwnTriggers(&ownTriggers), true);
+
 QString scriptOf(const std::vector<plat::data::SchemaObject>& objects)
 {
     QString sql;
@@ -167,6 +180,17 @@ const char* const kBtreeIndexes[][2] = {
 // How long a PC waits for the lock while another builds the index (at a
 // million contacts a build takes about 15 s, on a busy machine twice that).
 constexpr int kOtherBuildWaitMs = 120000;
+
+std::vector<std::pair<QString, QString>> btreeIndexes()
+{
+    std::vector<std::pair<QString, QString>> indexes;
+    for (const auto& index : kBtreeIndexes)
+        indexes.emplace_back(QString::fromLatin1(index[0]), QString::fromLatin1(index[1]));
+    return indexes;
+}
+
+// The table that tells the index's version.
+const auto kVersionTable = "CREATE TABLE IF NOT EXISTS main.tbl_Search_Index (Version INTEGER);\n";
 
 // Pieces of a level merged together by a write that adds many pieces at once
 // (small writes leave the merging to the idle program).
@@ -235,10 +259,7 @@ bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, Build
                                   .arg(qBound(qint64(32768), 2 * QFileInfo(path).size() / 1024, qint64(2048 * 1024))));
             fill.start(state.fill);
             state.started = true;
-            std::vector<std::pair<QString, QString>> indexes;
-            for (const auto& index : kBtreeIndexes)
-                indexes.emplace_back(QString::fromLatin1(index[0]), QString::fromLatin1(index[1]));
-            plat::data::createIndexes(*db, QStringLiteral("tbl_Contacts"), indexes, keySpan(*db), state.indexes);
+            plat::data::createIndexes(*db, QStringLiteral("tbl_Contacts"), btreeIndexes(), keySpan(*db), state.indexes);
             fill.wait();
         }
         // The pages copied go to the file as the copy goes, not all at the commit.
@@ -247,9 +268,8 @@ bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, Build
         for (const Part& p : parts())
             db->execute(QStringLiteral("INSERT INTO main.%1 (%1) VALUES (?)").arg(p.table),
                         {QStringLiteral("automerge=%1").arg(kAutoMerge)});
-        db->executeScript(triggersScript()
-                          + QStringLiteral("CREATE TABLE IF NOT EXISTS main.tbl_Search_Index (Version INTEGER);\n"
-                                           "DELETE FROM main.tbl_Search_Index;\n"));
+        db->executeScript(triggersScript() + QLatin1String(kVersionTable)
+                          + QStringLiteral("DELETE FROM main.tbl_Search_Index;\n"));
         db->execute(QStringLiteral("INSERT INTO main.tbl_Search_Index (Version) VALUES (?)"), {kIndexVersion});
         db->executeScript(QStringLiteral("COMMIT"));
     } catch (...) {
@@ -284,25 +304,59 @@ bool isSearchIndexTable(const QString& table)
     return false;
 }
 
-int dropForeignTriggers(plat::data::Database& db)
+int removeForeignObjects(plat::data::Database& db)
 {
-    const std::vector<plat::data::SchemaObject> own = triggerObjects();
-    QStringList foreign;
-    for (const plat::data::SchemaObject& o : plat::data::schemaObjects(db)) {
-        if (o.type != QLatin1String("trigger")
-            || !(schema::isProgramTable(schema::File::Contacts, o.table) || isSearchIndexTable(o.table)))
+    using plat::data::SchemaObject;
+    const std::vector<SchemaObject>& own = schema::ownObjects(schema::File::Contacts);
+    auto programs = [](const QString& table) {
+        return schema::isProgramTable(schema::File::Contacts, table) || isSearchIndexTable(table);
+    };
+    const QString file = QFileInfo(db.filePath()).fileName();
+    for (const SchemaObject& o : plat::data::foreignObjects(db, own)) {
+        const plat::data::DeclaredObject d = plat::data::declaredBy(o.sql);
+        if ((d.type == QLatin1String("table") || d.type == QLatin1String("view"))
+            && schema::isProgramTable(schema::File::Contacts, d.name))
+            throw FileRefused(plat::data::ErrorKind::NotADatabase,
+                              QStringLiteral("%1: the table %2 is not the program's own").arg(file, d.name));
+    }
+    int removed = 0;
+    bool indexTouched = false;
+    std::vector<SchemaObject> kept;
+    for (;;) {
+        // Each removal may take others with it (a virtual table its own tables).
+        const std::vector<SchemaObject> foreign = plat::data::foreignObjects(db, own);
+        const auto next = std::find_if(foreign.begin(), foreign.end(), [&](const SchemaObject& o) {
+            return std::find(kept.begin(), kept.end(), o) == kept.end();
+        });
+        if (next == foreign.end())
+            break;
+        const SchemaObject o = *next;
+        const plat::data::DeclaredObject d = plat::data::declaredBy(o.sql);
+        const bool code = d.type != QLatin1String("table") || d.isVirtual;
+        const bool lies = d.type != o.type || d.name.compare(o.name, Qt::CaseInsensitive) != 0
+                          || d.table.compare(o.table, Qt::CaseInsensitive) != 0;
+        if (!lies && !(code && (programs(d.table) || programs(o.table))) && !isSearchIndexTable(d.name)) {
+            kept.push_back(o);
             continue;
-        if (std::find(own.begin(), own.end(), o) == own.end())
-            foreign << o.name;
+        }
+        plat::data::removeObject(db, o);
+        indexTouched = indexTouched || isSearchIndexTable(d.name) || isSearchIndexTable(d.table);
+        ++removed;
+        qWarning("%s: the %s \"%s\" (its row says %s \"%s\") is not the program's own and was removed", qPrintable(file),
+                 qPrintable(d.type.isEmpty() ? QStringLiteral("object") : d.type), qPrintable(d.name),
+                 qPrintable(o.type), qPrintable(o.name));
     }
-    for (const QString& name : foreign) {
-        QString quotedName = name;
-        quotedName.replace(u'"', QStringLiteral("\"\""));
-        db.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(quotedName));
-        qWarning("%s: the trigger \"%s\" on the program's tables is not the program's own and was dropped",
-                 qPrintable(QFileInfo(db.filePath()).fileName()), qPrintable(name));
-    }
-    return int(foreign.size());
+    if (indexTouched)
+        removeSearchIndex(db);
+    return removed;
+}
+
+void makeEmptySearchIndex(plat::data::Database& db)
+{
+    std::atomic<int> done{0};
+    db.executeScript(tablesScript());
+    plat::data::createIndexes(db, QStringLiteral("tbl_Contacts"), btreeIndexes(), 0, done);
+    db.executeScript(triggersScript() + QLatin1String(kVersionTable));
 }
 
 bool searchIndexReady(plat::data::Database& db)
@@ -406,9 +460,9 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
     try {
         auto db = plat::data::Database::open(connectionText);
         try {
-            dropForeignTriggers(*db);
+            removeForeignObjects(*db);
         } catch (const std::exception& e) {
-            qWarning("the triggers of the contacts file could not be checked: %s", e.what());
+            qWarning("the objects of the contacts file could not be checked: %s", e.what());
         }
         if (!searchIndexReady(*db)) {
             const QString before = text ? text->text() : QString();

@@ -15,6 +15,7 @@
 // ensureSearchIndex(), once, when the program opens it (at the start, and after a
 // restore); until then, and for texts the index cannot answer, the searches scan
 // the table (contact_search.h).
+#include "platform/data/db_error.h"
 #include "platform/data/schema_objects.h"
 
 #include <QString>
@@ -47,10 +48,27 @@ std::vector<plat::data::SchemaObject> searchIndexObjects();
 // keeps for them and its version table.
 bool isSearchIndexTable(const QString& table);
 
-// Drops every trigger on the contacts file's tables (the index's included)
-// that is not one of the index's own, and says so in the log; returns how many.
-// What a shared file or a backup holds is not the program's code.
-int dropForeignTriggers(plat::data::Database& db);
+// A contacts file that the program does not use: one of its tables is not
+// the program's own (a view in its place, or a table of another definition).
+class FileRefused : public plat::data::DbError {
+public:
+    using plat::data::DbError::DbError;
+};
+
+// What a shared file or a backup holds is not the program's code. Removes,
+// each as what its SQL makes it, and says so in the log, every object of the
+// contacts file that is not the program's own (schema::ownObjects()) and is
+// code on the program's tables or the index's (a trigger, an index, a view or
+// a virtual table), or whose row says it is something else than its SQL
+// makes it; another tool's tables, and its triggers, indexes and views on
+// them, stay. A foreign piece of the index goes with the whole index, which is
+// built again. Throws FileRefused, changing nothing, when a table of the
+// program is not its own; returns how many objects went.
+int removeForeignObjects(plat::data::Database& db);
+
+// Writes the index's objects, without rows, into a new database (to see what
+// they are as the engine keeps them).
+void makeEmptySearchIndex(plat::data::Database& db);
 
 // How far a build of the index is.
 struct BuildProgress {
@@ -82,8 +100,8 @@ QStringList searchIndexTables();
 // triggers and the B-tree indexes).
 void removeSearchIndex(plat::data::Database& db);
 
-// What the program does with a file it opens: triggers that are not the
-// program's go (dropForeignTriggers); it builds the index unless the file has
+// What the program does with a file it opens: objects that are not the
+// program's go (removeForeignObjects); it builds the index unless the file has
 // it, `bar` showing the share done and `text` (when given; its text and reading
 // order are given back afterwards) what it does and the contacts done of all,
 // only while it builds, the windows painted meanwhile; and from then on it

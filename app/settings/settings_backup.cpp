@@ -114,7 +114,7 @@ bool frm_Setting::backupStep(const dialogs::FileDialog& d, const QString& extens
         text = tx::BackupOverDatabase;
     } else if (!common::logged(this, "making a backup", [&] {
                    const auto db = ownConnection ? data::Database::openSeparate(source) : data::Database::open(source);
-                   db->backupTo(target);
+                   db->backupTo(target, backupFolder());
                })) {
         text = tx::BackupFailed;
     }

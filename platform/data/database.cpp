@@ -1,5 +1,6 @@
 #include "platform/data/database.h"
 
+#include "platform/data/authorizer.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/db_error.h"
 #include "platform/data/sql_text.h"
@@ -128,12 +129,16 @@ void configureEngine()
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
+// The functions, the search tokenizer (handed over through a function that
+// no statement may call afterwards), and then the rules of authorizer.h.
 void registerFunctions(sqlite3* db)
 {
+    sqlite3_set_authorizer(db, nullptr, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "Left", 2, flags, nullptr, leftFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "fold", 1, flags, nullptr, foldFunction, nullptr, nullptr, nullptr);
     detail::registerSearchTokenizer(db);
+    detail::allowOnlyOwnSql(db);
 }
 
 // Looks at the first bytes of a file the key does not open: plain text, an empty
@@ -360,6 +365,7 @@ sqlite3* openKeyed(const QString& path, const QString& password, int flags, int*
             detail::throwEngine(h.db, rc, Ctx::Open, what);
         }
         sqlite3_extended_result_codes(h.db, 0);
+        detail::allowOnlyOwnSql(h.db);
         waitForLocks(h.db);
     };
     if (password.isEmpty()) {
@@ -420,6 +426,30 @@ QString newTemporaryFile(const QString& folder, const char* prefix, const QStrin
         throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder is not writable"));
     t.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return t.fileName();
+}
+
+// A new, empty file for a temporary copy in `folder`, as newTemporaryFile()
+// makes it, named first in a record in `recordFolder` (*record), so that
+// removeLeftoverCopies(recordFolder) finds it wherever it is.
+QString recordedTemporaryFile(const QString& folder, const QString& recordFolder, QString* record, const QString& what)
+{
+    QTemporaryFile r(QDir(recordFolder).filePath(QLatin1String(kBackupCopyPrefix) + QStringLiteral("XXXXXX")
+                                                 + QLatin1String(kCopyRecordSuffix)));
+    r.setAutoRemove(false);
+    if (!r.open())
+        throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the backup folder is not writable"));
+    r.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    *record = r.fileName();
+    const QString name = QFileInfo(*record).fileName().chopped(int(qstrlen(kCopyRecordSuffix)));
+    const QString path = QDir(folder).absoluteFilePath(name);
+    QFile copy(path);
+    if (r.write(QFile::encodeName(path)) <= 0 || !r.flush()
+        || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        QFile::remove(*record);
+        throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder is not writable"));
+    }
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
 }
 
 // Copies the bytes of `from` into the file `to`, which exists already (and keeps its mode).
@@ -527,6 +557,16 @@ std::shared_ptr<Database> Database::createSeparate(const QString& connectionText
     return openFile(connectionText, false, true);
 }
 
+std::shared_ptr<Database> Database::openMemory()
+{
+    configureEngine();
+    HandleGuard h;
+    if (sqlite3_open_v2(":memory:", &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        detail::throwEngine(h.db, sqlite3_errcode(h.db), Ctx::Open, QStringLiteral("opening a database in memory"));
+    registerFunctions(h.db);
+    return std::make_shared<Database>(Key{}, h.release(), QStringLiteral(":memory:"), QString());
+}
+
 void Database::closeAll()
 {
     registry().clear();
@@ -572,6 +612,7 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
         if (rc != SQLITE_OK)
             detail::throwEngine(h.db, rc, Ctx::Write, QStringLiteral("opening %1").arg(name));
         sqlite3_extended_result_codes(h.db, 0);
+        detail::allowOnlyOwnSql(h.db);
         waitForLocks(h.db);
         applyKey(h.db, info.password);
         if (!info.password.isEmpty()) {
@@ -719,7 +760,7 @@ QuietWait::~QuietWait()
     db_.quiet_ = previousQuiet_;
 }
 
-void Database::backupTo(const QString& file) const
+void Database::backupTo(const QString& file, const QString& recordFolder) const
 {
     const QFileInfo target(file);
     const QString what = QStringLiteral("backing up to %1").arg(target.fileName());
@@ -727,13 +768,25 @@ void Database::backupTo(const QString& file) const
         throw DbError(ErrorKind::Usage, what + QStringLiteral(": the file is a database in use"));
     if (!target.absoluteDir().exists())
         throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder does not exist"));
-    const QString tmpPath = newTemporaryFile(target.absolutePath(), kBackupCopyPrefix, what);
+    QString record;
+    const QString tmpPath = recordFolder.isEmpty()
+                                ? newTemporaryFile(target.absolutePath(), kBackupCopyPrefix, what)
+                                : recordedTemporaryFile(target.absolutePath(), recordFolder, &record, what);
+    struct Forget {
+        const QString& record;
+        ~Forget()
+        {
+            if (!record.isEmpty())
+                QFile::remove(record);
+        }
+    } forget{record};
     try {
         HandleGuard h;
         const QByteArray native = QFile::encodeName(tmpPath);
         const int rc = sqlite3_open_v2(native.constData(), &h.db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK)
             detail::throwEngine(h.db, rc, Ctx::Write, what);
+        detail::allowOnlyOwnSql(h.db);
         applyKey(h.db, password_);
         if (pageSize_ > 0)
             setPageSize(h.db, pageSize_); // the copy keeps the pages' size
@@ -806,6 +859,7 @@ void Database::restoreFrom(const QString& file, const RestoreCheck& check)
             if (sqlite3_open_v2(QFile::encodeName(converted).constData(), &out.db, SQLITE_OPEN_READWRITE, nullptr)
                 != SQLITE_OK)
                 detail::throwEngine(out.db, sqlite3_errcode(out.db), Ctx::Write, what);
+            detail::allowOnlyOwnSql(out.db);
             applyKey(out.db, password_);
             if (pageSize_ > 0)
                 setPageSize(out.db, pageSize_);

@@ -18,7 +18,8 @@
 //     db->executeScript(schemaSql);
 //     db->backupTo("/backup/Contact_1402.CDB");   // consistent, same key, while in use
 //
-// Every connection knows the SQL functions Left(x, n) and fold(x) (fold.h).
+// Every connection knows the SQL functions Left(x, n) and fold(x) (fold.h), and
+// runs no SQL but what authorizer.h allows.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,6 +52,9 @@ public:
     // Creates a new file as create() does, on a connection of its own that no
     // record set shares (the installer's, which renames the file when it is made).
     static std::shared_ptr<Database> createSeparate(const QString& connectionText);
+    // An empty database in memory, on a connection of its own: what a script
+    // makes there is what it makes in a file.
+    static std::shared_ptr<Database> openMemory();
     // Forgets the shared connections; each closes when its last user lets it go.
     static void closeAll();
 
@@ -71,7 +75,11 @@ public:
     // Writes a consistent copy of the open database to file (replacing it only when
     // the copy is complete); the copy has the same password. A file that this
     // process holds open as a database (this one included) is never the target.
-    void backupTo(const QString& file) const;
+    // The copy is made beside the file under a temporary name; with
+    // `recordFolder`, that name is first written down there, until the copy is
+    // gone, so that removeLeftoverCopies(recordFolder) finds what a killed
+    // backup left in a folder of the user's choice (super_journal.h).
+    void backupTo(const QString& file, const QString& recordFolder = {}) const;
     // Replaces the contents of the open database with a copy made by backupTo (or
     // any database file with the same password), in one write of this connection:
     // every other connection, of this process or another, sees the old contents or

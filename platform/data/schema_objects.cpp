@@ -1,7 +1,11 @@
 #include "platform/data/schema_objects.h"
 
+#include "platform/data/authorizer.h"
 #include "platform/data/database.h"
+#include "platform/data/sql_text.h"
 #include "platform/data/statement.h"
+
+#include <algorithm>
 
 namespace plat::data {
 
@@ -40,7 +44,143 @@ std::vector<Column> columnsOf(sqlite3* db, const QString& table)
     return out;
 }
 
+// The words of an SQL text: keywords and names (quoted ones without their
+// quotes) and single marks, comments and spaces left out.
+struct Token {
+    QString text;
+    bool quoted = false;
+};
+
+std::vector<Token> tokens(const QString& sql)
+{
+    std::vector<Token> out;
+    const qsizetype n = sql.size();
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            while (i < n && sql.at(i) != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'"' || c == u'`' || c == u'\'' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            QString text;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (sql.at(j) == close) {
+                    if (close != u']' && j + 1 < n && sql.at(j + 1) == close) {
+                        text += close;
+                        ++j;
+                        continue;
+                    }
+                    break;
+                }
+                text += sql.at(j);
+            }
+            out.push_back({text, true});
+            i = j + 1;
+        } else if (isWord(c)) {
+            qsizetype j = i;
+            while (j < n && isWord(sql.at(j)))
+                ++j;
+            out.push_back({sql.mid(i, j - i), false});
+            i = j;
+        } else {
+            out.push_back({QString(c), false});
+            ++i;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+DeclaredObject declaredBy(const QString& sql)
+{
+    const std::vector<Token> t = tokens(sql);
+    size_t i = 0;
+    auto word = [&](const char* w) {
+        return i < t.size() && !t[i].quoted && t[i].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    };
+    // A name, with its schema when it has one.
+    auto name = [&] {
+        QString n = i < t.size() ? t[i++].text : QString();
+        if (i + 1 < t.size() && !t[i].quoted && t[i].text == QLatin1String(".")) {
+            n = t[i + 1].text;
+            i += 2;
+        }
+        return n;
+    };
+    if (!word("CREATE"))
+        return {};
+    ++i;
+    if (word("TEMP") || word("TEMPORARY"))
+        ++i;
+    if (word("UNIQUE"))
+        ++i;
+    DeclaredObject d;
+    if (word("VIRTUAL")) {
+        ++i;
+        d.isVirtual = true;
+        if (!word("TABLE"))
+            return {};
+        d.type = QStringLiteral("table");
+    } else if (word("TABLE") || word("INDEX") || word("TRIGGER") || word("VIEW")) {
+        d.type = t[i].text.toLower();
+    } else {
+        return {};
+    }
+    ++i;
+    if (word("IF"))
+        i += 3; // IF NOT EXISTS
+    d.name = name();
+    if (d.type == QLatin1String("table") || d.type == QLatin1String("view")) {
+        d.table = d.name;
+        return d;
+    }
+    while (i < t.size() && !word("ON"))
+        ++i;
+    if (i < t.size()) {
+        ++i;
+        d.table = name();
+    }
+    return d;
+}
+
+std::vector<SchemaObject> foreignObjects(Database& db, const std::vector<SchemaObject>& own)
+{
+    std::vector<SchemaObject> out;
+    for (SchemaObject& o : schemaObjects(db))
+        if (std::find(own.begin(), own.end(), o) == own.end())
+            out.push_back(std::move(o));
+    return out;
+}
+
+void removeObject(Database& db, const SchemaObject& row)
+{
+    const DeclaredObject d = declaredBy(row.sql);
+    db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (!d.type.isEmpty())
+            db.executeScript(QStringLiteral("DROP %1 IF EXISTS main.%2").arg(d.type.toUpper(), detail::quoteIdent(d.name)));
+        // The drop deletes rows by the type and name they claim: a row that
+        // lies is left, and goes here.
+        db.executeScript(QStringLiteral("PRAGMA writable_schema = 1"));
+        db.execute(QStringLiteral("DELETE FROM main.sqlite_master WHERE type IS ? AND name IS ? AND tbl_name IS ? AND sql IS ?"),
+                   {row.type, row.name, row.table, row.sql.isEmpty() ? QVariant() : QVariant(row.sql)});
+        db.executeScript(QStringLiteral("PRAGMA writable_schema = 0; COMMIT"));
+    } catch (...) {
+        try {
+            db.executeScript(QStringLiteral("PRAGMA writable_schema = 0; ROLLBACK"));
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+}
 
 std::vector<SchemaObject> schemaObjects(Database& db)
 {
@@ -56,23 +196,6 @@ std::vector<Column> tableColumns(Database& db, const QString& table)
     return columnsOf(db.handle(), table);
 }
 
-bool indexRunsCode(Database& db, const SchemaObject& index)
-{
-    auto quoted = [](QString name) { return u'"' + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + u'"'; };
-    {
-        Stmt list(db.handle(), QStringLiteral("PRAGMA index_list(%1)").arg(quoted(index.table)), Ctx::Read);
-        while (list.step())
-            if (text(list.get(), 1) == index.name && sqlite3_column_count(list.get()) > 4
-                && sqlite3_column_int(list.get(), 4) != 0)
-                return true;
-    }
-    Stmt info(db.handle(), QStringLiteral("PRAGMA index_info(%1)").arg(quoted(index.name)), Ctx::Read);
-    while (info.step())
-        if (sqlite3_column_int(info.get(), 1) == -2)
-            return true;
-    return false;
-}
-
 std::map<QString, std::vector<Column>> tablesOfScript(const QString& script)
 {
     sqlite3* db = nullptr;
@@ -82,6 +205,7 @@ std::map<QString, std::vector<Column>> tablesOfScript(const QString& script)
     } close{db};
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         detail::throwEngine(db, sqlite3_errcode(db), Ctx::Open, QStringLiteral("reading a schema"));
+    detail::allowOnlyOwnSql(db);
     char* err = nullptr;
     const int rc = sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);

@@ -4,10 +4,11 @@
 // tables. A file from outside (a backup, a shared file) is compared with the
 // program's own definitions through these:
 //
-//     for (const SchemaObject& o : schemaObjects(*db))
-//         if (o.type == "trigger" && !ours(o)) ...
+//     for (const SchemaObject& o : foreignObjects(*db, own))
+//         if (declaredBy(o.sql).type == "trigger") removeObject(*db, o);
 //     if (tableColumns(*db, "tbl_X") != tablesOfScript(schemaSql).at("tbl_X")) ...
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -36,13 +37,29 @@ struct Column {
 // Every object of the file's schema, in the engine's order.
 std::vector<SchemaObject> schemaObjects(Database& db);
 
+// What an object's SQL makes it. The engine builds each object from the SQL
+// text of its row alone: its type, name and table can say otherwise
+// (PRAGMA writable_schema), so a file from outside is judged by its SQL.
+struct DeclaredObject {
+    QString type;  // as SchemaObject::type; empty when the text is no CREATE statement
+    QString name;
+    QString table; // the table an index or trigger is on; the name itself for a table or view
+    bool isVirtual = false;
+};
+DeclaredObject declaredBy(const QString& sql);
+
+// The rows of the file's schema that are not exactly one of `own`: type,
+// name, table and SQL text alike.
+std::vector<SchemaObject> foreignObjects(Database& db, const std::vector<SchemaObject>& own);
+
+// Removes a row's object as what its SQL makes it (a trigger is dropped as a
+// trigger, whatever its row says), and then the row itself should it be left,
+// in one transaction of `db`. Throws DbError when the file cannot be written.
+void removeObject(Database& db, const SchemaObject& row);
+
 // The columns of a table in their order; nothing when the file has no such
 // table. Virtual tables are not read (their module may be unknown here).
 std::vector<Column> tableColumns(Database& db, const QString& table);
-
-// True when an index runs code: an expression among its columns, or a WHERE
-// clause (a partial index).
-bool indexRunsCode(Database& db, const SchemaObject& index);
 
 // The tables that a schema script makes on an empty database, with their columns.
 std::map<QString, std::vector<Column>> tablesOfScript(const QString& script);

@@ -37,11 +37,40 @@ void throwEngine(sqlite3* db, int rc, Ctx ctx, const QString& what)
     throw DbError(kindForCode(rc, ctx), what.isEmpty() ? engine : what + QStringLiteral(": ") + engine, rc);
 }
 
+namespace {
+
+// A connection compiles a statement with the schema it read last, and reads
+// the schema again only when a statement runs: a trigger that another
+// connection (or another PC) has dropped meanwhile can still refuse a
+// statement (authorizer.h) before any runs. One read of each file's schema
+// brings the connection up to date.
+void readSchemasAgain(sqlite3* db)
+{
+    QList<QByteArray> names;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK)
+        while (sqlite3_step(list) == SQLITE_ROW)
+            names << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+    sqlite3_finalize(list);
+    for (QByteArray& name : names)
+        if (name != "temp")
+            sqlite3_exec(db, "SELECT 1 FROM \"" + name.replace('"', "\"\"") + "\".sqlite_master LIMIT 1", nullptr, nullptr,
+                         nullptr);
+}
+
+} // namespace
+
 Stmt::Stmt(sqlite3* db, const QString& sql, Ctx ctx) : db_(db), ctx_(ctx)
 {
     const QByteArray text = quoteLeftCalls(sql).toUtf8();
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s_, &tail);
+    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s_, &tail);
+    if (rc == SQLITE_AUTH) {
+        sqlite3_finalize(s_);
+        s_ = nullptr;
+        readSchemasAgain(db);
+        rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s_, &tail);
+    }
     if (rc != SQLITE_OK) {
         sqlite3_finalize(s_);
         s_ = nullptr;

@@ -70,11 +70,25 @@ int removeLeftoverCopies(const QString& folder)
     static const QRegularExpression name(QStringLiteral("^(%1|%2)[A-Za-z0-9]{6}(-journal)?$")
                                              .arg(QRegularExpression::escape(QLatin1String(kBackupCopyPrefix)),
                                                   QRegularExpression::escape(QLatin1String(kRestoreCopyPrefix))));
+    static const QRegularExpression record(QStringLiteral("^%1[A-Za-z0-9]{6}%2$")
+                                               .arg(QRegularExpression::escape(QLatin1String(kBackupCopyPrefix)),
+                                                    QRegularExpression::escape(QLatin1String(kCopyRecordSuffix))));
     const QDir dir(folder);
     int removed = 0;
-    for (const QString& candidate : dir.entryList(QDir::Files | QDir::Hidden))
-        if (name.match(candidate).hasMatch() && QFile::remove(dir.filePath(candidate)))
+    for (const QString& candidate : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (record.match(candidate).hasMatch()) {
+            // Only a copy's name is taken from a record, never another file's.
+            QFile r(dir.filePath(candidate));
+            const QString copy = r.open(QIODevice::ReadOnly) ? QFile::decodeName(r.read(4096)) : QString();
+            if (name.match(QFileInfo(copy).fileName()).hasMatch())
+                for (const QString& f : {copy, copy + QStringLiteral("-journal")})
+                    if (QFile::remove(f))
+                        ++removed;
+            QFile::remove(r.fileName());
+        } else if (name.match(candidate).hasMatch() && QFile::remove(dir.filePath(candidate))) {
             ++removed;
+        }
+    }
     return removed;
 }
 

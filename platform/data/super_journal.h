@@ -32,10 +32,15 @@ int removeOrphanedSuperJournals(const QString& connectionText);
 //
 //     plat::data::removeLeftoverCopies(dataFolder);   // at start-up
 //
+// A backup into another folder names its copy first in a record
+// (".backup-XXXXXX.where") in the folder it is given (Database::backupTo):
+// the copy that a record names goes too, wherever it is, and then the record.
+//
 // Call it when no backup or restore of this program can be running in the
 // folder, as at start-up. Returns the number of files removed.
 inline constexpr const char* kBackupCopyPrefix = ".backup-";
 inline constexpr const char* kRestoreCopyPrefix = ".restore-";
+inline constexpr const char* kCopyRecordSuffix = ".where";
 int removeLeftoverCopies(const QString& folder);
 
 } // namespace plat::data

@@ -237,7 +237,8 @@ TEST(InstallFolder, ARefusedJoinChangesNeitherTheValuesNorTheSettings)
     ASSERT_TRUE(values2);
     const QString server = share.file("rurar-phone.mdb");
     ASSERT_TRUE(QFile::copy(pc1.file("Database/Data/rurar-phone.mdb"), server));
-    // The settings file takes no write (as a read-only file would).
+    // The settings file takes no write (as a read-only file would): a trigger
+    // that is not the program's own refuses every write it is compiled into.
     plat::data::Database::openSeparate(
         plat::data::connectionText(pc2.file("Database/Data/rurar-setting.mdb"), values2->settingsDbPassword))
         ->executeScript("CREATE TRIGGER trg_ReadOnly BEFORE UPDATE ON tbl_Setting BEGIN SELECT RAISE(ABORT, 'read-only'); END;");
@@ -245,7 +246,7 @@ TEST(InstallFolder, ARefusedJoinChangesNeitherTheValuesNorTheSettings)
 
     QString error;
     EXPECT_FALSE(installation::joinServer(pc2.path(), server, pc1.file("installation.json"), &error));
-    EXPECT_TRUE(error.contains("read-only") && error.contains("Nothing was changed")) << error.toStdString();
+    EXPECT_TRUE(error.contains("not authorized") && error.contains("Nothing was changed")) << error.toStdString();
     EXPECT_EQ(testsupport::filesUnder(pc2.path()), before);
     EXPECT_TRUE(plat::readInstallationFile(pc2.file("installation.json"))->serverDbPassword.isEmpty());
 }

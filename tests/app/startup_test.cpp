@@ -330,6 +330,38 @@ TEST_F(StartUp, UnusableServerFileFallsBackToTheLocalFile)
     }
 }
 
+// A contacts file whose tbl_Group is a view under a row that says "table":
+// as the server file it is not used (the local file is), as the local file
+// the program ends; neither is changed.
+TEST_F(StartUp, AContactsFileWhoseTablesAreNotTheProgramsOwnIsNotUsed)
+{
+    const QString server = folder.file("server.mdb");
+    folder.phone()->backupTo(server);
+    for (const QString& file : {server, folder.phonePath()})
+        data::Database::openSeparate(data::connectionText(file, folder.values().contactsDbPassword))
+            ->executeScript("DROP TABLE tbl_Group; CREATE VIEW tbl_Group AS SELECT FName AS G_Name FROM tbl_Contacts;"
+                            "PRAGMA writable_schema = 1; UPDATE sqlite_master SET type = 'table' WHERE name = 'tbl_Group';"
+                            "PRAGMA writable_schema = 0;");
+    data::Database::closeAll();
+    auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray serverBefore = bytes(server), localBefore = bytes(folder.phonePath());
+    setNetwork(true, server);
+    script.answerBox(1);
+    script.answerBox(1);
+    start();
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.shown()[0].prompt, frm_Splash::kNoNetworkDatabase);
+    EXPECT_EQ(script.shown()[1].prompt, frm_Splash::kDatabaseBroken);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(forms::find<frm_Main>());
+    data::Database::closeAll();
+    EXPECT_EQ(bytes(server), serverBefore);
+    EXPECT_EQ(bytes(folder.phonePath()), localBefore);
+}
+
 TEST_F(StartUp, SettingsDatabaseThatCannotBeOpenedEndsTheProgram)
 {
     // Missing file, then a wrong password.

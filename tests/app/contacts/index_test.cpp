@@ -3,6 +3,7 @@
 // that are not the program's own go, and of two PCs that find the index
 // missing at once only one builds it, and the other waits for it.
 #include "app/contacts/contact_index.h"
+#include "support/rows.h"
 #include "app/contacts/contact_search.h"
 #include "contacts_fixture.h"
 #include "platform/forms/progressbar.h"
@@ -26,8 +27,8 @@ protected:
         const Statement s = searchStatement(SearchMode::Letter, text, 0, {}, true);
         EXPECT_TRUE(s.sql.contains(FindTable));
         auto db = plat::data::Database::open(modMain.Con_Phone);
-        const QString sql = QStringLiteral("SELECT group_concat(FName) FROM tbl_Contacts WHERE ID IN (SELECT ID FROM (%1))");
-        const QString all = db->scalar(sql.arg(s.sql), s.params).toString();
+        const QString sql = QStringLiteral("SELECT FName FROM tbl_Contacts WHERE ID IN (SELECT ID FROM (%1))");
+        const QString all = testsupport::joined(db, sql.arg(s.sql), s.params);
         return all.isEmpty() ? QStringList() : all.split(',');
     }
 
@@ -68,9 +69,9 @@ TEST_F(Index, AnIndexAnotherToolChangedIsBuiltAgainAndForeignTriggersGoWhenTheFi
 
     EXPECT_TRUE(searchIndexReady(*folder.phone()));
     auto triggers = [&] {
-        return folder.phone()->scalar("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master "
-                                      "WHERE type = 'trigger' AND name NOT LIKE 'trg\\_tbl\\_Contacts\\_%' ESCAPE '\\' "
-                                      "ORDER BY name)").toString();
+        return testsupport::joined(folder.phone(), "SELECT name FROM sqlite_master "
+                                                   "WHERE type = 'trigger' AND name NOT LIKE 'trg\\_tbl\\_Contacts\\_%' ESCAPE '\\' "
+                                                   "ORDER BY name");
     };
     EXPECT_EQ(triggers(), "trg_Mine") << "a trigger on another tool's own table stays";
     EXPECT_EQ(warnings().filter("trg_Other").size(), 1) << warnings().join('\n').toStdString();

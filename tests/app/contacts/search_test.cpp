@@ -3,6 +3,7 @@
 // starts-with matches, wildcards and quotes; through the search index they
 // find the same rows in the same order as the scan.
 #include "app/contacts/contact_index.h"
+#include "support/rows.h"
 #include "app/contacts/contact_search.h"
 #include "contacts_fixture.h"
 #include "platform/data/index_merging.h"
@@ -304,8 +305,8 @@ TEST_F(Search, ABuiltIndexStaysRightThroughManySavesAndItsMerging)
     EXPECT_EQ(heard.back().rows, rows);
     EXPECT_EQ(heard.back().rowsDone, rows);
 
-    const QString pieces = QStringLiteral("SELECT group_concat(level || ':' || start_block || '-' || end_block) FROM %1_segdir");
-    const QVariant built = phone().scalar(pieces.arg(FindTable));
+    const QString pieces = QStringLiteral("SELECT level || ':' || start_block || '-' || end_block FROM %1_segdir");
+    const QString built = testsupport::joined(folder.phone(), pieces.arg(FindTable));
     phone().executeScript("PRAGMA synchronous = OFF"); // the saves' syncs are not what is tested
     QRandomGenerator r(5);
     const qlonglong top = phone().scalar("SELECT max(ID) FROM tbl_Contacts").toLongLong();
@@ -330,8 +331,8 @@ TEST_F(Search, ABuiltIndexStaysRightThroughManySavesAndItsMerging)
             ++merged;
     }
     EXPECT_GT(merged, 0);
-    const QString settled = phone().scalar(pieces.arg(FindTable)).toString();
-    for (const QString& piece : built.toString().split(u','))
+    const QString settled = testsupport::joined(folder.phone(), pieces.arg(FindTable));
+    for (const QString& piece : built.split(u','))
         EXPECT_TRUE(settled.split(u',').contains(piece)) << piece.toStdString();
     expectIndexFindsWhatTheScanFinds(comparedTexts() + QStringList{"کرمان", "علی1", "محمد2", "۰۹۳۵", "شرکت ۲"});
 }

@@ -277,7 +277,7 @@ TEST_F(Editor, AFailedSaveKeepsTheWindowAndTheUsersWork)
     EXPECT_EQ(definitions(), 0) << "the definition half was rolled back";
     EXPECT_EQ(w->T1->text(), "نگه داشته شود");
 
-    folder.setting()->executeScript("DROP TRIGGER no_insert;");
+    folder.setting()->executeScript("DROP TRIGGER no_insert; DROP TRIGGER no_update; DROP TRIGGER no_delete;");
     w->cmd_Save->click();
     EXPECT_FALSE(plat::forms::find<frm_Add_Reminder>());
     const qint64 id = lastId();

@@ -3,6 +3,7 @@
 // return to its password page with every connection opened anew.
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
+#include "app/database_schema.h"
 #include "app/frm_Main.h"
 #include "app/installation.h"
 #include "app/settings/settings_rules.h"
@@ -292,7 +293,7 @@ TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
                  "tbl_Contacts BEGIN SELECT fts3_tokenizer('rurar_grams', x'4141414141414141'); END;"),
          changed("s.SDB", "virtual.SDB", settingsKey, "CREATE VIRTUAL TABLE tbl_Words USING fts4(Word);"),
          named(tx::BackupForeignPart, "trg_tbl_Contacts_Find_Add"), named(tx::BackupForeignPart, "tbl_Words")},
-        {changed("c.CDB", "expression.CDB", contactsKey, "CREATE INDEX idx_Mine ON tbl_Contacts (length(FName));"),
+        {changed("c.CDB", "expression.CDB", contactsKey, "CREATE INDEX idx_Mine ON tbl_Contacts (FName || 'x');"),
          changed("s.SDB", "partial.SDB", settingsKey, "CREATE INDEX idx_Part ON tbl_Reminder (ID) WHERE State = 'ON';"),
          named(tx::BackupForeignPart, "idx_Mine"), named(tx::BackupForeignPart, "idx_Part")},
         {changed("c.CDB", "no-user.CDB", contactsKey, "DELETE FROM tbl_User;"),
@@ -318,12 +319,24 @@ TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
     // The good backups, with the search index as the program writes it, are
     // restored; so is a contacts backup of an older version, whose fax log
     // lacks the column of the hand-over mark.
+    // (Its table exactly as those versions wrote it.)
     const QString older = changed("c.CDB", "older.CDB", contactsKey,
-                                  "DROP TABLE tbl_Fax; CREATE TABLE tbl_Fax (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                  "F_Date TEXT, F_Time TEXT, Girande TEXT, Fax_No TEXT, F_Matn TEXT);");
+                                  "DROP TABLE tbl_Fax; CREATE TABLE tbl_Fax (\n"
+                                  "    ID              INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                                  "    F_Date          TEXT,\n"
+                                  "    F_Time          TEXT,\n"
+                                  "    Girande         TEXT,       -- recipient's name as typed (not a user)\n"
+                                  "    Fax_No          TEXT,\n"
+                                  "    F_Matn          TEXT        -- plain text of the page\n"
+                                  ")");
     restore(w, older, away.file("s.SDB"));
     EXPECT_EQ(prompts(4).filter(tx::RestoreDone).size(), 2);
     EXPECT_EQ(contacts(), 1);
+    // Once it has the added column, it is still all the program's own.
+    auto phone = data::Database::open(modMain.Con_Local_Phone);
+    schema::addMissingColumns(*phone, schema::File::Contacts);
+    EXPECT_EQ(data::foreignObjects(*phone, schema::ownObjects(schema::File::Contacts)),
+              std::vector<data::SchemaObject>());
     w = open();
     restore(w, away.file("c.CDB"), away.file("s.SDB"));
     EXPECT_EQ(prompts(4).filter(tx::RestoreDone).size(), 2);

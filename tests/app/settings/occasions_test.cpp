@@ -1,6 +1,7 @@
 // The occasions of the settings window: the list, add, edit, delete, the
 // search, and the main window showing today's occasion at its next load.
 #include "app/frm_Main.h"
+#include "support/rows.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/clock.h"
 #include "platform/forms/picture.h"
@@ -50,7 +51,7 @@ protected:
     static bool canEdit(const frm_Setting* w) { return w->Occasions->cmd_Edit_M->isEnabled() && w->Occasions->cmd_Del_M->isEnabled(); }
     QString des(const QString& date)
     {
-        return folder.phone()->scalar("SELECT group_concat(Des) FROM tbl_Shamsi WHERE Date = ?", {date}).toString();
+        return testsupport::joined(folder.phone(), "SELECT Des FROM tbl_Shamsi WHERE Date = ?", {date});
     }
     int rows() { return folder.phone()->scalar("SELECT count(*) FROM tbl_Shamsi").toInt(); }
 

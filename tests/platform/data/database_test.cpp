@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "support/rows.h"
 
 #include "platform/data/db_error.h"
 #include "platform/data/fold.h"
@@ -16,7 +17,10 @@
 #include <chrono>
 #include <thread>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace plat::data;
 using datatest::errorOf;
@@ -225,7 +229,7 @@ TEST_F(Database_, BackupWhileInUseCarriesTheKeyAndRestores)
 
     EXPECT_EQ(errorOf([&] { Database::openSeparate(conn("copy.CDB", "")); }), ErrorKind::WrongPassword);
     auto copy = Database::openSeparate(conn("copy.CDB"));
-    EXPECT_EQ(copy->scalar("SELECT group_concat(Name) FROM tbl_People").toString(), "Ali,Reza");
+    EXPECT_EQ(testsupport::joined(copy, "SELECT Name FROM tbl_People"), "Ali,Reza");
     copy.reset();
 
     // After a change, restoring the copy brings the old rows back under the open connection.
@@ -268,12 +272,12 @@ TEST_F(Database_, NewFilesHave4KiBPagesAndOlderFilesStillOpen)
     old->execute("INSERT INTO tbl_People(Name) VALUES ('from the old file')");
     old->backupTo(path("old.CDB"));
     fresh->restoreFrom(path("old.CDB"));
-    EXPECT_EQ(fresh->scalar("SELECT group_concat(Name) FROM tbl_People").toString(), "Ali,from the old file");
+    EXPECT_EQ(testsupport::joined(fresh, "SELECT Name FROM tbl_People"), "Ali,from the old file");
     EXPECT_EQ(fresh->pageSize(), Database::NewPageSize);
     fresh->execute("DELETE FROM tbl_People WHERE ID = 1");
     fresh->backupTo(path("new.CDB"));
     old->restoreFrom(path("new.CDB"));
-    EXPECT_EQ(old->scalar("SELECT group_concat(Name) FROM tbl_People").toString(), "from the old file");
+    EXPECT_EQ(testsupport::joined(old, "SELECT Name FROM tbl_People"), "from the old file");
     Database::closeAll();
     EXPECT_EQ(Database::open(conn("new.mdb"))->scalar("SELECT count(*) FROM tbl_People").toInt(), 1);
     EXPECT_EQ(Database::open(conn("old.mdb"))->scalar("SELECT count(*) FROM tbl_People").toInt(), 1);
@@ -317,7 +321,7 @@ TEST_F(Database_, ARestoreIsSeenWholeOrNotAtAllByOtherConnections)
         while (!stop) {
             other->execute("BEGIN");
             const int n = other->scalar("SELECT count(*) FROM tbl_Rows").toInt();
-            const QString words = other->scalar("SELECT group_concat(DISTINCT Word) FROM tbl_Rows").toString();
+            const QString words = testsupport::joined(other, "SELECT DISTINCT Word FROM tbl_Rows");
             const int counted = other->scalar("SELECT N FROM tbl_Count").toInt();
             const QString word = other->scalar("SELECT Word FROM tbl_Count").toString();
             other->execute("COMMIT");
@@ -368,7 +372,7 @@ TEST_F(Database_, RestoreChecksTheFileAndBackupSparesOpenDatabases)
     };
     for (const auto& [file, kind] : refused) {
         EXPECT_EQ(errorOf([&] { live->restoreFrom(path(file), withTables({"tbl_People"})); }), kind) << file;
-        EXPECT_EQ(live->scalar("SELECT group_concat(Name) FROM tbl_People").toString(), "Ali,Reza") << file;
+        EXPECT_EQ(testsupport::joined(live, "SELECT Name FROM tbl_People"), "Ali,Reza") << file;
     }
 
     // The same with its tables: restored.
@@ -424,4 +428,55 @@ TEST_F(Database_, TemporaryCopiesAreTheOwnersOnlyAndLeftoversAreRemoved)
         EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
     for (const QString& name : kept)
         EXPECT_TRUE(QFile::exists(path(name))) << name.toStdString();
+}
+
+// A backup into a folder of the user's choice, killed while it waits for the
+// file, leaves its copy there; the sweep of the folder it was given for its
+// record finds and removes it, and nothing else of that folder.
+TEST_F(Database_, AKilledBackupIntoAChosenFolderIsSweptThroughItsRecord)
+{
+    make("phone.mdb", kPeople, QString());
+    testsupport::TempDir chosen, backups;
+    QFile mine(chosen.file("mine.txt"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    // The backup, in a process of its own, opens the file and then waits for
+    // the lock that this one takes meanwhile.
+    auto wait = [](const QString& file) {
+        for (int i = 0; i < 200 && !QFile::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            auto db = Database::openSeparate(conn("phone.mdb", QString()));
+            QFile(path("opened")).open(QIODevice::WriteOnly);
+            wait(path("locked"));
+            db->backupTo(chosen.file("c.CDB"), backups.path());
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    wait(path("opened"));
+    auto holder = Database::openSeparate(conn("phone.mdb", QString()));
+    holder->executeScript("BEGIN EXCLUSIVE");
+    QFile(path("locked")).open(QIODevice::WriteOnly);
+    auto copies = [&] { return QDir(chosen.path()).entryList({".backup-*"}, QDir::Hidden | QDir::Files); };
+    for (int i = 0; i < 200 && copies().isEmpty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    holder->executeScript("ROLLBACK");
+    ASSERT_EQ(copies().size(), 1) << "the backup was under way";
+    EXPECT_EQ(modeOf(chosen.file(copies().first())), 0600);
+
+    EXPECT_EQ(removeLeftoverCopies(backups.path()), 1);
+    EXPECT_EQ(QDir(chosen.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.txt"});
+    EXPECT_EQ(QDir(backups.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // A backup that ends leaves neither its copy nor its record.
+    Database::open(conn("phone.mdb", QString()))->backupTo(chosen.file("c.CDB"), backups.path());
+    EXPECT_EQ(QDir(chosen.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"c.CDB", "mine.txt"}));
+    EXPECT_EQ(QDir(backups.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -3,6 +3,7 @@
 // rows, the totals agree, and the copied pieces lie on the settled level, where
 // the merging after later writes leaves them alone.
 #include "fixture.h"
+#include "support/rows.h"
 
 #include "platform/data/index_build.h"
 #include "platform/data/index_merging.h"
@@ -108,10 +109,10 @@ TEST_F(IndexBuild, WritesAndTheirMergingLeaveTheSettledPiecesAlone)
     }
     createTable(*db, "ByRow");
     db->execute("INSERT INTO ByRow (docid, A, B) SELECT ID, A, B FROM T");
-    const QString settled = QStringLiteral("SELECT group_concat(start_block || '-' || end_block) FROM X_segdir WHERE level = %1")
+    const QString settled = QStringLiteral("SELECT start_block || '-' || end_block FROM X_segdir WHERE level = %1")
                                 .arg(SettledIndexLevel);
-    const QVariant before = db->scalar(settled);
-    ASSERT_FALSE(before.isNull());
+    const QString before = testsupport::joined(db, settled);
+    ASSERT_FALSE(before.isEmpty());
 
     // Single writes, as saves make them, with merging steps now and then;
     // every 40th stretch without any, so that sixteen pieces gather on a level.
@@ -141,7 +142,7 @@ TEST_F(IndexBuild, WritesAndTheirMergingLeaveTheSettledPiecesAlone)
     while (IndexMerging::mergeStep(*db, {"X"}, 50))
         ++merged;
     EXPECT_GT(merged, 0);
-    EXPECT_EQ(db->scalar(settled), before);
+    EXPECT_EQ(testsupport::joined(db, settled), before);
     for (const char* text : {"ی", "علی", "کریمی", "علی 12", "ali", "۰۹۱۲", "zzz"})
         EXPECT_EQ(found("X", text), found("ByRow", text)) << text;
 }

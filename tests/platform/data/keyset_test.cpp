@@ -199,7 +199,7 @@ TEST_F(Keyset_, AGridShowsTheKeysAsTheyCome)
 TEST_F(Keyset_, KeysReadApartLeaveTheSharedCacheAsItWas)
 {
     db->executeScript("BEGIN");
-    db->execute("UPDATE tbl_Contacts SET FName = FName || ' ' || printf('%.1000c', 'x')");
+    db->execute("UPDATE tbl_Contacts SET FName = FName || ' ' || ?", {QString(1000, u'x')});
     db->executeScript("COMMIT");
     Database::closeAll();
     db = Database::open(c);

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "support/rows.h"
 
 #include "platform/data/db_error.h"
 #include "platform/data/recordset.h"
@@ -181,7 +182,7 @@ TEST_P(Recordset_, AddNewCancelAndDeleteKeepTheCurrentRowSensible)
     EXPECT_EQ(rs.recordCount(), 2);
     rs.moveNext();
     EXPECT_EQ(rs.value("FName").toString(), "Sara");
-    EXPECT_EQ(db->scalar("SELECT group_concat(FName) FROM tbl_Contacts").toString(), "Ali,Sara");
+    EXPECT_EQ(testsupport::joined(db, "SELECT FName FROM tbl_Contacts"), "Ali,Sara");
 
     rs.moveNext();
     EXPECT_TRUE(rs.eof());
@@ -214,7 +215,7 @@ TEST_P(Recordset_, UpdateBatchWritesAllOrNothing)
     db->execute("UPDATE tbl_Contacts SET Age = 45 WHERE FName = 'Reza'");
 
     EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::RowChanged);
-    EXPECT_EQ(db->scalar("SELECT group_concat(Age) FROM tbl_Contacts").toString(), "30,45,25");
+    EXPECT_EQ(testsupport::joined(db, "SELECT Age FROM tbl_Contacts"), "30,45,25");
     EXPECT_TRUE(rs.hasPendingChanges());
     EXPECT_FALSE(rs.value("ID").isValid()) << "the new row is still pending";
 
@@ -230,7 +231,7 @@ TEST_P(Recordset_, UpdateBatchWritesAllOrNothing)
     rs.updateBatch();
     EXPECT_FALSE(rs.hasPendingChanges());
     EXPECT_EQ(rs.value("ID").toInt(), 4);
-    EXPECT_EQ(db->scalar("SELECT group_concat(FName || Age, ',') FROM tbl_Contacts WHERE Age IS NOT NULL").toString(),
+    EXPECT_EQ(testsupport::joined(db, "SELECT FName || Age FROM tbl_Contacts WHERE Age IS NOT NULL"),
               "Ali31,Reza45,Sara25");
 }
 
@@ -337,7 +338,7 @@ TEST_P(Recordset_, KeylessTablesAreWrittenThroughTheHiddenRowid)
     rs.update();
     rs.moveNext();
     rs.deleteRow(); // one of the two identical rows, not both
-    EXPECT_EQ(db->scalar("SELECT group_concat(G_Name) FROM tbl_Group").toString(), "Friends,Work");
+    EXPECT_EQ(testsupport::joined(db, "SELECT G_Name FROM tbl_Group"), "Friends,Work");
     rs.addNew();
     rs.setValue("G_Name", "Club");
     rs.update();

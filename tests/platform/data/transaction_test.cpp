@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "support/rows.h"
 
 #include "platform/data/db_error.h"
 #include "platform/data/recordset.h"
@@ -31,8 +32,7 @@ protected:
     }
     QString rows(const std::shared_ptr<Database>& db)
     {
-        return db->scalar("SELECT group_concat(ID || ':' || State || ':' || R_Complete, ' ') FROM tbl_Reminder")
-            .toString();
+        return testsupport::joined(db, "SELECT ID || ':' || State || ':' || R_Complete FROM tbl_Reminder", {}, " ");
     }
     std::shared_ptr<Database> local, setting;
     QString conLocal, conSetting;
