@@ -31,7 +31,8 @@ using plat::data::IndexKind;
 
 // Raised when the index changes its form: a file with another version is built again.
 // 2: the built pieces lie on a level of their own, merged after writes when idle.
-constexpr int kIndexVersion = 2;
+// 3: phone numbers also without their separators.
+constexpr int kIndexVersion = 3;
 // Shares of a build: the full-text tables, then the B-tree indexes.
 constexpr int kFilledPercent = 85;
 // How long the bar may stand still, how far it then moves (a pixel or more of

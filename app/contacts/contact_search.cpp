@@ -27,6 +27,20 @@ QVariantList prefix(const QString& trimmed)
     return {qlonglong(plat::data::fold(trimmed).size()), trimmed};
 }
 
+// A phone column starts with the text, both without the phone separators (fold.h).
+QString phoneStartsWith(const QString& column)
+{
+    using plat::data::withoutPhoneSeparatorsSql;
+    return QStringLiteral("Left(%1, ?) = %2 COLLATE NOCASE")
+        .arg(withoutPhoneSeparatorsSql(QStringLiteral("fold(%1)").arg(column)),
+             withoutPhoneSeparatorsSql(QStringLiteral("fold(?)")));
+}
+
+QVariantList phonePrefix(const QString& trimmed)
+{
+    return {qlonglong(plat::data::foldPhone(trimmed).size()), trimmed};
+}
+
 QString pattern(const QString& trimmed)
 {
     return u'%' + trimmed + u'%';
@@ -134,6 +148,12 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
     const QString* column = startsColumn(mode, phoneIndex);
     if (!column)
         return {AllContacts, {}, {}};
+    if (mode == SearchMode::Phone) {
+        const QByteArray phonePhrase = indexed ? plat::data::indexPhrase(t, TextMatch::PhoneStartsWith) : QByteArray();
+        if (!phonePhrase.isEmpty())
+            return throughIndex(StartsTable, u'"' + *column + u'"', phonePhrase);
+        return scan(phoneStartsWith(*column), phonePrefix(t));
+    }
     if (!startsPhrase.isEmpty())
         return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase);
     return scan(startsWith(*column), prefix(t));

@@ -3,10 +3,10 @@
 // beside the honest baseline for the same output and beside its goal:
 //
 //   searches     texts of 1, 2, 3, 5 and 8 letters, a full name of 20 letters, a
-//                phone number's beginning in each set of digits and a text found
-//                nowhere: the keystroke to the grid's first screen against plain
-//                SQLite stopping at that screen (LIMIT), and every match with
-//                every column against plain SQLite stepping every match; beside
+//                phone number's beginning in each set of digits and typed with a
+//                blank, and a text found nowhere: the keystroke to the grid's
+//                first screen against plain SQLite stopping at that screen
+//                (LIMIT), and every match with every column against plain SQLite stepping every match; beside
 //                them, as the practical limit, FTS5's trigram index of the
 //                system's SQLite. Medians of interleaved runs; plain SQLite runs
 //                in a process of its own on an unencrypted copy, warm.
@@ -262,6 +262,7 @@ const std::vector<Search>& searches()
         {"5 letters", Where::Quick, SearchMode::Letter, "کریمی", "کریمی"},
         {"8 letters", Where::Quick, SearchMode::Letter, "امیرحسین", "امیرحسین"},
         {"full name, 20 letters", Where::Quick, SearchMode::Letter, "خانم فاطمه گلپایگانی", "خانم فاطمه گلپایگانی"},
+        {"phone, typed with blanks", Where::List, SearchMode::Phone, "0912 1", "09121"},
         {"phone, ASCII digits", Where::List, SearchMode::Phone, "0912", "0912"},
         {"phone, Persian digits", Where::List, SearchMode::Phone, "۰۹۱۲", "0912"},
         {"phone, Arabic digits", Where::List, SearchMode::Phone, "٠٩١٢", "0912"},

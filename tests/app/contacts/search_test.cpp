@@ -22,8 +22,8 @@ protected:
     {
         ContactsTest::SetUp();
         // Persian forms
-        id["A"] = addContact({{"FName", "علی"}, {"LName", "کریمی"}, {"Group", "دوستان"}, {"H_Tel", "02188776655"},
-                              {"Mobile", "09121234567"}});
+        id["A"] = addContact({{"FName", "علی"}, {"LName", "کریمی"}, {"Group", "دوستان"}, {"H_Tel", "021 8877-6655"},
+                              {"Mobile", "0912 123 4567"}});
         // Arabic yeh and kaf, stored by an older keyboard
         id["B"] = addContact({{"FName", "علي"}, {"LName", "كاظمي"}, {"Group", "دوستان قدیم"}, {"Mobile", "09351112233"}});
         id["C"] = addContact({{"Company", "شركت نفت"}, {"Group", "همکاران"}});
@@ -129,6 +129,16 @@ TEST_F(Search, EveryModeFindsWhatItShould)
         {SearchMode::Phone, "0935 ", 6, "", S{"B"}},
         {SearchMode::Phone, "0", 6, "", S{"A", "B", "H"}},
         {SearchMode::Phone, "0", 7, "", S{}},
+        // the digits compare apart from blanks, dashes, dots, slashes and parentheses, in every digit set
+        {SearchMode::Phone, "02188776655", 0, "", S{"A"}},
+        {SearchMode::Phone, "0912123", 6, "", S{"A"}},
+        {SearchMode::Phone, "(0912) 123-45.67", 6, "", S{"A"}},
+        {SearchMode::Phone, QString::fromUtf8("٠٢١/٨٨٧"), 0, "", S{"A"}},
+        {SearchMode::Phone, QString::fromUtf8("۰۹۳۵ ۱۱۱"), 6, "", S{"B"}},
+        {SearchMode::Phone, "0912 123 4567 8", 6, "", S{}},
+        {SearchMode::Phone, "-", 6, "", S{"A", "B", "H"}},
+        // the name modes keep their blanks
+        {SearchMode::FullName, "علیک", 0, "", S{}},
     };
     ASSERT_TRUE(searchIndexReady(*folder.phone()));
     for (const bool indexed : {false, true}) {
@@ -151,12 +161,13 @@ TEST_F(Search, TheIndexFollowsEveryWriteOfAContact)
     rs.open(modMain.Con_Phone, "SELECT * FROM tbl_Contacts WHERE ID = ?", {id["A"]});
     rs.setValue("Full_Name", " آقاي علی کرمانی");
     rs.setValue("LName", "کرمانی");
-    rs.setValue("Mobile", "09350001111");
+    rs.setValue("Mobile", "0935 000-1111");
     rs.update();
     EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{"A"});
     EXPECT_EQ(throughIndex(SearchMode::Letter, "کریمی"), S{});
     EXPECT_EQ(throughIndex(SearchMode::LastName, "کرم"), S{"A"});
     EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), (S{"A", "B"}));
+    EXPECT_EQ(throughIndex(SearchMode::Phone, "09350001"), S{"A"});
     rs.deleteRow();
     EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{});
     EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), S{"B"});
@@ -201,6 +212,8 @@ const QStringList& comparedTexts()
         "محمد", "کریمی", "كريمي", "ریم", "علی ک", "رضا", "آقاي", "خانم زهرا", "شرکت", "پارس",
         // digits of both kinds
         "۰۹۱۲", "0912", "٠٩٣٥", "۲", "2", "123", "021-8",
+        // phone numbers with and without their separators
+        "0912000", "021886", "(021) 88", "۰۲۱۶۶۰۰", "0912 123/45", "-", "()",
         // the zero-width non-joiner, typed or not
         "علی\u200Cرضا", "علیرضا", "پورمحمد", "نیک\u200C",
         // wildcards, quotes and the index's own signs
@@ -247,7 +260,8 @@ void addGenerated(Search& test, int count, quint32 seed)
                               "", "O\"Brien", "چمنی", "^کاظمی", "*Star"};
     const QStringList companies = {"", "", "", "شرکت پارس ۲", "شركت نفت 2", "بانک ملی", "Pars Co", "گروه ۱۲۳",
                                    "فروشگاه 45%", "دفتر_فنی"};
-    const QStringList phones = {"", "09121234567", "۰۹۱۲۷۶۵۴۳۲۱", "021-88776655", "٠٩٣٥١١١٢٢٣٣", "0912 000"};
+    const QStringList phones = {"",           "09121234567",     "۰۹۱۲۷۶۵۴۳۲۱",      "021-88776655", "٠٩٣٥١١١٢٢٣٣",
+                                "0912 000",   "(۰۲۱) ۶۶۰۰.۱۱۲۲", "0912 123/45 67",   "-"};
     const QStringList groups = {"", "دوستان", "دوستان قدیم", "همکاران", "خانواده"};
     QRandomGenerator r(seed);
     auto pick = [&r](const QStringList& l) { return l[int(r.bounded(quint32(l.size())))]; };
