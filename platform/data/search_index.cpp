@@ -1,5 +1,6 @@
 #include "platform/data/search_index.h"
 
+#include "platform/data/database.h"
 #include "platform/data/fold.h"
 #include "platform/data/statement.h"
 
@@ -379,6 +380,67 @@ QByteArray indexPhrase(const QString& text, TextMatch how)
     }
     return '"' + QByteArray(1, kSearchMark) + (how == TextMatch::Contains ? kContainsSearch : kStartsSearch) + utf8
            + '"';
+}
+
+QByteArray rarestRuns(Database& db, const QString& table, const QString& target, const QString& text)
+{
+    // The engine reads a phrase of up to four runs a row at a time.
+    constexpr size_t kRowAtATime = 4;
+    // How many rows of each run are looked at to tell how common it is.
+    constexpr int kSample = 64;
+    if (indexPhrase(text, TextMatch::Contains).isEmpty())
+        return {};
+    const QByteArray utf8 = text.toUtf8();
+    FoldedText folded;
+    foldedCharacters(reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), folded);
+    const size_t n = folded.size();
+    if (n < 3 || n - 2 <= kRowAtATime)
+        return {};
+    auto phrase = [&](size_t at) {
+        const uint32_t from = folded.starts[at];
+        return '"' + QByteArray(1, kSearchMark) + kContainsSearch
+               + QByteArray(folded.bytes.data() + from, int(folded.starts[at + 3] - from)) + '"';
+    };
+    // Each run's rows up to the sample: fewer are all it has; else the key of
+    // the last tells how densely it lies among the rows (the lower, the denser).
+    detail::Stmt probe(db.handle(),
+                       QStringLiteral("SELECT count(*), max(docid) FROM (SELECT docid FROM %1 WHERE %2 MATCH ? "
+                                      "ORDER BY docid LIMIT %3)")
+                           .arg(table, target)
+                           .arg(kSample),
+                       detail::Ctx::Read);
+    struct Run {
+        size_t at;
+        double rarity; // rows it has, or its sample's spread beyond the sample
+    };
+    std::vector<Run> runs;
+    std::vector<QByteArray> asked;
+    for (size_t i = 0; i + 3 <= n; ++i) {
+        const QByteArray p = phrase(i);
+        if (std::find(asked.begin(), asked.end(), p) != asked.end())
+            continue;
+        asked.push_back(p);
+        probe.reset();
+        probe.bindAll({p});
+        probe.step();
+        const qint64 rows = sqlite3_column_int64(probe.get(), 0);
+        const qint64 last = sqlite3_column_int64(probe.get(), 1);
+        runs.push_back({i, rows < kSample ? double(rows) : kSample + 1e15 / double(qMax<qint64>(last, 1))});
+        if (rows == 0)
+            break; // no row has the text
+    }
+    probe.reset();
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.rarity < b.rarity; });
+    QByteArray match = phrase(runs.front().at);
+    if (runs.front().rarity < kSample)
+        return match; // a few rows: compared one by one
+    // The next rarest run that does not share a character with the first.
+    for (size_t k = 1; k < runs.size(); ++k) {
+        const size_t a = runs.front().at, b = runs[k].at;
+        if ((a > b ? a - b : b - a) >= 3)
+            return match + ' ' + phrase(b);
+    }
+    return runs.size() > 1 ? match + ' ' + phrase(runs[1].at) : match;
 }
 
 namespace detail {

@@ -53,6 +53,29 @@ QString tokenizeOption(IndexKind kind);
 // table; a phone search a StartsWith table and a digit.
 QByteArray indexPhrase(const QString& text, TextMatch how);
 
+class Database;
+
+// A long contains-search asked by its rarest pieces. The engine reads the whole
+// list of rows of every run of a phrase before it gives the first row, unless
+// the phrase has four runs or fewer; a name of twenty letters has eighteen, and
+// the common ones hold a good part of the table. Each run of three of the text
+// is asked how many rows it has (up to a few dozen, a row at a time), and the
+// MATCH value of the rarest one or two, each on its own, is returned: its rows
+// come a few at a time in the order of their keys, so the first screen is found
+// early. They are candidates only (the runs may lie elsewhere in the value, or
+// in another column): the caller compares each as the scan does.
+//
+//     const QByteArray m = rarestRuns(db, "tbl_X_Find", "tbl_X_Find.Name", text);
+//     if (!m.isEmpty())
+//         "SELECT docid FROM tbl_X_Find CROSS JOIN tbl_X ON tbl_X.ID = docid "
+//         "WHERE tbl_X_Find.Name MATCH ? AND fold(tbl_X.Name) LIKE fold(?)", {m, '%' + text + '%'}
+//
+// Nothing when the whole phrase serves as well (four runs or fewer) or the index
+// cannot answer the text (indexPhrase(text, TextMatch::Contains) is empty).
+// `table` is the full-text table, `target` the left side of MATCH (the table, or
+// one of its columns).
+QByteArray rarestRuns(Database& db, const QString& table, const QString& target, const QString& text);
+
 namespace detail {
 // Makes the tokenizer known to a connection (done at every open).
 void registerSearchTokenizer(sqlite3* db);

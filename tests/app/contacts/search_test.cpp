@@ -101,6 +101,9 @@ TEST_F(Search, EveryModeFindsWhatItShould)
         {SearchMode::Letter, "o'brien", 0, "", S{"E"}},
         {SearchMode::Letter, "100%", 0, "", S{"G"}},
         {SearchMode::Letter, "' OR 1=1 --", 0, "", S{}},
+        // a long text, asked of the index by its rarest pieces
+        {SearchMode::Letter, "آقاي علي كريمي", 0, "", S{"A"}},
+        {SearchMode::Letter, "کریمی آقاي علی", 0, "", S{}},
         // 2: Full_Search starts with the text; a blank at the end is no exact match
         {SearchMode::FullName, "علی ک", 0, "", S{"A", "B"}},
         {SearchMode::FullName, "علی ", 0, "", S{"A", "B", "F"}},
@@ -121,6 +124,7 @@ TEST_F(Search, EveryModeFindsWhatItShould)
         {SearchMode::Group, "", 0, " دوستان ", S{"A", "B", "F"}},
         {SearchMode::Group, "", 0, "دوستان قديم", S{"B"}},
         {SearchMode::Group, "نفت", 0, "همکاران", S{}},
+        {SearchMode::Group, "آقاي علی کاظمی", 0, "دوستان", S{"B"}},
         // no group to choose: every contact whose Group holds a value, the empty text included
         {SearchMode::Group, "", 0, "", S{"A", "B", "C", "D", "E", "F", "G"}},
         // 6: the chosen phone column starts with the text; typed digits fold
@@ -222,6 +226,8 @@ const QStringList& comparedTexts()
         "م", "ي", "ی", "ع", "مح", "يز", "al", "SA", "Ka",
         // blanks, and texts that find nothing
         " علی ", "   ", "zzqx", "ژژژ", "\u200C",
+        // long texts, asked by their rarest pieces: found, and of pieces found apart only
+        "آقاي علی کریمی", "شرکت پارس ۲", "کریمی علی", "محمدی محمد پور", "SARA Karimi",
     };
     return texts;
 }
