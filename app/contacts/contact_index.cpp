@@ -31,7 +31,8 @@ using plat::data::IndexKind;
 
 // Raised when the index changes its form: a file with another version is built again.
 // 2: the built pieces lie on a level of their own, merged after writes when idle.
-constexpr int kIndexVersion = 2;
+// 3: phone numbers also without their separators.
+constexpr int kIndexVersion = 3;
 // Shares of a build's time (per mille), as measured (at 100,000 contacts):
 // the rows taken into the scratch files, their pieces merged into one there,
 // the B-tree indexes (made meanwhile, on the file's connection), the copy into

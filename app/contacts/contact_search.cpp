@@ -2,8 +2,12 @@
 
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_record.h"
+#include "app/modMain.h"
+#include "platform/data/database.h"
 #include "platform/data/fold.h"
 #include "platform/data/search_index.h"
+
+#include <optional>
 
 namespace contacts {
 
@@ -25,6 +29,20 @@ QString startsWith(const QString& column)
 QVariantList prefix(const QString& trimmed)
 {
     return {qlonglong(plat::data::fold(trimmed).size()), trimmed};
+}
+
+// A phone column starts with the text, both without the phone separators (fold.h).
+QString phoneStartsWith(const QString& column)
+{
+    using plat::data::withoutPhoneSeparatorsSql;
+    return QStringLiteral("Left(%1, ?) = %2 COLLATE NOCASE")
+        .arg(withoutPhoneSeparatorsSql(QStringLiteral("fold(%1)").arg(column)),
+             withoutPhoneSeparatorsSql(QStringLiteral("fold(?)")));
+}
+
+QVariantList phonePrefix(const QString& trimmed)
+{
+    return {qlonglong(plat::data::foldPhone(trimmed).size()), trimmed};
 }
 
 QString pattern(const QString& trimmed)
@@ -71,6 +89,30 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
     return s;
 }
 
+// A long contains-search: the candidates of the index's rarest runs
+// (rarestRuns(), search_index.h), each compared as the scan compares (`compare`),
+// so that the first screen comes without the lists of the common runs. `target`
+// is the left side of MATCH (the index table or one of its columns, qualified).
+std::optional<Statement> throughRarestRuns(const QString& target, const QString& text, const QString& compare,
+                                           const QVariantList& compareParams)
+{
+    const QString table = QString::fromLatin1(FindTable);
+    const QByteArray runs =
+        plat::data::rarestRuns(*plat::data::Database::open(modMain.Con_Phone), table, target, text);
+    if (runs.isEmpty())
+        return std::nullopt;
+    const QString condition =
+        QStringLiteral("ID IN (SELECT docid FROM %1 WHERE %2 MATCH ?) AND %3").arg(table, target, compare);
+    const QVariantList params = QVariantList{runs} + compareParams;
+    Statement st{where(condition), params, {}};
+    // The index's rows in the order of their keys, each compared as it comes.
+    st.keys = {QStringLiteral("SELECT docid FROM %1 WHERE %2 MATCH ? AND EXISTS (SELECT 1 FROM tbl_Contacts "
+                              "WHERE ID = docid AND %3)")
+                   .arg(table, target, compare),
+               params};
+    return st;
+}
+
 // The starts-with column of a mode: the three name modes' columns, then the
 // phone columns; none for the contains modes.
 const QString* startsColumn(SearchMode mode, int phoneIndex)
@@ -113,27 +155,42 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
     if (mode == SearchMode::Group) {
         QVariantList params = prefix(group.trimmed());
         const QString inGroup = startsWith(kGroupColumn);
-        if (!containsPhrase.isEmpty())
+        if (!containsPhrase.isEmpty()) {
+            if (auto s = throughRarestRuns(QString::fromLatin1(FindTable) + u'.' + nameColumn, t,
+                                           contains(nameColumn) + QStringLiteral(" AND ") + inGroup,
+                                           QVariantList{pattern(t)} + params))
+                return *s;
             return throughIndex(FindTable, nameColumn, containsPhrase, inGroup, params);
+        }
         params << pattern(t);
         return scan(inGroup + QStringLiteral(" AND ") + contains(nameColumn), params);
     }
     if (text.isEmpty())
         return {AllContacts, {}, {}};
     if (mode == SearchMode::Letter) {
-        if (!containsPhrase.isEmpty())
-            return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase);
         QStringList anyColumn;
         QVariantList params;
         for (const QString& column : searchedColumns().contains) {
             anyColumn << contains(column);
             params << pattern(t);
         }
-        return scan(anyColumn.join(QStringLiteral(" OR ")), params);
+        const QString anyContains = u'(' + anyColumn.join(QStringLiteral(" OR ")) + u')';
+        if (!containsPhrase.isEmpty()) {
+            if (auto s = throughRarestRuns(QString::fromLatin1(FindTable), t, anyContains, params))
+                return *s;
+            return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase);
+        }
+        return scan(anyContains, params);
     }
     const QString* column = startsColumn(mode, phoneIndex);
     if (!column)
         return {AllContacts, {}, {}};
+    if (mode == SearchMode::Phone) {
+        const QByteArray phonePhrase = indexed ? plat::data::indexPhrase(t, TextMatch::PhoneStartsWith) : QByteArray();
+        if (!phonePhrase.isEmpty())
+            return throughIndex(StartsTable, u'"' + *column + u'"', phonePhrase);
+        return scan(phoneStartsWith(*column), phonePrefix(t));
+    }
     if (!startsPhrase.isEmpty())
         return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase);
     return scan(startsWith(*column), prefix(t));

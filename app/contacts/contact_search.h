@@ -13,7 +13,9 @@
 // (so % and _ typed by the user keep their meaning); a "starts with" match
 // compares the first characters of the column with the trimmed text, as many as
 // the trimmed text has, so a blank typed at either end changes nothing.
-// Letter case is ignored for ASCII letters in both kinds of match.
+// Letter case is ignored for ASCII letters in both kinds of match. The phone
+// mode compares the digits apart from blanks, dashes, dots, slashes and
+// parentheses on both sides (foldPhone(), fold.h): "0912123" finds "0912 123 4567".
 //
 // With `indexed` (the file holds the search index, contact_index.h) a search the
 // index can answer reads its rows through the index, with the same rows and
@@ -35,7 +37,7 @@ enum class SearchMode {
     FirstName = 3, // FName starts with it
     LastName = 4,  // LName starts with it
     Group = 5,     // Group starts with the group's name, and Full_Name contains the text
-    Phone = 6,     // the chosen phone column starts with it
+    Phone = 6,     // the chosen phone column starts with it, both without phone separators
 };
 
 struct Statement {

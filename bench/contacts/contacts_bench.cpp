@@ -2,14 +2,15 @@
 // (100,000 by default; RURAR_BENCH_ROWS=1000000 for the large file), each figure
 // beside the honest baseline for the same output and beside its goal:
 //
-//   searches     texts of 1, 2, 3, 5 and 8 letters, a full name of 20 letters, a
-//                phone number's beginning in each set of digits and a text found
-//                nowhere: the keystroke to the grid's first screen against plain
-//                SQLite stopping at that screen (LIMIT), and every match with
-//                every column against plain SQLite stepping every match; beside
-//                them, as the practical limit, FTS5's trigram index of the
-//                system's SQLite. Medians of interleaved runs; plain SQLite runs
-//                in a process of its own on an unencrypted copy, warm.
+//   searches     texts of 1, 2, 3, 5 and 8 letters, full names of 20 and 30
+//                letters, a phone number's beginning in each set of digits and
+//                typed with a blank, and a text found nowhere: the keystroke to
+//                the grid's first screen against plain SQLite stopping at that
+//                screen (LIMIT), and every match with every column against
+//                plain SQLite stepping every match; beside them, as the
+//                practical limit, FTS5's trigram index of the system's SQLite.
+//                Medians of interleaved runs; plain SQLite runs in a process of
+//                its own on an unencrypted copy, warm.
 //   the list     the contact list opened in each sort order, warm, and for the
 //                first time in a fresh process, with what the process grows by
 //   % and _      the contact list's search for a LIKE wildcard (it scans): its
@@ -283,6 +284,10 @@ const std::vector<Search>& searches()
         {"5 letters", Where::Quick, SearchMode::Letter, "کریمی", "کریمی"},
         {"8 letters", Where::Quick, SearchMode::Letter, "امیرحسین", "امیرحسین"},
         {"full name, 20 letters", Where::Quick, SearchMode::Letter, "خانم فاطمه گلپایگانی", "خانم فاطمه گلپایگانی"},
+        // of common pieces, and found a few times only
+        {"full name, 30 letters", Where::Quick, SearchMode::Letter, "آقاي محمدرضا میرزایی گلپایگانی",
+         "آقاي محمدرضا میرزایی گلپایگانی"},
+        {"phone, typed with blanks", Where::List, SearchMode::Phone, "0912 1", "09121"},
         {"phone, ASCII digits", Where::List, SearchMode::Phone, "0912", "0912"},
         {"phone, Persian digits", Where::List, SearchMode::Phone, "۰۹۱۲", "0912"},
         {"phone, Arabic digits", Where::List, SearchMode::Phone, "٠٩١٢", "0912"},
@@ -1058,6 +1063,31 @@ void childSaves(const QString& file)
     std::fflush(stdout);
 }
 
+// The main window and the contact list, shown, unsorted.
+void startWithTheList()
+{
+    g_main = startLikeTheProgram();
+    Database::open(modMain.Con_Setting)->execute("UPDATE tbl_Setting SET Sort_ID = 0");
+    g_list = plat::forms::instance<frm_Contacts>();
+    g_list->show();
+    settle();
+}
+
+// The searches alone, warm ("--fresh searches"): their figures as they come.
+void childSearches()
+{
+    startWithTheList();
+    Plain plain;
+    for (const Search& s : searches()) {
+        const SearchFigures f = measureSearch(plain, s, 7, 3);
+        std::printf("%-24s first screen %.1f (LIMIT %.2f; trigram %.2f), every match %.1f (plain %.1f; trigram %.1f), "
+                    "%lld rows; %s\n",
+                    s.name, f.ours, f.plain, f.trigram, f.oursAll, f.plainAll, f.trigramAll, f.rows,
+                    qPrintable(benchsupport::machine()));
+        std::fflush(stdout);
+    }
+}
+
 int child(const QStringList& args)
 {
     const QString what = args.value(0);
@@ -1075,6 +1105,8 @@ int child(const QStringList& args)
         childIdle(args.value(1));
     else if (what == u"shares")
         childShares(args.value(1));
+    else if (what == u"searches")
+        childSearches();
     plat::forms::unloadOthers(nullptr, {});
     std::_Exit(0);
 }
@@ -1204,11 +1236,7 @@ int main(int argc, char** argv)
     QFile::remove(copy);
 
     // The searches and the list, warm, in this process.
-    g_main = startLikeTheProgram();
-    Database::open(modMain.Con_Setting)->execute("UPDATE tbl_Setting SET Sort_ID = 0");
-    g_list = plat::forms::instance<frm_Contacts>();
-    g_list->show();
-    settle();
+    startWithTheList();
     const int roundsFirst = large ? 7 : 9;
     const int roundsAll = large ? 3 : 5;
     std::vector<SearchFigures> figures;
@@ -1235,11 +1263,12 @@ int main(int argc, char** argv)
         const Search& s = searches()[i];
         const SearchFigures& f = figures[i];
         // At a million contacts a keystroke shows its first screen within 150 ms
-        // (the first letter) or 50 ms (three letters and more).
+        // (the first letter) or 50 ms (three letters and more), a long name's
+        // (more than eight letters, up to thirty) within 15 ms.
         QString limit;
         const char* over = "";
         if (large && s.where == Where::Quick && s.text.size() != 2) {
-            const double cap = s.text.size() == 1 ? 150 : 50;
+            const double cap = s.text.size() == 1 ? 150 : s.text.size() > 8 ? 15 : 50;
             limit = QStringLiteral("limit %1").arg(cap);
             over = verdict(f.ours <= cap, &ok);
         }

@@ -20,6 +20,9 @@ const QStringList kAllowed = {
     // LIKE: the searches that scan; MATCH: the searches through the index.
     QStringLiteral("like"),
     QStringLiteral("match"),
+    // replace: the phone searches that scan compare the digits apart from the
+    // blanks, dashes, dots, slashes and parentheses typed among them.
+    QStringLiteral("replace"),
     // Aggregates: counts, the highest and lowest key, the index's version; and
     // the full-text tables' own statements, which keep their levels and
     // segments with count, max, min, total and coalesce.

@@ -2,6 +2,14 @@
 
 namespace plat::data {
 
+namespace {
+
+// Blank, dash, dot, slash and the parentheses: what people type between the
+// digits of a phone number.
+constexpr char16_t kPhoneSeparators[] = u" -./()";
+
+} // namespace
+
 QString fold(const QString& text)
 {
     QString out;
@@ -22,6 +30,30 @@ QString fold(const QString& text)
             out += c;
     }
     return out;
+}
+
+bool isPhoneSeparator(char32_t c)
+{
+    for (const char16_t s : kPhoneSeparators)
+        if (s != 0 && c == s)
+            return true;
+    return false;
+}
+
+QString foldPhone(const QString& text)
+{
+    QString out = fold(text);
+    out.removeIf([](QChar c) { return isPhoneSeparator(c.unicode()); });
+    return out;
+}
+
+QString withoutPhoneSeparatorsSql(const QString& expression)
+{
+    QString sql = expression;
+    for (const char16_t s : kPhoneSeparators)
+        if (s != 0)
+            sql = QStringLiteral("replace(%1, '%2', '')").arg(sql, QString(QChar(s)));
+    return sql;
 }
 
 } // namespace plat::data

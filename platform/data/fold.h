@@ -11,10 +11,24 @@
 //
 // Every connection of this layer also knows Left(x, n): the first n characters of
 // x, null when x or n is null, as in the queries "WHERE Left(City, 4) = ?".
+//
+// Phone numbers also compare apart from the signs typed between their digits
+// (blanks, dashes, dots, slashes and parentheses), so "0912123" finds
+// "0912 123 4567" and "(021) 8877-6655" finds "02188776655":
+//
+//     "Left(" + withoutPhoneSeparatorsSql("fold(Mobile)") + ", ?) = "
+//         + withoutPhoneSeparatorsSql("fold(?)"),   {foldPhone(text).size(), text}
 #include <QString>
 
 namespace plat::data {
 
 QString fold(const QString& text);
+
+// True for a sign that phone numbers are compared without.
+bool isPhoneSeparator(char32_t c);
+// fold(), then without the phone separators.
+QString foldPhone(const QString& text);
+// An SQL expression: `expression` without the phone separators.
+QString withoutPhoneSeparatorsSql(const QString& expression);
 
 } // namespace plat::data

@@ -1,7 +1,10 @@
 #include "platform/data/search_index.h"
 
+#include "platform/data/database.h"
+#include "platform/data/fold.h"
 #include "platform/data/statement.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -37,8 +40,13 @@ namespace {
 constexpr char kSearchMark = '\xFF';
 constexpr char kContainsSearch = 'c';
 constexpr char kStartsSearch = 's';
+constexpr char kPhoneSearch = 'p';
 // Starts the tokens of a value's first characters; no UTF-8 text begins with it.
 constexpr char kFirstMark = '\xFF';
+// Start the phone tokens (a value's first characters, and its runs) of a text
+// without its phone separators; no UTF-8 text begins with either.
+constexpr char kPhoneFirstMark = '\xFE';
+constexpr char kPhoneRunMark = '\xFD';
 
 // The folded text of one input in UTF-8, with where each character starts
 // (and, last, where the text ends).
@@ -68,9 +76,10 @@ void appendUtf8(std::string& out, char32_t c)
 }
 
 // Each character of the input, folded as fold() folds and lower-cased when it
-// is an ASCII letter (the engine's LIKE and NOCASE ignore ASCII case only).
+// is an ASCII letter (the engine's LIKE and NOCASE ignore ASCII case only),
+// without the phone separators when `phone` (foldPhone()).
 // Bytes that are no UTF-8 become characters of their own that no text has.
-void foldedCharacters(const unsigned char* p, int n, FoldedText& out)
+void foldedCharacters(const unsigned char* p, int n, FoldedText& out, bool phone = false)
 {
     out.bytes.clear();
     out.starts.clear();
@@ -107,15 +116,19 @@ void foldedCharacters(const unsigned char* p, int n, FoldedText& out)
             c = U'0' + (c - 0x0660);
         else if (c >= U'A' && c <= U'Z')
             c = c - U'A' + U'a';
+        else if (phone && isPhoneSeparator(c))
+            continue;
         out.starts.push_back(uint32_t(out.bytes.size()));
         appendUtf8(out.bytes, c);
     }
     out.starts.push_back(uint32_t(out.bytes.size()));
 }
 
-// One token: a run of the folded text, or of the marked copy of its first characters.
+// One token: a run of the folded text, of the marked copy of its first
+// characters, or a marked phone token.
 struct IndexToken {
-    bool marked;
+    enum Source : uint8_t { Text, Marked, Phone };
+    Source source;
     uint32_t offset;
     uint32_t length;
     int position;
@@ -128,23 +141,89 @@ struct IndexToken {
 //   a contains-search:  its one or two characters, or its runs of three;
 //   a starts-with search: its first characters (marked, up to three) and its
 //                       later runs of three.
+// A value of a StartsWith column that holds a digit and phone separators also
+// gives the tokens of its text without the separators, as a StartsWith value but
+// behind marks of their own (first characters, runs); a phone search gives them
+// alone, as a starts-with search does. A value without separators has no phone
+// tokens: its own tokens answer the phone search of a text without separators
+// (indexPhrase), and one without a digit never begins with a search that has one
+// (a phone search without a digit scans).
 struct Tokens {
     FoldedText text;
     std::string marked; // the mark and the first three characters
+    FoldedText phoneText; // a value's text without the phone separators
+    std::string phone;    // the phone tokens, each behind its mark
     std::vector<IndexToken> list;
 
     void run(size_t from, size_t count)
     {
         const uint32_t at = text.starts[from];
-        list.push_back({false, at, text.starts[from + count] - at, int(from)});
+        list.push_back({IndexToken::Text, at, text.starts[from + count] - at, int(from)});
     }
-    void first(size_t count) { list.push_back({true, 0, 1 + text.starts[count], 0}); }
-    const char* bytes(const IndexToken& t) const { return (t.marked ? marked.data() : text.bytes.data()) + t.offset; }
+    void first(size_t count) { list.push_back({IndexToken::Marked, 0, 1 + text.starts[count], 0}); }
+    void phoneToken(const FoldedText& of, char mark, size_t from, size_t count)
+    {
+        const uint32_t at = uint32_t(phone.size());
+        phone += mark;
+        phone.append(of.bytes, of.starts[from], of.starts[from + count] - of.starts[from]);
+        list.push_back({IndexToken::Phone, at, uint32_t(phone.size()) - at, int(from)});
+    }
+    const char* bytes(const IndexToken& t) const
+    {
+        const char* base = t.source == IndexToken::Text     ? text.bytes.data()
+                           : t.source == IndexToken::Marked ? marked.data()
+                                                            : phone.data();
+        return base + t.offset;
+    }
 };
+
+// The phone tokens of `of`: a search's first characters (up to three) and its
+// later runs of three, or a value's first one, two and three characters and
+// every run of three.
+void phoneTokens(Tokens& out, const FoldedText& of, bool search)
+{
+    const size_t n = of.size();
+    if (search) {
+        if (n > 0)
+            out.phoneToken(of, kPhoneFirstMark, 0, qMin<size_t>(n, 3));
+        for (size_t i = 1; i + 3 <= n; ++i)
+            out.phoneToken(of, kPhoneRunMark, i, 3);
+        return;
+    }
+    for (size_t len = 1; len <= 3 && len <= n; ++len)
+        out.phoneToken(of, kPhoneFirstMark, 0, len);
+    for (size_t i = 0; i + 3 <= n; ++i)
+        out.phoneToken(of, kPhoneRunMark, i, 3);
+}
+
+bool hasDigit(const std::string& bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The folded text without its phone separators, when it holds any.
+bool withoutPhoneSeparators(const FoldedText& text, FoldedText& out)
+{
+    out.bytes.clear();
+    out.starts.clear();
+    bool dropped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint32_t at = text.starts[i], end = text.starts[i + 1];
+        if (end - at == 1 && isPhoneSeparator(char32_t(static_cast<unsigned char>(text.bytes[at])))) {
+            dropped = true;
+            continue;
+        }
+        out.starts.push_back(uint32_t(out.bytes.size()));
+        out.bytes.append(text.bytes, at, end - at);
+    }
+    out.starts.push_back(uint32_t(out.bytes.size()));
+    return dropped;
+}
 
 void tokensOf(Tokens& out, IndexKind kind, const char* input, int nBytes)
 {
     out.list.clear();
+    out.phone.clear();
     out.text.bytes.clear();
     out.text.starts.clear();
     if (nBytes <= 0 || !input)
@@ -152,12 +231,12 @@ void tokensOf(Tokens& out, IndexKind kind, const char* input, int nBytes)
     const auto* p = reinterpret_cast<const unsigned char*>(input);
     char search = 0;
     if (nBytes >= 2 && p[0] == static_cast<unsigned char>(kSearchMark)
-        && (p[1] == kContainsSearch || p[1] == kStartsSearch)) {
+        && (p[1] == kContainsSearch || p[1] == kStartsSearch || p[1] == kPhoneSearch)) {
         search = char(p[1]);
         p += 2;
         nBytes -= 2;
     }
-    foldedCharacters(p, nBytes, out.text);
+    foldedCharacters(p, nBytes, out.text, search == kPhoneSearch);
     const size_t n = out.text.size();
     out.marked.assign(1, kFirstMark);
     out.marked.append(out.text.bytes, 0, out.text.starts[qMin<size_t>(n, 3)]);
@@ -172,6 +251,8 @@ void tokensOf(Tokens& out, IndexKind kind, const char* input, int nBytes)
             out.first(qMin<size_t>(n, 3));
         for (size_t i = 1; i + 3 <= n; ++i)
             out.run(i, 3);
+    } else if (search == kPhoneSearch) {
+        phoneTokens(out, out.text, true);
     } else if (kind == IndexKind::Contains) {
         for (size_t i = 0; i < n; ++i)
             for (size_t len = 1; len <= 3 && i + len <= n; ++len)
@@ -181,6 +262,8 @@ void tokensOf(Tokens& out, IndexKind kind, const char* input, int nBytes)
             out.first(len);
         for (size_t i = 0; i + 3 <= n; ++i)
             out.run(i, 3);
+        if (hasDigit(out.text.bytes) && withoutPhoneSeparators(out.text, out.phoneText))
+            phoneTokens(out, out.phoneText, false);
     }
 }
 
@@ -284,13 +367,80 @@ QByteArray indexPhrase(const QString& text, TextMatch how)
         return {};
     if (how == TextMatch::Contains && (text.contains(u'%') || text.contains(u'_')))
         return {};
+    const bool phone = how == TextMatch::PhoneStartsWith;
+    const QByteArray utf8 = phone ? foldPhone(text).toUtf8() : text.toUtf8();
+    FoldedText folded;
+    foldedCharacters(reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), folded, phone);
+    if (folded.size() == 0 || (phone && !hasDigit(folded.bytes)))
+        return {};
+    if (phone) {
+        // Values with separators by their phone tokens, the others by their own.
+        const QByteArray mark(1, kSearchMark);
+        return '"' + mark + kStartsSearch + utf8 + "\" OR \"" + mark + kPhoneSearch + utf8 + '"';
+    }
+    return '"' + QByteArray(1, kSearchMark) + (how == TextMatch::Contains ? kContainsSearch : kStartsSearch) + utf8
+           + '"';
+}
+
+QByteArray rarestRuns(Database& db, const QString& table, const QString& target, const QString& text)
+{
+    // The engine reads a phrase of up to four runs a row at a time.
+    constexpr size_t kRowAtATime = 4;
+    // How many rows of each run are looked at to tell how common it is.
+    constexpr int kSample = 64;
+    if (indexPhrase(text, TextMatch::Contains).isEmpty())
+        return {};
     const QByteArray utf8 = text.toUtf8();
     FoldedText folded;
     foldedCharacters(reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), folded);
-    if (folded.size() == 0)
+    const size_t n = folded.size();
+    if (n < 3 || n - 2 <= kRowAtATime)
         return {};
-    return '"' + QByteArray(1, kSearchMark) + (how == TextMatch::Contains ? kContainsSearch : kStartsSearch) + utf8
-           + '"';
+    auto phrase = [&](size_t at) {
+        const uint32_t from = folded.starts[at];
+        return '"' + QByteArray(1, kSearchMark) + kContainsSearch
+               + QByteArray(folded.bytes.data() + from, int(folded.starts[at + 3] - from)) + '"';
+    };
+    // Each run's rows up to the sample: fewer are all it has; else the key of
+    // the last tells how densely it lies among the rows (the lower, the denser).
+    detail::Stmt probe(db.handle(),
+                       QStringLiteral("SELECT count(*), max(docid) FROM (SELECT docid FROM %1 WHERE %2 MATCH ? "
+                                      "ORDER BY docid LIMIT %3)")
+                           .arg(table, target)
+                           .arg(kSample),
+                       detail::Ctx::Read);
+    struct Run {
+        size_t at;
+        double rarity; // rows it has, or its sample's spread beyond the sample
+    };
+    std::vector<Run> runs;
+    std::vector<QByteArray> asked;
+    for (size_t i = 0; i + 3 <= n; ++i) {
+        const QByteArray p = phrase(i);
+        if (std::find(asked.begin(), asked.end(), p) != asked.end())
+            continue;
+        asked.push_back(p);
+        probe.reset();
+        probe.bindAll({p});
+        probe.step();
+        const qint64 rows = sqlite3_column_int64(probe.get(), 0);
+        const qint64 last = sqlite3_column_int64(probe.get(), 1);
+        runs.push_back({i, rows < kSample ? double(rows) : kSample + 1e15 / double(qMax<qint64>(last, 1))});
+        if (rows == 0)
+            break; // no row has the text
+    }
+    probe.reset();
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.rarity < b.rarity; });
+    QByteArray match = phrase(runs.front().at);
+    if (runs.front().rarity < kSample)
+        return match; // a few rows: compared one by one
+    // The next rarest run that does not share a character with the first.
+    for (size_t k = 1; k < runs.size(); ++k) {
+        const size_t a = runs.front().at, b = runs[k].at;
+        if ((a > b ? a - b : b - a) >= 3)
+            return match + ' ' + phrase(b);
+    }
+    return runs.size() > 1 ? match + ' ' + phrase(runs[1].at) : match;
 }
 
 namespace detail {

@@ -6,11 +6,14 @@
 // cuts the folded text (fold.h, ASCII letters in lower case) into runs of
 // characters: a Contains table keeps every run of one, two and three characters,
 // a StartsWith table every run of three and the first one, two and three
-// characters of each value. A search is a phrase of such runs, so the index
-// answers exactly the rows that the folded comparison finds:
+// characters of each value (and of its text without phone separators, when it
+// has a digit and any separator, behind marks of their own). A search is a
+// phrase of such runs, so the index answers exactly the rows that the folded
+// comparison finds:
 //
 //     "fold(Full_Name) LIKE '%' || fold(?) || '%'"      -> TextMatch::Contains
 //     "Left(fold(LName), n) = fold(?) COLLATE NOCASE"    -> TextMatch::StartsWith
+//     the same without phone separators (fold.h)         -> TextMatch::PhoneStartsWith
 //
 //     CREATE VIRTUAL TABLE tbl_X_Find USING fts4(content="tbl_X", Name, <tokenizeOption(IndexKind::Contains)>);
 //     (triggers on tbl_X keep it up to date, as for any external-content FTS4 table)
@@ -30,6 +33,7 @@ namespace plat::data {
 enum class TextMatch {
     Contains,   // the value holds the text anywhere (LIKE '%text%', the text without % or _)
     StartsWith, // the value begins with the text
+    PhoneStartsWith, // the value begins with the text, both without phone separators (fold.h)
 };
 
 // What the columns of a full-text table answer: contains-searches of any length,
@@ -45,8 +49,32 @@ QString tokenizeOption(IndexKind kind);
 // The MATCH value of a search (bytes, since it starts with a mark no text has),
 // or nothing when the index cannot answer: a text that folds to nothing, a
 // contains-search with a LIKE wildcard (% _), and any text with a double quote or
-// a NUL character. A contains-search of one or two characters needs a Contains table.
+// a NUL character. A contains-search of one or two characters needs a Contains
+// table; a phone search a StartsWith table and a digit.
 QByteArray indexPhrase(const QString& text, TextMatch how);
+
+class Database;
+
+// A long contains-search asked by its rarest pieces. The engine reads the whole
+// list of rows of every run of a phrase before it gives the first row, unless
+// the phrase has four runs or fewer; a name of twenty letters has eighteen, and
+// the common ones hold a good part of the table. Each run of three of the text
+// is asked how many rows it has (up to a few dozen, a row at a time), and the
+// MATCH value of the rarest one or two, each on its own, is returned: its rows
+// come a few at a time in the order of their keys, so the first screen is found
+// early. They are candidates only (the runs may lie elsewhere in the value, or
+// in another column): the caller compares each as the scan does.
+//
+//     const QByteArray m = rarestRuns(db, "tbl_X_Find", "tbl_X_Find.Name", text);
+//     if (!m.isEmpty())
+//         "SELECT docid FROM tbl_X_Find CROSS JOIN tbl_X ON tbl_X.ID = docid "
+//         "WHERE tbl_X_Find.Name MATCH ? AND fold(tbl_X.Name) LIKE fold(?)", {m, '%' + text + '%'}
+//
+// Nothing when the whole phrase serves as well (four runs or fewer) or the index
+// cannot answer the text (indexPhrase(text, TextMatch::Contains) is empty).
+// `table` is the full-text table, `target` the left side of MATCH (the table, or
+// one of its columns).
+QByteArray rarestRuns(Database& db, const QString& table, const QString& target, const QString& text);
 
 namespace detail {
 // Makes the tokenizer known to a connection (done at every open).

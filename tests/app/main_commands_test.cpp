@@ -366,18 +366,18 @@ TEST_F(MainCommands, TheWindowAnswersWhileAnotherPcHoldsTheFile)
     setSetting("Auto_Lock", true);
     setSetting("Time_Lock", 1);
     frm_Main* w = openLoggedIn();
-    ASSERT_TRUE(w->TLock->isEnabled());
+    ASSERT_TRUE(w->Lock->TLock->isEnabled());
     forms::XPProgressBar bar;
     contacts::buildSearchIndexShowing(modMain.Con_Phone, &bar); // as the start does
     const auto stopMerging = qScopeGuard([] { data::IndexMerging::stop(); });
     ASSERT_NE(data::IndexMerging::current(), nullptr);
     for (int i = 0; i < 20; ++i)
         addContact(QStringLiteral("Sam %1").arg(i), QString());
-    w->TMessage->setInterval(300);
-    w->TMessage->setEnabled(true);
+    w->Poll->TMessage->setInterval(300);
+    w->Poll->TMessage->setEnabled(true);
 
     for (int i = 0; i < 59; ++i) // a second before the lock
-        w->TLock->fire();
+        w->Lock->TLock->fire();
     std::thread otherPc = otherPcHolds(3000);
     QElapsedTimer sinceLast;
     qint64 longest = 0;

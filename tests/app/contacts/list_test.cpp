@@ -243,6 +243,13 @@ TEST_F(List, SearchModesAndTheirControls)
     EXPECT_EQ(w->LFind->text(), texts::FindMobile);
     w->TFind->setText(QString::fromUtf8("\u06F0\u06F9 "));
     EXPECT_EQ(ids(w), Ids{ali});
+    // A number typed without the dash stored in it.
+    w->Cbo1->setCurrentIndex(8);
+    emit w->Cbo1->activated(8);
+    testsupport::retype(w->TFind, "0215");
+    EXPECT_EQ(ids(w), Ids{ali});
+    w->Cbo1->setCurrentIndex(6);
+    emit w->Cbo1->activated(6);
     w->Opt1->click();
     w->Opt6->click();
     EXPECT_EQ(w->LFind->text(), texts::FindMobile);

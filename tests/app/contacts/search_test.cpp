@@ -23,8 +23,8 @@ protected:
     {
         ContactsTest::SetUp();
         // Persian forms
-        id["A"] = addContact({{"FName", "علی"}, {"LName", "کریمی"}, {"Group", "دوستان"}, {"H_Tel", "02188776655"},
-                              {"Mobile", "09121234567"}});
+        id["A"] = addContact({{"FName", "علی"}, {"LName", "کریمی"}, {"Group", "دوستان"}, {"H_Tel", "021 8877-6655"},
+                              {"Mobile", "0912 123 4567"}});
         // Arabic yeh and kaf, stored by an older keyboard
         id["B"] = addContact({{"FName", "علي"}, {"LName", "كاظمي"}, {"Group", "دوستان قدیم"}, {"Mobile", "09351112233"}});
         id["C"] = addContact({{"Company", "شركت نفت"}, {"Group", "همکاران"}});
@@ -102,6 +102,9 @@ TEST_F(Search, EveryModeFindsWhatItShould)
         {SearchMode::Letter, "o'brien", 0, "", S{"E"}},
         {SearchMode::Letter, "100%", 0, "", S{"G"}},
         {SearchMode::Letter, "' OR 1=1 --", 0, "", S{}},
+        // a long text, asked of the index by its rarest pieces
+        {SearchMode::Letter, "آقاي علي كريمي", 0, "", S{"A"}},
+        {SearchMode::Letter, "کریمی آقاي علی", 0, "", S{}},
         // 2: Full_Search starts with the text; a blank at the end is no exact match
         {SearchMode::FullName, "علی ک", 0, "", S{"A", "B"}},
         {SearchMode::FullName, "علی ", 0, "", S{"A", "B", "F"}},
@@ -122,6 +125,7 @@ TEST_F(Search, EveryModeFindsWhatItShould)
         {SearchMode::Group, "", 0, " دوستان ", S{"A", "B", "F"}},
         {SearchMode::Group, "", 0, "دوستان قديم", S{"B"}},
         {SearchMode::Group, "نفت", 0, "همکاران", S{}},
+        {SearchMode::Group, "آقاي علی کاظمی", 0, "دوستان", S{"B"}},
         // no group to choose: every contact whose Group holds a value, the empty text included
         {SearchMode::Group, "", 0, "", S{"A", "B", "C", "D", "E", "F", "G"}},
         // 6: the chosen phone column starts with the text; typed digits fold
@@ -130,6 +134,16 @@ TEST_F(Search, EveryModeFindsWhatItShould)
         {SearchMode::Phone, "0935 ", 6, "", S{"B"}},
         {SearchMode::Phone, "0", 6, "", S{"A", "B", "H"}},
         {SearchMode::Phone, "0", 7, "", S{}},
+        // the digits compare apart from blanks, dashes, dots, slashes and parentheses, in every digit set
+        {SearchMode::Phone, "02188776655", 0, "", S{"A"}},
+        {SearchMode::Phone, "0912123", 6, "", S{"A"}},
+        {SearchMode::Phone, "(0912) 123-45.67", 6, "", S{"A"}},
+        {SearchMode::Phone, QString::fromUtf8("٠٢١/٨٨٧"), 0, "", S{"A"}},
+        {SearchMode::Phone, QString::fromUtf8("۰۹۳۵ ۱۱۱"), 6, "", S{"B"}},
+        {SearchMode::Phone, "0912 123 4567 8", 6, "", S{}},
+        {SearchMode::Phone, "-", 6, "", S{"A", "B", "H"}},
+        // the name modes keep their blanks
+        {SearchMode::FullName, "علیک", 0, "", S{}},
     };
     ASSERT_TRUE(searchIndexReady(*folder.phone()));
     for (const bool indexed : {false, true}) {
@@ -152,12 +166,13 @@ TEST_F(Search, TheIndexFollowsEveryWriteOfAContact)
     rs.open(modMain.Con_Phone, "SELECT * FROM tbl_Contacts WHERE ID = ?", {id["A"]});
     rs.setValue("Full_Name", " آقاي علی کرمانی");
     rs.setValue("LName", "کرمانی");
-    rs.setValue("Mobile", "09350001111");
+    rs.setValue("Mobile", "0935 000-1111");
     rs.update();
     EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{"A"});
     EXPECT_EQ(throughIndex(SearchMode::Letter, "کریمی"), S{});
     EXPECT_EQ(throughIndex(SearchMode::LastName, "کرم"), S{"A"});
     EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), (S{"A", "B"}));
+    EXPECT_EQ(throughIndex(SearchMode::Phone, "09350001"), S{"A"});
     rs.deleteRow();
     EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{});
     EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), S{"B"});
@@ -209,6 +224,8 @@ const QStringList& comparedTexts()
         "محمد", "کریمی", "كريمي", "ریم", "علی ک", "رضا", "آقاي", "خانم زهرا", "شرکت", "پارس",
         // digits of both kinds
         "۰۹۱۲", "0912", "٠٩٣٥", "۲", "2", "123", "021-8",
+        // phone numbers with and without their separators
+        "0912000", "021886", "(021) 88", "۰۲۱۶۶۰۰", "0912 123/45", "-", "()",
         // the zero-width non-joiner, typed or not
         "علی\u200Cرضا", "علیرضا", "پورمحمد", "نیک\u200C",
         // wildcards, quotes and the index's own signs
@@ -217,6 +234,8 @@ const QStringList& comparedTexts()
         "م", "ي", "ی", "ع", "مح", "يز", "al", "SA", "Ka",
         // blanks, and texts that find nothing
         " علی ", "   ", "zzqx", "ژژژ", "\u200C",
+        // long texts, asked by their rarest pieces: found, and of pieces found apart only
+        "آقاي علی کریمی", "شرکت پارس ۲", "کریمی علی", "محمدی محمد پور", "SARA Karimi",
     };
     return texts;
 }
@@ -255,7 +274,8 @@ void addGenerated(Search& test, int count, quint32 seed)
                               "", "O\"Brien", "چمنی", "^کاظمی", "*Star"};
     const QStringList companies = {"", "", "", "شرکت پارس ۲", "شركت نفت 2", "بانک ملی", "Pars Co", "گروه ۱۲۳",
                                    "فروشگاه 45%", "دفتر_فنی"};
-    const QStringList phones = {"", "09121234567", "۰۹۱۲۷۶۵۴۳۲۱", "021-88776655", "٠٩٣٥١١١٢٢٣٣", "0912 000"};
+    const QStringList phones = {"",           "09121234567",     "۰۹۱۲۷۶۵۴۳۲۱",      "021-88776655", "٠٩٣٥١١١٢٢٣٣",
+                                "0912 000",   "(۰۲۱) ۶۶۰۰.۱۱۲۲", "0912 123/45 67",   "-"};
     const QStringList groups = {"", "دوستان", "دوستان قدیم", "همکاران", "خانواده"};
     QRandomGenerator r(seed);
     auto pick = [&r](const QStringList& l) { return l[int(r.bounded(quint32(l.size())))]; };
