@@ -24,6 +24,8 @@
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_User.h"
 #include "app/settings/settings_cities.h"
+#include "app/settings/settings_controls.h"
+#include "app/settings/settings_general.h"
 #include "app/settings/settings_occasions.h"
 #include "app/tools/frm_Calander.h"
 #include "app/tools/frm_Need.h"
@@ -65,27 +67,9 @@ namespace {
 
 using settings::PageHeightTw;
 using settings::PageWidthTw;
-
-QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, const QRectF& at)
-{
-    auto* c = forms::make<QCheckBox>(parent, name, at, caption);
-    c->setLayoutDirection(Qt::RightToLeft);
-    return c;
-}
-
-QLineEdit* lineBox(QWidget* parent, const QString& name, const QRectF& at)
-{
-    auto* e = forms::make<QLineEdit>(parent, name, at);
-    forms::rightToLeftText(e);
-    return e;
-}
-
-forms::XPButton* button(QWidget* parent, const QString& name, const QString& caption, const QRectF& at)
-{
-    auto* b = forms::make<forms::XPButton>(parent, name, at, caption);
-    b->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
-    return b;
-}
+using settings::button;
+using settings::checkBox;
+using settings::lineBox;
 
 // What a write of the settings row changed, for the windows that show it.
 common::Changes changesBetween(const QVariantMap& before, const QVariantMap& after)
@@ -113,13 +97,12 @@ frm_Setting::frm_Setting() : Form(QStringLiteral("frm_Setting"))
     frame = forms::buildFrame(this, tx::SettingCaption);
     connect(frame.cmd_Exit, &forms::PictureBox::clicked, this, &frm_Setting::cmd_Exit_Click);
 
-    Group = forms::named(new data::DataControl(this), QStringLiteral("Group"));
-    Users = forms::named(new data::DataControl(this), QStringLiteral("Users"));
     Users1 = forms::named(new data::DataControl(this), QStringLiteral("Users1"));
     Setting = forms::named(new data::DataControl(this), QStringLiteral("Setting"));
 
     buildSelectors();
-    buildGeneralPage();
+    General = new settings::GeneralPage(this, XTab->page(0));
+    buildBackupFrame();
     buildDisplayPage();
     buildOtherPages();
     Occasions = new settings::OccasionsPage(this, XTab->page(2));
@@ -160,50 +143,10 @@ void frm_Setting::buildSelectors()
     connect(Picture1, &forms::TabStrip::chosen, this, &frm_Setting::pageChosen);
 }
 
-void frm_Setting::buildGeneralPage()
+// The backup frame of page 0: its commands are this window's (settings_backup.cpp).
+void frm_Setting::buildBackupFrame()
 {
     QWidget* page = XTab->page(0);
-
-    fram_User = forms::titledFrame(page, QStringLiteral("fram_User"), tx::UsersFrame, {4500, 0, 4320, 3780});
-    forms::caption(fram_User, QStringLiteral("Label1"), tx::UserNameLabel, {3000, 450, 1200, 330});
-    DCombo = forms::make<data::DataCombo>(fram_User, QStringLiteral("DCombo"), {180, 450, 2760, 345});
-    DCombo->setEditable(false);
-    DCombo->setRowSource(Users);
-    DCombo->setListField(QStringLiteral("U_Name"));
-    DCombo->setFont(forms::designFont(QStringLiteral("B Yekan"), 9));
-    forms::caption(fram_User, QStringLiteral("Label2"), tx::PasswordLabel, {3000, 900, 1200, 330});
-    txtPass = lineBox(fram_User, QStringLiteral("txtPass"), {180, 900, 2760, 315});
-    txtPass->setEchoMode(QLineEdit::Password);
-    txtPass->setReadOnly(true);
-    Label6 = forms::caption(fram_User, QStringLiteral("Label6"), tx::PasswordKept, {180, 1320, 4020, 300});
-    Label5 = forms::caption(fram_User, QStringLiteral("Label5"), tx::PasswordCare, {180, 1620, 4020, 300});
-    Label5->setForeColor(forms::DarkRed);
-    cmd_U_Edit = button(fram_User, QStringLiteral("cmd_U_Edit"), tx::EditUser, {180, 2070, 3960, 450});
-    cmd_U_Add = button(fram_User, QStringLiteral("cmd_U_Add"), tx::AddUser, {180, 2610, 3960, 450});
-    cmd_Access = button(fram_User, QStringLiteral("cmd_Access"), tx::SetRights, {180, 3150, 3960, 450});
-    connect(DCombo, &data::DataCombo::Click, this, [this] {
-        ResetIdle();
-        pickerChanged();
-    });
-    connect(cmd_U_Edit, &forms::XPButton::clicked, this, &frm_Setting::cmd_U_Edit_Click);
-    connect(cmd_U_Add, &forms::XPButton::clicked, this, &frm_Setting::cmd_U_Add_Click);
-    connect(cmd_Access, &forms::XPButton::clicked, this, &frm_Setting::cmd_Access_Click);
-
-    fram_Group = forms::titledFrame(page, QStringLiteral("fram_Group"), tx::GroupsFrame, {0, 0, 4380, 3780});
-    forms::caption(fram_Group, QStringLiteral("Label3"), tx::GroupNameLabel, {3180, 450, 1020, 330});
-    txtGroup = lineBox(fram_Group, QStringLiteral("txtGroup"), {180, 450, 2940, 315});
-    ListBox = forms::make<QListWidget>(fram_Group, QStringLiteral("ListBox"), {180, 900, 4020, 2160});
-    ListBox->setLayoutDirection(Qt::RightToLeft);
-    forms::storedTextList(ListBox);
-    cmd_Add = button(fram_Group, QStringLiteral("cmd_Add"), tx::Create, {2880, 3180, 1320, 420});
-    cmd_Edit = button(fram_Group, QStringLiteral("cmd_Edit"), tx::Edit, {1530, 3180, 1320, 420});
-    cmd_Del = button(fram_Group, QStringLiteral("cmd_Del"), tx::Delete, {180, 3180, 1320, 420});
-    connect(txtGroup, &QLineEdit::textEdited, this, [] { ResetIdle(); });
-    connect(ListBox, &QListWidget::itemClicked, this, &frm_Setting::ListBox_Click);
-    connect(cmd_Add, &forms::XPButton::clicked, this, &frm_Setting::cmd_Add_Click);
-    connect(cmd_Edit, &forms::XPButton::clicked, this, &frm_Setting::cmd_Edit_Click);
-    connect(cmd_Del, &forms::XPButton::clicked, this, &frm_Setting::cmd_Del_Click);
-
     Frame2 = forms::titledFrame(page, QStringLiteral("Frame2"), tx::BackupFrame, {0, 3900, PageWidthTw, 2280});
     cmd_Backup = button(Frame2, QStringLiteral("cmd_Backup"), tx::Backup, {6420, 480, 2220, 480});
     cmd_Restore = button(Frame2, QStringLiteral("cmd_Restore"), tx::Restore, {6420, 1260, 2220, 480});
@@ -298,8 +241,7 @@ void frm_Setting::onLoad()
 {
     openDataControls();
     paintTheme();
-    refillGroups();
-    pickFirstUser();
+    General->load();
     Occasions->load();
     Cities->load();
     loadBackup();
@@ -309,13 +251,7 @@ void frm_Setting::onLoad()
 
 void frm_Setting::openDataControls()
 {
-    const auto open = [](data::DataControl* c, const QString& sql, const QVariantList& params = {}) {
-        c->setConnectionString(modMain.Con_Phone);
-        c->setRecordSource(sql, params);
-        c->refresh();
-    };
-    open(Group, QStringLiteral("SELECT * FROM tbl_Group"));
-    open(Users, QStringLiteral("SELECT * FROM tbl_User"));
+    General->open();
     common::selectLoggedInUser(Users1);
     Users1->refresh();
     common::openSettingRow(Setting);
@@ -330,10 +266,7 @@ void frm_Setting::openDataControls()
 
 void frm_Setting::onActivate()
 {
-    common::logged(this, "reading the users", [this] {
-        Users->refresh();
-        pickFirstUser();
-    });
+    General->activated();
     common::logged(this, "reading the user's rights", [this] { Users1->refresh(); });
     common::applyGates(this, RightsTable(), common::rightsOf(*Users1->recordset()));
 }
@@ -370,23 +303,6 @@ void frm_Setting::pageChosen(int page)
         Occasions->shown();
     else if (page == 4)
         networkPageShown();
-}
-
-// The picker lists every user; the user shown and the current row of Users
-// are always the same one.
-void frm_Setting::pickFirstUser()
-{
-    Users->recordset()->moveFirst();
-    DCombo->setCurrentIndex(DCombo->count() > 0 ? 0 : -1);
-    pickerChanged();
-}
-
-void frm_Setting::pickerChanged()
-{
-    const auto b = DCombo->selectedItem();
-    if (!b)
-        return;
-    common::logged(this, "moving to the picked user", [&] { Users->recordset()->setBookmark(*b); });
 }
 
 // ---- Close and the settings row --------------------------------------------------------
@@ -534,142 +450,4 @@ void frm_Setting::storeColor(qint64 k)
     common::SettingRow(Setting).set(common::setting::Color_Theme, k);
     stageLockMinutes();
     writeRow();
-}
-
-// ---- Users ------------------------------------------------------------------------------------
-
-QString frm_Setting::pickedUserId() const
-{
-    const data::Recordset* rs = Users->recordset();
-    if (!DCombo->selectedItem() || !rs->hasCurrentRow())
-        return {};
-    return QString::number(rs->value(QStringLiteral("ID")).toLongLong());
-}
-
-void frm_Setting::cmd_U_Edit_Click()
-{
-    ResetIdle();
-    common::guard(this, [this] { frm_User::openFor(pickedUserId()); });
-}
-
-void frm_Setting::cmd_U_Add_Click()
-{
-    ResetIdle();
-    common::guard(this, [] { forms::show<frm_New_User>(forms::ShowMode::Modal); });
-}
-
-void frm_Setting::cmd_Access_Click()
-{
-    ResetIdle();
-    common::guard(this, [this] { frm_Access::openFor(pickedUserId()); });
-}
-
-// ---- Groups ------------------------------------------------------------------------------------
-
-// Reads the groups again and lists them; no group is picked afterwards.
-bool frm_Setting::refillGroups()
-{
-    ListBox->clear();
-    cmd_Edit->setEnabled(false);
-    cmd_Del->setEnabled(false);
-    return common::guard(this, [this] {
-        Group->refresh();
-        ListBox->addItems(contacts::groupNames(Group));
-    });
-}
-
-void frm_Setting::ListBox_Click()
-{
-    ResetIdle();
-    const int i = ListBox->currentRow();
-    data::Recordset* rs = Group->recordset();
-    if (i < 0 || i >= rs->recordCount())
-        return;
-    rs->setAbsolutePosition(i + 1);
-    txtGroup->setText(rs->value(QStringLiteral("G_Name")).toString());
-    cmd_Edit->setEnabled(true);
-    cmd_Del->setEnabled(true);
-}
-
-// Whether another group bears the name, compared as the searches compare
-// (plat::data::fold): ك and ک, ي and ی, the digits and the zero-width
-// non-joiner alike. The picked group (`pickedName`, renamed) is no clash.
-bool frm_Setting::groupNameTaken(const QString& name, const QString& pickedName) const
-{
-    const auto db = data::Database::open(modMain.Con_Phone);
-    const qint64 same =
-        db->scalar(QStringLiteral("SELECT count(*) FROM tbl_Group WHERE fold(G_Name) = fold(?)"), {name}).toLongLong();
-    const bool itself = !pickedName.isNull() && data::fold(pickedName) == data::fold(name);
-    return same > (itself ? 1 : 0);
-}
-
-// Shows why a group name cannot be stored; true when it can. `pickedName` is
-// the stored name of the group being renamed, null for a new group.
-bool frm_Setting::groupNameAccepted(const QString& name, const QString& pickedName)
-{
-    bool taken = false;
-    if (!common::guard(this, [&] { taken = !name.isEmpty() && groupNameTaken(name, pickedName); }))
-        return false;
-    switch (settings::checkGroupName(name, taken)) {
-    case settings::GroupNameCheck::Empty: dialogs::errorBox(this, tx::GroupNameRequired); return false;
-    case settings::GroupNameCheck::Taken: dialogs::errorBox(this, tx::GroupNameTaken); return false;
-    case settings::GroupNameCheck::Ok: break;
-    }
-    return true;
-}
-
-void frm_Setting::cmd_Add_Click()
-{
-    ResetIdle();
-    const QString name = txtGroup->text().trimmed();
-    if (!groupNameAccepted(name))
-        return;
-    data::Recordset* rs = Group->recordset();
-    const bool added = common::guard(this, [&] {
-        rs->addNew();
-        rs->setValue(QStringLiteral("G_Name"), name);
-        rs->update();
-    }, tx::NotSaved);
-    if (!added) {
-        rs->cancelUpdate();
-        return;
-    }
-    emit common::settingChanges().changed(common::Change::Groups);
-    if (!refillGroups())
-        return;
-    txtGroup->clear();
-    ListBox->setFocus();
-}
-
-void frm_Setting::cmd_Edit_Click()
-{
-    ResetIdle();
-    data::Recordset* rs = Group->recordset();
-    if (!rs->hasCurrentRow())
-        return;
-    const QString name = txtGroup->text().trimmed();
-    if (!groupNameAccepted(name, rs->value(QStringLiteral("G_Name")).toString()))
-        return;
-    const bool renamed = common::guard(this, [&] {
-        rs->setValue(QStringLiteral("G_Name"), name);
-        rs->update();
-    }, {tx::NotSaved, tx::GroupChanged});
-    if (renamed)
-        emit common::settingChanges().changed(common::Change::Groups);
-    else
-        rs->cancelUpdate();
-    refillGroups();
-    ListBox->setFocus();
-}
-
-void frm_Setting::cmd_Del_Click()
-{
-    ResetIdle();
-    if (!Group->recordset()->hasCurrentRow())
-        return;
-    if (dialogs::question(this, tx::DeleteQuestion, dialogs::texts::QuestionTitle) != dialogs::Answer::Yes)
-        return;
-    if (common::guard(this, [this] { Group->recordset()->deleteRow(); }, {tx::NotSaved, tx::GroupChanged}))
-        emit common::settingChanges().changed(common::Change::Groups);
-    refillGroups();
 }

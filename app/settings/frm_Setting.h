@@ -11,8 +11,9 @@
 // Page 2 "مناسبت ها": occasions (Occasions).  Page 3 "اوقاعات شرعي": prayer-time cities (Cities).
 // Page 4 "شبکه و چاپ": server database, report header and footer.
 //
-// The occasions and the prayer-time cities are pages of their own
-// (settings::OccasionsPage, settings::CitiesPage). The server database and
+// The users and groups, the occasions and the prayer-time cities are pages
+// of their own (settings::GeneralPage, settings::OccasionsPage,
+// settings::CitiesPage). The server database and
 // the backup live in their own files (settings_network.cpp,
 // settings_backup.cpp): each builds its controls into the frame this window
 // gives it and takes part in the load, the page selection and the close
@@ -51,6 +52,7 @@ class XTab;
 } // namespace plat::forms
 namespace settings {
 class CitiesPage;
+class GeneralPage;
 class OccasionsPage;
 } // namespace settings
 
@@ -77,22 +79,8 @@ public:
     plat::forms::Label* LP = nullptr;
     plat::forms::XTab* XTab = nullptr;
 
-    // Page 0: users.
-    plat::forms::TitledFrame* fram_User = nullptr;
-    plat::data::DataCombo* DCombo = nullptr;
-    QLineEdit* txtPass = nullptr;
-    plat::forms::Label* Label6 = nullptr;
-    plat::forms::Label* Label5 = nullptr;
-    plat::forms::XPButton* cmd_U_Edit = nullptr;
-    plat::forms::XPButton* cmd_U_Add = nullptr;
-    plat::forms::XPButton* cmd_Access = nullptr;
-    // Page 0: groups.
-    plat::forms::TitledFrame* fram_Group = nullptr;
-    QLineEdit* txtGroup = nullptr;
-    QListWidget* ListBox = nullptr;
-    plat::forms::XPButton* cmd_Add = nullptr;
-    plat::forms::XPButton* cmd_Edit = nullptr;
-    plat::forms::XPButton* cmd_Del = nullptr;
+    // Page 0: users and groups.
+    settings::GeneralPage* General = nullptr;
     // Page 0: backup and restore.
     plat::forms::TitledFrame* Frame2 = nullptr;
     plat::forms::XPButton* cmd_Backup = nullptr;
@@ -134,8 +122,6 @@ public:
     QLineEdit* T11 = nullptr;
 
     // Data controls.
-    plat::data::DataControl* Group = nullptr;      // tbl_Group
-    plat::data::DataControl* Users = nullptr;      // every user, for the picker
     plat::data::DataControl* Users1 = nullptr;     // the logged-in user's row: his rights
     plat::data::DataControl* Setting = nullptr;    // the settings row
     plat::data::DataControl* Test = nullptr;       // the server test's probe
@@ -160,7 +146,7 @@ protected:
 
 private:
     void buildSelectors();
-    void buildGeneralPage();
+    void buildBackupFrame();
     void buildDisplayPage();
     void buildOtherPages();
     void bindOptions();
@@ -168,8 +154,6 @@ private:
     void openDataControls();
     void paintTheme();
     void placeMarker(int swatch);
-    void pickFirstUser();
-    void pickerChanged();
     void pageChosen(int page);
 
     void cmd_Exit_Click();
@@ -179,20 +163,6 @@ private:
     void swatchClick(int index);
     void cmd_Color_Click();
     void storeColor(qint64 k);
-
-    void cmd_U_Edit_Click();
-    void cmd_U_Add_Click();
-    void cmd_Access_Click();
-    // The ID of the user picked in the list, as text; empty when none is picked.
-    QString pickedUserId() const;
-
-    bool refillGroups();
-    void ListBox_Click();
-    void cmd_Add_Click();
-    void cmd_Edit_Click();
-    void cmd_Del_Click();
-    bool groupNameTaken(const QString& name, const QString& pickedName) const;
-    bool groupNameAccepted(const QString& name, const QString& pickedName = {});
 
     // Sections, each in its own file.
     void buildNetwork();           // into fram_Network, beside T9

@@ -39,11 +39,11 @@ TEST_F(SettingsTest, LoadShowsTheRowOnPageZero)
     EXPECT_EQ(w->txtTime->text(), "7");
     EXPECT_EQ(w->T10->text(), "سربرگ 'ما' 100%");
     EXPECT_EQ(w->T9->text(), folder.values().firstUserName);
-    EXPECT_EQ(w->DCombo->currentText(), folder.values().firstUserName);
-    EXPECT_TRUE(w->txtPass->text().isEmpty());
-    EXPECT_EQ(w->txtPass->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(w->cmd_Edit->isEnabled()) << "no group picked";
-    EXPECT_FALSE(w->cmd_Del->isEnabled());
+    EXPECT_EQ(w->General->DCombo->currentText(), folder.values().firstUserName);
+    EXPECT_TRUE(w->General->txtPass->text().isEmpty());
+    EXPECT_EQ(w->General->txtPass->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(w->General->cmd_Edit->isEnabled()) << "no group picked";
+    EXPECT_FALSE(w->General->cmd_Del->isEnabled());
 }
 
 TEST_F(SettingsTest, SelectorsChooseThePages)
@@ -105,17 +105,17 @@ TEST_F(SettingsTest, ActivationReadsTheRightsAgain)
     const qint64 id = addUser("رضا");
     loginAs(id);
     auto* w = open();
-    EXPECT_TRUE(w->fram_User->isEnabled());
+    EXPECT_TRUE(w->General->fram_User->isEnabled());
     setRights(id, {"P_Group"});
     w->hide();
     w->show();
-    EXPECT_FALSE(w->fram_User->isEnabled());
-    EXPECT_TRUE(w->fram_Group->isEnabled());
+    EXPECT_FALSE(w->General->fram_User->isEnabled());
+    EXPECT_TRUE(w->General->fram_Group->isEnabled());
     // Deleted on another PC: no rights at all.
     folder.phone()->execute("DELETE FROM tbl_User WHERE ID = ?", {id});
     w->hide();
     w->show();
-    EXPECT_FALSE(w->fram_Group->isEnabled());
+    EXPECT_FALSE(w->General->fram_Group->isEnabled());
     EXPECT_FALSE(w->fram_Skin->isEnabled());
 }
 
@@ -280,9 +280,9 @@ TEST_F(SettingsTest, TheLockUnloadsEveryWindowOfTheSettings)
         EXPECT_EQ(plat::forms::findByName(QString::fromLatin1(name)), nullptr) << name;
         EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>()) << name;
     };
-    lockWhileOpen([](frm_Setting* w) { return w->cmd_Access; }, "frm_Access");
-    lockWhileOpen([](frm_Setting* w) { return w->cmd_U_Edit; }, "frm_User");
-    lockWhileOpen([](frm_Setting* w) { return w->cmd_U_Add; }, "frm_New_User");
+    lockWhileOpen([](frm_Setting* w) { return w->General->cmd_Access; }, "frm_Access");
+    lockWhileOpen([](frm_Setting* w) { return w->General->cmd_U_Edit; }, "frm_User");
+    lockWhileOpen([](frm_Setting* w) { return w->General->cmd_U_Add; }, "frm_New_User");
 
     // Pending options are dropped by the lock.
     auto* w = open();
