@@ -25,6 +25,7 @@
 #include "app/settings/frm_User.h"
 #include "app/settings/settings_cities.h"
 #include "app/settings/settings_controls.h"
+#include "app/settings/settings_display.h"
 #include "app/settings/settings_general.h"
 #include "app/settings/settings_occasions.h"
 #include "app/tools/frm_Calander.h"
@@ -68,7 +69,6 @@ namespace {
 using settings::PageHeightTw;
 using settings::PageWidthTw;
 using settings::button;
-using settings::checkBox;
 using settings::lineBox;
 
 // What a write of the settings row changed, for the windows that show it.
@@ -103,7 +103,8 @@ frm_Setting::frm_Setting() : Form(QStringLiteral("frm_Setting"))
     buildSelectors();
     General = new settings::GeneralPage(this, XTab->page(0));
     buildBackupFrame();
-    buildDisplayPage();
+    Display = new settings::DisplayPage(this, XTab->page(1), Setting);
+    connect(Display, &settings::DisplayPage::colorChosen, this, &frm_Setting::colorChosen);
     buildOtherPages();
     Occasions = new settings::OccasionsPage(this, XTab->page(2));
     Cities = new settings::CitiesPage(this, XTab->page(3), Setting);
@@ -152,45 +153,6 @@ void frm_Setting::buildBackupFrame()
     cmd_Restore = button(Frame2, QStringLiteral("cmd_Restore"), tx::Restore, {6420, 1260, 2220, 480});
 }
 
-void frm_Setting::buildDisplayPage()
-{
-    QWidget* page = XTab->page(1);
-
-    fram_Skin = forms::titledFrame(page, QStringLiteral("fram_Skin"), tx::SkinFrame, {0, 0, PageWidthTw, 1680});
-    Select_Color = forms::make<forms::PictureBox>(fram_Skin, QStringLiteral("Select_Color"), {});
-    Select_Color->setBackColor(forms::White);
-    Select_Color->hide();
-    for (int i = 0; i < settings::SwatchCount; ++i) {
-        const settings::Swatch& s = settings::swatches()[size_t(i)];
-        auto* c = forms::make<forms::PictureBox>(fram_Skin, QStringLiteral("C%1").arg(i + 1),
-                                                 {s.leftTw, settings::SwatchTopTw, settings::SwatchSizeTw,
-                                                  settings::SwatchSizeTw});
-        c->setBackColor(s.color);
-        c->setHandCursor(true);
-        connect(c, &forms::PictureBox::clicked, this, [this, i] { swatchClick(i); });
-        C[size_t(i)] = c;
-    }
-    cmd_Color = button(fram_Skin, QStringLiteral("cmd_Color"), tx::OtherColor, {PageWidthTw - 150 - 3600, 960, 3600, 480});
-    cmd_Color->setForeColor(forms::White);
-    connect(cmd_Color, &forms::XPButton::clicked, this, &frm_Setting::cmd_Color_Click);
-
-    fram_Lock = forms::titledFrame(page, QStringLiteral("fram_Lock"), tx::LockFrame, {0, 1800, PageWidthTw, 1560});
-    Auto_Lock = checkBox(fram_Lock, QStringLiteral("Auto_Lock"), tx::AutoLock, {5700, 420, 2940, 300});
-    txtTime = forms::make<forms::DigitEdit>(fram_Lock, QStringLiteral("txtTime"), {4920, 420, 720, 315});
-    txtTime->setAlignment(Qt::AlignCenter);
-    txtTime->setText(QStringLiteral("1"));
-    forms::label(fram_Lock, QStringLiteral("Label4"), tx::Minutes, {4020, 420, 840, 315});
-    Startup = checkBox(fram_Lock, QStringLiteral("Startup"), tx::Startup, {4020, 900, 4620, 300});
-
-    fram_Col = forms::titledFrame(page, QStringLiteral("fram_Col"), tx::ColumnsFrame, {0, 3480, PageWidthTw, 2700});
-    // One box per column of the grid, in its order, read from the right.
-    const auto& columns = contacts::gridColumns();
-    const QRectF frameTw = forms::geometryTw(fram_Col);
-    for (int i = 0; i < int(columns.size()); ++i)
-        ColumnBoxes.push_back(checkBox(fram_Col, QString::fromLatin1(columns[size_t(i)].box), *columns[size_t(i)].choice,
-                                       settings::columnBoxTw(i, int(columns.size()), frameTw.width(), frameTw.height())));
-}
-
 void frm_Setting::buildOtherPages()
 {
     fram_Network = forms::titledFrame(XTab->page(4), QStringLiteral("fram_Network"), tx::NetworkFrame,
@@ -218,12 +180,12 @@ void frm_Setting::bindOptions()
 {
     namespace field = common::setting;
     std::vector<std::pair<QWidget*, QString>> bound = {
-        {Auto_Lock, field::Auto_Lock.name()},       {Startup, field::Auto_Start.name()},
+        {Display->Auto_Lock, field::Auto_Lock.name()}, {Display->Startup, field::Auto_Start.name()},
         {Occasions->Check14, field::Monasebat_View.name()}, {Cities->Azan, field::Elame_Azan.name()},
         {T10, field::R_Header.name()},              {T11, field::R_Foter.name()}};
     const auto& columns = contacts::gridColumns();
     for (size_t i = 0; i < columns.size(); ++i)
-        bound.emplace_back(ColumnBoxes[i], columns[i].shown.name());
+        bound.emplace_back(Display->ColumnBoxes[i], columns[i].shown.name());
     for (const auto& [w, name] : bound) {
         data::bind(w, Setting, name);
         if (auto* c = qobject_cast<QCheckBox*>(w))
@@ -232,7 +194,7 @@ void frm_Setting::bindOptions()
             connect(e, &QLineEdit::textEdited, this, [] { ResetIdle(); });
     }
     // The minutes are checked at the close before they go into the row.
-    connect(txtTime, &QLineEdit::textEdited, this, [] { ResetIdle(); });
+    connect(Display->txtTime, &QLineEdit::textEdited, this, [] { ResetIdle(); });
 }
 
 // ---- Load, activation, pages ------------------------------------------------------------
@@ -257,10 +219,7 @@ void frm_Setting::openDataControls()
     common::openSettingRow(Setting);
     Occasions->open();
     Cities->open();
-    const common::SettingRow row(Setting);
-
-    txtTime->setText(QString::number(row.get(common::setting::Time_Lock)));
-    lockTimeShown_ = txtTime->text();
+    Display->open();
     snapshot_ = rowValues();
 }
 
@@ -318,17 +277,6 @@ QVariantMap frm_Setting::rowValues() const
     return m;
 }
 
-bool frm_Setting::stageLockMinutes()
-{
-    if (txtTime->text() == lockTimeShown_)
-        return true;
-    const std::optional<int> minutes = settings::lockMinutes(txtTime->text());
-    if (!minutes)
-        return false;
-    common::SettingRow(Setting).set(common::setting::Time_Lock, *minutes);
-    return true;
-}
-
 bool frm_Setting::writeRow()
 {
     data::Recordset* rs = Setting->recordset();
@@ -358,25 +306,23 @@ bool frm_Setting::writeRow()
     snapshot_ = rowValues();
     if (const common::Changes what = changesBetween(before, snapshot_))
         emit common::settingChanges().changed(what);
-    // Minutes the row could not take are still refused at the close.
-    if (settings::lockMinutes(txtTime->text()))
-        lockTimeShown_ = txtTime->text();
+    Display->rowWritten();
     return true;
 }
 
 void frm_Setting::cmd_Exit_Click()
 {
     ResetIdle();
-    if (!stageLockMinutes()) {
+    if (!Display->stageLockMinutes()) {
         if (!dialogs::errorBox(this, tx::BadLockMinutes).ownerGone)
-            txtTime->setFocus();
+            Display->txtTime->setFocus();
         return;
     }
     networkBeforeSave();
     Cities->beforeSave();
     if (!writeRow())
         return;
-    if (!shell::current().setAutostart(Startup->isChecked())) {
+    if (!shell::current().setAutostart(Display->Startup->isChecked())) {
         dialogs::errorBox(this, tx::AutostartNotSaved);
         return;
     }
@@ -407,40 +353,14 @@ void frm_Setting::paintTheme()
 {
     const qint64 k = common::themeColor();
     forms::paintTheme(this, k);
-    placeMarker(settings::swatchOf(k));
+    Display->placeMarker(settings::swatchOf(k));
 }
 
-void frm_Setting::placeMarker(int swatch)
+// Repaints with the colour chosen, marks its swatch and stores it.
+void frm_Setting::colorChosen(qint64 k, int swatch)
 {
-    if (swatch < 0) {
-        Select_Color->hide();
-        return;
-    }
-    const double left = settings::swatches()[size_t(swatch)].leftTw - settings::MarkerInsetTw;
-    forms::place(Select_Color, left, settings::SwatchTopTw - settings::MarkerInsetTw, settings::MarkerSizeTw,
-                 settings::MarkerSizeTw);
-    Select_Color->show();
-    Select_Color->lower();
-}
-
-void frm_Setting::swatchClick(int index)
-{
-    ResetIdle();
-    const qint64 k = settings::swatches()[size_t(index)].color;
     Apply_Theme(k);
-    placeMarker(index);
-    storeColor(k);
-}
-
-void frm_Setting::cmd_Color_Click()
-{
-    ResetIdle();
-    const dialogs::Choice<QColor> c = dialogs::chooseColor(this, tx::ColorDialogTitle);
-    if (!c)
-        return;
-    const qint64 k = toStoredColor(c.value);
-    Apply_Theme(k);
-    placeMarker(-1);
+    Display->placeMarker(swatch);
     storeColor(k);
 }
 
@@ -448,6 +368,6 @@ void frm_Setting::cmd_Color_Click()
 void frm_Setting::storeColor(qint64 k)
 {
     common::SettingRow(Setting).set(common::setting::Color_Theme, k);
-    stageLockMinutes();
+    Display->stageLockMinutes();
     writeRow();
 }

@@ -11,9 +11,9 @@
 // Page 2 "مناسبت ها": occasions (Occasions).  Page 3 "اوقاعات شرعي": prayer-time cities (Cities).
 // Page 4 "شبکه و چاپ": server database, report header and footer.
 //
-// The users and groups, the occasions and the prayer-time cities are pages
-// of their own (settings::GeneralPage, settings::OccasionsPage,
-// settings::CitiesPage). The server database and
+// The users and groups, the display options, the occasions and the
+// prayer-time cities are pages of their own (settings::GeneralPage,
+// settings::DisplayPage, settings::OccasionsPage, settings::CitiesPage). The server database and
 // the backup live in their own files (settings_network.cpp,
 // settings_backup.cpp): each builds its controls into the frame this window
 // gives it and takes part in the load, the page selection and the close
@@ -52,6 +52,7 @@ class XTab;
 } // namespace plat::forms
 namespace settings {
 class CitiesPage;
+class DisplayPage;
 class GeneralPage;
 class OccasionsPage;
 } // namespace settings
@@ -87,19 +88,8 @@ public:
     plat::forms::XPButton* cmd_Restore = nullptr;
     QLineEdit* TBackup = nullptr; // hidden: the stamp of the proposed backup names
 
-    // Page 1: colour theme.
-    plat::forms::TitledFrame* fram_Skin = nullptr;
-    std::array<plat::forms::PictureBox*, 16> C{}; // C1 .. C16
-    plat::forms::PictureBox* Select_Color = nullptr;
-    plat::forms::XPButton* cmd_Color = nullptr;
-    // Page 1: automatic lock and start with the desktop session.
-    plat::forms::TitledFrame* fram_Lock = nullptr;
-    QCheckBox* Auto_Lock = nullptr;
-    QLineEdit* txtTime = nullptr;
-    QCheckBox* Startup = nullptr;
-    // Page 1: the contact grid's columns.
-    plat::forms::TitledFrame* fram_Col = nullptr;
-    std::vector<QCheckBox*> ColumnBoxes; // one per column of contacts::gridColumns(), in its order
+    // Page 1: colour theme, automatic lock, grid columns.
+    settings::DisplayPage* Display = nullptr;
 
     // Page 2: occasions.
     settings::OccasionsPage* Occasions = nullptr;
@@ -147,21 +137,17 @@ protected:
 private:
     void buildSelectors();
     void buildBackupFrame();
-    void buildDisplayPage();
     void buildOtherPages();
     void bindOptions();
 
     void openDataControls();
     void paintTheme();
-    void placeMarker(int swatch);
     void pageChosen(int page);
 
     void cmd_Exit_Click();
     QVariantMap rowValues() const;
-    bool stageLockMinutes();
     bool writeRow();
-    void swatchClick(int index);
-    void cmd_Color_Click();
+    void colorChosen(qint64 k, int swatch);
     void storeColor(qint64 k);
 
     // Sections, each in its own file.
@@ -201,7 +187,6 @@ signals:
     void databasesRestored();
 
 private:
-    QString lockTimeShown_;  // the lock box's text as last read or written
     QVariantMap snapshot_;   // the settings row as last read or written
 
     // The file type that the window's file dialog had last (the server backup takes it).

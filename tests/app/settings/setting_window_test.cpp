@@ -35,8 +35,8 @@ TEST_F(SettingsTest, LoadShowsTheRowOnPageZero)
     EXPECT_TRUE(columnBox(w, "Check3")->isChecked());
     EXPECT_FALSE(columnBox(w, "Check5")->isChecked()) << "C_Sex";
     EXPECT_TRUE(w->Occasions->Check14->isChecked()) << "Monasebat_View";
-    EXPECT_FALSE(w->Auto_Lock->isChecked());
-    EXPECT_EQ(w->txtTime->text(), "7");
+    EXPECT_FALSE(w->Display->Auto_Lock->isChecked());
+    EXPECT_EQ(w->Display->txtTime->text(), "7");
     EXPECT_EQ(w->T10->text(), "سربرگ 'ما' 100%");
     EXPECT_EQ(w->T9->text(), folder.values().firstUserName);
     EXPECT_EQ(w->General->DCombo->currentText(), folder.values().firstUserName);
@@ -116,7 +116,7 @@ TEST_F(SettingsTest, ActivationReadsTheRightsAgain)
     w->hide();
     w->show();
     EXPECT_FALSE(w->General->fram_Group->isEnabled());
-    EXPECT_FALSE(w->fram_Skin->isEnabled());
+    EXPECT_FALSE(w->Display->fram_Skin->isEnabled());
 }
 
 TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
@@ -124,10 +124,10 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
     auto* w = open();
     click(w->LN);
     columnBox(w, "Check5")->click();
-    w->Auto_Lock->click();
-    w->txtTime->selectAll();
-    type(w->txtTime, "۱۲");
-    w->Startup->click();
+    w->Display->Auto_Lock->click();
+    w->Display->txtTime->selectAll();
+    type(w->Display->txtTime, "۱۲");
+    w->Display->Startup->click();
     w->selectPage(4);
     type(w->T11, "پايان");
     click(w->frame.cmd_Exit);
@@ -142,7 +142,7 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
     // Off removes the entry, also when it never existed.
     shell.autostart = false;
     auto* again = open();
-    again->Startup->click();
+    again->Display->Startup->click();
     click(again->frame.cmd_Exit);
     EXPECT_EQ(setting("Auto_Start").toInt(), 0);
     EXPECT_FALSE(shell.autostart);
@@ -154,11 +154,11 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
 TEST_F(SettingsTest, EachColumnBoxShowsOrHidesItsColumnOfTheContactList)
 {
     auto* w = open();
-    ASSERT_EQ(w->ColumnBoxes.size(), 12u);
-    EXPECT_EQ(w->ColumnBoxes[3]->text(), contacts::texts::ShowCompany);
-    EXPECT_EQ(w->ColumnBoxes[3]->objectName(), "Check6");
-    for (size_t i = 1; i < w->ColumnBoxes.size(); i += 2)
-        w->ColumnBoxes[i]->click();
+    ASSERT_EQ(w->Display->ColumnBoxes.size(), 12u);
+    EXPECT_EQ(w->Display->ColumnBoxes[3]->text(), contacts::texts::ShowCompany);
+    EXPECT_EQ(w->Display->ColumnBoxes[3]->objectName(), "Check6");
+    for (size_t i = 1; i < w->Display->ColumnBoxes.size(); i += 2)
+        w->Display->ColumnBoxes[i]->click();
     click(w->frame.cmd_Exit);
     ASSERT_FALSE(plat::forms::isLoaded<frm_Setting>());
 
@@ -174,7 +174,7 @@ TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
 {
     for (const char* text : {"1.5", "600", "547", "abc", "", "-1"}) {
         auto* w = open();
-        w->txtTime->setText(QString::fromUtf8(text));
+        w->Display->txtTime->setText(QString::fromUtf8(text));
         script.answerBox(plat::dialogs::texts::OkCaption);
         click(w->frame.cmd_Exit);
         ASSERT_TRUE(plat::forms::isLoaded<frm_Setting>()) << text;
@@ -185,9 +185,9 @@ TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
     }
     // A colour stored meanwhile does not let them through.
     auto* w = open();
-    w->txtTime->setText("abc");
+    w->Display->txtTime->setText("abc");
     click(w->LN);
-    click(w->C[0]);
+    click(w->Display->C[0]);
     script.answerBox(plat::dialogs::texts::OkCaption);
     click(w->frame.cmd_Exit);
     EXPECT_TRUE(plat::forms::isLoaded<frm_Setting>());
@@ -199,7 +199,7 @@ TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
     // 0 keeps meaning "never", 546 is the largest.
     for (const char* text : {"0", "546"}) {
         auto* w = open();
-        w->txtTime->setText(QString::fromUtf8(text));
+        w->Display->txtTime->setText(QString::fromUtf8(text));
         click(w->frame.cmd_Exit);
         EXPECT_EQ(setting("Time_Lock").toString(), QString::fromUtf8(text));
     }
@@ -224,7 +224,7 @@ TEST_F(SettingsTest, ACloseThatCannotWriteKeepsTheWindowOpen)
     // The autostart entry cannot be written.
     shell.autostartWritable = false;
     auto* w = open();
-    w->Startup->click();
+    w->Display->Startup->click();
     script.answerBox(plat::dialogs::texts::OkCaption);
     click(w->frame.cmd_Exit);
     EXPECT_TRUE(plat::forms::isLoaded<frm_Setting>());

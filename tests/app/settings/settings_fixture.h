@@ -5,6 +5,7 @@
 #include "app/modMain.h"
 #include "app/modSecurity.h"
 #include "app/settings/frm_Setting.h"
+#include "app/settings/settings_display.h"
 #include "app/settings/settings_general.h"
 #include "fixture/program_folder.h"
 #include "platform/dialogs/script.h"
