@@ -27,6 +27,7 @@
 #include "app/settings/settings_controls.h"
 #include "app/settings/settings_display.h"
 #include "app/settings/settings_general.h"
+#include "app/settings/settings_network.h"
 #include "app/settings/settings_occasions.h"
 #include "app/tools/frm_Calander.h"
 #include "app/tools/frm_Need.h"
@@ -69,7 +70,6 @@ namespace {
 using settings::PageHeightTw;
 using settings::PageWidthTw;
 using settings::button;
-using settings::lineBox;
 
 // What a write of the settings row changed, for the windows that show it.
 common::Changes changesBetween(const QVariantMap& before, const QVariantMap& after)
@@ -105,13 +105,13 @@ frm_Setting::frm_Setting() : Form(QStringLiteral("frm_Setting"))
     buildBackupFrame();
     Display = new settings::DisplayPage(this, XTab->page(1), Setting);
     connect(Display, &settings::DisplayPage::colorChosen, this, &frm_Setting::colorChosen);
-    buildOtherPages();
     Occasions = new settings::OccasionsPage(this, XTab->page(2));
     Cities = new settings::CitiesPage(this, XTab->page(3), Setting);
+    Network = new settings::NetworkPage(this, XTab->page(4), Setting);
+    connect(Network->cmd_S_Backup, &forms::XPButton::clicked, this, &frm_Setting::cmd_S_Backup_Click);
     bindOptions();
     forms::declareThemed(this, {{QStringLiteral("cmd_Color"), forms::ThemePart::Button}});
 
-    buildNetwork();
     buildBackup();
 }
 
@@ -153,36 +153,13 @@ void frm_Setting::buildBackupFrame()
     cmd_Restore = button(Frame2, QStringLiteral("cmd_Restore"), tx::Restore, {6420, 1260, 2220, 480});
 }
 
-void frm_Setting::buildOtherPages()
-{
-    fram_Network = forms::titledFrame(XTab->page(4), QStringLiteral("fram_Network"), tx::NetworkFrame,
-                                      {0, 0, PageWidthTw, 3300});
-    forms::caption(fram_Network, QStringLiteral("Label7"), tx::CurrentUser, {6960, 2760, 1680, 360});
-    T9 = forms::label(fram_Network, QStringLiteral("T9"), QString(), {3000, 2700, 3900, 480});
-    T9->setFont(forms::designFont(QStringLiteral("B Yekan"), 14, true));
-    T9->setForeColor(forms::Blue);
-
-    fram_Print = forms::titledFrame(XTab->page(4), QStringLiteral("fram_Print"), tx::PrintFrame,
-                                    {0, 3420, PageWidthTw, 2760});
-    forms::label(fram_Print, QStringLiteral("Label8"), tx::HeaderTitle, {180, 360, 8460, 300})
-        ->setForeColor(forms::TitleBlue);
-    forms::caption(fram_Print, QStringLiteral("Label9"), tx::HeaderLabel, {6960, 720, 1680, 315});
-    T10 = lineBox(fram_Print, QStringLiteral("T10"), {180, 720, 6720, 315});
-    forms::label(fram_Print, QStringLiteral("Label10"), tx::FooterTitle, {180, 1200, 8460, 300})
-        ->setForeColor(forms::TitleBlue);
-    forms::caption(fram_Print, QStringLiteral("Label11"), tx::FooterLabel, {6960, 1560, 1680, 315});
-    T11 = lineBox(fram_Print, QStringLiteral("T11"), {180, 1560, 6720, 315});
-    forms::caption(fram_Print, QStringLiteral("Label12"), tx::PrintNote, {180, 2100, 8460, 300})
-        ->setForeColor(forms::DarkRed);
-}
-
 void frm_Setting::bindOptions()
 {
     namespace field = common::setting;
     std::vector<std::pair<QWidget*, QString>> bound = {
         {Display->Auto_Lock, field::Auto_Lock.name()}, {Display->Startup, field::Auto_Start.name()},
         {Occasions->Check14, field::Monasebat_View.name()}, {Cities->Azan, field::Elame_Azan.name()},
-        {T10, field::R_Header.name()},              {T11, field::R_Foter.name()}};
+        {Network->T10, field::R_Header.name()},     {Network->T11, field::R_Foter.name()}};
     const auto& columns = contacts::gridColumns();
     for (size_t i = 0; i < columns.size(); ++i)
         bound.emplace_back(Display->ColumnBoxes[i], columns[i].shown.name());
@@ -207,7 +184,7 @@ void frm_Setting::onLoad()
     Occasions->load();
     Cities->load();
     loadBackup();
-    T9->setText(modMain.User_Name);
+    Network->load();
     Picture1->select(0);
 }
 
@@ -261,7 +238,7 @@ void frm_Setting::pageChosen(int page)
     if (page == 2)
         Occasions->shown();
     else if (page == 4)
-        networkPageShown();
+        Network->shown();
 }
 
 // ---- Close and the settings row --------------------------------------------------------
@@ -318,7 +295,7 @@ void frm_Setting::cmd_Exit_Click()
             Display->txtTime->setFocus();
         return;
     }
-    networkBeforeSave();
+    Network->beforeSave();
     Cities->beforeSave();
     if (!writeRow())
         return;

@@ -11,13 +11,10 @@
 // Page 2 "مناسبت ها": occasions (Occasions).  Page 3 "اوقاعات شرعي": prayer-time cities (Cities).
 // Page 4 "شبکه و چاپ": server database, report header and footer.
 //
-// The users and groups, the display options, the occasions and the
-// prayer-time cities are pages of their own (settings::GeneralPage,
-// settings::DisplayPage, settings::OccasionsPage, settings::CitiesPage). The server database and
-// the backup live in their own files (settings_network.cpp,
-// settings_backup.cpp): each builds its controls into the frame this window
-// gives it and takes part in the load, the page selection and the close
-// through the members declared under "Sections".
+// Each page is a class of its own (settings::GeneralPage, settings::DisplayPage,
+// settings::OccasionsPage, settings::CitiesPage, settings::NetworkPage); the
+// backup frame of page 0 and its commands, with the server backup of page 4,
+// are this window's own (settings_backup.cpp).
 #include "app/common/rights.h"
 #include "app/database_schema.h"
 #include "platform/forms/form.h"
@@ -25,10 +22,6 @@
 
 #include <QList>
 #include <QVariantMap>
-
-#include <array>
-
-#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -54,6 +47,7 @@ namespace settings {
 class CitiesPage;
 class DisplayPage;
 class GeneralPage;
+class NetworkPage;
 class OccasionsPage;
 } // namespace settings
 
@@ -96,25 +90,11 @@ public:
     // Page 3: prayer-time cities.
     settings::CitiesPage* Cities = nullptr;
     // Page 4: server database, report header and footer.
-    plat::forms::TitledFrame* fram_Network = nullptr;
-    QCheckBox* chkConnect = nullptr;
-    QLineEdit* T8 = nullptr;
-    plat::forms::XPButton* cmd_Path = nullptr;
-    plat::forms::XPButton* cmd_Test = nullptr;
-    plat::forms::XPButton* cmd_S_Backup = nullptr;
-    plat::forms::Image* imgOK = nullptr;
-    plat::forms::Image* imgError = nullptr;
-    plat::forms::Label* lblOK = nullptr;
-    plat::forms::Label* lblError = nullptr;
-    plat::forms::Label* T9 = nullptr;
-    plat::forms::TitledFrame* fram_Print = nullptr;
-    QLineEdit* T10 = nullptr;
-    QLineEdit* T11 = nullptr;
+    settings::NetworkPage* Network = nullptr;
 
     // Data controls.
     plat::data::DataControl* Users1 = nullptr;     // the logged-in user's row: his rights
     plat::data::DataControl* Setting = nullptr;    // the settings row
-    plat::data::DataControl* Test = nullptr;       // the server test's probe
 
     // Repaints with colour k (stored form) the windows of ThemedWindows() that
     // are loaded; the main window repaints its week strip with them.
@@ -137,7 +117,6 @@ protected:
 private:
     void buildSelectors();
     void buildBackupFrame();
-    void buildOtherPages();
     void bindOptions();
 
     void openDataControls();
@@ -150,20 +129,9 @@ private:
     void colorChosen(qint64 k, int swatch);
     void storeColor(qint64 k);
 
-    // Sections, each in its own file.
-    void buildNetwork();           // into fram_Network, beside T9
-    void networkPageShown();       // the network page was chosen
-    void networkBeforeSave();      // the close is about to write the row
+    // The backup frame (settings_backup.cpp).
     void buildBackup();            // into Frame2, around cmd_Backup and cmd_Restore
     void loadBackup();             // the backup names of this opening
-
-    // Server database (settings_network.cpp).
-    void applyNetworkEnabling();
-    void chkConnect_Click();
-    void cmd_Path_Click();
-    void cmd_Test_Click();
-    bool serverTest();
-    void showServerTest(bool ok);
 
     // Backup and restore (settings_backup.cpp).
     void cmd_Backup_Click();

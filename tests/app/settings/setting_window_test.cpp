@@ -37,8 +37,8 @@ TEST_F(SettingsTest, LoadShowsTheRowOnPageZero)
     EXPECT_TRUE(w->Occasions->Check14->isChecked()) << "Monasebat_View";
     EXPECT_FALSE(w->Display->Auto_Lock->isChecked());
     EXPECT_EQ(w->Display->txtTime->text(), "7");
-    EXPECT_EQ(w->T10->text(), "سربرگ 'ما' 100%");
-    EXPECT_EQ(w->T9->text(), folder.values().firstUserName);
+    EXPECT_EQ(w->Network->T10->text(), "سربرگ 'ما' 100%");
+    EXPECT_EQ(w->Network->T9->text(), folder.values().firstUserName);
     EXPECT_EQ(w->General->DCombo->currentText(), folder.values().firstUserName);
     EXPECT_TRUE(w->General->txtPass->text().isEmpty());
     EXPECT_EQ(w->General->txtPass->echoMode(), QLineEdit::Password);
@@ -96,8 +96,8 @@ TEST_F(SettingsTest, WithoutTheOccasionsRightItsPageCannotBeChosen)
     EXPECT_EQ(w->XTab->currentPage(), 0);
     click(w->LP);
     EXPECT_EQ(w->XTab->currentPage(), 4);
-    EXPECT_TRUE(w->fram_Network->isEnabled());
-    EXPECT_FALSE(w->fram_Print->isEnabled());
+    EXPECT_TRUE(w->Network->fram_Network->isEnabled());
+    EXPECT_FALSE(w->Network->fram_Print->isEnabled());
 }
 
 TEST_F(SettingsTest, ActivationReadsTheRightsAgain)
@@ -129,7 +129,7 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
     type(w->Display->txtTime, "۱۲");
     w->Display->Startup->click();
     w->selectPage(4);
-    type(w->T11, "پايان");
+    type(w->Network->T11, "پايان");
     click(w->frame.cmd_Exit);
     EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
     EXPECT_EQ(setting("C_Sex").toInt(), 0);

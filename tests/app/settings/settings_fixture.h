@@ -7,6 +7,7 @@
 #include "app/settings/frm_Setting.h"
 #include "app/settings/settings_display.h"
 #include "app/settings/settings_general.h"
+#include "app/settings/settings_network.h"
 #include "fixture/program_folder.h"
 #include "platform/dialogs/script.h"
 #include "platform/forms/builders.h"
