@@ -11,12 +11,10 @@
 // Page 2 "مناسبت ها": occasions (Occasions).  Page 3 "اوقاعات شرعي": prayer-time cities (Cities).
 // Page 4 "شبکه و چاپ": server database, report header and footer.
 //
-// The occasions and the prayer-time cities are pages of their own
-// (settings::OccasionsPage, settings::CitiesPage). The server database and
-// the backup live in their own files (settings_network.cpp,
-// settings_backup.cpp): each builds its controls into the frame this window
-// gives it and takes part in the load, the page selection and the close
-// through the members declared under "Sections".
+// Each page is a class of its own (settings::GeneralPage, settings::DisplayPage,
+// settings::OccasionsPage, settings::CitiesPage, settings::NetworkPage); the
+// backup frame of page 0 and its commands, with the server backup of page 4,
+// are this window's own (settings_backup.cpp).
 #include "app/common/rights.h"
 #include "app/database_schema.h"
 #include "platform/forms/form.h"
@@ -24,10 +22,6 @@
 
 #include <QList>
 #include <QVariantMap>
-
-#include <array>
-
-#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -51,6 +45,9 @@ class XTab;
 } // namespace plat::forms
 namespace settings {
 class CitiesPage;
+class DisplayPage;
+class GeneralPage;
+class NetworkPage;
 class OccasionsPage;
 } // namespace settings
 
@@ -77,68 +74,27 @@ public:
     plat::forms::Label* LP = nullptr;
     plat::forms::XTab* XTab = nullptr;
 
-    // Page 0: users.
-    plat::forms::TitledFrame* fram_User = nullptr;
-    plat::data::DataCombo* DCombo = nullptr;
-    QLineEdit* txtPass = nullptr;
-    plat::forms::Label* Label6 = nullptr;
-    plat::forms::Label* Label5 = nullptr;
-    plat::forms::XPButton* cmd_U_Edit = nullptr;
-    plat::forms::XPButton* cmd_U_Add = nullptr;
-    plat::forms::XPButton* cmd_Access = nullptr;
-    // Page 0: groups.
-    plat::forms::TitledFrame* fram_Group = nullptr;
-    QLineEdit* txtGroup = nullptr;
-    QListWidget* ListBox = nullptr;
-    plat::forms::XPButton* cmd_Add = nullptr;
-    plat::forms::XPButton* cmd_Edit = nullptr;
-    plat::forms::XPButton* cmd_Del = nullptr;
+    // Page 0: users and groups.
+    settings::GeneralPage* General = nullptr;
     // Page 0: backup and restore.
     plat::forms::TitledFrame* Frame2 = nullptr;
     plat::forms::XPButton* cmd_Backup = nullptr;
     plat::forms::XPButton* cmd_Restore = nullptr;
     QLineEdit* TBackup = nullptr; // hidden: the stamp of the proposed backup names
 
-    // Page 1: colour theme.
-    plat::forms::TitledFrame* fram_Skin = nullptr;
-    std::array<plat::forms::PictureBox*, 16> C{}; // C1 .. C16
-    plat::forms::PictureBox* Select_Color = nullptr;
-    plat::forms::XPButton* cmd_Color = nullptr;
-    // Page 1: automatic lock and start with the desktop session.
-    plat::forms::TitledFrame* fram_Lock = nullptr;
-    QCheckBox* Auto_Lock = nullptr;
-    QLineEdit* txtTime = nullptr;
-    QCheckBox* Startup = nullptr;
-    // Page 1: the contact grid's columns.
-    plat::forms::TitledFrame* fram_Col = nullptr;
-    std::vector<QCheckBox*> ColumnBoxes; // one per column of contacts::gridColumns(), in its order
+    // Page 1: colour theme, automatic lock, grid columns.
+    settings::DisplayPage* Display = nullptr;
 
     // Page 2: occasions.
     settings::OccasionsPage* Occasions = nullptr;
     // Page 3: prayer-time cities.
     settings::CitiesPage* Cities = nullptr;
     // Page 4: server database, report header and footer.
-    plat::forms::TitledFrame* fram_Network = nullptr;
-    QCheckBox* chkConnect = nullptr;
-    QLineEdit* T8 = nullptr;
-    plat::forms::XPButton* cmd_Path = nullptr;
-    plat::forms::XPButton* cmd_Test = nullptr;
-    plat::forms::XPButton* cmd_S_Backup = nullptr;
-    plat::forms::Image* imgOK = nullptr;
-    plat::forms::Image* imgError = nullptr;
-    plat::forms::Label* lblOK = nullptr;
-    plat::forms::Label* lblError = nullptr;
-    plat::forms::Label* T9 = nullptr;
-    plat::forms::TitledFrame* fram_Print = nullptr;
-    QLineEdit* T10 = nullptr;
-    QLineEdit* T11 = nullptr;
+    settings::NetworkPage* Network = nullptr;
 
     // Data controls.
-    plat::data::DataControl* Group = nullptr;      // tbl_Group
-    plat::data::DataControl* Users = nullptr;      // every user, for the picker
     plat::data::DataControl* Users1 = nullptr;     // the logged-in user's row: his rights
     plat::data::DataControl* Setting = nullptr;    // the settings row
-    plat::data::DataControl* Test = nullptr;       // the server test's probe
 
     // Repaints with colour k (stored form) the windows of ThemedWindows() that
     // are loaded; the main window repaints its week strip with them.
@@ -160,54 +116,22 @@ protected:
 
 private:
     void buildSelectors();
-    void buildGeneralPage();
-    void buildDisplayPage();
-    void buildOtherPages();
+    void buildBackupFrame();
     void bindOptions();
 
     void openDataControls();
     void paintTheme();
-    void placeMarker(int swatch);
-    void pickFirstUser();
-    void pickerChanged();
     void pageChosen(int page);
 
     void cmd_Exit_Click();
     QVariantMap rowValues() const;
-    bool stageLockMinutes();
     bool writeRow();
-    void swatchClick(int index);
-    void cmd_Color_Click();
+    void colorChosen(qint64 k, int swatch);
     void storeColor(qint64 k);
 
-    void cmd_U_Edit_Click();
-    void cmd_U_Add_Click();
-    void cmd_Access_Click();
-    // The ID of the user picked in the list, as text; empty when none is picked.
-    QString pickedUserId() const;
-
-    bool refillGroups();
-    void ListBox_Click();
-    void cmd_Add_Click();
-    void cmd_Edit_Click();
-    void cmd_Del_Click();
-    bool groupNameTaken(const QString& name, const QString& pickedName) const;
-    bool groupNameAccepted(const QString& name, const QString& pickedName = {});
-
-    // Sections, each in its own file.
-    void buildNetwork();           // into fram_Network, beside T9
-    void networkPageShown();       // the network page was chosen
-    void networkBeforeSave();      // the close is about to write the row
+    // The backup frame (settings_backup.cpp).
     void buildBackup();            // into Frame2, around cmd_Backup and cmd_Restore
     void loadBackup();             // the backup names of this opening
-
-    // Server database (settings_network.cpp).
-    void applyNetworkEnabling();
-    void chkConnect_Click();
-    void cmd_Path_Click();
-    void cmd_Test_Click();
-    bool serverTest();
-    void showServerTest(bool ok);
 
     // Backup and restore (settings_backup.cpp).
     void cmd_Backup_Click();
@@ -231,7 +155,6 @@ signals:
     void databasesRestored();
 
 private:
-    QString lockTimeShown_;  // the lock box's text as last read or written
     QVariantMap snapshot_;   // the settings row as last read or written
 
     // The file type that the window's file dialog had last (the server backup takes it).

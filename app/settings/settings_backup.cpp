@@ -15,6 +15,7 @@
 #include "app/mdDate.h"
 #include "app/modMain.h"
 #include "app/settings/restore_check.h"
+#include "app/settings/settings_network.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/clock.h"
@@ -91,7 +92,7 @@ bool frm_Setting::namesProgramDatabase(const QString& file) const
     if (target.isEmpty())
         return false; // a new file
     const QString files[] = {fileOf(modMain.Con_Local_Phone), fileOf(modMain.Con_Setting), fileOf(modMain.Con_Phone),
-                             T8->text()};
+                             Network->T8->text()};
     for (const QString& f : files)
         if (!f.isEmpty() && QFileInfo(f).canonicalFilePath() == target)
             return true;
@@ -201,8 +202,8 @@ void frm_Setting::reopenDatabases()
 void frm_Setting::cmd_S_Backup_Click()
 {
     ResetIdle();
-    const bool ok = serverTest();
-    showServerTest(ok);
+    const bool ok = Network->serverTest();
+    Network->showServerTest(ok);
     if (ok)
         Backup_Server();
 }
@@ -213,6 +214,6 @@ void frm_Setting::Backup_Server()
     d.filter = lastFilter_;
     d.fileName = backupFolder() + tx::ServerPrefix + TBackup->text();
     d.title = tx::ServerBackupTitle;
-    if (backupStep(d, QString(), data::connectionText(T8->text(), ServerDbPassword()), true))
-        showServerTest(true);
+    if (backupStep(d, QString(), data::connectionText(Network->T8->text(), ServerDbPassword()), true))
+        Network->showServerTest(true);
 }

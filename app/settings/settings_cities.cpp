@@ -19,6 +19,7 @@
 #include "app/settings/settings_texts.h"
 #include "platform/core/clock.h"
 #include "platform/core/shamsi_months.h"
+#include "platform/data/data_combo.h"
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/dialogs/messagebox.h"
@@ -40,9 +41,10 @@ namespace settings {
 
 namespace {
 
-QComboBox* dropDown(QWidget* parent, const QString& name, const QRectF& at)
+template <class Combo = QComboBox>
+Combo* dropDown(QWidget* parent, const QString& name, const QRectF& at)
 {
-    auto* c = forms::make<QComboBox>(parent, name, at);
+    auto* c = forms::make<Combo>(parent, name, at);
     c->setEditable(false);
     c->setLayoutDirection(Qt::RightToLeft);
     return c;
@@ -68,6 +70,7 @@ CitiesPage::CitiesPage(forms::Form* window, QWidget* page, data::DataControl* se
     Frame8 = forms::titledFrame(page, QStringLiteral("Frame8"), tx::CoordinatesFrame, {4500, 0, 4320, PageHeightTw});
     Frame7 = forms::titledFrame(page, QStringLiteral("Frame7"), tx::CityFrame, {0, 0, 4380, PageHeightTw});
     LAzan = forms::label(Frame7, QStringLiteral("LAzan"), tx::AnnounceAt, {180, PageHeightTw - 480, 3660, 300});
+    LAzan->setElideMode(Qt::ElideRight);
     Azan = forms::make<QCheckBox>(Frame7, QStringLiteral("Azan"), {3900, PageHeightTw - 480, 300, 300});
     Azan->setLayoutDirection(Qt::RightToLeft);
 
@@ -111,7 +114,7 @@ CitiesPage::CitiesPage(forms::Form* window, QWidget* page, data::DataControl* se
 
     // The city choice and the preview (Frame7, at the left).
     forms::caption(Frame7, QStringLiteral("Label22"), tx::CityNameLabel, {3120, 420, 1080, 315});
-    CboCity = dropDown(Frame7, QStringLiteral("CboCity"), {180, 420, 2880, 330});
+    CboCity = dropDown<data::ElidingCombo>(Frame7, QStringLiteral("CboCity"), {180, 420, 2880, 330});
     forms::caption(Frame7, QStringLiteral("Label23"), tx::MonthLabel, {3120, 900, 1080, 315});
     cmbMonth = dropDown(Frame7, QStringLiteral("cmbMonth"), {1500, 900, 1560, 330});
     cmbMonth->addItems(plat::shamsiMonthNames());

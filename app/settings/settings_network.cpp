@@ -1,11 +1,14 @@
-// The server database of the settings window's page "شبکه و چاپ": the
-// option, the server file's path and the connection test. The option and the
-// path are stored when the window closes and take effect at the next start.
-#include "app/settings/frm_Setting.h"
+// The settings window's page "شبکه و چاپ": the server database (the option,
+// the server file's path and the connection test) and the report header and
+// footer. The option and the path are stored when the window closes and take
+// effect at the next start.
+#include "app/settings/settings_network.h"
 
 #include "app/common/guard.h"
 #include "app/common/settings_row.h"
 #include "app/modMain.h"
+#include "app/settings/settings_controls.h"
+#include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/paths.h"
 #include "platform/core/units.h"
@@ -15,6 +18,7 @@
 #include "platform/data/database.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/forms/builders.h"
+#include "platform/forms/form.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/xpbutton.h"
@@ -25,6 +29,8 @@
 
 using namespace plat;
 namespace tx = settings::texts;
+
+namespace settings {
 
 namespace {
 
@@ -52,8 +58,29 @@ QPixmap testSign(int px, bool ok)
 
 } // namespace
 
-void frm_Setting::buildNetwork()
+NetworkPage::NetworkPage(forms::Form* window, QWidget* page, data::DataControl* setting)
+    : QObject(window), window_(window)
 {
+    fram_Network = forms::titledFrame(page, QStringLiteral("fram_Network"), tx::NetworkFrame,
+                                      {0, 0, PageWidthTw, 3300});
+    forms::caption(fram_Network, QStringLiteral("Label7"), tx::CurrentUser, {6960, 2760, 1680, 360});
+    T9 = forms::label(fram_Network, QStringLiteral("T9"), QString(), {3000, 2700, 3900, 480});
+    T9->setFont(forms::designFont(QStringLiteral("B Yekan"), 14, true));
+    T9->setForeColor(forms::Blue);
+
+    fram_Print = forms::titledFrame(page, QStringLiteral("fram_Print"), tx::PrintFrame,
+                                    {0, 3420, PageWidthTw, 2760});
+    forms::label(fram_Print, QStringLiteral("Label8"), tx::HeaderTitle, {180, 360, 8460, 300})
+        ->setForeColor(forms::TitleBlue);
+    forms::caption(fram_Print, QStringLiteral("Label9"), tx::HeaderLabel, {6960, 720, 1680, 315});
+    T10 = lineBox(fram_Print, QStringLiteral("T10"), {180, 720, 6720, 315});
+    forms::label(fram_Print, QStringLiteral("Label10"), tx::FooterTitle, {180, 1200, 8460, 300})
+        ->setForeColor(forms::TitleBlue);
+    forms::caption(fram_Print, QStringLiteral("Label11"), tx::FooterLabel, {6960, 1560, 1680, 315});
+    T11 = lineBox(fram_Print, QStringLiteral("T11"), {180, 1560, 6720, 315});
+    forms::caption(fram_Print, QStringLiteral("Label12"), tx::PrintNote, {180, 2100, 8460, 300})
+        ->setForeColor(forms::DarkRed);
+
     chkConnect = forms::make<QCheckBox>(fram_Network, QStringLiteral("chkConnect"), {4740, 420, 3900, 300}, tx::Connect);
     chkConnect->setLayoutDirection(Qt::RightToLeft);
     forms::caption(fram_Network, QStringLiteral("Label13"), tx::ServerPathLabel, {6600, 900, 2040, 315});
@@ -81,18 +108,17 @@ void frm_Setting::buildNetwork()
         l->setFont(forms::designFont(QStringLiteral("B Yekan"), 11, true));
     showServerTest(false);
 
-    Test = forms::named(new data::DataControl(this), QStringLiteral("Test"));
+    Test = forms::named(new data::DataControl(window), QStringLiteral("Test"));
 
-    data::bind(chkConnect, Setting, common::setting::R_Network.name());
-    data::bind(T8, Setting, common::setting::Server_Path.name());
-    connect(chkConnect, &QCheckBox::clicked, this, &frm_Setting::chkConnect_Click);
+    data::bind(chkConnect, setting, common::setting::R_Network.name());
+    data::bind(T8, setting, common::setting::Server_Path.name());
+    connect(chkConnect, &QCheckBox::clicked, this, &NetworkPage::chkConnect_Click);
     connect(T8, &QLineEdit::textEdited, this, [] { ResetIdle(); });
-    connect(cmd_Path, &forms::XPButton::clicked, this, &frm_Setting::cmd_Path_Click);
-    connect(cmd_Test, &forms::XPButton::clicked, this, &frm_Setting::cmd_Test_Click);
-    connect(cmd_S_Backup, &forms::XPButton::clicked, this, &frm_Setting::cmd_S_Backup_Click);
+    connect(cmd_Path, &forms::XPButton::clicked, this, &NetworkPage::cmd_Path_Click);
+    connect(cmd_Test, &forms::XPButton::clicked, this, &NetworkPage::cmd_Test_Click);
 }
 
-void frm_Setting::applyNetworkEnabling()
+void NetworkPage::applyNetworkEnabling()
 {
     const bool on = chkConnect->isChecked();
     T8->setEnabled(on);
@@ -104,38 +130,43 @@ void frm_Setting::applyNetworkEnabling()
         b->setEnabled(on);
 }
 
-void frm_Setting::networkPageShown()
+void NetworkPage::load()
+{
+    T9->setText(modMain.User_Name);
+}
+
+void NetworkPage::shown()
 {
     applyNetworkEnabling();
     if (chkConnect->isChecked())
         showServerTest(serverTest());
 }
 
-void frm_Setting::networkBeforeSave()
+void NetworkPage::beforeSave()
 {
     if (T8->text().trimmed().isEmpty() && chkConnect->isChecked())
         chkConnect->setChecked(false);
 }
 
-void frm_Setting::chkConnect_Click()
+void NetworkPage::chkConnect_Click()
 {
     ResetIdle();
     applyNetworkEnabling();
 }
 
-void frm_Setting::cmd_Path_Click()
+void NetworkPage::cmd_Path_Click()
 {
     ResetIdle();
     dialogs::FileDialog d;
     d.title = tx::ServerDialogTitle;
     d.filter = tx::ServerFileFilter;
     d.initDir = programFolder();
-    const dialogs::Choice<QString> c = dialogs::openFile(this, d);
+    const dialogs::Choice<QString> c = dialogs::openFile(window_, d);
     if (c && !c.value.isEmpty())
         T8->setText(c.value);
 }
 
-void frm_Setting::cmd_Test_Click()
+void NetworkPage::cmd_Test_Click()
 {
     ResetIdle();
     showServerTest(serverTest());
@@ -144,9 +175,9 @@ void frm_Setting::cmd_Test_Click()
 // Opens the file named in T8 (as it stands, saved or not) with the key of the
 // shared contacts file and reads its occasions: on a connection of its own,
 // closed again, never creating a missing file.
-bool frm_Setting::serverTest()
+bool NetworkPage::serverTest()
 {
-    const bool ok = common::logged(this, "testing the server file", [this] {
+    const bool ok = common::logged(window_, "testing the server file", [this] {
         auto db = data::Database::openSeparate(data::connectionText(T8->text(), ServerDbPassword()));
         Test->recordset()->open(db, QStringLiteral("SELECT * FROM tbl_Shamsi"));
     });
@@ -154,10 +185,12 @@ bool frm_Setting::serverTest()
     return ok;
 }
 
-void frm_Setting::showServerTest(bool ok)
+void NetworkPage::showServerTest(bool ok)
 {
     imgOK->setVisible(ok);
     lblOK->setVisible(ok);
     imgError->setVisible(!ok);
     lblError->setVisible(!ok);
 }
+
+} // namespace settings

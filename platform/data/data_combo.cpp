@@ -10,7 +10,7 @@
 
 namespace plat::data {
 
-DataCombo::DataCombo(QWidget* parent) : QComboBox(parent)
+DataCombo::DataCombo(QWidget* parent) : ElidingCombo(parent)
 {
     setLayoutDirection(Qt::RightToLeft);
     setEditable(true);
@@ -109,7 +109,7 @@ void DataCombo::picked(int index)
     emit Click();
 }
 
-void DataCombo::paintEvent(QPaintEvent* e)
+void ElidingCombo::paintEvent(QPaintEvent* e)
 {
     if (isEditable()) {
         QComboBox::paintEvent(e);

@@ -31,7 +31,18 @@ namespace plat::data {
 
 class DataControl;
 
-class DataCombo : public QComboBox {
+// A combo box that, when it cannot be edited, draws its entry in typed order
+// and ends an entry too long for it with an ellipsis at its logical end.
+class ElidingCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ElidingCombo(QWidget* parent = nullptr) : QComboBox(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class DataCombo : public ElidingCombo {
     Q_OBJECT
 public:
     explicit DataCombo(QWidget* parent = nullptr);
@@ -49,9 +60,6 @@ public:
 signals:
     void Click();
     void Change();
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     void rebuild();

@@ -356,14 +356,14 @@ TEST_F(BackupTest, TheServerBackupFollowsASuccessfulTest)
 
     script.answerSave(away.file("server-copy"));
     script.answerBox(1);
-    click(w->cmd_S_Backup);
+    click(w->Network->cmd_S_Backup);
     ASSERT_EQ(script.shown().size(), 2);
     const auto& d = script.shown().at(0);
     EXPECT_EQ(d.title, tx::ServerBackupTitle);
     EXPECT_EQ(d.fileName, backupFolder() + "Server_" + stamp());
     EXPECT_EQ(d.filter, tx::ContactsBackupFilter);
     EXPECT_EQ(script.shown().last().prompt, tx::BackupDone);
-    EXPECT_TRUE(!w->imgOK->isHidden() && w->imgError->isHidden());
+    EXPECT_TRUE(!w->Network->imgOK->isHidden() && w->Network->imgError->isHidden());
     EXPECT_EQ(data::Database::openSeparate(data::connectionText(away.file("server-copy"), ServerDbPassword()))
                   ->scalar("SELECT count(*) FROM tbl_Shamsi")
                   .toInt(),
@@ -377,14 +377,14 @@ TEST_F(BackupTest, TheServerBackupFollowsASuccessfulTest)
     click(w->cmd_Backup);
     script.answerSave(server);
     script.answerBox(1);
-    click(w->cmd_S_Backup);
+    click(w->Network->cmd_S_Backup);
     EXPECT_EQ(script.shown().at(script.shown().size() - 2).filter, tx::SettingsBackupFilter);
     EXPECT_EQ(script.shown().last().prompt, tx::BackupOverDatabase);
 
     // A failed test shows the failure and nothing else.
-    w->T8->setText(away.file("missing.mdb"));
+    w->Network->T8->setText(away.file("missing.mdb"));
     const auto shown = script.shown().size();
-    click(w->cmd_S_Backup);
+    click(w->Network->cmd_S_Backup);
     EXPECT_EQ(script.shown().size(), shown);
-    EXPECT_TRUE(w->imgOK->isHidden() && !w->imgError->isHidden());
+    EXPECT_TRUE(w->Network->imgOK->isHidden() && !w->Network->imgError->isHidden());
 }

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using settingstest::SettingsTest;
 using testsupport::click;
@@ -227,4 +229,43 @@ TEST_F(CitiesTest, AddEditAndDelete)
     EXPECT_TRUE(w->isEnabled());
     click(w->frame.cmd_Exit);
     EXPECT_EQ(setting("Ogat_City").toString(), w->Cities->CboCity->itemText(0));
+}
+
+// A city name too long for the picker and the announcement's label shows its
+// beginning and ends with an ellipsis in both.
+TEST_F(CitiesTest, ALongCityNameShowsItsBeginningAndAnEllipsis)
+{
+    const QString name = QStringLiteral("شهرستان امام‌زاده عبدالله بخش مرکزی دهستان کوهپایه");
+    ASSERT_LE(name.size(), settings::MaxCityNameLength);
+    folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES (?, 51.4, 35.7)", {name});
+    setSetting("Ogat_City", name);
+    auto* w = openCities();
+    testsupport::settle();
+    QComboBox* picker = w->Cities->CboCity;
+    ASSERT_EQ(picker->currentText(), name);
+    ASSERT_EQ(w->Cities->LAzan->text(), tx::AnnounceAt + name);
+
+    // The picker draws as a plain combo box that holds the shortened name.
+    auto* reference = new QComboBox(picker->parentWidget());
+    reference->setLayoutDirection(picker->layoutDirection());
+    reference->setGeometry(picker->geometry());
+    QStyleOptionComboBox opt;
+    opt.initFrom(reference);
+    const int field =
+        reference->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, reference).width();
+    const QString shortened = reference->fontMetrics().elidedText(name, Qt::ElideRight, field - 2);
+    ASSERT_TRUE(shortened.endsWith(QChar(0x2026)));
+    ASSERT_TRUE(shortened.startsWith(name.left(8)));
+    reference->addItem(shortened);
+    reference->show();
+    EXPECT_EQ(picker->grab().toImage(), reference->grab().toImage());
+
+    // The label draws as it draws the shortened text.
+    forms::Label* label = w->Cities->LAzan;
+    const QString full = label->text();
+    ASSERT_GT(label->fontMetrics().horizontalAdvance(full), label->contentsRect().width()) << "too long to fit";
+    const QImage drawn = label->grab().toImage();
+    label->setText(label->fontMetrics().elidedText(full, Qt::ElideRight, label->contentsRect().width()));
+    ASSERT_TRUE(label->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(drawn, label->grab().toImage());
 }

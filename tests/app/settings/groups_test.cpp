@@ -31,23 +31,23 @@ protected:
             names << folder.phone()->scalar("SELECT G_Name FROM tbl_Group ORDER BY rowid LIMIT 1 OFFSET ?", {i}).toString();
         return names;
     }
-    static QStringList listed(const frm_Setting* w) { return settingstest::entriesOf(w->ListBox); }
+    static QStringList listed(const frm_Setting* w) { return settingstest::entriesOf(w->General->ListBox); }
     static void pick(frm_Setting* w, int row)
     {
-        w->ListBox->setCurrentRow(row);
-        emit w->ListBox->itemClicked(w->ListBox->item(row));
+        w->General->ListBox->setCurrentRow(row);
+        emit w->General->ListBox->itemClicked(w->General->ListBox->item(row));
     }
     static void setName(frm_Setting* w, const QString& name)
     {
-        w->txtGroup->clear();
-        type(w->txtGroup, name);
+        w->General->txtGroup->clear();
+        type(w->General->txtGroup, name);
     }
     // Rename and delete act only on a group picked since the last refill.
     static void expectNothingPicked(const frm_Setting* w)
     {
-        EXPECT_FALSE(w->cmd_Edit->isEnabled());
-        EXPECT_FALSE(w->cmd_Del->isEnabled());
-        EXPECT_EQ(w->ListBox->currentRow(), -1);
+        EXPECT_FALSE(w->General->cmd_Edit->isEnabled());
+        EXPECT_FALSE(w->General->cmd_Del->isEnabled());
+        EXPECT_EQ(w->General->ListBox->currentRow(), -1);
     }
 };
 
@@ -58,10 +58,10 @@ TEST_F(GroupsTest, AddStoresTheTrimmedName)
     auto* w = open();
     EXPECT_EQ(listed(w), (QStringList{"دوستان", "همکاران"}));
     setName(w, "  خانواده 'ما' ");
-    w->cmd_Add->click();
+    w->General->cmd_Add->click();
     EXPECT_EQ(stored(), (QStringList{"دوستان", "همکاران", "خانواده 'ما'"}));
     EXPECT_EQ(listed(w), stored());
-    EXPECT_TRUE(w->txtGroup->text().isEmpty());
+    EXPECT_TRUE(w->General->txtGroup->text().isEmpty());
     expectNothingPicked(w);
 }
 
@@ -75,16 +75,16 @@ TEST_F(GroupsTest, BlankAndTakenNamesAreRefused)
     for (const auto& c : cases) {
         setName(w, QString::fromUtf8(c.name));
         script.answerBox(plat::dialogs::texts::OkCaption);
-        w->cmd_Add->click();
+        w->General->cmd_Add->click();
         EXPECT_EQ(script.shown().last().prompt, c.message) << c.name;
-        EXPECT_EQ(w->txtGroup->text(), QString::fromUtf8(c.name)) << "the box keeps what was typed";
+        EXPECT_EQ(w->General->txtGroup->text(), QString::fromUtf8(c.name)) << "the box keeps what was typed";
     }
     // Renaming one group to another's name, or to blanks, is refused too.
     pick(w, 1);
     for (const auto& c : cases) {
         setName(w, QString::fromUtf8(c.name));
         script.answerBox(plat::dialogs::texts::OkCaption);
-        w->cmd_Edit->click();
+        w->General->cmd_Edit->click();
         EXPECT_EQ(script.shown().last().prompt, c.message) << c.name;
     }
     EXPECT_EQ(stored(), (QStringList{"دوستان", "همکاران"}));
@@ -95,18 +95,18 @@ TEST_F(GroupsTest, BlankAndTakenNamesAreRefused)
     for (const char* name : {"همكاران", "هم\u200cکاران", "گروه 2 ي"}) {
         setName(w, QString::fromUtf8(name));
         script.answerBox(plat::dialogs::texts::OkCaption);
-        w->cmd_Add->click();
+        w->General->cmd_Add->click();
         EXPECT_EQ(script.shown().last().prompt, tx::GroupNameTaken) << name;
         pick(w, 0);
         setName(w, QString::fromUtf8(name));
         script.answerBox(plat::dialogs::texts::OkCaption);
-        w->cmd_Edit->click();
+        w->General->cmd_Edit->click();
         EXPECT_EQ(script.shown().last().prompt, tx::GroupNameTaken) << name;
     }
     // A group's own name in another spelling is no clash.
     pick(w, 1);
     setName(w, QString::fromUtf8("همكاران"));
-    w->cmd_Edit->click();
+    w->General->cmd_Edit->click();
     EXPECT_EQ(stored(), (QStringList{"دوستان", "همكاران", "گروه ۲ ی"}));
     EXPECT_EQ(script.pending(), 0);
 }
@@ -116,28 +116,28 @@ TEST_F(GroupsTest, RenameAndDeleteActOnThePickedGroupOnly)
     auto* w = open();
     expectNothingPicked(w);
     pick(w, 1);
-    EXPECT_EQ(w->txtGroup->text(), "همکاران");
-    EXPECT_TRUE(w->cmd_Edit->isEnabled());
+    EXPECT_EQ(w->General->txtGroup->text(), "همکاران");
+    EXPECT_TRUE(w->General->cmd_Edit->isEnabled());
     setName(w, " همکاران اداره ");
-    w->cmd_Edit->click();
+    w->General->cmd_Edit->click();
     EXPECT_EQ(stored(), (QStringList{"دوستان", "همکاران اداره"}));
-    EXPECT_EQ(w->txtGroup->text(), " همکاران اداره ") << "the box keeps the new name";
+    EXPECT_EQ(w->General->txtGroup->text(), " همکاران اداره ") << "the box keeps the new name";
     expectNothingPicked(w);
 
     // A rename to its own name is no clash.
     pick(w, 0);
-    w->cmd_Edit->click();
+    w->General->cmd_Edit->click();
     EXPECT_EQ(stored(), (QStringList{"دوستان", "همکاران اداره"}));
 
     // Delete asks first; "خير" keeps the group.
     pick(w, 0);
     script.answerBox(plat::dialogs::texts::NoCaption);
-    w->cmd_Del->click();
+    w->General->cmd_Del->click();
     EXPECT_EQ(script.shown().last().prompt, tx::DeleteQuestion);
     EXPECT_EQ(script.shown().last().title, plat::dialogs::texts::QuestionTitle);
     EXPECT_EQ(stored().size(), 2);
     script.answerBox(plat::dialogs::texts::YesCaption);
-    w->cmd_Del->click();
+    w->General->cmd_Del->click();
     EXPECT_EQ(stored(), (QStringList{"همکاران اداره"}));
     expectNothingPicked(w);
 }
@@ -149,7 +149,7 @@ TEST_F(GroupsTest, AGroupChangedOnAnotherPcMeanwhileIsNotOverwritten)
     folder.phone()->execute("UPDATE tbl_Group SET G_Name = 'رفقا' WHERE G_Name = 'دوستان'");
     setName(w, "آشنایان");
     script.answerBox(plat::dialogs::texts::OkCaption);
-    w->cmd_Edit->click();
+    w->General->cmd_Edit->click();
     EXPECT_EQ(script.shown().last().prompt, tx::GroupChanged);
     EXPECT_EQ(stored(), (QStringList{"رفقا", "همکاران"}));
     EXPECT_EQ(listed(w), stored()) << "the list shows what is stored";
@@ -160,10 +160,10 @@ TEST_F(GroupsTest, TheContactEditorListsTheGroupsWhenItOpens)
     auto* w = open();
     pick(w, 0);
     setName(w, "رفقا");
-    w->cmd_Edit->click();
+    w->General->cmd_Edit->click();
     pick(w, 1);
     script.answerBox(plat::dialogs::texts::YesCaption);
-    w->cmd_Del->click();
+    w->General->cmd_Del->click();
 
     auto* editor = plat::forms::instance<frm_Add>();
     QStringList offered;

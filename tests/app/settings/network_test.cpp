@@ -38,8 +38,8 @@ protected:
     }
     static bool showsSuccess(frm_Setting* w)
     {
-        const bool ok = !w->imgOK->isHidden() && !w->lblOK->isHidden();
-        EXPECT_NE(ok, !w->imgError->isHidden() && !w->lblError->isHidden()) << "one sign at a time";
+        const bool ok = !w->Network->imgOK->isHidden() && !w->Network->lblOK->isHidden();
+        EXPECT_NE(ok, !w->Network->imgError->isHidden() && !w->Network->lblError->isHidden()) << "one sign at a time";
         return ok;
     }
     QString write(const QString& name, const QByteArray& bytes)
@@ -65,25 +65,25 @@ protected:
 TEST_F(NetworkTest, TheOptionEnablesThePathAndTheButtonsWithoutATest)
 {
     auto* w = openNetworkPage();
-    EXPECT_FALSE(w->chkConnect->isChecked());
-    for (QWidget* c : std::initializer_list<QWidget*>{w->T8, w->cmd_Path, w->cmd_Test, w->cmd_S_Backup})
+    EXPECT_FALSE(w->Network->chkConnect->isChecked());
+    for (QWidget* c : std::initializer_list<QWidget*>{w->Network->T8, w->Network->cmd_Path, w->Network->cmd_Test, w->Network->cmd_S_Backup})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_FALSE(showsSuccess(w)) << "the failure shows until a test succeeds";
 
-    w->T8->setEnabled(true);
-    w->T8->setText(serverFile());
-    w->chkConnect->click();
-    for (QWidget* c : std::initializer_list<QWidget*>{w->T8, w->cmd_Path, w->cmd_Test, w->cmd_S_Backup})
+    w->Network->T8->setEnabled(true);
+    w->Network->T8->setText(serverFile());
+    w->Network->chkConnect->click();
+    for (QWidget* c : std::initializer_list<QWidget*>{w->Network->T8, w->Network->cmd_Path, w->Network->cmd_Test, w->Network->cmd_S_Backup})
         EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_FALSE(showsSuccess(w)) << "ticking runs no test";
-    EXPECT_EQ(w->T8->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(w->Network->T8->palette().color(QPalette::Base), QColor(Qt::white));
 
     // Choosing the page again runs the test while the option is ticked.
     w->selectPage(0);
     w->selectPage(4);
     EXPECT_TRUE(showsSuccess(w));
-    w->chkConnect->click();
-    w->T8->clear();
+    w->Network->chkConnect->click();
+    w->Network->T8->clear();
     w->selectPage(4);
     EXPECT_TRUE(showsSuccess(w)) << "no test while not ticked: the last result stays";
 }
@@ -117,19 +117,19 @@ TEST_F(NetworkTest, TheTestTellsAServerFileFromEverythingElse)
     };
     const auto before = testsupport::filesUnder(share.path());
     auto* w = openNetworkPage();
-    w->chkConnect->click();
+    w->Network->chkConnect->click();
     for (const auto& [path, what] : refused) {
-        w->T8->setText(path);
-        click(w->cmd_Test);
+        w->Network->T8->setText(path);
+        click(w->Network->cmd_Test);
         EXPECT_FALSE(showsSuccess(w)) << what;
     }
     EXPECT_EQ(testsupport::filesUnder(share.path()), before) << "nothing made, nothing changed";
     EXPECT_FALSE(QFile::exists(share.file("missing.mdb")));
 
     // A path typed by hand, never stored, passes.
-    w->T8->clear();
-    type(w->T8, serverFile());
-    click(w->cmd_Test);
+    w->Network->T8->clear();
+    type(w->Network->T8, serverFile());
+    click(w->Network->cmd_Test);
     EXPECT_TRUE(showsSuccess(w));
     EXPECT_EQ(script.pending(), 0);
 }
@@ -137,17 +137,17 @@ TEST_F(NetworkTest, TheTestTellsAServerFileFromEverythingElse)
 TEST_F(NetworkTest, ThePathDialogAndTheClose)
 {
     auto* w = openNetworkPage();
-    w->chkConnect->click();
+    w->Network->chkConnect->click();
     const QString server = serverFile();
     script.answerOpen(server);
-    click(w->cmd_Path);
+    click(w->Network->cmd_Path);
     EXPECT_EQ(script.shown().last().title, tx::ServerDialogTitle);
     EXPECT_EQ(script.shown().last().filter, tx::ServerFileFilter);
     EXPECT_EQ(script.shown().last().initDir, plat::programFolder());
-    EXPECT_EQ(w->T8->text(), server);
+    EXPECT_EQ(w->Network->T8->text(), server);
     script.cancel(dialogs::Script::Kind::Open);
-    click(w->cmd_Path);
-    EXPECT_EQ(w->T8->text(), server) << "a cancel changes nothing";
+    click(w->Network->cmd_Path);
+    EXPECT_EQ(w->Network->T8->text(), server) << "a cancel changes nothing";
 
     click(w->frame.cmd_Exit);
     EXPECT_EQ(setting("R_Network").toInt(), 1);
@@ -155,8 +155,8 @@ TEST_F(NetworkTest, ThePathDialogAndTheClose)
 
     // Ticked with a blank path: stored as not ticked, the blank kept.
     w = openNetworkPage();
-    EXPECT_TRUE(w->chkConnect->isChecked());
-    w->T8->setText("  ");
+    EXPECT_TRUE(w->Network->chkConnect->isChecked());
+    w->Network->T8->setText("  ");
     click(w->frame.cmd_Exit);
     EXPECT_EQ(setting("R_Network").toInt(), 0);
     EXPECT_EQ(setting("Server_Path").toString(), "  ");

@@ -103,8 +103,8 @@ TEST_F(Notice, TheAutomaticLockAndItsTimeApplyAtTheClose)
     ASSERT_FALSE(main->Lock->TLock->isEnabled());
 
     w->selectPage(1);
-    w->Auto_Lock->click();
-    w->txtTime->setText(QStringLiteral("3"));
+    w->Display->Auto_Lock->click();
+    w->Display->txtTime->setText(QStringLiteral("3"));
     closeSettings(w);
     EXPECT_TRUE(main->Lock->TLock->isEnabled());
     EXPECT_EQ(main->Lock->lockSeconds(), 180);

@@ -35,15 +35,15 @@ TEST_F(SettingsTest, LoadShowsTheRowOnPageZero)
     EXPECT_TRUE(columnBox(w, "Check3")->isChecked());
     EXPECT_FALSE(columnBox(w, "Check5")->isChecked()) << "C_Sex";
     EXPECT_TRUE(w->Occasions->Check14->isChecked()) << "Monasebat_View";
-    EXPECT_FALSE(w->Auto_Lock->isChecked());
-    EXPECT_EQ(w->txtTime->text(), "7");
-    EXPECT_EQ(w->T10->text(), "سربرگ 'ما' 100%");
-    EXPECT_EQ(w->T9->text(), folder.values().firstUserName);
-    EXPECT_EQ(w->DCombo->currentText(), folder.values().firstUserName);
-    EXPECT_TRUE(w->txtPass->text().isEmpty());
-    EXPECT_EQ(w->txtPass->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(w->cmd_Edit->isEnabled()) << "no group picked";
-    EXPECT_FALSE(w->cmd_Del->isEnabled());
+    EXPECT_FALSE(w->Display->Auto_Lock->isChecked());
+    EXPECT_EQ(w->Display->txtTime->text(), "7");
+    EXPECT_EQ(w->Network->T10->text(), "سربرگ 'ما' 100%");
+    EXPECT_EQ(w->Network->T9->text(), folder.values().firstUserName);
+    EXPECT_EQ(w->General->DCombo->currentText(), folder.values().firstUserName);
+    EXPECT_TRUE(w->General->txtPass->text().isEmpty());
+    EXPECT_EQ(w->General->txtPass->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(w->General->cmd_Edit->isEnabled()) << "no group picked";
+    EXPECT_FALSE(w->General->cmd_Del->isEnabled());
 }
 
 TEST_F(SettingsTest, SelectorsChooseThePages)
@@ -96,8 +96,8 @@ TEST_F(SettingsTest, WithoutTheOccasionsRightItsPageCannotBeChosen)
     EXPECT_EQ(w->XTab->currentPage(), 0);
     click(w->LP);
     EXPECT_EQ(w->XTab->currentPage(), 4);
-    EXPECT_TRUE(w->fram_Network->isEnabled());
-    EXPECT_FALSE(w->fram_Print->isEnabled());
+    EXPECT_TRUE(w->Network->fram_Network->isEnabled());
+    EXPECT_FALSE(w->Network->fram_Print->isEnabled());
 }
 
 TEST_F(SettingsTest, ActivationReadsTheRightsAgain)
@@ -105,18 +105,18 @@ TEST_F(SettingsTest, ActivationReadsTheRightsAgain)
     const qint64 id = addUser("رضا");
     loginAs(id);
     auto* w = open();
-    EXPECT_TRUE(w->fram_User->isEnabled());
+    EXPECT_TRUE(w->General->fram_User->isEnabled());
     setRights(id, {"P_Group"});
     w->hide();
     w->show();
-    EXPECT_FALSE(w->fram_User->isEnabled());
-    EXPECT_TRUE(w->fram_Group->isEnabled());
+    EXPECT_FALSE(w->General->fram_User->isEnabled());
+    EXPECT_TRUE(w->General->fram_Group->isEnabled());
     // Deleted on another PC: no rights at all.
     folder.phone()->execute("DELETE FROM tbl_User WHERE ID = ?", {id});
     w->hide();
     w->show();
-    EXPECT_FALSE(w->fram_Group->isEnabled());
-    EXPECT_FALSE(w->fram_Skin->isEnabled());
+    EXPECT_FALSE(w->General->fram_Group->isEnabled());
+    EXPECT_FALSE(w->Display->fram_Skin->isEnabled());
 }
 
 TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
@@ -124,12 +124,12 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
     auto* w = open();
     click(w->LN);
     columnBox(w, "Check5")->click();
-    w->Auto_Lock->click();
-    w->txtTime->selectAll();
-    type(w->txtTime, "۱۲");
-    w->Startup->click();
+    w->Display->Auto_Lock->click();
+    w->Display->txtTime->selectAll();
+    type(w->Display->txtTime, "۱۲");
+    w->Display->Startup->click();
     w->selectPage(4);
-    type(w->T11, "پايان");
+    type(w->Network->T11, "پايان");
     click(w->frame.cmd_Exit);
     EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>());
     EXPECT_EQ(setting("C_Sex").toInt(), 0);
@@ -142,7 +142,7 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
     // Off removes the entry, also when it never existed.
     shell.autostart = false;
     auto* again = open();
-    again->Startup->click();
+    again->Display->Startup->click();
     click(again->frame.cmd_Exit);
     EXPECT_EQ(setting("Auto_Start").toInt(), 0);
     EXPECT_FALSE(shell.autostart);
@@ -154,11 +154,11 @@ TEST_F(SettingsTest, CloseWritesTheOptionsAndTheAutostartEntry)
 TEST_F(SettingsTest, EachColumnBoxShowsOrHidesItsColumnOfTheContactList)
 {
     auto* w = open();
-    ASSERT_EQ(w->ColumnBoxes.size(), 12u);
-    EXPECT_EQ(w->ColumnBoxes[3]->text(), contacts::texts::ShowCompany);
-    EXPECT_EQ(w->ColumnBoxes[3]->objectName(), "Check6");
-    for (size_t i = 1; i < w->ColumnBoxes.size(); i += 2)
-        w->ColumnBoxes[i]->click();
+    ASSERT_EQ(w->Display->ColumnBoxes.size(), 12u);
+    EXPECT_EQ(w->Display->ColumnBoxes[3]->text(), contacts::texts::ShowCompany);
+    EXPECT_EQ(w->Display->ColumnBoxes[3]->objectName(), "Check6");
+    for (size_t i = 1; i < w->Display->ColumnBoxes.size(); i += 2)
+        w->Display->ColumnBoxes[i]->click();
     click(w->frame.cmd_Exit);
     ASSERT_FALSE(plat::forms::isLoaded<frm_Setting>());
 
@@ -174,7 +174,7 @@ TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
 {
     for (const char* text : {"1.5", "600", "547", "abc", "", "-1"}) {
         auto* w = open();
-        w->txtTime->setText(QString::fromUtf8(text));
+        w->Display->txtTime->setText(QString::fromUtf8(text));
         script.answerBox(plat::dialogs::texts::OkCaption);
         click(w->frame.cmd_Exit);
         ASSERT_TRUE(plat::forms::isLoaded<frm_Setting>()) << text;
@@ -185,9 +185,9 @@ TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
     }
     // A colour stored meanwhile does not let them through.
     auto* w = open();
-    w->txtTime->setText("abc");
+    w->Display->txtTime->setText("abc");
     click(w->LN);
-    click(w->C[0]);
+    click(w->Display->C[0]);
     script.answerBox(plat::dialogs::texts::OkCaption);
     click(w->frame.cmd_Exit);
     EXPECT_TRUE(plat::forms::isLoaded<frm_Setting>());
@@ -199,7 +199,7 @@ TEST_F(SettingsTest, BadLockMinutesAreRefusedAtTheClose)
     // 0 keeps meaning "never", 546 is the largest.
     for (const char* text : {"0", "546"}) {
         auto* w = open();
-        w->txtTime->setText(QString::fromUtf8(text));
+        w->Display->txtTime->setText(QString::fromUtf8(text));
         click(w->frame.cmd_Exit);
         EXPECT_EQ(setting("Time_Lock").toString(), QString::fromUtf8(text));
     }
@@ -224,7 +224,7 @@ TEST_F(SettingsTest, ACloseThatCannotWriteKeepsTheWindowOpen)
     // The autostart entry cannot be written.
     shell.autostartWritable = false;
     auto* w = open();
-    w->Startup->click();
+    w->Display->Startup->click();
     script.answerBox(plat::dialogs::texts::OkCaption);
     click(w->frame.cmd_Exit);
     EXPECT_TRUE(plat::forms::isLoaded<frm_Setting>());
@@ -280,9 +280,9 @@ TEST_F(SettingsTest, TheLockUnloadsEveryWindowOfTheSettings)
         EXPECT_EQ(plat::forms::findByName(QString::fromLatin1(name)), nullptr) << name;
         EXPECT_FALSE(plat::forms::isLoaded<frm_Setting>()) << name;
     };
-    lockWhileOpen([](frm_Setting* w) { return w->cmd_Access; }, "frm_Access");
-    lockWhileOpen([](frm_Setting* w) { return w->cmd_U_Edit; }, "frm_User");
-    lockWhileOpen([](frm_Setting* w) { return w->cmd_U_Add; }, "frm_New_User");
+    lockWhileOpen([](frm_Setting* w) { return w->General->cmd_Access; }, "frm_Access");
+    lockWhileOpen([](frm_Setting* w) { return w->General->cmd_U_Edit; }, "frm_User");
+    lockWhileOpen([](frm_Setting* w) { return w->General->cmd_U_Add; }, "frm_New_User");
 
     // Pending options are dropped by the lock.
     auto* w = open();

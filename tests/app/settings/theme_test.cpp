@@ -41,14 +41,14 @@ TEST_F(ThemeTest, ASwatchRepaintsTheLoadedWindowsAndIsStoredAtOnce)
     auto* about = plat::forms::instance<frm_About>();
     auto* main = plat::forms::instance<frm_Main>();
     auto* w = open();
-    EXPECT_EQ(w->Select_Color->x(), w->C[11]->x() - 2) << "the marker on C12";
+    EXPECT_EQ(w->Display->Select_Color->x(), w->Display->C[11]->x() - 2) << "the marker on C12";
 
     click(w->LN);
-    click(w->C[12]); // C13, blue
+    click(w->Display->C[12]); // C13, blue
     const qint64 k = 0x00FF0000;
     EXPECT_EQ(setting("Color_Theme").toLongLong(), k) << "stored before the close";
-    EXPECT_FALSE(w->Select_Color->isHidden());
-    EXPECT_EQ(w->Select_Color->x(), w->C[12]->x() - 2);
+    EXPECT_FALSE(w->Display->Select_Color->isHidden());
+    EXPECT_EQ(w->Display->Select_Color->x(), w->Display->C[12]->x() - 2);
 
     for (plat::forms::Form* f : {static_cast<plat::forms::Form*>(about), static_cast<plat::forms::Form*>(main),
                                  static_cast<plat::forms::Form*>(w)}) {
@@ -60,8 +60,8 @@ TEST_F(ThemeTest, ASwatchRepaintsTheLoadedWindowsAndIsStoredAtOnce)
     EXPECT_EQ(fore(about->LSoftware), k);
     EXPECT_EQ(about->cmd_Update->backColor(), k);
     EXPECT_EQ(about->cmd_Update->secondColor(), k);
-    EXPECT_EQ(w->cmd_Color->backColor(), k);
-    EXPECT_EQ(w->cmd_Color->secondColor(), k);
+    EXPECT_EQ(w->Display->cmd_Color->backColor(), k);
+    EXPECT_EQ(w->Display->cmd_Color->secondColor(), k);
     EXPECT_EQ(back(main->W[3]), k) << "today, a Tuesday";
 
     // A window that was not loaded is not loaded by the repaint; it takes the
@@ -71,7 +71,7 @@ TEST_F(ThemeTest, ASwatchRepaintsTheLoadedWindowsAndIsStoredAtOnce)
     EXPECT_EQ(exp->frame.S1->backColor(), k);
 
     // C12 brings back the design colour everywhere.
-    click(w->C[11]);
+    click(w->Display->C[11]);
     EXPECT_EQ(about->frame.S1->backColor(), 0x00808000);
     EXPECT_EQ(exp->frame.S1->backColor(), 0x00808000);
     EXPECT_EQ(setting("Color_Theme").toLongLong(), 0x00808000);
@@ -85,25 +85,25 @@ TEST_F(ThemeTest, TheColourDialog)
 
     // A cancel changes nothing.
     script.cancel(plat::dialogs::Script::Kind::Color);
-    w->cmd_Color->click();
+    w->Display->cmd_Color->click();
     EXPECT_EQ(script.shown().last().title, "انتخاب رنگ پوسته"); // in Persian, as the program speaks
     EXPECT_EQ(about->frame.S1->backColor(), 0x00808000);
-    EXPECT_FALSE(w->Select_Color->isHidden());
+    EXPECT_FALSE(w->Display->Select_Color->isHidden());
     EXPECT_EQ(setting("Color_Theme").toLongLong(), 0x00808000);
 
     // A chosen colour, even a swatch's, hides the marker.
     script.answerColor(QColor(0, 0, 255));
-    w->cmd_Color->click();
+    w->Display->cmd_Color->click();
     EXPECT_EQ(about->frame.S1->backColor(), 0x00FF0000);
-    EXPECT_TRUE(w->Select_Color->isHidden());
+    EXPECT_TRUE(w->Display->Select_Color->isHidden());
     EXPECT_EQ(setting("Color_Theme").toLongLong(), 0x00FF0000);
 
     // The next opening marks that swatch.
     w->unload();
     testsupport::settle();
     auto* again = open();
-    EXPECT_FALSE(again->Select_Color->isHidden());
-    EXPECT_EQ(again->Select_Color->x(), again->C[12]->x() - 2);
+    EXPECT_FALSE(again->Display->Select_Color->isHidden());
+    EXPECT_EQ(again->Display->Select_Color->x(), again->Display->C[12]->x() - 2);
 }
 
 // The week strip after a swatch click: today in the theme colour with white
@@ -122,7 +122,7 @@ TEST_F(ThemeTest, WeekStripColoursByWeekdayAndTheme)
         auto* w = open();
         for (int s : swatchesUsed) {
             const qint64 k = settings::swatches()[size_t(s)].color;
-            click(w->C[size_t(s)]);
+            click(w->Display->C[size_t(s)]);
             for (int label = 1; label <= 7; ++label) {
                 qint64 b = White, f = Black;
                 if (label == d.today)
@@ -144,8 +144,8 @@ TEST_F(ThemeTest, WithoutTheSkinRightTheSwatchesCannotBeUsed)
     setSetting("Color_Theme", 0x00C000C0);
     auto* w = open();
     click(w->LN);
-    click(w->C[0]);
-    EXPECT_FALSE(w->cmd_Color->isEnabled());
+    click(w->Display->C[0]);
+    EXPECT_FALSE(w->Display->cmd_Color->isEnabled());
     EXPECT_EQ(setting("Color_Theme").toLongLong(), 0x00C000C0);
     EXPECT_EQ(w->frame.S1->backColor(), 0x00C000C0) << "another user's colour still paints";
 }

@@ -30,10 +30,10 @@ protected:
     }
     static void choose(frm_Setting* w, const QString& name)
     {
-        const int i = w->DCombo->findText(name);
+        const int i = w->General->DCombo->findText(name);
         ASSERT_GE(i, 0) << name.toStdString();
-        w->DCombo->setCurrentIndex(i);
-        emit w->DCombo->activated(i);
+        w->General->DCombo->setCurrentIndex(i);
+        emit w->General->DCombo->activated(i);
     }
     // Clicks a button of the settings window that opens a modal user window,
     // and runs `inside` on that window while it is open.
@@ -61,7 +61,7 @@ TEST_F(UsersTest, ANewUserHasEveryRightAndAHashedPassword)
     auto* w = open();
     const QString name = QStringLiteral("علی \"مدیر\" 50%");
     const QString password = QStringLiteral("رمز ۱۲۳ ی");
-    whileOpen<frm_New_User>(w->cmd_U_Add, [&](frm_New_User* u) {
+    whileOpen<frm_New_User>(w->General->cmd_U_Add, [&](frm_New_User* u) {
         EXPECT_EQ(u->T2->echoMode(), QLineEdit::Password);
         type(u->T1, name);
         type(u->T2, password);
@@ -78,8 +78,8 @@ TEST_F(UsersTest, ANewUserHasEveryRightAndAHashedPassword)
     for (const QString& r : allRights())
         EXPECT_EQ(userField(id, r).toInt(), 1) << r.toStdString();
     // Back in the settings window the picker lists him, and shows the first user.
-    EXPECT_GE(w->DCombo->findText(name), 0);
-    EXPECT_EQ(w->DCombo->currentText(), folder.values().firstUserName);
+    EXPECT_GE(w->General->DCombo->findText(name), 0);
+    EXPECT_EQ(w->General->DCombo->currentText(), folder.values().firstUserName);
 }
 
 TEST_F(UsersTest, NamesAndPasswordsThatCannotBeStoredAreRefused)
@@ -158,7 +158,7 @@ TEST_F(UsersTest, TheRightsWindowShowsAndStoresTheThirtyRights)
     const qint64 id = addUser("رضا");
     auto* w = open();
     choose(w, "رضا");
-    whileOpen<frm_Access>(w->cmd_Access, [&](frm_Access* a) {
+    whileOpen<frm_Access>(w->General->cmd_Access, [&](frm_Access* a) {
         EXPECT_EQ(a->lbl_User->text(), "رضا");
         EXPECT_EQ(a->Chk[0]->text(), "امکان اضافه کردن مخاطب");
         EXPECT_EQ(a->Chk[29]->text(), "امکان دسترسي به تنظيمات شبکه");
@@ -178,7 +178,7 @@ TEST_F(UsersTest, TheRightsWindowShowsAndStoresTheThirtyRights)
 
     // Cancel stores nothing, whatever was ticked.
     choose(w, "رضا");
-    whileOpen<frm_Access>(w->cmd_Access, [&](frm_Access* a) {
+    whileOpen<frm_Access>(w->General->cmd_Access, [&](frm_Access* a) {
         EXPECT_FALSE(a->Chk[0]->isChecked());
         a->Chk[0]->click();
         a->Chk[1]->click();
@@ -209,7 +209,7 @@ TEST_F(UsersTest, EditingAUserSetsANewPassword)
     const QString old = userField(id, "Password").toString();
     auto* w = open();
     choose(w, "رضا");
-    whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
+    whileOpen<frm_User>(w->General->cmd_U_Edit, [&](frm_User* u) {
         EXPECT_EQ(u->T1->text(), "رضا");
         EXPECT_TRUE(u->T2->text().isEmpty()) << "no stored password is shown";
         script.answerBox(plat::dialogs::texts::OkCaption);
@@ -235,7 +235,7 @@ TEST_F(UsersTest, DeletingAUser)
 
     // "خير" changes nothing and leaves the window open.
     choose(w, "رضا");
-    whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
+    whileOpen<frm_User>(w->General->cmd_U_Edit, [&](frm_User* u) {
         script.answerBox(plat::dialogs::texts::NoCaption);
         u->cmd_Del->click();
         EXPECT_EQ(script.shown().last().prompt, tx::DeleteUserQuestion);
@@ -247,7 +247,7 @@ TEST_F(UsersTest, DeletingAUser)
 
     // The logged-in user cannot be deleted.
     choose(w, folder.values().firstUserName);
-    whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
+    whileOpen<frm_User>(w->General->cmd_U_Edit, [&](frm_User* u) {
         script.answerBox(plat::dialogs::texts::YesCaption);
         script.answerBox(plat::dialogs::texts::OkCaption);
         u->cmd_Del->click();
@@ -257,7 +257,7 @@ TEST_F(UsersTest, DeletingAUser)
 
     // Another user goes with his messages.
     choose(w, "رضا");
-    whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
+    whileOpen<frm_User>(w->General->cmd_U_Edit, [&](frm_User* u) {
         script.answerBox(plat::dialogs::texts::YesCaption);
         u->cmd_Del->click();
     });
@@ -265,11 +265,11 @@ TEST_F(UsersTest, DeletingAUser)
     EXPECT_EQ(users(), 1);
     EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM tbl_Message_Receive").toInt(), 0);
     EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM tbl_Message_Sent").toInt(), 0);
-    EXPECT_EQ(w->DCombo->findText("رضا"), -1);
+    EXPECT_EQ(w->General->DCombo->findText("رضا"), -1);
 
     // The last user, even when another one is logged in.
     modMain.User_ID = QStringLiteral("999");
-    whileOpen<frm_User>(w->cmd_U_Edit, [&](frm_User* u) {
+    whileOpen<frm_User>(w->General->cmd_U_Edit, [&](frm_User* u) {
         script.answerBox(plat::dialogs::texts::YesCaption);
         script.answerBox(plat::dialogs::texts::OkCaption);
         u->cmd_Del->click();
@@ -286,16 +286,16 @@ TEST_F(UsersTest, ThePickerAndTheCurrentUserAgree)
 {
     const qint64 reza = addUser("رضا");
     auto* w = open();
-    EXPECT_FALSE(w->DCombo->isEditable());
+    EXPECT_FALSE(w->General->DCombo->isEditable());
     choose(w, "رضا");
-    whileOpen<frm_Access>(w->cmd_Access, [&](frm_Access* a) {
+    whileOpen<frm_Access>(w->General->cmd_Access, [&](frm_Access* a) {
         EXPECT_EQ(a->userId, QString::number(reza));
         EXPECT_EQ(a->lbl_User->text(), "رضا");
         a->cmd_Cancel->click();
     });
     // The activation after the dialog read the list again and shows the first user.
-    EXPECT_EQ(w->DCombo->currentText(), folder.values().firstUserName);
-    whileOpen<frm_Access>(w->cmd_Access, [&](frm_Access* a) {
+    EXPECT_EQ(w->General->DCombo->currentText(), folder.values().firstUserName);
+    whileOpen<frm_Access>(w->General->cmd_Access, [&](frm_Access* a) {
         EXPECT_EQ(a->userId, QString::number(firstUser()));
         a->cmd_Cancel->click();
     });
