@@ -23,6 +23,8 @@ const QStringList kAllowed = {
     // replace: the phone searches that scan compare the digits apart from the
     // blanks, dashes, dots, slashes and parentheses typed among them.
     QStringLiteral("replace"),
+    // trim: a group is matched by its whole name, outer blanks left out.
+    QStringLiteral("trim"),
     // Aggregates: counts, the highest and lowest key, the index's version; and
     // the full-text tables' own statements, which keep their levels and
     // segments with count, max, min, total and coalesce.

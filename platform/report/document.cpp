@@ -1,7 +1,7 @@
 #include "platform/report/document.h"
 
-#include "platform/core/pdf_unicode.h"
 #include "platform/forms/fonts.h"
+#include "platform/report/pdf_words.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -846,9 +846,9 @@ bool Document::writePdf(const QString& path, const Progress& progress) const
         file.cancelWriting();
         return false;
     }
-    // Readers find the Persian words as they were typed.
+    // Readers find the Persian words as they were typed, and whole.
     if (ok)
-        bytes = plat::pdfWithTypedLetters(bytes);
+        bytes = readablePdf(bytes);
     if (!ok || file.write(bytes) != bytes.size() || !file.commit())
         throw ReportError(ReportError::Kind::OutputFailed, path, file.errorString());
     return true;

@@ -1,9 +1,9 @@
 #include "platform/report/viewer.h"
 
-#include "platform/core/pdf_unicode.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/form.h"
+#include "platform/report/pdf_words.h"
 #include "platform/report/texts.h"
 
 #include <QComboBox>
@@ -323,11 +323,11 @@ bool Viewer::printTo(QPrinter* printer)
     const bool printed = document_->print(*printer, progressFor(texts::Preparing));
     if (!keep.gone())
         endProgress();
-    // Printed to a PDF file: readers find the Persian words as they were typed.
+    // Printed to a PDF file: readers find the Persian words as they were typed, and whole.
     if (printed && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
         QFile in(printer->outputFileName());
         const QByteArray written = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-        const QByteArray typed = plat::pdfWithTypedLetters(written);
+        const QByteArray typed = readablePdf(written);
         if (typed != written) {
             QSaveFile out(printer->outputFileName());
             if (!out.open(QIODevice::WriteOnly) || out.write(typed) != typed.size() || !out.commit())

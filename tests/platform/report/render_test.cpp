@@ -3,10 +3,14 @@
 #include "report_fixture.h"
 
 #include "platform/data/recordset.h"
+#include "platform/report/pdf_words.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QProcess>
 #include <QRegularExpression>
@@ -532,4 +536,69 @@ TEST_F(RenderTest, ALatinLineOfAPersianMessagePrintsInItsTypedOrder)
     setFormulas(r, "گزارش پيام هاي دريافت شده");
     const QString text = pdfTypedText(pdfOf(r, "latin-line.pdf"));
     EXPECT_EQ(text.count(latin), 2) << text.toStdString();
+}
+
+// Short names in the cells and fields of every report read whole: a reader that finds a
+// hairline between two glyphs of a word would read it as a blank ("م ح مد").
+TEST_F(RenderTest, EveryReportsNamesReadWholeInItsPdf)
+{
+    const qint64 id = insert("tbl_Contacts", {{"FName", "محمد"}, {"LName", "مهدی"}, {"Full_Search", "محمد مهدی"},
+                                              {"Full_Name", "آقاي مهندس"}, {"Company", "عنوان"},
+                                              {"Group", "مهتاب"}, {"Mobile", "09121110004"}});
+    insert("tbl_Message_Sent", {{"S_Date", " 1392/03/09"}, {"S_Time", " 10:00:00"}, {"Frestande", " محمد"},
+                                {"Girande", " مهدی"}, {"Matn", "عنوان"}, {"Draft", false}});
+    insert("tbl_Message_Receive", {{"R_Date", " 1392/03/09"}, {"R_Time", " 09:30:00"}, {"Frestande", " محمد"},
+                                   {"Girande", " مهدی"}, {"Matn", "عنوان"}});
+    insert("tbl_Reminder", {{"Subject", "محمد"}, {"Matn", "عنوان"}, {"View_Type", "يکبار"}, {"R_Date", "1392/05/02"},
+                            {"R_Time", "08:30"}, {"U_Creator", "مهدی"}});
+    const QList<std::pair<QString, QStringList>> cases = {
+        {"TelBook.rpt", {"محمد", "مهدی", "عنوان"}},
+        {"TelBook-Landscape.rpt", {"محمد", "مهدی", "عنوان", "مهتاب"}},
+        {"Profile.rpt", {"محمد", "مهدی", "عنوان", "مهتاب"}},
+        {"Reminder.rpt", {"محمد", "عنوان", "مهدی"}},
+        {"Inbox.rpt", {"محمد", "عنوان"}},
+        {"Sent.rpt", {"محمد", "مهدی", "عنوان"}},
+    };
+    for (const auto& [layout, words] : cases) {
+        SCOPED_TRACE(layout.toStdString());
+        Report r = open(layout);
+        if (layout == "Profile.rpt")
+            r.setSelection(Selection::equals("ID", id));
+        setFormulas(r, {});
+        const QString text = pdfTypedText(pdfOf(r, layout + ".pdf"));
+        for (const QString& w : words)
+            EXPECT_TRUE(text.contains(w)) << w.toStdString() << " in\n" << text.toStdString();
+    }
+}
+
+// The widths declared for the readers change nothing on the page.
+TEST_F(RenderTest, ThePdfForReadersDrawsThePageAsQtWroteIt)
+{
+    Report r = handedOver("TelBook.rpt", "SELECT * FROM tbl_Contacts");
+    setFormulas(r, "چاپ ليست مخاطبين");
+    r.fetch();
+    auto doc = Document::layOut(r);
+    QByteArray written;
+    {
+        QBuffer buffer(&written);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(int(Document::Dpi));
+        pdf.setPageLayout(doc->pageLayout());
+        ASSERT_TRUE(doc->print(pdf));
+    }
+    const QByteArray readable = plat::report::readablePdf(written);
+    ASSERT_NE(readable, written);
+    const auto rendered = [&](const QByteArray& bytes, const QString& name) {
+        QFile f(dir.file(name + ".pdf"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", "100", "-png", "-singlefile", f.fileName(), dir.file(name)}), 0);
+        return QImage(dir.file(name + ".png"));
+    };
+    const QImage before = rendered(written, "written");
+    EXPECT_FALSE(before.isNull());
+    EXPECT_TRUE(rendered(readable, "readable") == before);
+    // A file not of the form QPdfWriter writes comes back as it was.
+    EXPECT_EQ(plat::report::pdfWithWholeWords("%PDF-1.4 no table"), "%PDF-1.4 no table");
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The PDF of a report as its readers (pdftotext, a viewer's search and copy) take the
+// text out: the Persian words as they were typed, and whole.
+//
+//   bytes = plat::report::readablePdf(bytes);   // what QPdfWriter wrote
+//
+// A reader tells where a glyph ends by the width its font declares for it, and reads a
+// gap between two glyphs as a blank. QPdfWriter places each glyph at its exact advance
+// but declares the widths rounded to whole thousandths of an em; in a face whose em is
+// not a multiple of 1000 units (Nazli's is 2048) many widths come out a hair narrower
+// than the glyph's place. When every glyph of a line stands such a hair apart from the
+// next, the readers of the poppler family take the narrowest hair for the spacing of
+// the letters and every wider one for a blank: "محمد" reads "م ح مد". Declared one
+// thousandth of an em wider, each glyph meets the next one (never more than 1.5
+// thousandths over it), and the page is drawn as before: every glyph is placed on its own.
+#include <QByteArray>
+
+namespace plat::report {
+
+// pdfWithTypedLetters() (platform/core/pdf_unicode.h), then pdfWithWholeWords().
+QByteArray readablePdf(const QByteArray& pdf);
+
+// The widths of the file's embedded fonts declared one thousandth of an em wider, in
+// an update appended to the file (its earlier bytes stay as they are). A file not of
+// the form QPdfWriter writes comes back unchanged.
+QByteArray pdfWithWholeWords(const QByteArray& pdf);
+
+} // namespace plat::report
