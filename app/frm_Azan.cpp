@@ -2,7 +2,6 @@
 
 #include "app/main_pictures.h"
 #include "app/main_texts.h"
-#include "app/modMain.h"
 #include "platform/core/units.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -45,10 +44,10 @@ void frm_Azan::announce(int moment, const QString& city)
 {
     // The words of the five moments, in the order of the times.
     static const std::array<const char*, 5> events = {"sobh", "tkhorshid", "zohr", "gkhorshid", "magreb"};
-    modMain.Azan_Event = QLatin1String(events[size_t(moment)]);
     if (frm_Azan* open = forms::find<frm_Azan>())
         open->unload();
     auto* popUp = forms::instance<frm_Azan>();
+    popUp->event_ = QLatin1String(events[size_t(moment)]);
     popUp->city_ = city;
     popUp->show();
 }
@@ -73,6 +72,6 @@ void frm_Azan::onActivate()
         {"magreb", &mainTexts::AzanMagreb},
     }};
     for (const auto& [event, text] : texts)
-        if (modMain.Azan_Event == QLatin1String(event))
+        if (event_ == QLatin1String(event))
             LAzan->setText(*text + city_);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The prayer-time pop-up: a small window in the lower right corner of the
-// screen that names the moment (Azan_Event) and the city its opener gives, and
+// screen that names the moment and the city its opener gives, and
 // closes itself 40 seconds after it opened. It plays no sound.
 //
 //   frm_Azan::announce(2, city);   // noon in `city`; a pop-up still open gives way
@@ -31,5 +31,6 @@ protected:
     void onActivate() override;
 
 private:
+    QString event_; // the moment's word: "sobh", "tkhorshid", "zohr", "gkhorshid" or "magreb"
     QString city_;
 };

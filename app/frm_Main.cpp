@@ -651,7 +651,6 @@ void frm_Main::login()
         Lock->TLock->setEnabled(true);
     ResetIdle();
     Lock->setIdleTime(settingRow());
-    ClearHandOverOnLogin();
     R_DataGrid->setFocus();
 }
 

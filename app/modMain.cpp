@@ -21,16 +21,6 @@ void CountIdle()
         ++modMain.Idle_Count;
 }
 
-void ClearHandOverOnLogin()
-{
-    modMain.Msg_Folder.clear();
-    modMain.View_Msg_ID.clear();
-    modMain.Edit_Rem_ID.clear();
-    modMain.Detail_ID.clear();
-    modMain.Fire_Rem_ID.clear();
-    modMain.Pause_Rem_ID.clear();
-}
-
 void ResetModMainForTests()
 {
     modMain = ModMain{};

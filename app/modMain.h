@@ -2,9 +2,9 @@
 // The process-wide state of the program: one object, modMain, that every window
 // reads and writes. A window opens another only through that window's own opener
 // (a static function in its header, such as frm_Edit::openFor(id)), which takes
-// the window unloaded, sets its members (or the hand-over fields left below) and
-// shows it; the window opened reads them when it loads or activates, and tells
-// what comes back by signal. No window reads or writes another window's controls.
+// the window unloaded, sets its members and shows it; the window opened reads
+// them when it loads or activates, and tells what comes back by signal. No
+// window reads or writes another window's controls.
 #include <QString>
 #include <QtGlobal>
 
@@ -23,25 +23,6 @@ struct ModMain {
     QString User_ID;          // ID of the logged-in user's tbl_User row, as text
     QString User_Name;        // U_Name of the logged-in user
     qint16 Idle_Count = 0;    // seconds since the last user action
-
-    // Hand-over values between windows. The openers set what the window they
-    // open reads (Detail_ID, Edit_Rem_ID, Draft_Msg_ID, Report_Title ...); the
-    // reminder engine sets Fire_Rem_ID for the pop-up it opens; the message
-    // centre keeps the folder it shows in Msg_Folder.
-    QString Detail_ID;
-    QString Edit_Rem_ID;
-    QString Fire_Rem_ID;
-    QString Pause_Rem_ID;
-    bool Pause_Done = false;
-    QString Msg_ID;
-    QString Msg_Folder;
-    QString View_Msg_ID;
-    QString Draft_Msg_ID;
-    QString View_Fax_ID;
-    QString Report_Title;
-
-    // The prayer-time announcement the main window hands to its pop-up.
-    QString Azan_Event;
 };
 
 extern ModMain modMain;
@@ -55,9 +36,6 @@ void ResetIdle();
 // One tick of the automatic-lock timer: counts the idle seconds up. The count
 // stops at its largest value instead of wrapping to a negative number.
 void CountIdle();
-
-// What a successful login empties, in this order.
-void ClearHandOverOnLogin();
 
 // Puts every field back to its start value (tests, and nothing else).
 void ResetModMainForTests();

@@ -195,7 +195,7 @@ void frm_Details::onActivate()
     const bool read = common::guard(this, [&] {
         rights = common::readUserRights();
         bool ok = false;
-        const qlonglong id = modMain.Detail_ID.trimmed().toLongLong(&ok);
+        const qlonglong id = contactId.trimmed().toLongLong(&ok);
         Contact->setRecordSource(QStringLiteral("SELECT * FROM tbl_Contacts WHERE ID = ?"), {ok ? id : qlonglong(-1)});
         Contact->refresh();
     }, failures::Read);
@@ -241,8 +241,10 @@ void frm_Details::showPortrait()
 
 void frm_Details::openFor(const QString& contactId)
 {
-    modMain.Detail_ID = contactId;
-    forms::show<frm_Details>();
+    forms::Form* f = forms::unloaded<frm_Details>();
+    if (auto* card = dynamic_cast<frm_Details*>(f))
+        card->contactId = contactId;
+    f->show();
 }
 
 void frm_Details::dial(int i)

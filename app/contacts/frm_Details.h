@@ -2,7 +2,7 @@
 // The contact card: one contact read-only, with its picture, its ten numbers
 // (each with a dial icon), its postal codes and addresses, and four commands:
 // edit it, write it an e-mail, open its web site, print its profile. Every
-// activation reads the contact named by Detail_ID and the user's rights again.
+// activation reads the contact its opener names and the user's rights again.
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -34,8 +34,11 @@ class frm_Details : public plat::forms::Form {
 public:
     frm_Details();
 
-    // Shows the card of the contact with that ID (Detail_ID), modeless.
+    // Shows the card of the contact with that ID, modeless.
     static void openFor(const QString& contactId);
+
+    // The contact shown (its ID as text), set by the opener; read at each activation.
+    QString contactId;
 
     plat::forms::Frame frame;
 

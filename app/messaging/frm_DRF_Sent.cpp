@@ -20,8 +20,10 @@ frm_DRF_Sent::frm_DRF_Sent() : MessageWriter(QStringLiteral("frm_DRF_Sent"), mes
 
 void frm_DRF_Sent::openFor(const QString& draftId)
 {
-    modMain.Draft_Msg_ID = draftId;
-    forms::show<frm_DRF_Sent>();
+    forms::Form* f = forms::unloaded<frm_DRF_Sent>();
+    if (auto* draft = dynamic_cast<frm_DRF_Sent*>(f))
+        draft->draftId = draftId;
+    f->show();
 }
 
 void frm_DRF_Sent::onLoad()
@@ -31,10 +33,10 @@ void frm_DRF_Sent::onLoad()
 
 void frm_DRF_Sent::onActivate()
 {
-    if (holdsDraft_ && draftId_ == modMain.Draft_Msg_ID)
+    if (holdsDraft_ && draftId_ == draftId)
         return; // the same draft: what the user typed stays
     holdsDraft_ = true;
-    draftId_ = modMain.Draft_Msg_ID;
+    draftId_ = draftId;
     T1->clear();
     common::guard(this, [this] {
         Sent->setConnectionString(modMain.Con_Phone);

@@ -144,7 +144,6 @@ void frm_Message::onLoad()
     Sent->setConnectionString(modMain.Con_Phone);
     common::paintTheme(this);
     folder_ = Folder::Inbox;
-    modMain.Msg_Folder = messaging::folderName(folder_);
     side_ = messaging::Side::Received;
     Picture2->select(0);
 }
@@ -197,7 +196,6 @@ void frm_Message::showFolder(Folder folder)
 {
     Picture2->select(int(folder));
     folder_ = folder;
-    modMain.Msg_Folder = messaging::folderName(folder);
     side_ = folder == Folder::Inbox ? messaging::Side::Received : messaging::Side::Sent;
     DataGrid->setVisible(folder == Folder::Inbox);
     DataGrid1->setVisible(folder != Folder::Inbox);

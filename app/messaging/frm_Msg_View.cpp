@@ -68,13 +68,13 @@ frm_Msg_View::frm_Msg_View() : Form(QStringLiteral("frm_Msg_View"))
 void frm_Msg_View::popUp(qint64 messageId)
 {
     forms::Form* popup = forms::createNewOf<frm_Msg_View>();
-    modMain.Msg_ID = QString::number(messageId);
+    if (auto* view = dynamic_cast<frm_Msg_View*>(popup))
+        view->setMessageId(messageId);
     popup->show();
 }
 
 void frm_Msg_View::onLoad()
 {
-    id_ = modMain.Msg_ID.toLongLong();
     common::logged(this, "reading the message", [this] {
         Message->setConnectionString(modMain.Con_Phone);
         Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE ID = ?"), {id_});

@@ -1,6 +1,6 @@
 #pragma once
 // The pop-up of a newly received message: a new window for each message (the
-// main window's poll opens one with popUp(), which sets Msg_ID). It shows the sender and
+// main window's poll opens one with popUp(), which names the message). It shows the sender and
 // the text, marks the message as announced, plays the message sound and
 // offers a reply to users with M_Sent. A message that no longer exists closes
 // its pop-up at once, without a word. The lock closes every open pop-up.
@@ -24,7 +24,7 @@ class frm_Msg_View : public plat::forms::Form {
 public:
     frm_Msg_View();
 
-    // Shows a new pop-up for the received message with that ID (Msg_ID).
+    // Shows a new pop-up for the received message with that ID.
     static void popUp(qint64 messageId);
 
     plat::forms::Frame frame;
@@ -36,8 +36,10 @@ public:
 
     plat::data::DataControl* Message = nullptr; // the received row
 
-    // The received row this pop-up shows (Msg_ID at its load).
+    // The received row this pop-up shows: its opener sets it before the show,
+    // the load reads it.
     qint64 messageId() const { return id_; }
+    void setMessageId(qint64 id) { id_ = id; }
 
     void cmd_New_Click();
     void cmd_Exit_Click();

@@ -49,14 +49,16 @@ frm_View_Fax::frm_View_Fax() : RecordViewer(QStringLiteral("frm_View_Fax"), text
 
 void frm_View_Fax::openFor(const QString& faxId)
 {
-    modMain.View_Fax_ID = faxId;
-    forms::show<frm_View_Fax>();
+    forms::Form* f = forms::unloaded<frm_View_Fax>();
+    if (auto* view = dynamic_cast<frm_View_Fax*>(f))
+        view->recordId = faxId;
+    f->show();
 }
 
 void frm_View_Fax::showRecord()
 {
     bool ok = false;
-    const qlonglong id = modMain.View_Fax_ID.trimmed().toLongLong(&ok);
+    const qlonglong id = recordId.trimmed().toLongLong(&ok);
     Fax->setConnectionString(modMain.Con_Phone);
     Fax->setRecordSource(QString::fromLatin1(faxes::RowStatement), {ok ? id : qlonglong(-1)});
     Fax->refresh();

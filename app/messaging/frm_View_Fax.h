@@ -1,6 +1,6 @@
 #pragma once
 // One logged fax, read-only: recipient, number and text of the tbl_Fax row
-// whose ID is View_Fax_ID, read again at each activation. The fax log opens it.
+// its opener names, read again at each activation. The fax log opens it.
 #include "app/messaging/record_viewer.h"
 
 class QLineEdit;
@@ -20,7 +20,7 @@ class frm_View_Fax : public messaging::RecordViewer {
 public:
     frm_View_Fax();
 
-    // Shows the logged fax with that ID (View_Fax_ID), modeless.
+    // Shows the logged fax with that ID, modeless.
     static void openFor(const QString& faxId);
 
     plat::forms::Label* Label1 = nullptr;

@@ -44,10 +44,11 @@ frm_View_Msg::frm_View_Msg() : RecordViewer(QStringLiteral("frm_View_Msg"), text
 
 void frm_View_Msg::openFor(const QString& messageId, messaging::Side side)
 {
-    modMain.View_Msg_ID = messageId;
     forms::Form* f = forms::unloaded<frm_View_Msg>();
-    if (auto* view = dynamic_cast<frm_View_Msg*>(f))
+    if (auto* view = dynamic_cast<frm_View_Msg*>(f)) {
+        view->recordId = messageId;
         view->side = side;
+    }
     f->show();
 }
 
@@ -58,7 +59,7 @@ void frm_View_Msg::showRecord()
     source->setConnectionString(modMain.Con_Phone);
     source->setRecordSource(sentSide ? QStringLiteral("SELECT * FROM tbl_Message_Sent WHERE ID = ?")
                                      : QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE ID = ?"),
-                            {modMain.View_Msg_ID});
+                            {recordId});
     L1->setText(sentSide ? texts::RecipientOf : texts::SenderOf);
     T1->clear();
     T2->clear();

@@ -1,6 +1,6 @@
 #pragma once
-// The viewer: one message of the message centre's current list (View_Msg_ID,
-// set by openFor), received or sent and draft (the side its opener names), with
+// The viewer: one message of the message centre's current list (named by
+// openFor), received or sent and draft (the side its opener names), with
 // the other party's name and the text, read-only. Each activation shows the
 // message named then; viewing marks nothing read.
 #include "app/messaging/message_store.h"
@@ -23,7 +23,7 @@ class frm_View_Msg : public messaging::RecordViewer {
 public:
     frm_View_Msg();
 
-    // Shows the message with that ID (View_Msg_ID) of that side, modeless.
+    // Shows the message with that ID of that side, modeless.
     static void openFor(const QString& messageId, messaging::Side side);
 
     // The side of the message, set by the opener; read at each activation.

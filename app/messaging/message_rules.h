@@ -13,7 +13,7 @@ namespace messaging {
 // The three folders of the message centre.
 enum class Folder { Inbox, Sent, Draft };
 
-// The folder as Msg_Folder holds it: "Inbox", "Sent" or "Draft".
+// The folder's name: "Inbox", "Sent" or "Draft".
 QString folderName(Folder folder);
 
 // The logged-in user's rights that the centre's row buttons follow.

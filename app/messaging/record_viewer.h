@@ -21,6 +21,9 @@ class RecordViewer : public plat::forms::Form {
 public:
     plat::forms::Frame frame;
 
+    // The record to show (its ID as text), set by the opener; read at each activation.
+    QString recordId;
+
 protected:
     // Sized in twips, with the caption strip and its close picture.
     RecordViewer(const QString& name, const QString& caption, double widthTw, double heightTw);

@@ -58,15 +58,17 @@ frm_Edit_Reminder::frm_Edit_Reminder()
 
 void frm_Edit_Reminder::openFor(const QString& reminderId)
 {
-    modMain.Edit_Rem_ID = reminderId;
-    forms::show<frm_Edit_Reminder>(forms::ShowMode::Modal);
+    forms::Form* f = forms::unloaded<frm_Edit_Reminder>();
+    if (auto* edit = dynamic_cast<frm_Edit_Reminder*>(f))
+        edit->reminderId = reminderId;
+    f->showModal();
 }
 
 void frm_Edit_Reminder::onActivate()
 {
     bool gone = false;
     const bool read = common::logged(this, "reading the reminder", [&] {
-        if (loadedId_ != modMain.Edit_Rem_ID || !Reminder->recordset()->isOpen() || storeChanged())
+        if (loadedId_ != reminderId || !Reminder->recordset()->isOpen() || storeChanged())
             gone = !loadRows();
         else
             takeUnderneath();
@@ -87,7 +89,7 @@ void frm_Edit_Reminder::onActivate()
 bool frm_Edit_Reminder::loadRows()
 {
     loading_ = true;
-    loadedId_ = modMain.Edit_Rem_ID;
+    loadedId_ = reminderId;
     shown_.clear();
     Reminder->setConnectionString(modMain.Con_Local_Phone);
     Reminder->setRecordSource(RowByIdSql, {loadedId_});

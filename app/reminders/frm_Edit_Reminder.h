@@ -1,7 +1,7 @@
 #pragma once
 // The editor of an existing reminder ("edit reminder"): modal, one instance,
 // opened by a double-click on the main window's reminder list (openFor, which
-// sets Edit_Rem_ID). Every activation paints the theme and applies the user's
+// names the reminder). Every activation paints the theme and applies the user's
 // R_Del right to the delete button. The boxes are filled from the stored
 // rows at the first activation, and again only when a field they show has
 // changed in the store since (a snooze, say); otherwise what the user typed
@@ -17,8 +17,11 @@ class frm_Edit_Reminder : public reminders::ReminderEditor {
 public:
     frm_Edit_Reminder();
 
-    // Edits the reminder with that ID (Edit_Rem_ID), shown modally.
+    // Edits the reminder with that ID, shown modally.
     static void openFor(const QString& reminderId);
+
+    // The reminder to edit (its ID as text), set by the opener; read at each activation.
+    QString reminderId;
 
     plat::forms::XPButton* cmd_Del = nullptr;
 
@@ -31,6 +34,8 @@ private:
     bool loadRows();
     bool storeChanged() const;
     void takeUnderneath();
+
+    QString editedId() const override { return loadedId_; }
 
     QString loadedId_;
     QVariantList shown_; // the stored values of the fields the boxes show, as loaded

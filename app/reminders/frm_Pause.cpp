@@ -68,14 +68,13 @@ frm_Pause::frm_Pause() : Form(QStringLiteral("frm_Pause"))
 
 void frm_Pause::onLoad()
 {
-    id_ = modMain.Pause_Rem_ID;
     // The dialog opens whatever fails here; Save then finds no rows and writes nothing.
     common::logged(this, "reading the reminder", [this] {
         Reminder->setConnectionString(modMain.Con_Local_Phone);
-        Reminder->setRecordSource(reminders::RowByIdSql, {id_});
+        Reminder->setRecordSource(reminders::RowByIdSql, {reminderId});
         Reminder->refresh();
         Reminder_User->setConnectionString(modMain.Con_Setting);
-        Reminder_User->setRecordSource(reminders::RowByIdSql, {id_});
+        Reminder_User->setRecordSource(reminders::RowByIdSql, {reminderId});
         Reminder_User->refresh();
     });
     common::paintTheme(this);
@@ -90,13 +89,13 @@ void frm_Pause::onUnload()
 
 bool frm_Pause::openFor(const QString& reminderId)
 {
-    modMain.Pause_Rem_ID = reminderId;
-    modMain.Pause_Done = true;
     QPointer<forms::Form> dialog = forms::createNewOf<frm_Pause>();
     bool written = false;
     QMetaObject::Connection link;
-    if (auto* pause = qobject_cast<frm_Pause*>(dialog.data()))
+    if (auto* pause = qobject_cast<frm_Pause*>(dialog.data())) {
+        pause->reminderId = reminderId;
         link = connect(pause, &frm_Pause::saved, pause, [&written] { written = true; });
+    }
     dialog->showModal();
     disconnect(link);
     if (dialog && !dialog->isUnloaded())
@@ -116,7 +115,6 @@ void frm_Pause::keyPressEvent(QKeyEvent* e)
 void frm_Pause::cmd_Cancel_Click()
 {
     ResetIdle();
-    modMain.Pause_Done = false;
     unload();
 }
 
@@ -189,7 +187,6 @@ void frm_Pause::cmd_Save_Click()
         texts::PauseFailed);
     if (!written)
         return;
-    modMain.Pause_Done = true;
     emit saved();
     unload();
 }

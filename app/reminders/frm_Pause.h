@@ -1,6 +1,6 @@
 #pragma once
 // The snooze dialog of a fired reminder: created anew and shown modally by a
-// pop-up (openFor, which sets Pause_Rem_ID). Save moves the reminder's stored
+// pop-up (openFor, which names the reminder). Save moves the reminder's stored
 // time by the delay in T1, counted from its scheduled time, or from the
 // moment of the save when that time has passed (reminders::snoozeAt), and
 // makes it due again in both tables; Cancel (or Escape) writes nothing. The dialog tells
@@ -29,6 +29,9 @@ public:
     // snooze was written.
     static bool openFor(const QString& reminderId);
 
+    // The reminder to snooze (its ID as text), set by the opener before the load.
+    QString reminderId;
+
     plat::forms::Frame frame;
     plat::forms::TitledFrame* Frame1 = nullptr;
     plat::forms::Label* Label29 = nullptr;
@@ -51,7 +54,4 @@ protected:
     void onLoad() override;
     void onUnload() override;
     void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    QString id_;
 };

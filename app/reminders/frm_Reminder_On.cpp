@@ -89,7 +89,6 @@ void frm_Reminder_On::buildTexts()
 
 void frm_Reminder_On::onLoad()
 {
-    id_ = modMain.Fire_Rem_ID;
     // A row that cannot be read leaves the pop-up empty but working: it still
     // closes, and the snooze dialog tells that the reminder is gone.
     common::logged(this, "reading the reminder", [this] {

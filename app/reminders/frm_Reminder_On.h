@@ -1,7 +1,7 @@
 #pragma once
 // The pop-up of a reminder that has come due: a new window for each firing
-// (the engine creates it with createNew<frm_Reminder_On>() after setting
-// Fire_Rem_ID), showing the reminder's kind, time, subject and text and
+// (the engine creates it with createNew<frm_Reminder_On>() and names the
+// reminder before the show), showing the reminder's kind, time, subject and text and
 // playing the reminder sound once. It stays until the user closes it or
 // snoozes it successfully; the lock leaves it open. Pop-ups open at once (of
 // one minute) stand side by side, each in sight (reminders::popupPlace).
@@ -31,8 +31,10 @@ public:
     plat::forms::PictureBox* Picture1 = nullptr;
     plat::data::DataControl* Reminder = nullptr;
 
-    // The reminder this pop-up shows (Fire_Rem_ID at its load).
+    // The reminder this pop-up shows (its ID as text): the engine sets it
+    // before the show, the load reads it.
     QString reminderId() const { return id_; }
+    void setReminderId(const QString& id) { id_ = id; }
 
     // The moment the reminder was due (the engine sets it before the show);
     // a pop-up that comes a minute or more after it says when that was.

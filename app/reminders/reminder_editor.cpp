@@ -358,7 +358,7 @@ void ReminderEditor::cmd_Save_Click()
     if (!written)
         return;
     unload();
-    emit reminders::reminderChanges().changed(isNew() ? QString() : modMain.Edit_Rem_ID);
+    emit reminders::reminderChanges().changed(editedId());
 }
 
 void ReminderEditor::writeDefinition(data::Recordset& definition, Kind k) const

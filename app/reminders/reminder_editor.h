@@ -91,6 +91,8 @@ protected:
 
     // The window of a new reminder (else of an existing one).
     bool isNew() const { return new_; }
+    // The stored reminder the boxes show (its ID as text); none for a new one.
+    virtual QString editedId() const { return {}; }
 
     bool eventFilter(QObject* o, QEvent* e) override;
     void onUnload() override;

@@ -254,10 +254,10 @@ ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QDateTime& due, cons
     }
 
     QPointer<frm_Reminder_On> popup = plat::forms::createNew<frm_Reminder_On>();
+    popup->setReminderId(QString::number(id));
     popup->setDueAt(due);
     bool written = false;
     try {
-        modMain.Fire_Rem_ID = QString::number(id);
         writeFiring(definition, state, due.date());
         written = true;
         // Over a modal window or a message box a modeless pop-up would stand
@@ -273,7 +273,6 @@ ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QDateTime& due, cons
     // The modal road: the writes once more when they failed, then the pop-up
     // modally, and the tick goes on when it is closed.
     try {
-        modMain.Fire_Rem_ID = QString::number(id);
         if (!written) {
             writeFiring(definition, state, due.date());
             written = true;
@@ -286,6 +285,7 @@ ReminderEngine::Fired ReminderEngine::fire(qint64 id, const QDateTime& due, cons
     try {
         if (!popup || popup->isUnloaded()) {
             popup = plat::forms::createNew<frm_Reminder_On>();
+            popup->setReminderId(QString::number(id));
             popup->setDueAt(due);
         }
         popup->showModal();

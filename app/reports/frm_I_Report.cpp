@@ -1,6 +1,5 @@
 #include "app/reports/frm_I_Report.h"
 
-#include "app/modMain.h"
 #include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
 
@@ -12,14 +11,12 @@ frm_I_Report::frm_I_Report() : ReportWindow("frm_I_Report", texts::StatementCapt
 
 void frm_I_Report::openForList(const plat::data::DataControl& list)
 {
-    modMain.Report_Title = texts::ReceivedReportTitle;
-    open<frm_I_Report>({.rows = &list});
+    open<frm_I_Report>({.title = texts::ReceivedReportTitle, .rows = &list});
 }
 
 void frm_I_Report::openForRange(const std::optional<DateRange>& range)
 {
-    modMain.Report_Title = texts::ReceivedReportTitle;
-    open<frm_I_Report>({.range = range});
+    open<frm_I_Report>({.title = texts::ReceivedReportTitle, .range = range});
 }
 
 std::shared_ptr<plat::report::Report> frm_I_Report::buildReport()

@@ -1,6 +1,5 @@
 #include "app/reports/frm_R_Contacts.h"
 
-#include "app/modMain.h"
 #include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
 
@@ -15,8 +14,8 @@ frm_R_Contacts::frm_R_Contacts() : ReportWindow("frm_R_Contacts", texts::Contact
 
 void frm_R_Contacts::openFor(const plat::data::DataControl* list, int sortIndex, bool landscape)
 {
-    modMain.Report_Title = contactListStyle(landscape).title;
-    open<frm_R_Contacts>({.rows = list, .sortIndex = sortIndex, .landscape = landscape});
+    open<frm_R_Contacts>(
+        {.title = contactListStyle(landscape).title, .rows = list, .sortIndex = sortIndex, .landscape = landscape});
 }
 
 std::shared_ptr<plat::report::Report> frm_R_Contacts::buildReport()

@@ -1,6 +1,5 @@
 #include "app/reports/frm_R_Report.h"
 
-#include "app/modMain.h"
 #include "app/reports/report_rules.h"
 #include "app/reports/report_texts.h"
 
@@ -15,8 +14,7 @@ frm_R_Report::frm_R_Report() : ReportWindow("frm_R_Report", texts::StatementCapt
 
 void frm_R_Report::openFor(const std::optional<DateRange>& range)
 {
-    modMain.Report_Title = texts::ReminderReportTitle;
-    open<frm_R_Report>({.range = range});
+    open<frm_R_Report>({.title = texts::ReminderReportTitle, .range = range});
 }
 
 std::shared_ptr<plat::report::Report> frm_R_Report::buildReport()

@@ -1,6 +1,5 @@
 #include "app/reports/frm_S_Report.h"
 
-#include "app/modMain.h"
 #include "app/reports/report_texts.h"
 
 using namespace reports;
@@ -14,14 +13,12 @@ frm_S_Report::frm_S_Report() : ReportWindow("frm_S_Report", texts::StatementCapt
 
 void frm_S_Report::openForList(const plat::data::DataControl& list)
 {
-    modMain.Report_Title = texts::SentReportTitle;
-    open<frm_S_Report>({.rows = &list});
+    open<frm_S_Report>({.title = texts::SentReportTitle, .rows = &list});
 }
 
 void frm_S_Report::openForSelection(const plat::data::DataControl& selected)
 {
-    modMain.Report_Title = texts::SentReportTitle;
-    open<frm_S_Report>({.rows = &selected});
+    open<frm_S_Report>({.title = texts::SentReportTitle, .rows = &selected});
 }
 
 std::shared_ptr<plat::report::Report> frm_S_Report::buildReport()

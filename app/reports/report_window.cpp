@@ -16,6 +16,7 @@
 #include "platform/forms/twips.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -23,29 +24,15 @@ namespace reports {
 using plat::report::Report;
 using plat::report::ReportError;
 
-namespace {
-
-Request& current()
+void ReportWindow::open(plat::forms::Form* window, const Request& request)
 {
-    static Request r;
-    return r;
-}
-
-} // namespace
-
-ReportWindow::RequestScope::RequestScope(const Request& request) : before_(current())
-{
-    current() = request;
-}
-
-ReportWindow::RequestScope::~RequestScope()
-{
-    current() = before_;
-}
-
-const Request& ReportWindow::request()
-{
-    return current();
+    QPointer<ReportWindow> report = dynamic_cast<ReportWindow*>(window);
+    if (report)
+        report->request_ = request;
+    window->showModal();
+    // The rows belong to the window that asked: none is kept past the opening.
+    if (report)
+        report->request_ = {};
 }
 
 ReportWindow::ReportWindow(const QString& name, const QString& caption, const QString& layout)
@@ -94,7 +81,7 @@ void ReportWindow::openSetting()
 void ReportWindow::setFormulas(Report& report, int formulas) const
 {
     if (formulas & Title)
-        report.setFormula(texts::FormulaTitle, modMain.Report_Title);
+        report.setFormula(texts::FormulaTitle, request_.title);
     if (formulas & Date)
         report.setFormula(texts::FormulaDate, ToShamsi(plat::today(), 0));
     if (formulas & Company)
@@ -106,7 +93,7 @@ void ReportWindow::setFormulas(Report& report, int formulas) const
     }
 }
 
-void ReportWindow::handOver(Report& report)
+void ReportWindow::handOver(Report& report) const
 {
     const plat::data::DataControl* rows = request().rows;
     if (!rows)

@@ -11,8 +11,8 @@
 //
 // A window that asks for a report calls the report window's opener
 // (frm_R_Report::openFor(range), frm_I_Report::openForList(list), ...), which
-// sets Report_Title, hands over what the report needs (a Request) and shows the
-// window modally. Every opening runs the whole load: buildReport() opens the
+// takes the window unloaded, hands it what the report needs (a Request, with the
+// report's title) and shows it modally. Every opening runs the whole load: buildReport() opens the
 // layout, gives it its data (the handed rows copied now, or a selection over the
 // database file) and its formula values; the rows are read then, and the viewer
 // lays them out into pages once the window shows. Nothing handed over is kept
@@ -42,6 +42,7 @@ namespace reports {
 
 // What the window that asks for a report hands over for the report's load.
 struct Request {
+    QString title;                                 // the report's title formula
     const plat::data::DataControl* rows = nullptr; // the asking window's list, copied by the load
     std::optional<DateRange> range;                // the dates chosen; none: every date
     int sortIndex = 0;                             // the contact list's sort choice
@@ -53,8 +54,8 @@ class ReportWindow : public plat::forms::Form {
 public:
     plat::report::Viewer* CrystalReport;
 
-    // The request of the opening under way (empty outside an opener).
-    static const Request& request();
+    // The request its opener handed over (empty once the opener has returned).
+    const Request& request() const { return request_; }
 
     // The layout the window opens (under the program folder).
     QString layoutPath() const { return layout_; }
@@ -88,28 +89,18 @@ protected:
     template <class T>
     static void open(const Request& request)
     {
-        const RequestScope scope(request);
-        plat::forms::show<T>(plat::forms::ShowMode::Modal);
+        open(plat::forms::unloaded<T>(), request);
     }
 
     // Copies the rows handed over. Throws ReportError(DataUnreadable) when none were.
-    static void handOver(plat::report::Report& report);
+    void handOver(plat::report::Report& report) const;
 
     void onLoad() override;
 
 private:
-    // Sets the request for the opening, and puts the one before back when it ends.
-    class RequestScope {
-    public:
-        explicit RequestScope(const Request& request);
-        ~RequestScope();
-        RequestScope(const RequestScope&) = delete;
-        RequestScope& operator=(const RequestScope&) = delete;
+    static void open(plat::forms::Form* window, const Request& request);
 
-    private:
-        Request before_;
-    };
-
+    Request request_;
     QString layout_;
     plat::data::DataControl* Setting = nullptr;
 };

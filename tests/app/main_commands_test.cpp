@@ -5,6 +5,7 @@
 #include "fake_tray.h"
 
 #include "app/contacts/contact_index.h"
+#include "app/contacts/frm_Details.h"
 #include "app/main_texts.h"
 #include "app/messaging/frm_Msg_View.h"
 #include "app/reminders/frm_Edit_Reminder.h"
@@ -217,7 +218,7 @@ TEST_F(MainCommands, ReminderGridDoubleClickOpensTheEditorByRight)
             auto* e = forms::find<frm_Edit_Reminder>();
             ASSERT_TRUE(e && e->isShownModal());
             ++opened;
-            seen = modMain.Edit_Rem_ID;
+            seen = e->reminderId;
             e->unload();
         });
     };
@@ -237,7 +238,6 @@ TEST_F(MainCommands, ReminderGridDoubleClickOpensTheEditorByRight)
     testsupport::settle();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(seen, id);
-    EXPECT_EQ(modMain.Edit_Rem_ID, id);
     EXPECT_EQ(modMain.Idle_Count, 0);
 
     // The right withdrawn meanwhile counts at once.
@@ -260,14 +260,14 @@ TEST_F(MainCommands, SearchGridDoubleClickOpensTheContactCard)
     w->Contact->recordset()->moveLast();
     const QString id = w->Contact->recordset()->value("ID").toString();
     w->S_DataGrid->DblClick();
-    EXPECT_EQ(modMain.Detail_ID, id);
     EXPECT_TRUE(shown("frm_Details"));
+    auto* card = dynamic_cast<frm_Details*>(forms::findByName("frm_Details"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->contactId, id);
 
-    forms::findByName("frm_Details")->unload();
-    modMain.Detail_ID.clear();
+    card->unload();
     folder.phone()->execute("UPDATE tbl_User SET P_Detail = 0");
     w->S_DataGrid->DblClick();
-    EXPECT_TRUE(modMain.Detail_ID.isEmpty());
     EXPECT_FALSE(forms::findByName("frm_Details"));
 
     w->TFind->setText("nobody");

@@ -182,7 +182,6 @@ TEST_F(MainLoad, PrayerPopupOpensAtTheComputedSecondAndClosesAfterFortySeconds)
     frm_Azan* a = forms::find<frm_Azan>();
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->isVisible());
-    EXPECT_EQ(modMain.Azan_Event, "zohr");
     EXPECT_EQ(a->LAzan->text(), mainTexts::AzanZohr + Tehran);
     const QRectF area = plat::forms::desktopAreaTw();
     EXPECT_NEAR(forms::geometryTw(a).left(), area.right() - 4560, 15);
@@ -221,18 +220,15 @@ TEST_F(MainLoad, TheAnnouncementSettingSwitchesThePopupsOffAndOn)
     EXPECT_FALSE(forms::find<frm_Azan>()) << "the moment passed while off stays unannounced";
     reach(3);
     ASSERT_TRUE(forms::find<frm_Azan>()) << "on again";
-    EXPECT_EQ(modMain.Azan_Event, "gkhorshid");
+    EXPECT_EQ(forms::find<frm_Azan>()->LAzan->text(), mainTexts::AzanGorob + Tehran);
 }
 
 TEST_F(MainLoad, ALateTickStillAnnouncesAndEveryMomentHasItsText)
 {
     frm_Main* w = open();
     const QStringList t = times();
-    const std::pair<const char*, QString> moments[] = {{"sobh", mainTexts::AzanSobh},
-                                                       {"tkhorshid", mainTexts::AzanTolo},
-                                                       {"zohr", mainTexts::AzanZohr},
-                                                       {"gkhorshid", mainTexts::AzanGorob},
-                                                       {"magreb", mainTexts::AzanMagreb}};
+    const QString moments[] = {mainTexts::AzanSobh, mainTexts::AzanTolo, mainTexts::AzanZohr, mainTexts::AzanGorob,
+                               mainTexts::AzanMagreb};
     for (int i = 0; i < 5; ++i) {
         const QTime at = QTime::fromString(t[i], "HH:mm:ss");
         clock.set(QDateTime(clock.now().date(), at.addSecs(-1)));
@@ -240,9 +236,8 @@ TEST_F(MainLoad, ALateTickStillAnnouncesAndEveryMomentHasItsText)
         clock.advanceMs(2500); // the tick comes late, past the second itself
         w->TOgat->fire();
         frm_Azan* a = forms::find<frm_Azan>();
-        ASSERT_TRUE(a) << moments[i].first;
-        EXPECT_EQ(modMain.Azan_Event, moments[i].first);
-        EXPECT_EQ(a->LAzan->text(), moments[i].second + Tehran);
+        ASSERT_TRUE(a) << i;
+        EXPECT_EQ(a->LAzan->text(), moments[i] + Tehran);
         a->TExit->fire();
     }
 }

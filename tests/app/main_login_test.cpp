@@ -55,13 +55,11 @@ TEST_F(MainLogin, WrongPasswordShowsTheMessageAndKeepsTheTextSelected)
     EXPECT_TRUE(w->isEnabled());
 }
 
-TEST_F(MainLogin, LoginOpensTheReminderPageAndEmptiesTheHandOvers)
+TEST_F(MainLogin, LoginOpensTheReminderPageAndStartsTheSession)
 {
     folder.phone()->execute("INSERT INTO tbl_Reminder (Subject_V, State, R_Date) VALUES (' later', 'ON', '1403/05/01'), "
                             "(' sooner', 'OFF', '1403/04/01')");
     frm_Main* w = open();
-    modMain.Detail_ID = "8";
-    modMain.Msg_ID = "9";
     modMain.Idle_Count = 30;
     loginFirstUser(w);
 
@@ -77,8 +75,6 @@ TEST_F(MainLogin, LoginOpensTheReminderPageAndEmptiesTheHandOvers)
     EXPECT_FALSE(w->Lock->TLock->isEnabled()) << "no automatic lock in the new settings";
     EXPECT_EQ(modMain.Idle_Count, 0);
     EXPECT_EQ(w->Lock->lockSeconds(), 60);
-    EXPECT_TRUE(modMain.Detail_ID.isEmpty());
-    EXPECT_EQ(modMain.Msg_ID, "9") << "not one of the ten";
     // The reminders were read again, by date.
     EXPECT_EQ(w->Reminder->recordset()->recordCount(), 2);
     w->Reminder->recordset()->moveFirst();
@@ -190,8 +186,7 @@ TEST_F(MainLogin, LockUnloadsEveryOtherWindowInItsOrderAndKeepsTheReminderPopups
 
     for (const char* name : {"frm_Setting", "frm_Contacts", "frm_Add", "frm_Reminder_On", "frm_Other"})
         forms::instanceByName(name)->show();
-    modMain.Azan_Event = "zohr";
-    forms::instance<frm_Azan>()->show();
+    frm_Azan::announce(2, QStringLiteral("تهران"));
     forms::instanceByName("frm_About")->show();
     QList<QPointer<forms::Form>> popups;
     for (const char* name : {"frm_Reminder_On", "frm_Pause", "frm_Msg_View", "frm_Msg_View"}) {

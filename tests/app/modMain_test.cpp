@@ -13,21 +13,3 @@ TEST(ModMain, IdleCountStopsAtItsLargestValue)
     ResetIdle();
     EXPECT_EQ(modMain.Idle_Count, 0);
 }
-
-TEST(ModMain, LoginEmptiesTheHandOverTextsOnly)
-{
-    ResetModMainForTests();
-    for (QString* s : {&modMain.Msg_Folder, &modMain.View_Msg_ID, &modMain.Edit_Rem_ID,
-                       &modMain.Detail_ID, &modMain.Fire_Rem_ID, &modMain.Pause_Rem_ID, &modMain.Draft_Msg_ID,
-                       &modMain.View_Fax_ID, &modMain.Msg_ID, &modMain.Report_Title, &modMain.User_ID})
-        *s = QStringLiteral("7");
-
-    ClearHandOverOnLogin();
-
-    for (QString* s : {&modMain.Msg_Folder, &modMain.View_Msg_ID, &modMain.Edit_Rem_ID,
-                       &modMain.Detail_ID, &modMain.Fire_Rem_ID, &modMain.Pause_Rem_ID})
-        EXPECT_TRUE(s->isEmpty());
-    for (QString* s : {&modMain.Draft_Msg_ID, &modMain.View_Fax_ID, &modMain.Msg_ID, &modMain.Report_Title,
-                       &modMain.User_ID})
-        EXPECT_EQ(*s, QStringLiteral("7"));
-}

@@ -153,9 +153,6 @@ protected:
                                 "('1403/03/14', '09:20:00', 'دفتر مرکزي', '021-88776655', 'متن فکس')");
         modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
         modMain.User_Name = folder.values().firstUserName;
-        modMain.Detail_ID = QString::number(contactId);
-        modMain.Edit_Rem_ID = modMain.Fire_Rem_ID = modMain.Pause_Rem_ID = QStringLiteral("1");
-        modMain.Msg_ID = modMain.View_Msg_ID = modMain.Draft_Msg_ID = modMain.View_Fax_ID = QStringLiteral("1");
     }
     void TearDown() override { testsupport::unloadAllWindows(); }
 
@@ -296,7 +293,8 @@ TEST_F(RightToLeft, EveryTextOfTheContactWindowsStandsAtTheRightEdge)
     list->Opt1->click();
     EXPECT_EQ(list->TFind->layoutDirection(), Qt::RightToLeft);
 
-    auto* card = forms::instance<frm_Details>();
+    auto* card = dynamic_cast<frm_Details*>(forms::unloaded<frm_Details>());
+    card->contactId = QString::number(contactId);
     checkShown(card);
     card->Picture1->select(1); // the addresses
     checkWindow(card);
@@ -310,21 +308,35 @@ TEST_F(RightToLeft, EveryTextOfTheContactWindowsStandsAtTheRightEdge)
 TEST_F(RightToLeft, EveryTextOfTheReminderWindowsStandsAtTheRightEdge)
 {
     checkShown(forms::instance<frm_Add_Reminder>());
-    checkShown(forms::instance<frm_Edit_Reminder>());
-    checkShown(forms::createNew<frm_Reminder_On>());
-    checkShown(forms::createNew<frm_Pause>());
+    auto* editor = dynamic_cast<frm_Edit_Reminder*>(forms::unloaded<frm_Edit_Reminder>());
+    editor->reminderId = QStringLiteral("1");
+    checkShown(editor);
+    auto* fired = forms::createNew<frm_Reminder_On>();
+    fired->setReminderId(QStringLiteral("1"));
+    checkShown(fired);
+    auto* snooze = forms::createNew<frm_Pause>();
+    snooze->reminderId = QStringLiteral("1");
+    checkShown(snooze);
 }
 
 TEST_F(RightToLeft, EveryTextOfTheMessageAndFaxWindowsStandsAtTheRightEdge)
 {
     checkShown(forms::instance<frm_Message>());
     checkShown(forms::instance<frm_New_Msg>());
-    checkShown(forms::instance<frm_DRF_Sent>());
-    checkShown(forms::instance<frm_View_Msg>()); // a received message
-    checkShown(forms::createNew<frm_Msg_View>());
+    auto* draft = dynamic_cast<frm_DRF_Sent*>(forms::unloaded<frm_DRF_Sent>());
+    draft->draftId = QStringLiteral("1");
+    checkShown(draft);
+    auto* viewer = dynamic_cast<frm_View_Msg*>(forms::unloaded<frm_View_Msg>());
+    viewer->recordId = QStringLiteral("1"); // a received message
+    checkShown(viewer);
+    auto* popup = forms::createNew<frm_Msg_View>();
+    popup->setMessageId(1);
+    checkShown(popup);
     checkShown(forms::instance<frm_Fax>());
     checkShown(forms::instance<frm_Fax_List>());
-    checkShown(forms::instance<frm_View_Fax>());
+    auto* fax = dynamic_cast<frm_View_Fax*>(forms::unloaded<frm_View_Fax>());
+    fax->recordId = QStringLiteral("1");
+    checkShown(fax);
 }
 
 TEST_F(RightToLeft, EveryTextOfTheSettingsAndUserWindowsStandsAtTheRightEdge)

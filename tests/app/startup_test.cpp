@@ -299,8 +299,7 @@ TEST_F(StartUp, OlderFilesGetTheAddedColumnsWhenTheProgramOpensThem)
     auto shared = data::Database::openSeparate(files[1]);
     EXPECT_EQ(shared->scalar("SELECT F_Sent FROM tbl_Fax").toInt(), 1);
     forms::instance<frm_Fax_List>()->show();
-    modMain.View_Fax_ID = shared->scalar("SELECT ID FROM tbl_Fax").toString();
-    forms::instance<frm_View_Fax>()->show();
+    frm_View_Fax::openFor(shared->scalar("SELECT ID FROM tbl_Fax").toString());
     testsupport::settle();
     EXPECT_TRUE(script.shown().isEmpty());
 }

@@ -33,12 +33,11 @@ class Card : public ContactsTest {
 protected:
     frm_Details* open(qlonglong id)
     {
-        modMain.Detail_ID = QString::number(id);
-        auto* w = instance<frm_Details>();
-        if (w->isVisible())
-            w->hide();
-        w->show();
-        return w;
+        // Hidden first, so that the show activates it again.
+        if (auto* shown = plat::forms::find<frm_Details>(); shown && shown->isVisible())
+            shown->hide();
+        frm_Details::openFor(QString::number(id));
+        return plat::forms::find<frm_Details>();
     }
 };
 

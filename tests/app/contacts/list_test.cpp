@@ -522,7 +522,7 @@ TEST_F(List, MailFaxProfilePrintAndTheCard)
     emit w->DataGrid->DblClick();
     auto* card = plat::forms::find<frm_Details>();
     ASSERT_TRUE(card);
-    EXPECT_EQ(modMain.Detail_ID, QString::number(zahra));
+    EXPECT_EQ(card->contactId, QString::number(zahra));
     card->unload();
     setRight("P_Detail", false);
     modMain.Idle_Count = 7;

@@ -43,9 +43,9 @@ protected:
 };
 
 // A report window standing in for the real one: notes what it was handed.
-class FakeReport : public forms::Form {
+class FakeReport : public reports::ReportWindow {
 public:
-    explicit FakeReport(const QString& name) : Form(name) {}
+    explicit FakeReport(const QString& name) : ReportWindow(name, name, QString()) {}
     static QStringList& seen()
     {
         static QStringList s;
@@ -59,11 +59,11 @@ protected:
         auto* centre = forms::find<frm_Message>();
         const bool inbox = objectName() == QLatin1String("frm_I_Report");
         const data::Recordset* list = centre ? (inbox ? centre->Receive : centre->Sent)->recordset() : nullptr;
-        seen() << objectName() + "|" + modMain.Report_Title + "|"
-                      + (reports::ReportWindow::request().rows ? "list" : "range") + "|"
+        seen() << objectName() + "|" + request().title + "|" + (request().rows ? "list" : "range") + "|"
                       + QString::number(list ? list->recordCount() : -1);
     }
     void onActivate() override { unload(); }
+    std::shared_ptr<plat::report::Report> buildReport() override { return nullptr; }
 };
 
 } // namespace
@@ -82,7 +82,7 @@ TEST_F(Centre, OpensOnTheInboxAndTheTabsShowEachFolderOfTheUser)
     EXPECT_TRUE(bold(c->LD));
     EXPECT_FALSE(bold(c->LE));
     EXPECT_EQ(column(c->Receive, "Matn"), QStringList{"to me"});
-    EXPECT_EQ(modMain.Msg_Folder, "Inbox");
+    EXPECT_EQ(c->folder(), messaging::Folder::Inbox);
     EXPECT_EQ(c->DataGrid->columnCaption(0), texts::ColReceiveDate);
 
     testsupport::click(c->LE);
@@ -91,12 +91,12 @@ TEST_F(Centre, OpensOnTheInboxAndTheTabsShowEachFolderOfTheUser)
     EXPECT_TRUE(c->DataGrid1->isVisible());
     EXPECT_FALSE(c->DataGrid->isVisible());
     EXPECT_EQ(column(c->Sent, "Matn"), QStringList{"sent"});
-    EXPECT_EQ(modMain.Msg_Folder, "Sent");
+    EXPECT_EQ(c->folder(), messaging::Folder::Sent);
 
     c->PP->clicked(); // the picture behind the label does the same
     EXPECT_TRUE(bold(c->LP));
     EXPECT_EQ(column(c->Sent, "Matn"), QStringList{"draft"});
-    EXPECT_EQ(modMain.Msg_Folder, "Draft");
+    EXPECT_EQ(c->folder(), messaging::Folder::Draft);
 
     // A message that came meanwhile appears when the Inbox is chosen again.
     receive(me, "کاوه", "new");

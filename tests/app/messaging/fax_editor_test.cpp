@@ -498,8 +498,7 @@ TEST_F(FaxEditor, ExitEmptiesThePageAndTheLockClosesEveryFaxWindow)
     addLogRow(" 1402/05/17", " 09:00:00", " x", " 021", "t");
     auto* main = instance<frm_Main>();
     instance<frm_Fax_List>()->show();
-    modMain.View_Fax_ID = "1";
-    instance<frm_View_Fax>()->show();
+    frm_View_Fax::openFor("1");
     main->lockProgram();
     settle();
     EXPECT_FALSE(plat::forms::find<frm_Fax>());

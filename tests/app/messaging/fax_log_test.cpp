@@ -91,7 +91,7 @@ TEST_F(FaxLog, TheViewerShowsTheRowAsStoredAndFollowsTheLog)
     frm_View_Fax* v = find<frm_View_Fax>();
     ASSERT_TRUE(v);
     EXPECT_TRUE(v->isVisible());
-    EXPECT_EQ(modMain.View_Fax_ID, QString::number(a));
+    EXPECT_EQ(v->recordId, QString::number(a));
     EXPECT_EQ(v->T1->text(), QString::fromUtf8(" علی")) << "leading blank included";
     EXPECT_EQ(v->T2->text(), " 021");
     EXPECT_EQ(v->T3->toPlainText(), "line 1\nline 2");

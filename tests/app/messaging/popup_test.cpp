@@ -60,11 +60,8 @@ TEST_F(Popup, AMessageThatCannotBeMarkedPopsUpOnceAndAVanishedOneNotAtAll)
     EXPECT_EQ(popups().size(), 1) << "one PC never announces a message twice";
 
     // Deleted between the poll's reading and the pop-up's: closes without a word.
-    QPointer<forms::Form> quiet = forms::createNewByName("frm_Msg_View");
-    modMain.Msg_ID = "999";
-    quiet->show();
+    frm_Msg_View::popUp(999);
     testsupport::settle();
-    EXPECT_TRUE(!quiet || quiet->isUnloaded());
     EXPECT_EQ(popups().size(), 1);
     EXPECT_EQ(script.shown().size(), 0);
 }
@@ -121,8 +118,7 @@ TEST_F(Popup, TheLockClosesEveryMessageWindowAndEveryPopup)
     poll();
     openCentre();
     forms::instance<frm_New_Msg>()->show();
-    modMain.Draft_Msg_ID = QString::number(draft);
-    forms::instance<frm_DRF_Sent>()->show();
+    frm_DRF_Sent::openFor(QString::number(draft));
     frm_View_Msg::openFor(QString::number(lastId(kReceiveTable)), messaging::Side::Received);
     const QList<QPointer<forms::Form>> open = {popup(0), forms::find<frm_Message>(), forms::find<frm_New_Msg>(),
                                                forms::find<frm_DRF_Sent>(), forms::find<frm_View_Msg>()};

@@ -26,11 +26,11 @@ protected:
     }
     frm_DRF_Sent* openDraft(qint64 id)
     {
-        modMain.Draft_Msg_ID = QString::number(id);
-        auto* w = forms::instance<frm_DRF_Sent>();
-        w->hide();
-        w->show();
-        return w;
+        // Hidden first, so that the show activates it again.
+        if (auto* shown = forms::find<frm_DRF_Sent>())
+            shown->hide();
+        frm_DRF_Sent::openFor(QString::number(id));
+        return forms::find<frm_DRF_Sent>();
     }
     static bool canWrite(MessageWriter* w)
     {

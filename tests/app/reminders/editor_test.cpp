@@ -37,12 +37,12 @@ protected:
         soon([&] {
             auto* w = plat::forms::find<frm_Edit_Reminder>();
             ASSERT_TRUE(w && w->isShownModal());
+            EXPECT_EQ(w->reminderId, QString::number(id));
             inside(w);
             if (!w->isUnloaded())
                 w->unload();
         });
         frm_Edit_Reminder::openFor(QString::number(id));
-        EXPECT_EQ(modMain.Edit_Rem_ID, QString::number(id));
         settle();
     }
 

@@ -87,7 +87,6 @@ TEST_F(Engine, EachKindFiresOnItsDayInItsMinuteAndRecordsTheFiringInBothRows)
             EXPECT_EQ(soundsPlayed(), sounds);
         } else {
             ASSERT_EQ(popups().size(), 1);
-            EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(id));
             EXPECT_EQ(lastPopup()->reminderId(), QString::number(id));
             EXPECT_TRUE(lastPopup()->isVisible());
             EXPECT_FALSE(lastPopup()->isShownModal());
@@ -116,17 +115,17 @@ TEST_F(Engine, OneFiringPerTickInIdOrderAndNothingCaughtUpLater)
     add(Pair().Type("EDay").Time("10:29")); // its minute has passed: never caught up
 
     tick();
-    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(a));
+    EXPECT_EQ(lastFired(), QString::number(a));
     EXPECT_EQ(state(b)["R_Complete"], "0") << "the second due row waits for the next tick";
     clock.advanceSecs(10);
     tick();
-    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(b));
+    EXPECT_EQ(lastFired(), QString::number(b));
     clock.advanceSecs(10);
     tick();
     EXPECT_EQ(popups().size(), 2);
     clock.set(tuesday(10, 31));
     tick();
-    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(later));
+    EXPECT_EQ(lastFired(), QString::number(later));
     clock.advanceSecs(10);
     tick();
     EXPECT_EQ(popups().size(), 3);
@@ -137,7 +136,7 @@ TEST_F(Engine, ADailyReminderFiresAgainTheNextDayAndAStateRowWithoutDefinitionIs
     add(Pair().NoDefinition());
     const qint64 id = add(Pair());
     tick();
-    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(id));
+    EXPECT_EQ(lastFired(), QString::number(id));
     lastPopup()->cmd_Exit_Click();
     EXPECT_EQ(definition(id)["R_Complete"], "1402/05/17") << "closing the pop-up writes nothing";
 
@@ -157,10 +156,10 @@ TEST_F(Engine, WeeklyAndMonthlyFollowTheTicksOwnDateInAProgramLeftRunningForDays
 
     clock.advanceDays(1);
     tick();
-    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(weekly));
+    EXPECT_EQ(lastFired(), QString::number(weekly));
     clock.advanceSecs(10);
     tick();
-    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(monthly));
+    EXPECT_EQ(lastFired(), QString::number(monthly));
     EXPECT_EQ(state(monthly)["R_Complete"], "1402/05/18");
 }
 
@@ -248,8 +247,10 @@ TEST_F(Engine, AReminderFiredWhileATickWaitedIsNotFiredAgainByThatTick)
     const qint64 a = add(Pair());
     const qint64 b = add(Pair());
     QPointer<frm_Probe> modal = plat::forms::createNew<frm_Probe>();
+    QString shown;
     soon([&] {
         soon([&] {
+            shown = lastFired();
             // While a's pop-up waits, b fires elsewhere (as a second instance of the engine would).
             folder.phone()->execute("UPDATE tbl_Reminder SET R_Complete = ? WHERE ID = ?", {today(), b});
             folder.setting()->execute("UPDATE tbl_Reminder SET R_Complete = ? WHERE ID = ?", {today(), b});
@@ -260,7 +261,7 @@ TEST_F(Engine, AReminderFiredWhileATickWaitedIsNotFiredAgainByThatTick)
     });
     modal->showModal();
     settle();
-    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(a));
+    EXPECT_EQ(shown, QString::number(a));
     EXPECT_TRUE(popups().isEmpty()) << "b was fired meanwhile: the waiting tick leaves it";
 }
 
@@ -320,7 +321,7 @@ TEST_F(Engine, RemindersWhoseMinuteCameWhileATickWaitedFireOnceEachAfterIt)
     EXPECT_TRUE(popups().isEmpty());
     clock.set(tuesday(10, 32));
     tick();
-    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(c));
+    EXPECT_EQ(lastFired(), QString::number(c));
     EXPECT_EQ(popups().size(), 1);
 }
 
@@ -331,7 +332,7 @@ TEST_F(Engine, OneQueryOfTheDefinitionsFindsADueRowAmongMany)
     add(Pair().Time("9:30").Complete("1402/05/16")); // never due at 10:30
     const qint64 due = add(Pair().Time("10:30"));
     tick();
-    EXPECT_EQ(modMain.Fire_Rem_ID, QString::number(due));
+    EXPECT_EQ(lastFired(), QString::number(due));
     auto& engine = reminders::ReminderEngine::of(*main);
     EXPECT_EQ(engine.Reminder1->connectionString(), modMain.Con_Local_Phone);
     EXPECT_EQ(engine.Reminder_User->connectionString(), modMain.Con_Setting);

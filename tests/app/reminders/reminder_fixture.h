@@ -134,6 +134,8 @@ protected:
         const auto p = popups();
         return p.isEmpty() ? nullptr : static_cast<frm_Reminder_On*>(p.back());
     }
+    // The reminder of the newest pop-up open (empty when none is).
+    QString lastFired() const { return lastPopup() ? lastPopup()->reminderId() : QString(); }
     int soundsPlayed() const { return int(shell.playedSounds.size()); }
 
     // Makes every write to the reminder table of a database fail.

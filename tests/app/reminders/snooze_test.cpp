@@ -52,7 +52,7 @@ TEST_F(Snooze, SaveMovesTheScheduledTimeInBothRowsAndClosesThePopUp)
     ASSERT_TRUE(popup);
     clock.advanceSecs(7 * 60); // the delay counts from the scheduled time, not from the click
     snooze(popup, [&](frm_Pause* d) {
-        EXPECT_EQ(modMain.Pause_Rem_ID, QString::number(id));
+        EXPECT_EQ(d->reminderId, QString::number(id));
         EXPECT_EQ(d->frame.LCaption->text(), texts::PauseCaption);
         EXPECT_FALSE(d->frame.cmd_Exit);
         EXPECT_EQ(d->Label29->text(), texts::PauseFrame);
@@ -62,7 +62,6 @@ TEST_F(Snooze, SaveMovesTheScheduledTimeInBothRowsAndClosesThePopUp)
         d->cmd_Save->click();
     });
     EXPECT_TRUE(popup.isNull() || popup->isUnloaded());
-    EXPECT_TRUE(modMain.Pause_Done);
     const auto def = definition(id);
     EXPECT_EQ(def["R_Time"], "08:40");
     EXPECT_EQ(def["R_Hour"], "08");
@@ -165,7 +164,6 @@ TEST_F(Snooze, CancelAndEscapeWriteNothingAndKeepThePopUp)
         QTest::keyClicks(d->T1, "45");
         d->cmd_Cancel->click();
     });
-    EXPECT_FALSE(modMain.Pause_Done);
     ASSERT_TRUE(popup && !popup->isUnloaded());
     snooze(popup, [&](frm_Pause* d) {
         EXPECT_NE(d, first.data()) << "a fresh dialog";

@@ -104,7 +104,6 @@ TEST_F(ContactListReport, PrintsTheRowsTheListHoldsInItsSortOrderAsTheChooserSay
         const auto style = reports::contactListStyle(c.landscape);
         EXPECT_EQ(layout, style.layout);
         EXPECT_EQ(zoom, style.zoom);
-        EXPECT_EQ(modMain.Report_Title, style.title);
         EXPECT_TRUE(has(text, style.title)) << text.toStdString();
         EXPECT_TRUE(has(text, "سربرگ آزمايشي") && has(text, "پانويس آزمايشي"));
         QString missing;

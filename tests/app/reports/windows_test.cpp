@@ -220,9 +220,9 @@ TEST_F(ReportWindows, TheProfilePrintsTheContactOfSelIdWithItsPictureAndTheSetti
 
     // From the contact card, once the picture's file is deleted: an empty picture.
     QFile::remove(folder.file("photo.jpg"));
-    modMain.Detail_ID = QString::number(id);
-    auto* card = plat::forms::instance<frm_Details>();
-    card->show();
+    frm_Details::openFor(QString::number(id));
+    auto* card = plat::forms::find<frm_Details>();
+    ASSERT_TRUE(card);
     text = printedBy([card] { testsupport::click(card->cmd_Profile); }, "frm_R_Profile");
     EXPECT_TRUE(has(text, "پروین احمدی"));
     EXPECT_TRUE(pdfImages(folder.file("frm_R_Profile.pdf")).isEmpty());

@@ -29,7 +29,6 @@
 #include "app/reports/frm_R_Contacts.h"
 #include "app/reports/frm_R_Profile.h"
 #include "app/reports/frm_R_Report.h"
-#include "app/reports/report_texts.h"
 #include "app/settings/frm_Access.h"
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_Setting.h"
@@ -163,8 +162,10 @@ int main(int argc, char** argv)
     shots.take(main);
 
     shots.take(instance<frm_Contacts>());
-    modMain.Detail_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_Contacts").toString();
-    shots.take(instance<frm_Details>());
+    const QString firstContact = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_Contacts").toString();
+    auto* card = dynamic_cast<frm_Details*>(plat::forms::unloaded<frm_Details>());
+    card->contactId = firstContact;
+    shots.take(card);
     auto* add = instance<frm_Add>();
     testsupport::type(add->T1, QStringLiteral("مریم"));
     testsupport::type(add->T2, QStringLiteral("حسینی"));
@@ -185,14 +186,14 @@ int main(int argc, char** argv)
     });
     add->cmd_Pic->click();
     auto* editor = dynamic_cast<frm_Edit*>(plat::forms::unloaded<frm_Edit>());
-    editor->contactId = modMain.Detail_ID;
+    editor->contactId = firstContact;
     shots.take(editor);
     shots.take(instance<frm_Export>());
     // The print chooser and the report windows: the profile of the first contact,
     // the contact list as it stands (in portrait), the reminders.
     shots.take(instance<frm_N_Print>());
     auto* profile = dynamic_cast<frm_R_Profile*>(plat::forms::unloaded<frm_R_Profile>());
-    profile->contactId = modMain.Detail_ID;
+    profile->contactId = firstContact;
     shots.take(profile);
     testsupport::soon([&shots] {
         if (auto* r = plat::forms::find<frm_R_Contacts>()) {
@@ -202,8 +203,13 @@ int main(int argc, char** argv)
     });
     auto* list = instance<frm_Contacts>();
     frm_R_Contacts::openFor(list->Contact, list->Cbo->currentIndex(), false);
-    modMain.Report_Title = reports::texts::ReminderReportTitle;
-    shots.take(instance<frm_R_Report>());
+    testsupport::soon([&shots] {
+        if (auto* r = plat::forms::find<frm_R_Report>()) {
+            shots.take(r);
+            r->unload();
+        }
+    });
+    frm_R_Report::openFor(std::nullopt);
     shots.take(instance<frm_About>());
     frm_Azan::announce(2, QStringLiteral("تهران"));
     shots.take(instance<frm_Azan>());
@@ -211,12 +217,15 @@ int main(int argc, char** argv)
     testsupport::type(newReminder->T1, QStringLiteral("تماس با Sara Miller"));
     newReminder->T2->setPlainText(QStringLiteral("شماره 0912 123-4567، درباره قرارداد"));
     shots.take(newReminder);
-    modMain.Edit_Rem_ID = QStringLiteral("1");
-    shots.take(instance<frm_Edit_Reminder>());
-    modMain.Fire_Rem_ID = QStringLiteral("1");
-    shots.take(plat::forms::createNew<frm_Reminder_On>());
-    modMain.Pause_Rem_ID = QStringLiteral("1");
-    shots.take(plat::forms::createNew<frm_Pause>());
+    auto* reminderEditor = dynamic_cast<frm_Edit_Reminder*>(plat::forms::unloaded<frm_Edit_Reminder>());
+    reminderEditor->reminderId = QStringLiteral("1");
+    shots.take(reminderEditor);
+    auto* fired = plat::forms::createNew<frm_Reminder_On>();
+    fired->setReminderId(QStringLiteral("1"));
+    shots.take(fired);
+    auto* snooze = plat::forms::createNew<frm_Pause>();
+    snooze->reminderId = QStringLiteral("1");
+    shots.take(snooze);
 
     // The settings window, one picture per page, and the user windows.
     auto* setting = instance<frm_Setting>();
@@ -257,8 +266,9 @@ int main(int argc, char** argv)
             {" " + f[2], " " + f[3], " " + f[0], " " + f[1], QStringLiteral("با سلام\nمتن فکس"), f[4].toInt()});
     }
     shots.take(instance<frm_Fax_List>());
-    modMain.View_Fax_ID = QStringLiteral("2");
-    shots.take(instance<frm_View_Fax>());
+    auto* faxView = dynamic_cast<frm_View_Fax*>(plat::forms::unloaded<frm_View_Fax>());
+    faxView->recordId = QStringLiteral("2");
+    shots.take(faxView);
     auto* centre = instance<frm_Message>();
     shots.take(centre);
     centre->showFolder(messaging::Folder::Sent);
@@ -267,12 +277,15 @@ int main(int argc, char** argv)
     composer->DCombo->setCurrentIndex(1);
     composer->T1->setPlainText(QStringLiteral("سلام، فايل قرارداد شماره 1403/52 را در پوشه مشترک گذاشتم."));
     shots.take(composer);
-    modMain.Draft_Msg_ID = folder.phone()->scalar("SELECT ID FROM tbl_Message_Sent WHERE Draft = 1").toString();
-    shots.take(instance<frm_DRF_Sent>());
-    modMain.View_Msg_ID = QStringLiteral("1");
-    shots.take(instance<frm_View_Msg>());
-    modMain.Msg_ID = QStringLiteral("2");
-    shots.take(plat::forms::createNew<frm_Msg_View>());
+    auto* draft = dynamic_cast<frm_DRF_Sent*>(plat::forms::unloaded<frm_DRF_Sent>());
+    draft->draftId = folder.phone()->scalar("SELECT ID FROM tbl_Message_Sent WHERE Draft = 1").toString();
+    shots.take(draft);
+    auto* viewer = dynamic_cast<frm_View_Msg*>(plat::forms::unloaded<frm_View_Msg>());
+    viewer->recordId = QStringLiteral("1");
+    shots.take(viewer);
+    auto* popup = plat::forms::createNew<frm_Msg_View>();
+    popup->setMessageId(2);
+    shots.take(popup);
 
     auto* toolsWindow = instance<frm_Tools>();
     toolsWindow->Opt4->click();

@@ -29,7 +29,6 @@ protected:
     {
         modMain.User_ID = folder.phone()->scalar("SELECT MIN(ID) FROM tbl_User").toString();
         modMain.User_Name = folder.values().firstUserName;
-        modMain.Report_Title.clear();
     }
 
     void setRight(const QString& right, bool on)

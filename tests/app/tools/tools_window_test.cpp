@@ -25,9 +25,9 @@ namespace {
 
 // A report window standing in under its name: when it loads it notes what the
 // tools window handed over, as the report windows read it.
-class ReportStandIn : public forms::Form {
+class ReportStandIn : public reports::ReportWindow {
 public:
-    explicit ReportStandIn(const QString& name) : Form(name) { setSizeTw(3000, 2000); }
+    explicit ReportStandIn(const QString& name) : ReportWindow(name, name, QString()) { setSizeTw(3000, 2000); }
 
     struct Seen {
         QString window;
@@ -45,7 +45,7 @@ public:
 protected:
     void onLoad() override
     {
-        Seen s{objectName(), modMain.Report_Title, reports::ReportWindow::request().rows != nullptr, false, {}};
+        Seen s{objectName(), request().title, request().rows != nullptr, false, {}};
         if (auto* tools = forms::find<frm_Tools>()) {
             const plat::data::Recordset* rs = tools->Sent->recordset();
             if (rs->isOpen())
@@ -59,6 +59,7 @@ protected:
         seen().back().modal = isShownModal();
         QMetaObject::invokeMethod(this, [this] { unload(); }, Qt::QueuedConnection);
     }
+    std::shared_ptr<plat::report::Report> buildReport() override { return nullptr; }
 };
 
 class ToolsWindow : public ToolsTest {
