@@ -13,8 +13,8 @@ namespace {
 // Each with the statements that use it. Nothing else runs: a name not here is
 // refused, whatever the engine offers under it.
 const QStringList kAllowed = {
-    // Left(x, n) and fold(x), this layer's own (database.cpp): the
-    // specification's statements and the searches.
+    // Left(x, n) and fold(x), this layer's own (database.cpp): the program's
+    // statements and the searches.
     QStringLiteral("left"),
     QStringLiteral("fold"),
     // LIKE: the searches that scan; MATCH: the searches through the index.
