@@ -49,6 +49,7 @@
 #include "platform/data/database.h"
 #include "platform/data/index_merging.h"
 #include "platform/data/recordset.h"
+#include "platform/data/search_index.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/progressbar.h"
 #include "platform/forms/registry.h"
@@ -395,6 +396,36 @@ struct SearchFigures {
     double ours = 0, plain = 0, trigram = 0, oursAll = 0, plainAll = 0, trigramAll = 0;
     qint64 rows = 0, plainRows = 0, screen = 0;
 };
+
+// Long names pasted whole into the quick search, each never asked before in
+// this process: what nothing learnt earlier helps with (the generator's names,
+// 19 to 31 letters, each found or not).
+struct PastedFigures {
+    double median = 0, slowest = 0;
+    int names = 0;
+};
+PastedFigures pastedNames()
+{
+    const QStringList names = {
+        "خانم مریم پاک‌نژاد", "آقای کوروش میرزایی", "خانم نازنین گلپایگانی", "آقای علی‌رضا اصفهانی",
+        "خانم کتایون خوش‌رو شیرازی", "آقای امیرحسین پورمحمد", "خانم معصومه سلیمانی تهرانی",
+        "آقای محمدرضا یزدانی کرمانی", "مهندس داریوش حیدری", "دکتر فرشته نیک‌نام گلپایگانی"};
+    std::vector<double> ms;
+    for (const QString& name : names) {
+        g_main->TFind->setText(QString());
+        settle();
+        QElapsedTimer t;
+        t.start();
+        g_main->TFind->setText(name);
+        g_main->S_DataGrid->viewport()->repaint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    PastedFigures f;
+    f.names = int(names.size());
+    f.slowest = *std::max_element(ms.begin(), ms.end());
+    f.median = median(ms);
+    return f;
+}
 
 SearchFigures measureSearch(Plain& plain, const Search& s, int roundsFirst, int roundsAll)
 {
@@ -1078,12 +1109,23 @@ void childSearches()
 {
     startWithTheList();
     Plain plain;
+    // RURAR_BENCH_SEARCH, when set, keeps the searches whose name holds it.
+    const QString only = qEnvironmentVariable("RURAR_BENCH_SEARCH");
     for (const Search& s : searches()) {
+        if (!QString::fromUtf8(s.name).contains(only))
+            continue;
         const SearchFigures f = measureSearch(plain, s, 7, 3);
         std::printf("%-24s first screen %.1f (LIMIT %.2f; trigram %.2f), every match %.1f (plain %.1f; trigram %.1f), "
                     "%lld rows; %s\n",
                     s.name, f.ours, f.plain, f.trigram, f.oursAll, f.plainAll, f.trigramAll, f.rows,
                     qPrintable(benchsupport::machine()));
+        std::fflush(stdout);
+    }
+    if (QStringLiteral("pasted").contains(only)) {
+        plat::data::detail::forgetRunRarities();
+        const PastedFigures p = pastedNames();
+        std::printf("%d names pasted whole, never asked before: median %.1f, slowest %.1f; %s\n", p.names, p.median,
+                    p.slowest, qPrintable(benchsupport::machine()));
         std::fflush(stdout);
     }
 }

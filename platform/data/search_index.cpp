@@ -4,10 +4,16 @@
 #include "platform/data/fold.h"
 #include "platform/data/statement.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -382,12 +388,132 @@ QByteArray indexPhrase(const QString& text, TextMatch how)
            + '"';
 }
 
+namespace {
+
+// Runs of three folded characters, each counted once per value that has it.
+using RunCounts = QHash<QByteArray, int>;
+
+// What the searches learnt of a file's index, by table and target: a sample of
+// its rows with the runs they hold (a guide to which runs are common, taken
+// once), and each run's rows as the index answered them. A run's share of the
+// rows moves slowly as contacts come and go, and a stale figure only costs time,
+// never a row (the candidates are compared all the same); a name typed letter
+// by letter asks the index of its newest run only.
+class Rarities {
+public:
+    struct Sample {
+        RunCounts runs;
+        int rows = 0;
+        qint64 lastKey = 0; // the highest key when it was taken
+    };
+
+    std::optional<double> find(const QByteArray& key)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto it = known_.constFind(key);
+        return it == known_.cend() ? std::nullopt : std::optional<double>(*it);
+    }
+    void keep(const QByteArray& key, double rows)
+    {
+        const std::lock_guard lock(mutex_);
+        if (known_.size() >= kMost)
+            known_.clear(); // a few thousand runs: a long session starts again
+        known_.insert(key, rows);
+    }
+    std::shared_ptr<const Sample> sample(const QByteArray& where)
+    {
+        const std::lock_guard lock(mutex_);
+        return samples_.value(where);
+    }
+    void keepSample(const QByteArray& where, std::shared_ptr<const Sample> s)
+    {
+        const std::lock_guard lock(mutex_);
+        samples_.insert(where, std::move(s));
+    }
+    void forget()
+    {
+        const std::lock_guard lock(mutex_);
+        known_.clear();
+        samples_.clear();
+    }
+
+private:
+    static constexpr qsizetype kMost = 8192;
+    std::mutex mutex_;
+    QHash<QByteArray, double> known_;
+    QHash<QByteArray, std::shared_ptr<const Sample>> samples_;
+};
+
+Rarities& rarities()
+{
+    static Rarities r;
+    return r;
+}
+
+// Adds the runs of three characters of a folded value, once each.
+void countRuns(const FoldedText& f, RunCounts& counts, std::vector<QByteArray>& seen)
+{
+    for (size_t i = 0; i + 3 <= f.size(); ++i) {
+        const QByteArray run(f.bytes.data() + f.starts[i], int(f.starts[i + 3] - f.starts[i]));
+        if (std::find(seen.begin(), seen.end(), run) != seen.end())
+            continue;
+        seen.push_back(run);
+        ++counts[run];
+    }
+}
+
+// Rows read in runs of neighbours at even steps of the keys (neighbours share
+// pages, so a few reads bring them): a few hundred tell the runs that lie in a
+// good part of the rows (those whose lists cost most to read) from the rest.
+std::shared_ptr<const Rarities::Sample> takeSample(Database& db, const QString& table, const QString& target,
+                                                   qint64 lastKey)
+{
+    constexpr int kSpots = 16;
+    constexpr int kNeighbours = 32;
+    auto s = std::make_shared<Rarities::Sample>();
+    s->lastKey = lastKey;
+    if (lastKey <= 0)
+        return s;
+    const QString columns = target == table ? QStringLiteral("*") : target;
+    detail::Stmt read(db.handle(),
+                      QStringLiteral("SELECT %1 FROM %2 WHERE docid >= ? ORDER BY docid LIMIT %3")
+                          .arg(columns, table)
+                          .arg(kNeighbours),
+                      detail::Ctx::Read);
+    std::vector<QByteArray> seen;
+    FoldedText folded;
+    for (int spot = 0; spot < kSpots; ++spot) {
+        read.reset();
+        read.bindAll({qlonglong(1 + lastKey * spot / kSpots)});
+        while (read.step()) {
+            ++s->rows;
+            seen.clear();
+            for (int c = 0; c < sqlite3_column_count(read.get()); ++c) {
+                const auto* text = sqlite3_column_text(read.get(), c);
+                if (!text)
+                    continue;
+                folded = {};
+                foldedCharacters(text, sqlite3_column_bytes(read.get(), c), folded);
+                countRuns(folded, s->runs, seen);
+            }
+        }
+    }
+    read.reset();
+    return s;
+}
+
+} // namespace
+
 QByteArray rarestRuns(Database& db, const QString& table, const QString& target, const QString& text)
 {
     // The engine reads a phrase of up to four runs a row at a time.
     constexpr size_t kRowAtATime = 4;
     // How many rows of each run are looked at to tell how common it is.
     constexpr int kSample = 64;
+    // Runs a search is asked by, at most.
+    constexpr size_t kAskedAtMost = 4;
+    // How much more common than the rarest a run may be to be asked by too.
+    constexpr double kCommoner = 8;
     if (indexPhrase(text, TextMatch::Contains).isEmpty())
         return {};
     const QByteArray utf8 = text.toUtf8();
@@ -396,54 +522,141 @@ QByteArray rarestRuns(Database& db, const QString& table, const QString& target,
     const size_t n = folded.size();
     if (n < 3 || n - 2 <= kRowAtATime)
         return {};
-    auto phrase = [&](size_t at) {
+    auto bytesAt = [&](size_t at) {
         const uint32_t from = folded.starts[at];
-        return '"' + QByteArray(1, kSearchMark) + kContainsSearch
-               + QByteArray(folded.bytes.data() + from, int(folded.starts[at + 3] - from)) + '"';
+        return QByteArray(folded.bytes.data() + from, int(folded.starts[at + 3] - from));
     };
-    // Each run's rows up to the sample: fewer are all it has; else the key of
-    // the last tells how densely it lies among the rows (the lower, the denser).
-    detail::Stmt probe(db.handle(),
-                       QStringLiteral("SELECT count(*), max(docid) FROM (SELECT docid FROM %1 WHERE %2 MATCH ? "
-                                      "ORDER BY docid LIMIT %3)")
-                           .arg(table, target)
-                           .arg(kSample),
-                       detail::Ctx::Read);
+    auto phrase = [&](size_t at) { return '"' + QByteArray(1, kSearchMark) + kContainsSearch + bytesAt(at) + '"'; };
+
+    // The engine reads the whole list of a run to answer even a few of its rows,
+    // so asking a run that lies in half the rows costs milliseconds: the runs
+    // are asked in the order a sample of the rows suggests, rarest first, and
+    // only a few of them.
+    const QByteArray where = (db.filePath() + u'\n' + table + u'\n' + target + u'\n').toUtf8();
+    qint64 lastKey = 0;
+    {
+        detail::Stmt last(db.handle(), QStringLiteral("SELECT docid FROM %1 ORDER BY docid DESC LIMIT 1").arg(table),
+                          detail::Ctx::Read);
+        if (last.step())
+            lastKey = sqlite3_column_int64(last.get(), 0);
+    }
+    std::shared_ptr<const Rarities::Sample> sample = rarities().sample(where);
+    if (!sample || lastKey > 2 * sample->lastKey + 1000) {
+        sample = takeSample(db, table, target, lastKey);
+        rarities().keepSample(where, sample);
+    }
+
+    // The word of each character (blanks part them).
+    std::vector<int> wordOf(n);
+    for (size_t i = 0, w = 0; i < n; ++i) {
+        const bool blank = folded.starts[i + 1] - folded.starts[i] == 1 && folded.bytes[folded.starts[i]] == ' ';
+        w += blank ? 1 : 0;
+        wordOf[i] = blank ? -1 : int(w);
+    }
     struct Run {
         size_t at;
-        double rarity; // rows it has, or its sample's spread beyond the sample
+        double rows; // as the index answered (known), or as the sample suggests
+        bool known;
+        bool touches(int word, const std::vector<int>& of) const
+        {
+            return of[at] == word || of[at + 1] == word || of[at + 2] == word;
+        }
     };
     std::vector<Run> runs;
-    std::vector<QByteArray> asked;
+    std::vector<QByteArray> distinct;
     for (size_t i = 0; i + 3 <= n; ++i) {
-        const QByteArray p = phrase(i);
-        if (std::find(asked.begin(), asked.end(), p) != asked.end())
+        const QByteArray run = bytesAt(i);
+        if (std::find(distinct.begin(), distinct.end(), run) != distinct.end())
             continue;
-        asked.push_back(p);
-        probe.reset();
-        probe.bindAll({p});
-        probe.step();
-        const qint64 rows = sqlite3_column_int64(probe.get(), 0);
-        const qint64 last = sqlite3_column_int64(probe.get(), 1);
-        runs.push_back({i, rows < kSample ? double(rows) : kSample + 1e15 / double(qMax<qint64>(last, 1))});
-        if (rows == 0)
-            break; // no row has the text
+        distinct.push_back(run);
+        if (const std::optional<double> rows = rarities().find(where + run)) {
+            runs.push_back({i, *rows, true});
+        } else {
+            // Half a row of the sample for a run it never met.
+            const double share = (sample->runs.value(run) + 0.5) / qMax(1, sample->rows);
+            runs.push_back({i, share * double(qMax<qint64>(lastKey, 1)), false});
+        }
     }
-    probe.reset();
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.rarity < b.rarity; });
-    QByteArray match = phrase(runs.front().at);
-    if (runs.front().rarity < kSample)
-        return match; // a few rows: compared one by one
-    // The next rarest run that does not share a character with the first.
-    for (size_t k = 1; k < runs.size(); ++k) {
-        const size_t a = runs.front().at, b = runs[k].at;
-        if ((a > b ? a - b : b - a) >= 3)
-            return match + ' ' + phrase(b);
+    auto byRows = [](const Run& a, const Run& b) { return a.rows < b.rows; };
+    std::sort(runs.begin(), runs.end(), byRows);
+
+    // The runs to ask by, rarest first: one of each word before two of one (the
+    // runs of a word lie in the same rows, those of other words narrow them),
+    // then runs that share no character with those picked; each asked of the
+    // index when nothing asked it before: its rows up to kSample, fewer are all
+    // it has, else the key of the last tells how densely it lies among the keys.
+    std::optional<detail::Stmt> probe;
+    std::vector<Run> picked;
+    auto ask = [&](Run& r) {
+        if (r.known)
+            return;
+        if (!probe)
+            probe.emplace(db.handle(),
+                          QStringLiteral("SELECT count(*), max(docid) FROM (SELECT docid FROM %1 WHERE %2 MATCH ? "
+                                         "ORDER BY docid LIMIT %3)")
+                              .arg(table, target)
+                              .arg(kSample),
+                          detail::Ctx::Read);
+        probe->reset();
+        probe->bindAll({phrase(r.at)});
+        probe->step();
+        const qint64 rows = sqlite3_column_int64(probe->get(), 0);
+        const qint64 last = sqlite3_column_int64(probe->get(), 1);
+        r.rows = rows < kSample ? double(rows) : double(kSample) * double(qMax(lastKey, last)) / double(qMax<qint64>(last, 1));
+        r.known = true;
+        rarities().keep(where + bytesAt(r.at), r.rows);
+    };
+    auto apart = [&](const Run& r, bool byWords) {
+        for (const Run& p : picked) {
+            if (p.at == r.at)
+                return false;
+            if (byWords) {
+                for (size_t c = p.at; c < p.at + 3; ++c)
+                    if (wordOf[c] >= 0 && r.touches(wordOf[c], wordOf))
+                        return false;
+            } else if ((p.at > r.at ? p.at - r.at : r.at - p.at) < 3) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // A run whose list is read about as cheaply as the rarest one's, or that
+    // lies in a twentieth of the rows at most.
+    auto cheap = [&] { return qMax(kCommoner * picked.front().rows, double(lastKey) / 20); };
+    for (const bool byWords : {true, false}) {
+        for (Run& r : runs) {
+            if (picked.size() == kAskedAtMost)
+                break;
+            if (!apart(r, byWords) || (!picked.empty() && r.rows > cheap()))
+                continue; // its list would cost more to read than it narrows
+            ask(r);
+            if (r.rows < kSample) {
+                if (probe)
+                    probe->reset();
+                return phrase(r.at); // a few rows at most: compared one by one
+            }
+            picked.push_back(r);
+            std::sort(picked.begin(), picked.end(), byRows);
+        }
     }
-    return runs.size() > 1 ? match + ' ' + phrase(runs[1].at) : match;
+    if (probe)
+        probe->reset();
+
+    // The rarest run picked, and with it those not much more common (their
+    // lists are read as cheaply): a row must hold every one, so the few
+    // candidates left are compared.
+    QByteArray match = phrase(picked.front().at);
+    for (size_t k = 1; k < picked.size() && picked[k].rows <= cheap(); ++k)
+        match += ' ' + phrase(picked[k].at);
+    return match;
 }
 
 namespace detail {
+
+void forgetRunRarities()
+{
+    rarities().forget();
+}
 
 // Stands in for the one-argument fts3_tokenizer(name), which hands out the
 // address of a tokenizer: nothing a file holds may read the program's addresses.

@@ -58,12 +58,17 @@ class Database;
 // A long contains-search asked by its rarest pieces. The engine reads the whole
 // list of rows of every run of a phrase before it gives the first row, unless
 // the phrase has four runs or fewer; a name of twenty letters has eighteen, and
-// the common ones hold a good part of the table. Each run of three of the text
-// is asked how many rows it has (up to a few dozen, a row at a time), and the
-// MATCH value of the rarest one or two, each on its own, is returned: its rows
-// come a few at a time in the order of their keys, so the first screen is found
-// early. They are candidates only (the runs may lie elsewhere in the value, or
-// in another column): the caller compares each as the scan does.
+// the common ones hold a good part of the table. A sample of a few hundred rows
+// (taken once per file, table and target, again when the file has grown much)
+// tells which runs are common; up to
+// four of the rarer ones, of different words first, are asked how many rows
+// they have (up to a few dozen, a row at a time; what the index answered is
+// kept for later searches, so a name typed letter by letter asks of its newest
+// run only), and the MATCH value of the rarest, with the others not much more
+// common, is returned: a row must hold each, and their rows come a few at a time
+// in the order of their keys, so the first screen is found early. They are
+// candidates only (the runs may lie elsewhere in the value, or in another
+// column): the caller compares each as the scan does.
 //
 //     const QByteArray m = rarestRuns(db, "tbl_X_Find", "tbl_X_Find.Name", text);
 //     if (!m.isEmpty())
@@ -79,6 +84,8 @@ QByteArray rarestRuns(Database& db, const QString& table, const QString& target,
 namespace detail {
 // Makes the tokenizer known to a connection (done at every open).
 void registerSearchTokenizer(sqlite3* db);
+// Forgets what rarestRuns() learnt of the runs, as a new process starts (for measures).
+void forgetRunRarities();
 } // namespace detail
 
 } // namespace plat::data

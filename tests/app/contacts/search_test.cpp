@@ -356,3 +356,25 @@ TEST_F(Search, ABuiltIndexStaysRightThroughManySavesAndItsMerging)
         EXPECT_TRUE(settled.split(u',').contains(piece)) << piece.toStdString();
     expectIndexFindsWhatTheScanFinds(comparedTexts() + QStringList{"کرمان", "علی1", "محمد2", "۰۹۳۵", "شرکت ۲"});
 }
+
+// What a long search learnt of the index (how common each piece is, from a
+// sample and from the index's answers) is kept for later searches; after the
+// rows change it may be wrong, which may cost time but never a row.
+TEST_F(Search, WhatALongSearchLearntNeverHidesRowsAddedLater)
+{
+    const QString text = QStringLiteral("ژاله پورمحمدی نیک‌نام");
+    const QString other = QStringLiteral("آقاي علي كريمي");
+    for (const QString& t : {text, other}) {
+        const Statement before = searchStatement(SearchMode::Letter, t, 0, {}, true);
+        ASSERT_TRUE(before.sql.contains(FindTable));
+        EXPECT_EQ(ids(before), ids(searchStatement(SearchMode::Letter, t, 0, {}, false), false));
+    }
+    addGenerated(*this, 400, 7); // rows that hold the pieces apart
+    const qlonglong added = addContact({{"FName", "ژاله"}, {"LName", QStringLiteral("پورمحمدی نیک‌نام")}});
+    for (const QString& t : {text, other}) {
+        const QList<qlonglong> scan = ids(searchStatement(SearchMode::Letter, t, 0, {}, false), false);
+        EXPECT_EQ(ids(searchStatement(SearchMode::Letter, t, 0, {}, true)), scan) << t.toStdString();
+        if (t == text)
+            EXPECT_EQ(scan, QList<qlonglong>{added});
+    }
+}
