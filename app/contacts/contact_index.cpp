@@ -170,12 +170,14 @@ bool indexObjectsIntact(plat::data::Database& db)
 
 // The keys alone (a list in the order of the keys reads only this), and the
 // fields the list sorts by (a sort reads the field of every row from these).
+// Made in this order: the keys, already in order, sort fastest, and come last,
+// when nothing else moves the build's bar.
 const char* const kBtreeIndexes[][2] = {
-    {"idx_Contacts_Key", "ID"},
-    {"idx_Contacts_FName", "FName"},
-    {"idx_Contacts_LName", "LName"},
     {"idx_Contacts_Full_Search", "Full_Search"},
+    {"idx_Contacts_LName", "LName"},
+    {"idx_Contacts_FName", "FName"},
     {"idx_Contacts_Company", "Company"},
+    {"idx_Contacts_Key", "ID"},
 };
 
 // How long a PC waits for the lock while another builds the index (at a

@@ -1287,6 +1287,8 @@ int main(int argc, char** argv)
         for (const Search& s : searches())
             figures.push_back(measureSearch(plain, s, roundsFirst, roundsAll));
     }
+    plat::data::detail::forgetRunRarities();
+    const PastedFigures pasted = pastedNames();
     unloadList();
     std::map<int, double> warmList;
     for (int sort = 0; sort <= 4; ++sort)
@@ -1319,6 +1321,11 @@ int main(int argc, char** argv)
                     f.oursAll / qMax(0.001, f.plainAll), f.rows, f.plainRows, f.trigram, f.trigramAll, qPrintable(limit),
                     over);
     }
+
+    std::printf("  %d long names pasted whole, each never asked before (nothing learnt of the index's pieces before the "
+                "first): first screen median %.1f, slowest %.1f%s%s\n",
+                pasted.names, pasted.median, pasted.slowest, large ? " (limit 15)" : "",
+                large ? verdict(pasted.slowest <= 15, &ok) : "");
 
     std::printf("\nThe contact list opened (ms), warm%s / first time in a fresh process%s, and what that process grew by:\n",
                 large ? " (limit 500)" : "", large ? " (limit 1500)" : "");

@@ -742,7 +742,10 @@ int Database::waitForLock(void* self, int count)
     const qint64 left = db->busyMs_ - (monotonicMs() - db->waitStarted_);
     if (left <= 0)
         return 0;
-    static const int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    // Every few milliseconds at first: a lock another connection takes for a
+    // short write (another PC's save, an index merging step) is taken over
+    // within a few milliseconds of its end; a longer one is tried less often.
+    static const int steps[] = {1, 1, 2, 2, 3, 3, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 10, 10, 10, 15, 20, 25, 25, 50, 50, 100};
     const int step = steps[qMin<size_t>(size_t(count), std::size(steps) - 1)];
     sqlite3_sleep(int(qMin<qint64>(step, left)));
     return 1;

@@ -35,6 +35,13 @@ constexpr int kCountedPermille = 50;
 // one column), and how many steps go by between two looks at its progress.
 constexpr qint64 kIndexStepsPerRow = 9;
 constexpr int kStepsPerCall = 1000;
+// Scratch files (each filled by a thread of its own), at most. The B-tree
+// indexes are made meanwhile on the file's connection, and the engine sorts
+// each one's keys in one go that tells no progress (about a second at a
+// million rows): with three, the fill ends about when they do and its own
+// progress moves the bar through their sorts; with more it ends long before,
+// and the build takes no less.
+constexpr int kMostScratchFiles = 3;
 // Pages of each scratch connection's cache (32 MiB).
 constexpr int kScratchCacheKiB = 32 * 1024;
 // Shares of the fill in its own permille (the whole build weighs its parts
@@ -372,7 +379,8 @@ FullTextFill::FullTextFill(Database& db, std::vector<FullTextTable> tables, cons
             .toLongLong();
     };
     const qint64 span = end("max") - end("min") + 1;
-    const int threads = int(qBound(qint64(1), span / qMax<qint64>(1, rowsPerThread), qint64(qBound(1, QThread::idealThreadCount() - 2, 6))));
+    const int threads = int(qBound(qint64(1), span / qMax<qint64>(1, rowsPerThread),
+                                   qint64(qBound(1, QThread::idealThreadCount() - 2, kMostScratchFiles))));
     for (int i = 0; i < threads; ++i) {
         files_.push_back(folder_->filePath(QStringLiteral("part%1").arg(i)));
         makeScratch(files_.back(), i);

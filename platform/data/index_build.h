@@ -78,7 +78,8 @@ public:
     // (default: the system's temporary folder) and attaches them to `db`, a
     // connection of its own on the file. The tables take their rows from
     // `contentTable`, whose INTEGER PRIMARY KEY is `keyColumn`; a thread (and
-    // a scratch file) for each `rowsPerThread` rows, up to the cores there are.
+    // a scratch file) for each `rowsPerThread` rows, up to three (fewer on a
+    // machine of four cores or less).
     FullTextFill(Database& db, std::vector<FullTextTable> tables, const QString& contentTable,
                  const QString& keyColumn, const QString& scratchFolder = {}, qint64 rowsPerThread = 20000);
     ~FullTextFill();
