@@ -180,15 +180,42 @@ void leftToRightText(QWidget* w)
     textIn(w, Qt::LeftToRight, inColumn);
 }
 
+namespace {
+
+// A text without right-to-left letters reads left to right whole (its full
+// stop at its end), still at the right edge of a right-to-left box; the others
+// read right to left (inTypedOrder() keeps their Latin runs in order).
+template <class Edit>
+void readsInItsOwnOrder(Edit* t)
+{
+    QObject::connect(t, &Edit::textChanged, t, [t] {
+        if (t->layoutDirection() != Qt::RightToLeft)
+            return;
+        QTextOption o = t->document()->defaultTextOption();
+        const Qt::LayoutDirection own = plat::hasRightToLeftLetters(t->toPlainText()) || t->document()->isEmpty()
+                                            ? Qt::RightToLeft
+                                            : Qt::LeftToRight;
+        if (o.textDirection() != own) {
+            o.setTextDirection(own);
+            t->document()->setDefaultTextOption(o);
+        }
+    });
+}
+
+} // namespace
+
 void storedTextBox(QWidget* box)
 {
     box->setProperty("plat_storedText", true);
-    if (auto* e = qobject_cast<QLineEdit*>(box))
+    if (auto* e = qobject_cast<QLineEdit*>(box)) {
         e->setReadOnly(true);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(box))
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(box)) {
         t->setReadOnly(true);
-    else if (auto* t = qobject_cast<QTextEdit*>(box))
+        readsInItsOwnOrder(t);
+    } else if (auto* t = qobject_cast<QTextEdit*>(box)) {
         t->setReadOnly(true);
+        readsInItsOwnOrder(t);
+    }
 }
 
 void setStoredText(QWidget* box, const QString& text)

@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QStyle>
 #include <QTextDocument>
 
@@ -383,6 +385,23 @@ TEST(Builders, StoredTextKeepsItsNumbersAndLatinWordsInTheirTypedOrder)
     EXPECT_EQ(box->document()->toRawText(), ordered);
     EXPECT_EQ(line->text(), ordered);
     EXPECT_TRUE(box->isReadOnly() && line->isReadOnly());
+
+    // A text without Persian letters reads left to right whole, its full stop
+    // at its end, and still stands at the box's right edge; a Persian one reads
+    // right to left again.
+    auto startAndEnd = [box] {
+        box->grab(); // laid out
+        const QTextBlock b = box->document()->firstBlock();
+        const QTextLine l = b.layout()->lineAt(0);
+        return std::pair{l.cursorToX(0), l.cursorToX(b.length() - 1)};
+    };
+    setStoredText(box, "Meeting moved to Monday.");
+    const auto [latinStart, latinEnd] = startAndEnd();
+    EXPECT_LT(latinStart, latinEnd);
+    EXPECT_GT(latinEnd, box->viewport()->width() - 20) << "at the right edge";
+    setStoredText(box, stored);
+    const auto [persianStart, persianEnd] = startAndEnd();
+    EXPECT_GT(persianStart, persianEnd);
 
     // A list of stored texts draws its entries so, and keeps them as stored.
     QListWidget* list = make<QListWidget>(&window, "List1", {0, 1800, 4500, 600});
