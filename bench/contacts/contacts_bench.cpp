@@ -776,8 +776,12 @@ public:
     {
         std::vector<double> ms;
         ms.reserve(size_t(count));
+        longestWaitMs_ = 0;
         for (int i = 0; i < count; ++i) {
+            const qint64 waitedBefore = Database::open(modMain.Con_Phone)->lockWaitsUs();
             ms.push_back(saveOnce(i));
+            longestWaitMs_ =
+                qMax(longestWaitMs_, (Database::open(modMain.Con_Phone)->lockWaitsUs() - waitedBefore) / 1000.0);
             if (plainMs)
                 plainMs->push_back(plain_ && !plainSave_.isEmpty() ? plain_->run({plainSave_}).ms : -1);
             QCoreApplication::processEvents();
@@ -791,6 +795,8 @@ public:
         }
         return ms;
     }
+    // The longest a save of the last run() slept waiting for another connection's lock.
+    double longestWaitMs() const { return longestWaitMs_; }
 
 private:
     contacts::EditorValues values(int i)
@@ -888,6 +894,7 @@ private:
     QStringList plainSave_; // the last save, as plain SQLite's statement
     QRandomGenerator r_;
     qint64 top_ = 0;
+    double longestWaitMs_ = 0;
 };
 
 // What the idle merging did while the program ran.
@@ -1072,8 +1079,10 @@ void childSaves(const QString& file)
     addFigures(out, "alone", figuresOf(alone, plainMs));
     std::unique_ptr<QProcess> other = startIdleProgram(file);
     plainMs.clear();
-    const std::vector<double> beside = Saves(plain.get(), 99).run(2000, &plainMs, 100);
+    Saves besideSaves(plain.get(), 99);
+    const std::vector<double> beside = besideSaves.run(2000, &plainMs, 100);
     addFigures(out, "beside", figuresOf(beside, plainMs));
+    out.emplace_back("beside_wait_max", besideSaves.longestWaitMs());
     const std::map<QString, double> idle = endIdleProgram(*other);
     for (const char* key : {"steps", "step_max_ms", "stall_ms", "load"}) {
         const auto it = idle.find(QString::fromLatin1(key));
@@ -1262,8 +1271,14 @@ int main(int argc, char** argv)
 
     // The build and the saves, on a copy of the file made before the index.
     const QString copy = g_dir + QStringLiteral("/build-copy.mdb");
-    QFile::remove(copy);
-    QFile::copy(g_older, copy);
+    // A copy made afresh, without the journal an interrupted run may have left
+    // beside it (the engine would roll it into the new copy).
+    auto freshCopy = [&copy] {
+        QFile::remove(copy);
+        QFile::remove(copy + QStringLiteral("-journal"));
+        QFile::copy(g_older, copy);
+    };
+    freshCopy();
     const FileState olderFile = fileState(copy);
     std::map<QString, double> build;
     {
@@ -1272,8 +1287,7 @@ int main(int argc, char** argv)
     }
     const auto normal = fresh({QStringLiteral("normal"), copy});
     const auto save = fresh({QStringLiteral("saves"), copy});
-    QFile::remove(copy);
-    QFile::copy(g_older, copy);
+    freshCopy();
     const auto shares = fresh({QStringLiteral("shares"), copy});
     QFile::remove(copy);
 
@@ -1406,7 +1420,9 @@ int main(int argc, char** argv)
         const bool slowest = save.at("beside_max") <= 50;
         const bool p99 = save.at("beside_p99") <= 2 * save.at("alone_p99");
         std::printf("%s\n", verdict(slowest && p99, &ok));
-        std::printf("  (limits: the slowest 50 ms, the p99 twice the p99 alone: %.1f)\n", 2 * save.at("alone_p99"));
+        std::printf("  (limits: the slowest 50 ms, the p99 twice the p99 alone: %.1f); the longest a save waited for "
+                    "the other program's lock: %.1f ms\n",
+                    2 * save.at("alone_p99"), save.at("beside_wait_max"));
         std::printf("  the other program meanwhile: %g merging steps, the longest %.1f ms; its window never stalled "
                     "longer than %.1f ms (limit 20)%s (load %.1f)\n",
                     save.at("other_steps"), save.at("other_step_max_ms"), save.at("other_stall_ms"),

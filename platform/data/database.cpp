@@ -24,6 +24,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <map>
@@ -747,7 +748,9 @@ int Database::waitForLock(void* self, int count)
     // within a few milliseconds of its end; a longer one is tried less often.
     static const int steps[] = {1, 1, 2, 2, 3, 3, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 10, 10, 10, 15, 20, 25, 25, 50, 50, 100};
     const int step = steps[qMin<size_t>(size_t(count), std::size(steps) - 1)];
+    const auto from = std::chrono::steady_clock::now();
     sqlite3_sleep(int(qMin<qint64>(step, left)));
+    db->waitedUs_ += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - from).count();
     return 1;
 }
 

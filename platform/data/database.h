@@ -97,6 +97,9 @@ public:
     // event loop runs again), unless the wait is a QuietWait's.
     void setBusyTimeout(int ms);
     int busyTimeout() const { return busyMs_; }
+    // How long this connection has slept waiting for other connections' locks,
+    // in all (microseconds).
+    qint64 lockWaitsUs() const { return waitedUs_; }
 
     // Pages of new encrypted files; older files have pages of 1 KiB and open all the same.
     static constexpr int NewPageSize = 4096;
@@ -134,6 +137,7 @@ private:
     int busyMs_ = 0;
     bool quiet_ = false;
     qint64 waitStarted_ = 0; // ms on a monotonic clock, when the present wait began
+    qint64 waitedUs_ = 0;
 };
 
 // Within its scope, a statement of the connection waits for another
