@@ -1,7 +1,7 @@
 #include "platform/report/document.h"
 
 #include "platform/forms/fonts.h"
-#include "platform/report/pdf_words.h"
+#include "platform/core/pdf_words.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/form.h"
-#include "platform/report/pdf_words.h"
+#include "platform/core/pdf_words.h"
 #include "platform/report/texts.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "platform/rtf/page.h"
 
-#include "platform/core/pdf_unicode.h"
+#include "platform/core/pdf_words.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -68,7 +68,7 @@ bool writePdf(const QTextDocument& document, const QString& path, QString* error
         if (!painter.end())
             return fail(error, QStringLiteral("cannot render the page as PDF"));
     }
-    bytes = pdfWithTypedLetters(bytes);
+    bytes = readablePdf(bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return fail(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));

@@ -95,8 +95,9 @@ void fill(testsupport::ProgramFolder& folder)
     folder.phone()->execute(
         "INSERT INTO tbl_Message_Receive (ID1, R_Date, R_Time, Frestande, Girande, Matn, M_State) VALUES "
         "(1, ' 1403/03/14', ' 09:12:40', ' سارا رحيمي', ?, 'جلسه فردا ساعت 10 در اتاق 204 برگزار مي شود.', 1), "
-        "(1, ' 1403/03/15', ' 08:05:03', ' بهرام', ?, 'گزارش فروش ارديبهشت را لطفا تا ظهر بفرستيد.', 1)",
-        {QString(u' ' + me), QString(u' ' + me)});
+        "(1, ' 1403/03/15', ' 08:05:03', ' بهرام', ?, 'گزارش فروش ارديبهشت را لطفا تا ظهر بفرستيد.', 1), "
+        "(1, ' 1403/03/15', ' 08:07:41', ' بهرام', ?, 'Please send the sales report of Ordibehesht by noon. Thanks.', 1)",
+        {QString(u' ' + me), QString(u' ' + me), QString(u' ' + me)});
     folder.phone()->execute(
         "INSERT INTO tbl_Message_Sent (ID1, S_Date, S_Time, Girande, Frestande, Matn, Draft) VALUES "
         "(1, ' 1403/03/14', ' 09:30:00', ' سارا رحيمي', ?, 'بله، حضور دارم.', 0), "
@@ -286,6 +287,9 @@ int main(int argc, char** argv)
     auto* popup = plat::forms::createNew<frm_Msg_View>();
     popup->setMessageId(2);
     shots.take(popup);
+    auto* latinPopup = plat::forms::createNew<frm_Msg_View>();
+    latinPopup->setMessageId(3);
+    shots.take(latinPopup, QStringLiteral("frm_Msg_View-latin"));
 
     auto* toolsWindow = instance<frm_Tools>();
     toolsWindow->Opt4->click();

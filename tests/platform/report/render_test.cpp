@@ -3,7 +3,7 @@
 #include "report_fixture.h"
 
 #include "platform/data/recordset.h"
-#include "platform/report/pdf_words.h"
+#include "platform/core/pdf_words.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -587,7 +587,7 @@ TEST_F(RenderTest, ThePdfForReadersDrawsThePageAsQtWroteIt)
         pdf.setPageLayout(doc->pageLayout());
         ASSERT_TRUE(doc->print(pdf));
     }
-    const QByteArray readable = plat::report::readablePdf(written);
+    const QByteArray readable = plat::readablePdf(written);
     ASSERT_NE(readable, written);
     const auto rendered = [&](const QByteArray& bytes, const QString& name) {
         QFile f(dir.file(name + ".pdf"));
@@ -600,5 +600,5 @@ TEST_F(RenderTest, ThePdfForReadersDrawsThePageAsQtWroteIt)
     EXPECT_FALSE(before.isNull());
     EXPECT_TRUE(rendered(readable, "readable") == before);
     // A file not of the form QPdfWriter writes comes back as it was.
-    EXPECT_EQ(plat::report::pdfWithWholeWords("%PDF-1.4 no table"), "%PDF-1.4 no table");
+    EXPECT_EQ(plat::pdfWithWholeWords("%PDF-1.4 no table"), "%PDF-1.4 no table");
 }

@@ -3,6 +3,9 @@
 #include "support/temp_dir.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -57,4 +60,30 @@ TEST(FaxPage, ALongTextRunsOverSeveralPagesAndAnUnwritablePathIsReported)
     QString why;
     EXPECT_FALSE(writePdf(doc, dir.file("no/such/folder/x.pdf"), &why));
     EXPECT_TRUE(why.contains("no/such/folder")) << why.toStdString();
+}
+
+// Short Persian words in a face whose em is not a multiple of 1000 units (the
+// fax's Nazli) read whole from the page (a reader's search and copy, pdftotext).
+TEST(FaxPage, ShortPersianWordsReadWholeFromThePage)
+{
+    QTextDocument doc;
+    QTextCharFormat nazli;
+    nazli.setFontFamilies({QStringLiteral("Nazli")});
+    nazli.setFontPointSize(14);
+    const QStringList words = {"محمد", "مهدی", "علی", "رضا", "ژاله"};
+    QTextCursor c(&doc);
+    for (const QString& w : words) {
+        c.insertText(w, nazli);
+        c.insertBlock();
+    }
+    testsupport::TempDir dir;
+    const QString path = dir.file("rurar-fax.pdf");
+    ASSERT_TRUE(writePdf(doc, path));
+    QProcess p;
+    p.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    for (const QString& w : words)
+        EXPECT_TRUE(text.contains(w)) << w.toStdString() << " in\n" << text.toStdString();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The PDF of a report as its readers (pdftotext, a viewer's search and copy) take the
+// A PDF (a report, a fax page) as its readers (pdftotext, a viewer's search and copy) take the
 // text out: the Persian words as they were typed, and whole.
 //
-//   bytes = plat::report::readablePdf(bytes);   // what QPdfWriter wrote
+//   bytes = plat::readablePdf(bytes);   // what QPdfWriter wrote
 //
 // A reader tells where a glyph ends by the width its font declares for it, and reads a
 // gap between two glyphs as a blank. QPdfWriter places each glyph at its exact advance
@@ -15,7 +15,7 @@
 // thousandths over it), and the page is drawn as before: every glyph is placed on its own.
 #include <QByteArray>
 
-namespace plat::report {
+namespace plat {
 
 // pdfWithTypedLetters() (platform/core/pdf_unicode.h), then pdfWithWholeWords().
 QByteArray readablePdf(const QByteArray& pdf);
@@ -25,4 +25,4 @@ QByteArray readablePdf(const QByteArray& pdf);
 // the form QPdfWriter writes comes back unchanged.
 QByteArray pdfWithWholeWords(const QByteArray& pdf);
 
-} // namespace plat::report
+} // namespace plat

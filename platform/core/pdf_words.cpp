@@ -1,4 +1,4 @@
-#include "platform/report/pdf_words.h"
+#include "platform/core/pdf_words.h"
 
 #include "platform/core/pdf_unicode.h"
 
@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-namespace plat::report {
+namespace plat {
 
 namespace {
 
@@ -159,4 +159,4 @@ QByteArray readablePdf(const QByteArray& pdf)
     return pdfWithWholeWords(plat::pdfWithTypedLetters(pdf));
 }
 
-} // namespace plat::report
+} // namespace plat
