@@ -1,5 +1,6 @@
 #include "app/contacts/frm_Contacts.h"
 
+#include "app/common/setting_changes.h"
 #include "app/common/settings_row.h"
 #include "app/common/theme.h"
 #include "app/contacts/contact_changes.h"
@@ -141,6 +142,28 @@ void frm_Contacts::buildSearch()
     connect(Cbo, &QComboBox::activated, this, [this] { Cbo_Click(); });
     connect(Cbo1, &QComboBox::activated, this, [this] { Cbo1_Click(); });
     connect(Cbo2, &QComboBox::activated, this, [this] { Cbo2_Click(); });
+    connect(&common::settingChanges(), &common::SettingChanges::changed, this, [this](common::Changes what) {
+        if (what.testFlag(common::Change::Groups))
+            groupsChanged();
+    });
+}
+
+// The groups as the settings window stored them: the group chosen stays chosen
+// under its name; when it is gone, the first is, and the group search reads again.
+void frm_Contacts::groupsChanged()
+{
+    if (isUnloaded() || !Group->recordset()->isOpen())
+        return;
+    const QString chosen = Cbo2->currentText();
+    const bool read = common::guard(this, [this] { openGroups(Group); }, failures::Read);
+    if (!read)
+        return;
+    Cbo2->clear();
+    Cbo2->addItems(groupNames(Group));
+    const int at = Cbo2->findText(chosen);
+    Cbo2->setCurrentIndex(at >= 0 ? at : Cbo2->count() > 0 ? 0 : -1);
+    if (at < 0 && Opt5->isChecked())
+        Cbo2_Click();
 }
 
 void frm_Contacts::buildCommands()

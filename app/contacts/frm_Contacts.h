@@ -128,6 +128,7 @@ private:
     int rowCount() const;
     void rowsArrived();
     void readRights();
+    void groupsChanged();
     bool hasRows() const;
     bool currentHasEmail() const;
     // The list's current row is the one highlighted and the one its commands

@@ -1,10 +1,14 @@
 // The contact groups of the settings window.
 #include "app/contacts/frm_Add.h"
+#include "app/contacts/frm_Contacts.h"
 #include "app/settings/settings_texts.h"
 #include "platform/forms/xpbutton.h"
+#include "platform/data/data_grid.h"
 #include "settings_fixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -170,4 +174,42 @@ TEST_F(GroupsTest, TheContactEditorListsTheGroupsWhenItOpens)
     for (int i = 0; i < editor->Cbo->count(); ++i)
         offered << editor->Cbo->itemText(i);
     EXPECT_EQ(offered, (QStringList{"<بدون انتخاب>", "رفقا"}));
+}
+
+// The contact list open beside the settings follows their groups as they are
+// stored: the group chosen for its group search stays chosen under a rename of
+// another, and when it is deleted the first group is chosen and read.
+TEST_F(GroupsTest, AnOpenContactListFollowsTheGroupsAsTheyAreStored)
+{
+    folder.phone()->execute("INSERT INTO tbl_Contacts (FName, Full_Name, \"Group\") VALUES ('علی', 'علی', 'دوستان'), "
+                            "('مریم', 'مریم', 'همکاران')");
+    auto* list = plat::forms::instance<frm_Contacts>();
+    list->show();
+    QCoreApplication::processEvents();
+    list->Opt5->click();
+    list->Cbo2->setCurrentIndex(1);
+    emit list->Cbo2->activated(1);
+    ASSERT_EQ(list->DataGrid->model()->rowCount(), 1);
+
+    auto* w = open();
+    setName(w, "خانواده");
+    w->General->cmd_Add->click();
+    pick(w, 0);
+    setName(w, "رفقا");
+    w->General->cmd_Edit->click();
+    QStringList offered;
+    for (int i = 0; i < list->Cbo2->count(); ++i)
+        offered << list->Cbo2->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"رفقا", "همکاران", "خانواده"}));
+    EXPECT_EQ(list->Cbo2->currentText(), "همکاران");
+
+    pick(w, 1);
+    script.answerBox(plat::dialogs::texts::YesCaption);
+    w->General->cmd_Del->click();
+    EXPECT_EQ(list->Cbo2->count(), 2);
+    EXPECT_EQ(list->Cbo2->currentText(), "رفقا");
+    // The contacts of the first group, read again (a rename carries its contacts or not, as the settings do).
+    const qlonglong inFirst =
+        folder.phone()->scalar("SELECT count(*) FROM tbl_Contacts WHERE \"Group\" = 'رفقا'").toLongLong();
+    EXPECT_EQ(list->DataGrid->model()->rowCount(), inFirst);
 }
