@@ -150,10 +150,7 @@ bool frm_Splash::openSetting()
         common::openSettingRow(Setting);
         return true;
     } catch (const std::exception&) {
-        common::logFailure(this, "opening the settings database", std::current_exception());
-        setEnabled(false);
-        dialogs::errorBox(this, kDatabaseBroken);
-        endProgram();
+        endWithBrokenDatabase("opening the settings database");
         return false;
     }
 }
@@ -205,10 +202,7 @@ bool frm_Splash::refusesContacts()
         contacts::removeForeignObjects(*data::Database::open(modMain.Con_Phone));
         return false;
     } catch (const contacts::FileRefused&) {
-        common::logFailure(this, "checking the contacts database", std::current_exception());
-        setEnabled(false);
-        dialogs::errorBox(this, kDatabaseBroken);
-        endProgram();
+        endWithBrokenDatabase("checking the contacts database");
         return true;
     } catch (const std::exception&) {
         return false;
@@ -243,6 +237,15 @@ void frm_Splash::handOver()
             useLocalContacts();
         }
     }
+    endProgram();
+}
+
+// The failure being handled logged, the "database broken" box, and the end.
+void frm_Splash::endWithBrokenDatabase(const char* what)
+{
+    common::logFailure(this, what, std::current_exception());
+    setEnabled(false);
+    dialogs::errorBox(this, kDatabaseBroken);
     endProgram();
 }
 

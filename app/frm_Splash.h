@@ -51,4 +51,5 @@ private:
     void showNoNetworkDatabase(QWidget* owner);
     // Ends the program that could not start (a failure exit status).
     void endProgram();
+    void endWithBrokenDatabase(const char* what);
 };

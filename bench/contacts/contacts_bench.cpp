@@ -307,15 +307,23 @@ int visibleRows(DataGrid* grid)
 }
 
 // The main window's quick search: the text before the last keystroke, then the keystroke.
-double quickKeystroke(const QString& text)
+// The quick search's box holding `before`, settled, then `text`: the
+// milliseconds to the repainted first screen.
+double quickSearchFrom(const QString& before, const QString& text)
 {
-    g_main->TFind->setText(text.chopped(1).isEmpty() ? QString() : text.chopped(1));
+    g_main->TFind->setText(before);
     settle();
     QElapsedTimer t;
     t.start();
     g_main->TFind->setText(text);
     g_main->S_DataGrid->viewport()->repaint();
     return t.nsecsElapsed() / 1e6;
+}
+
+// The last letter of the text typed.
+double quickKeystroke(const QString& text)
+{
+    return quickSearchFrom(text.chopped(1), text);
 }
 
 void chooseMode(SearchMode mode)
@@ -411,15 +419,8 @@ PastedFigures pastedNames()
         "خانم کتایون خوش‌رو شیرازی", "آقای امیرحسین پورمحمد", "خانم معصومه سلیمانی تهرانی",
         "آقای محمدرضا یزدانی کرمانی", "مهندس داریوش حیدری", "دکتر فرشته نیک‌نام گلپایگانی"};
     std::vector<double> ms;
-    for (const QString& name : names) {
-        g_main->TFind->setText(QString());
-        settle();
-        QElapsedTimer t;
-        t.start();
-        g_main->TFind->setText(name);
-        g_main->S_DataGrid->viewport()->repaint();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
+    for (const QString& name : names)
+        ms.push_back(quickSearchFrom(QString(), name));
     PastedFigures f;
     f.names = int(names.size());
     f.slowest = *std::max_element(ms.begin(), ms.end());

@@ -602,6 +602,7 @@ QByteArray rarestRuns(Database& db, const QString& table, const QString& target,
         probe->step();
         const qint64 rows = sqlite3_column_int64(probe->get(), 0);
         const qint64 last = sqlite3_column_int64(probe->get(), 1);
+        probe->reset();
         r.rows = rows < kSample ? double(rows) : double(kSample) * double(qMax(lastKey, last)) / double(qMax<qint64>(last, 1));
         r.known = true;
         rarities().keep(where + bytesAt(r.at), r.rows);
@@ -630,17 +631,12 @@ QByteArray rarestRuns(Database& db, const QString& table, const QString& target,
             if (!apart(r, byWords) || (!picked.empty() && r.rows > cheap()))
                 continue; // its list would cost more to read than it narrows
             ask(r);
-            if (r.rows < kSample) {
-                if (probe)
-                    probe->reset();
+            if (r.rows < kSample)
                 return phrase(r.at); // a few rows at most: compared one by one
-            }
             picked.push_back(r);
             std::sort(picked.begin(), picked.end(), byRows);
         }
     }
-    if (probe)
-        probe->reset();
 
     // The rarest run picked, and with it those not much more common (their
     // lists are read as cheaply): a row must hold every one, so the few

@@ -191,14 +191,11 @@ void readsInItsOwnOrder(Edit* t)
     QObject::connect(t, &Edit::textChanged, t, [t] {
         if (t->layoutDirection() != Qt::RightToLeft)
             return;
-        QTextOption o = t->document()->defaultTextOption();
         const Qt::LayoutDirection own = plat::hasRightToLeftLetters(t->toPlainText()) || t->document()->isEmpty()
                                             ? Qt::RightToLeft
                                             : Qt::LeftToRight;
-        if (o.textDirection() != own) {
-            o.setTextDirection(own);
-            t->document()->setDefaultTextOption(o);
-        }
+        if (t->document()->defaultTextOption().textDirection() != own)
+            documentText(t->document(), own);
     });
 }
 
