@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <limits>
 
 namespace contacts {
 
@@ -32,15 +33,17 @@ using plat::data::IndexKind;
 // Raised when the index changes its form: a file with another version is built again.
 // 2: the built pieces lie on a level of their own, merged after writes when idle.
 // 3: phone numbers also without their separators.
-constexpr int kIndexVersion = 3;
+// 4: the saves queue the rows they change; the idle program takes them in.
+constexpr int kIndexVersion = 4;
 // Shares of a build's time (per mille), as measured (at 100,000 contacts):
 // the rows taken into the scratch files, their pieces merged into one there,
 // the B-tree indexes (made meanwhile, on the file's connection), the copy into
 // the file; the rest is the commit. Each moves only with its own work done.
-constexpr int kTakenShare = 420;
-constexpr int kSortedShare = 160;
+constexpr int kTakenShare = 400;
+constexpr int kSortedShare = 150;
 constexpr int kIndexesShare = 120;
-constexpr int kCopiedShare = 200;
+constexpr int kValuesShare = 50;
+constexpr int kCopiedShare = 190;
 
 QString quoted(const QString& name)
 {
@@ -60,65 +63,94 @@ std::vector<Part> parts()
             {QString::fromLatin1(StartsTable), c.startsWith, IndexKind::StartsWith}};
 }
 
-QString columnList(const Part& p, const QString& row)
+QString columnList(const QStringList& columns)
 {
     QStringList c;
-    for (const QString& name : p.columns)
-        c << row + quoted(name);
+    for (const QString& name : columns)
+        c << quoted(name);
     return c.join(QStringLiteral(", "));
 }
 
-// The index reads the values from tbl_Contacts itself (external content): a
-// row's old values leave the index before the row changes, its new ones enter after.
-const char* const kEvents[][2] = {
-    {"Add", "AFTER INSERT"}, {"Leave", "BEFORE UPDATE OF %1"}, {"Enter", "AFTER UPDATE OF %1"}, {"Remove", "BEFORE DELETE"}};
-
-QString triggerName(const Part& p, const char* event)
+QStringList allColumns()
 {
-    return QStringLiteral("trg_%1_%2").arg(p.table, QString::fromLatin1(event));
+    QStringList all;
+    for (const Part& p : parts())
+        all << p.columns;
+    return all;
+}
+
+// The index reads the values it holds from a copy of its own (external
+// content), so that a row's old values can leave it after the row changed.
+// The triggers only queue the keys of the rows that changed (an insert, a
+// change of a searched column or of the key, a removal); the idle program
+// takes them in (index_merging.h).
+const char* const kEvents[][2] = {{"Add", "AFTER INSERT"}, {"Change", "AFTER UPDATE OF %1"}, {"Remove", "AFTER DELETE"}};
+
+QString triggerName(const char* event)
+{
+    return QStringLiteral("trg_tbl_Contacts_Search_%1").arg(QString::fromLatin1(event));
+}
+
+// The triggers of the index's earlier forms: one of each event for each table.
+QStringList earlierTriggers()
+{
+    QStringList names;
+    for (const Part& p : parts())
+        for (const char* event : {"Add", "Leave", "Enter", "Remove"})
+            names << QStringLiteral("trg_%1_%2").arg(p.table, QString::fromLatin1(event));
+    return names;
 }
 
 QString dropScript()
 {
     QString sql;
-    for (const Part& p : parts()) {
-        for (const auto& e : kEvents)
-            sql += QStringLiteral("DROP TRIGGER IF EXISTS main.%1;\n").arg(triggerName(p, e[0]));
+    QStringList triggers = earlierTriggers();
+    for (const auto& e : kEvents)
+        triggers << triggerName(e[0]);
+    for (const QString& t : triggers)
+        sql += QStringLiteral("DROP TRIGGER IF EXISTS main.%1;\n").arg(t);
+    for (const Part& p : parts())
         sql += QStringLiteral("DROP TABLE IF EXISTS main.%1;\n").arg(p.table);
-    }
+    sql += QStringLiteral("DROP TABLE IF EXISTS main.%1;\nDROP TABLE IF EXISTS main.%2;\n")
+               .arg(QLatin1String(ValuesTable), QLatin1String(QueueTable));
     return sql;
 }
 
-// The index's full-text tables and triggers, each as the program writes it
-// (its SQL as the engine keeps it).
+// The index's tables (its copy of the values, its queue, its full-text tables)
+// and triggers, each as the program writes it (its SQL as the engine keeps it).
 std::vector<plat::data::SchemaObject> tableObjects()
 {
+    const QString values = QLatin1String(ValuesTable), queue = QLatin1String(QueueTable);
     std::vector<plat::data::SchemaObject> out;
+    out.push_back({QStringLiteral("table"), values, values,
+                   QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, %2)").arg(values, columnList(allColumns()))});
+    out.push_back({QStringLiteral("table"), queue, queue, QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY)").arg(queue)});
     for (const Part& p : parts())
         out.push_back({QStringLiteral("table"), p.table, p.table,
-                       QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"tbl_Contacts\", %2, %3)")
-                           .arg(p.table, columnList(p, QString()), plat::data::tokenizeOption(p.kind))});
+                       QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"%2\", %3, %4)")
+                           .arg(p.table, values, columnList(p.columns), plat::data::tokenizeOption(p.kind))});
     return out;
 }
 
 std::vector<plat::data::SchemaObject> triggerObjects()
 {
+    const QString queue = QLatin1String(QueueTable);
+    auto queued = [&](const QString& row) {
+        return QStringLiteral("INSERT INTO %1 (ID) SELECT %2.ID WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE ID = %2.ID);")
+            .arg(queue, row);
+    };
     std::vector<plat::data::SchemaObject> out;
-    for (const Part& p : parts()) {
-        const QString enter = QStringLiteral("INSERT INTO %1 (docid, %2) VALUES (new.ID, %3);")
-                                  .arg(p.table, columnList(p, QString()), columnList(p, QStringLiteral("new.")));
-        const QString leave = QStringLiteral("DELETE FROM %1 WHERE docid = old.ID;").arg(p.table);
-        const QString watched = QStringLiteral("ID, ") + columnList(p, QString());
-        for (const auto& e : kEvents) {
-            QString when = QString::fromLatin1(e[1]);
-            if (when.contains(QStringLiteral("%1")))
-                when = when.arg(watched);
-            const bool leaving = QByteArray(e[0]) == "Leave" || QByteArray(e[0]) == "Remove";
-            const QString name = triggerName(p, e[0]);
-            out.push_back({QStringLiteral("trigger"), name, QStringLiteral("tbl_Contacts"),
-                           QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END")
-                               .arg(name, when, leaving ? leave : enter)});
-        }
+    for (const auto& e : kEvents) {
+        QString when = QString::fromLatin1(e[1]);
+        if (when.contains(QStringLiteral("%1")))
+            when = when.arg(QStringLiteral("ID, ") + columnList(allColumns()));
+        const QByteArray event(e[0]);
+        const QString body = event == "Add"      ? queued(QStringLiteral("new"))
+                             : event == "Remove" ? queued(QStringLiteral("old"))
+                                                 : queued(QStringLiteral("old")) + u' ' + queued(QStringLiteral("new"));
+        const QString name = triggerName(e[0]);
+        out.push_back({QStringLiteral("trigger"), name, QStringLiteral("tbl_Contacts"),
+                       QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END").arg(name, when, body)});
     }
     return out;
 }
@@ -128,9 +160,8 @@ std::vector<plat::data::SchemaObject> triggerObjects()
 std::vector<plat::data::OwnTrigger> ownTriggers()
 {
     std::vector<plat::data::OwnTrigger> out;
-    for (const Part& p : parts())
-        for (const auto& e : kEvents)
-            out.push_back({triggerName(p, e[0]), {QStringLiteral("tbl_Contacts"), p.table}});
+    for (const auto& e : kEvents)
+        out.push_back({triggerName(e[0]), {QStringLiteral("tbl_Contacts"), QLatin1String(QueueTable)}});
     return out;
 }
 const bool ownTriggersKnown = (plat::data::setOwnTriggers(&ownTriggers), true);
@@ -204,6 +235,7 @@ struct BuildState {
     plat::data::FillProgress fill;
     std::atomic<bool> started{false}; // the rows are counted and being taken in
     std::atomic<int> indexes{0}; // the B-tree indexes' share done, per mille
+    std::atomic<int> values{0};  // the index's copy of the values, per mille
 };
 
 BuildProgress progressOf(const BuildState& s)
@@ -214,8 +246,10 @@ BuildProgress progressOf(const BuildState& s)
     p.taken = s.fill.taken;
     p.sorted = s.fill.sorted;
     p.indexes = s.indexes;
+    p.values = s.values;
     p.copied = s.fill.copied;
-    p.permille = (kTakenShare * p.taken + kSortedShare * p.sorted + kIndexesShare * p.indexes + kCopiedShare * p.copied)
+    p.permille = (kTakenShare * p.taken + kSortedShare * p.sorted + kIndexesShare * p.indexes
+                  + kValuesShare * p.values + kCopiedShare * p.copied)
                  / 1000;
     p.stage = !s.started || p.rows == 0 ? BuildProgress::Stage::Starting
               : p.rowsDone < p.rows ? BuildProgress::Stage::Rows
@@ -228,6 +262,24 @@ qint64 keySpan(plat::data::Database& db)
 {
     return db.scalar(QStringLiteral("SELECT max(ID) FROM tbl_Contacts")).toLongLong()
            - db.scalar(QStringLiteral("SELECT min(ID) FROM tbl_Contacts")).toLongLong() + 1;
+}
+
+// Fills the index's copy of the values from tbl_Contacts, a slice of the keys
+// at a time, telling how far it is.
+void copyValues(plat::data::Database& db, std::atomic<int>& permille)
+{
+    constexpr int kSlices = 50;
+    const qint64 first = db.scalar(QStringLiteral("SELECT min(ID) FROM tbl_Contacts")).toLongLong();
+    const qint64 span = keySpan(db);
+    const QString columns = QStringLiteral("ID, ") + columnList(allColumns());
+    const QString copy = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM main.tbl_Contacts WHERE ID >= ? AND ID < ?")
+                             .arg(QLatin1String(ValuesTable), columns);
+    for (int slice = 0; slice < kSlices; ++slice) {
+        const qint64 from = slice == 0 ? std::numeric_limits<qint64>::min() : first + span * slice / kSlices;
+        const qint64 to = slice == kSlices - 1 ? std::numeric_limits<qint64>::max() : first + span * (slice + 1) / kSlices;
+        db.execute(copy, {qlonglong(from), qlonglong(to)});
+        permille = 1000 * (slice + 1) / kSlices;
+    }
 }
 
 std::vector<plat::data::FullTextTable> fullTextTables()
@@ -263,6 +315,7 @@ bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, Build
             fill.start(state.fill);
             state.started = true;
             plat::data::createIndexes(*db, QStringLiteral("tbl_Contacts"), btreeIndexes(), keySpan(*db), state.indexes);
+            copyValues(*db, state.values);
             fill.wait();
         }
         // The pages copied go to the file as the copy goes, not all at the commit.
@@ -297,8 +350,9 @@ std::vector<plat::data::SchemaObject> searchIndexObjects()
 
 bool isSearchIndexTable(const QString& table)
 {
-    if (table.compare(QLatin1String("tbl_Search_Index"), Qt::CaseInsensitive) == 0)
-        return true;
+    for (const char* own : {"tbl_Search_Index", ValuesTable, QueueTable})
+        if (table.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
+            return true;
     // The full-text tables and the tables the engine keeps for each of them.
     for (const Part& p : parts())
         for (const char* suffix : {"", "_segments", "_segdir", "_docsize", "_stat"})
@@ -378,12 +432,15 @@ bool searchIndexReady(const QString& connectionText)
     return searchIndexReady(*plat::data::Database::open(connectionText));
 }
 
-QStringList searchIndexTables()
+plat::data::IndexFeed searchIndexFeed()
 {
-    QStringList t;
-    for (const Part& p : parts())
-        t << p.table;
-    return t;
+    plat::data::IndexFeed feed;
+    feed.tables = fullTextTables();
+    feed.source = QStringLiteral("tbl_Contacts");
+    feed.key = QStringLiteral("ID");
+    feed.queue = QLatin1String(QueueTable);
+    feed.values = QLatin1String(ValuesTable);
+    return feed;
 }
 
 bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const BuildProgress&)>& progress)
@@ -492,7 +549,7 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
             }
         }
         if (searchIndexReady(*db))
-            plat::data::IndexMerging::watch(connectionText, searchIndexTables());
+            plat::data::IndexMerging::watch(connectionText, searchIndexFeed());
     } catch (const std::exception& e) {
         qWarning("the contacts file could not be checked for its search index: %s", e.what());
     }

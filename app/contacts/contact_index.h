@@ -7,15 +7,21 @@
 //   tbl_Contacts_Starts  Full_Search, FName, LName and the ten phone columns,
 //                        for the starts-with modes
 //   idx_Contacts_...     B-tree indexes: the keys alone, and the four sort fields
+//   tbl_Search_Values    the values the two tables hold (their content)
+//   tbl_Search_Queue     the keys of the rows changed since the index took them in
 //
-// Triggers write the index in the same transaction as the row, whoever writes it;
-// the program merges the pieces those writes add while it is idle
-// (index_merging.h), so a save never waits for a merge. A file without the index
+// Triggers queue the key of every row that is added, removed or changed in a
+// searched column, in the same transaction as the row, whoever writes it; the
+// program takes the queued rows into the index, and merges its pieces, while it
+// is idle (index_merging.h), so a save never writes the index nor waits for a
+// merge. The searches compare the queued rows as the scan does, so they find
+// what the scan finds all the while (contact_search.h). A file without the index
 // (an older file, a restored backup, a server file of another PC) gets it from
 // ensureSearchIndex(), once, when the program opens it (at the start, and after a
 // restore); until then, and for texts the index cannot answer, the searches scan
 // the table (contact_search.h).
 #include "platform/data/db_error.h"
+#include "platform/data/index_merging.h"
 #include "platform/data/schema_objects.h"
 
 #include <QString>
@@ -36,16 +42,18 @@ namespace contacts {
 
 inline constexpr auto FindTable = "tbl_Contacts_Find";
 inline constexpr auto StartsTable = "tbl_Contacts_Starts";
+inline constexpr auto ValuesTable = "tbl_Search_Values";
+inline constexpr auto QueueTable = "tbl_Search_Queue";
 
 // True when the file holds the index in its present form: its version, and its
 // tables and triggers exactly as the program writes them.
 bool searchIndexReady(plat::data::Database& db);
 bool searchIndexReady(const QString& connectionText);
 
-// The index's full-text tables and triggers as the program writes them.
+// The index's tables and triggers as the program writes them.
 std::vector<plat::data::SchemaObject> searchIndexObjects();
 // True for a table of the index: its full-text tables, the tables the engine
-// keeps for them and its version table.
+// keeps for them, its copy of the values, its queue and its version table.
 bool isSearchIndexTable(const QString& table);
 
 // A contacts file that the program does not use: one of its tables is not
@@ -78,10 +86,12 @@ struct BuildProgress {
     qint64 rows = 0;     // contacts of the file
     int permille = 0;    // the share of the whole build done, 0 to 1000
     // Each part of the build, per mille of its own units (index_build.h): the
-    // rows taken in, their pieces merged, the B-tree indexes, the copy in.
+    // rows taken in, their pieces merged, the B-tree indexes, the index's copy
+    // of the values, the copy in.
     int taken = 0;
     int sorted = 0;
     int indexes = 0;
+    int values = 0;
     int copied = 0;
 };
 
@@ -93,8 +103,8 @@ struct BuildProgress {
 // for that one's index (up to two minutes) and uses it. Returns true when it built.
 bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const BuildProgress&)>& progress = {});
 
-// The full-text tables of the index.
-QStringList searchIndexTables();
+// The index's tables as the merging takes the queued rows in and merges them.
+plat::data::IndexFeed searchIndexFeed();
 
 // Takes the index out of the file, as files were before it (its tables, its
 // triggers and the B-tree indexes).

@@ -68,31 +68,48 @@ const QString kGroupColumn = QStringLiteral("\"Group\"");
 
 using plat::data::TextMatch;
 
-// The docids of the index table whose `column` (or any column, when it is the
-// table itself) matches the phrase.
-QString indexKeys(const char* table, const QString& column)
+// The rows the index has not taken in yet (contact_index.h).
+QString queued()
 {
-    return QStringLiteral("SELECT docid FROM %1 WHERE %2 MATCH ?").arg(QString::fromLatin1(table), column);
+    return QStringLiteral("SELECT ID FROM %1").arg(QLatin1String(QueueTable));
 }
 
-// The rows of the index search, as a statement over the whole row and its keys.
-Statement throughIndex(const char* table, const QString& column, const QByteArray& phrase, const QString& also = {},
-                       const QVariantList& alsoParams = {})
+// The queued rows that meet a condition, compared as the scan compares.
+QString queuedWhere(const QString& compare)
 {
-    const QString keys = indexKeys(table, column);
-    QString condition = QStringLiteral("ID IN (%1)").arg(keys);
-    if (!also.isEmpty())
+    return QStringLiteral("SELECT ID FROM tbl_Contacts WHERE ID IN (%1) AND %2").arg(queued(), compare);
+}
+
+// The rows of an index search, as a statement over the whole row and its keys:
+// those the index finds (`column` of the index table, or any column when it is
+// the table itself, matches the phrase), but for the rows it has not taken in
+// yet, which are compared as the scan compares them (`compare`); `also`, a
+// further condition on every row.
+Statement throughIndex(const char* table, const QString& column, const QByteArray& phrase, const QString& compare,
+                       const QVariantList& compareParams, const QString& also = {}, const QVariantList& alsoParams = {})
+{
+    const QString indexed = QStringLiteral("SELECT docid FROM %1 WHERE %2 MATCH ? AND docid NOT IN (%3)")
+                                .arg(QString::fromLatin1(table), column, queued());
+    const QString pending = queuedWhere(compare);
+    // Both kinds of row, in the order of their keys (as an index search without the queue).
+    QString condition = QStringLiteral("ID IN (SELECT ID FROM tbl_Contacts WHERE ID IN (%1) OR ID IN (%2) AND %3)")
+                            .arg(indexed, queued(), compare);
+    QVariantList params = QVariantList{phrase} + compareParams;
+    if (!also.isEmpty()) {
         condition += QStringLiteral(" AND ") + also;
-    Statement s{where(condition), QVariantList{phrase} + alsoParams, {}};
+        params += alsoParams;
+    }
+    Statement s{where(condition), params, {}};
     if (also.isEmpty())
-        s.keys = {keys, {phrase}};
+        s.keys = {indexed, {phrase}, false, pending, compareParams};
     return s;
 }
 
 // A long contains-search: the candidates of the index's rarest runs
-// (rarestRuns(), search_index.h), each compared as the scan compares (`compare`),
-// so that the first screen comes without the lists of the common runs. `target`
-// is the left side of MATCH (the index table or one of its columns, qualified).
+// (rarestRuns(), search_index.h) and the rows the index has not taken in yet,
+// each compared as the scan compares (`compare`), so that the first screen
+// comes without the lists of the common runs. `target` is the left side of
+// MATCH (the index table or one of its columns, qualified).
 std::optional<Statement> throughRarestRuns(const QString& target, const QString& text, const QString& compare,
                                            const QVariantList& compareParams)
 {
@@ -102,14 +119,16 @@ std::optional<Statement> throughRarestRuns(const QString& target, const QString&
     if (runs.isEmpty())
         return std::nullopt;
     const QString condition =
-        QStringLiteral("ID IN (SELECT docid FROM %1 WHERE %2 MATCH ?) AND %3").arg(table, target, compare);
+        QStringLiteral("ID IN (SELECT ID FROM tbl_Contacts WHERE ID IN (SELECT docid FROM %1 WHERE %2 MATCH ?) "
+                       "OR ID IN (%3)) AND %4")
+            .arg(table, target, queued(), compare);
     const QVariantList params = QVariantList{runs} + compareParams;
     Statement st{where(condition), params, {}};
     // The index's rows in the order of their keys, each compared as it comes.
     st.keys = {QStringLiteral("SELECT docid FROM %1 WHERE %2 MATCH ? AND EXISTS (SELECT 1 FROM tbl_Contacts "
                               "WHERE ID = docid AND %3)")
                    .arg(table, target, compare),
-               params};
+               params, false, queuedWhere(compare), compareParams};
     return st;
 }
 
@@ -160,7 +179,8 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
                                            contains(nameColumn) + QStringLiteral(" AND ") + inGroup,
                                            QVariantList{pattern(t)} + params))
                 return *s;
-            return throughIndex(FindTable, nameColumn, containsPhrase, inGroup, params);
+            return throughIndex(FindTable, nameColumn, containsPhrase, contains(nameColumn), {pattern(t)}, inGroup,
+                                params);
         }
         params << pattern(t);
         return scan(inGroup + QStringLiteral(" AND ") + contains(nameColumn), params);
@@ -178,7 +198,7 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         if (!containsPhrase.isEmpty()) {
             if (auto s = throughRarestRuns(QString::fromLatin1(FindTable), t, anyContains, params))
                 return *s;
-            return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase);
+            return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase, anyContains, params);
         }
         return scan(anyContains, params);
     }
@@ -188,11 +208,12 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
     if (mode == SearchMode::Phone) {
         const QByteArray phonePhrase = indexed ? plat::data::indexPhrase(t, TextMatch::PhoneStartsWith) : QByteArray();
         if (!phonePhrase.isEmpty())
-            return throughIndex(StartsTable, u'"' + *column + u'"', phonePhrase);
+            return throughIndex(StartsTable, u'"' + *column + u'"', phonePhrase, phoneStartsWith(*column),
+                                phonePrefix(t));
         return scan(phoneStartsWith(*column), phonePrefix(t));
     }
     if (!startsPhrase.isEmpty())
-        return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase);
+        return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase, startsWith(*column), prefix(t));
     return scan(startsWith(*column), prefix(t));
 }
 

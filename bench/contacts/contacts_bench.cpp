@@ -1090,7 +1090,7 @@ void childSaves(const QString& file)
         out.emplace_back(QByteArray("other_") + key, it == idle.end() ? -1 : it->second);
     }
     // This program merges what is left, and the index still finds what the scan finds.
-    IndexMerging::watch(modMain.Con_Phone, contacts::searchIndexTables());
+    IndexMerging::watch(modMain.Con_Phone, contacts::searchIndexFeed());
     idleUntilMerged();
     const Merging m3 = merging();
     plain.reset();

@@ -77,6 +77,9 @@ int authorize(void*, int action, const char* a1, const char* a2, const char*, co
         const auto it = ownTriggers().constFind(QString::fromUtf8(inside).toLower());
         if (it == ownTriggers().constEnd())
             return SQLITE_DENY;
+        // A SELECT of its own (INSERT ... SELECT) reads only through the reads checked here.
+        if (action == SQLITE_SELECT)
+            return SQLITE_OK;
         const bool access = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_DELETE;
         return access && a1 && it->contains(QString::fromUtf8(a1), Qt::CaseInsensitive) ? SQLITE_OK : SQLITE_DENY;
     }

@@ -16,6 +16,9 @@ namespace {
 
 // Pieces of one level merged together; the engine merges sixteen in a write.
 constexpr int kPiecesPerMerge = 8;
+// Pieces of the smallest level, at most, before a batch is taken in: a batch
+// adds one or two (the engine's sixteenth would merge the level in the write).
+constexpr int kSmallestLevelAtMost = 12;
 // How often the file is looked at.
 constexpr int kLookMs = 250;
 // What a step may take: its pages are halved when it took longer, and grow
@@ -23,6 +26,8 @@ constexpr int kLookMs = 250;
 constexpr int kStepBudgetMs = 10;
 constexpr int kFewestPages = 4;
 constexpr int kFirstPages = 16;
+constexpr int kFewestRows = 4;
+constexpr int kFirstRows = 16;
 // The pause after a step, at least: longer than the longest pause of a writer
 // between two tries for the lock (database.cpp), and a few times the step.
 constexpr int kGapMs = 150;
@@ -37,7 +42,7 @@ QPointer<IndexMerging>& instance()
     return i;
 }
 
-enum class Step { Worked, Nothing, Locked };
+enum class Step { Merged, TookIn, Nothing, Locked };
 
 // Changes whenever another connection, of this process or another, commits.
 qint64 versionOf(Database& db)
@@ -45,7 +50,107 @@ qint64 versionOf(Database& db)
     return db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
 }
 
-Step stepOnce(Database& db, const QStringList& tables, int pages)
+QString quotedList(const QStringList& columns)
+{
+    QStringList q;
+    for (const QString& c : columns)
+        q << detail::quoteIdent(c);
+    return q.join(QStringLiteral(", "));
+}
+
+// True when a batch may be taken in: the smallest level of every table has room.
+bool roomOnTheSmallestLevel(Database& db, const IndexFeed& feed)
+{
+    for (const FullTextTable& t : feed.tables)
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE level = 0").arg(detail::quoteIdent(t.name + QStringLiteral("_segdir"))))
+                .toInt()
+            > kSmallestLevelAtMost)
+            return false;
+    return true;
+}
+
+// Takes up to `rows` queued rows into the index, in one transaction: each
+// row's old values out (the index reads them from its own copy), the copy made
+// anew from the source, the new values in. Every write is of one row with its
+// values given, in the order of the keys: a statement of several rows would
+// make the engine write the full-text tables' pending terms out as a piece of
+// their own before it, and so would a key lower than the last. False when
+// nothing waits.
+bool takeInQueued(Database& db, const IndexFeed& feed, int rows)
+{
+    const QString key = detail::quoteIdent(feed.key);
+    const QString queue = detail::quoteIdent(feed.queue);
+    const QString values = detail::quoteIdent(feed.values);
+    std::vector<qint64> keys;
+    {
+        detail::Stmt next(db.handle(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT %3").arg(key, queue).arg(rows),
+                          detail::Ctx::Read);
+        while (next.step())
+            keys.push_back(sqlite3_column_int64(next.get(), 0));
+    }
+    if (keys.empty())
+        return false;
+    QStringList all;
+    for (const FullTextTable& t : feed.tables)
+        all << t.columns;
+    auto marks = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u','); };
+    auto statement = [&db](const QString& sql) {
+        return std::make_unique<detail::Stmt>(db.handle(), sql, detail::Ctx::Write);
+    };
+    std::vector<std::unique_ptr<detail::Stmt>> leave, enter;
+    for (const FullTextTable& t : feed.tables) {
+        leave.push_back(statement(QStringLiteral("DELETE FROM %1 WHERE docid = ?").arg(detail::quoteIdent(t.name))));
+        enter.push_back(statement(QStringLiteral("INSERT INTO %1 (docid, %2) VALUES (%3)")
+                                      .arg(detail::quoteIdent(t.name), quotedList(t.columns), marks(t.columns.size() + 1))));
+    }
+    const auto forget = statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(values, key));
+    const auto keep = statement(
+        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)").arg(values, key, quotedList(all), marks(all.size() + 1)));
+    const auto unqueue = statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(queue, key));
+    detail::Stmt read(db.handle(),
+                      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quotedList(all), detail::quoteIdent(feed.source), key),
+                      detail::Ctx::Read);
+    auto once = [](detail::Stmt& s, std::initializer_list<std::pair<int, sqlite3_value*>> bound, qint64 k) {
+        s.reset();
+        sqlite3_bind_int64(s.get(), 1, k);
+        for (const auto& [at, value] : bound)
+            sqlite3_bind_value(s.get(), at, value);
+        s.step();
+        s.reset();
+    };
+    for (const qint64 k : keys) {
+        for (auto& s : leave)
+            once(*s, {}, k);
+        once(*forget, {}, k);
+        read.reset();
+        read.bindAll({qlonglong(k)});
+        if (read.step()) {
+            keep->reset();
+            sqlite3_bind_int64(keep->get(), 1, k);
+            for (int c = 0; c < all.size(); ++c)
+                sqlite3_bind_value(keep->get(), c + 2, sqlite3_column_value(read.get(), c));
+            keep->step();
+            keep->reset();
+            int from = 0;
+            for (size_t t = 0; t < feed.tables.size(); ++t) {
+                detail::Stmt& in = *enter[t];
+                in.reset();
+                sqlite3_bind_int64(in.get(), 1, k);
+                const int n = int(feed.tables[t].columns.size());
+                for (int c = 0; c < n; ++c)
+                    sqlite3_bind_value(in.get(), c + 2, sqlite3_column_value(read.get(), from + c));
+                from += n;
+                in.step();
+                in.reset();
+            }
+        }
+        read.reset();
+        once(*unqueue, {}, k);
+    }
+    return true;
+}
+
+Step stepOnce(Database& db, const IndexFeed& feed, int pages, int rows)
 {
     if (db.transaction())
         return Step::Locked;
@@ -53,13 +158,26 @@ Step stepOnce(Database& db, const QStringList& tables, int pages)
     const QuietWait noWait(db, 0);
     Step result = Step::Nothing;
     try {
-        for (const QString& t : tables) {
+        if (!feed.queue.isEmpty()) {
+            db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+            try {
+                const bool took = roomOnTheSmallestLevel(db, feed) && takeInQueued(db, feed, rows);
+                db.executeScript(took ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+                if (took)
+                    return Step::TookIn;
+            } catch (...) {
+                if (!sqlite3_get_autocommit(db.handle()))
+                    db.executeScript(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        }
+        for (const FullTextTable& t : feed.tables) {
             const int before = sqlite3_total_changes(db.handle());
-            db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(detail::quoteIdent(t)),
+            db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(detail::quoteIdent(t.name)),
                        {QStringLiteral("merge=%1,%2").arg(pages).arg(kPiecesPerMerge)});
             // A merge that did something changes more than the one row of the command.
             if (sqlite3_total_changes(db.handle()) - before >= 2)
-                result = Step::Worked;
+                result = Step::Merged;
         }
     } catch (const DbError& e) {
         if (e.kind() == ErrorKind::Busy)
@@ -71,8 +189,22 @@ Step stepOnce(Database& db, const QStringList& tables, int pages)
 
 } // namespace
 
-IndexMerging::IndexMerging(const QString& connectionText, const QStringList& tables)
-    : QObject(QCoreApplication::instance()), conn_(connectionText), tables_(tables)
+IndexFeed::IndexFeed(const QStringList& tableNames)
+{
+    for (const QString& t : tableNames)
+        tables.push_back({t, {}, IndexKind::Contains});
+}
+
+QStringList IndexFeed::tableNames() const
+{
+    QStringList names;
+    for (const FullTextTable& t : tables)
+        names << t.name;
+    return names;
+}
+
+IndexMerging::IndexMerging(const QString& connectionText, const IndexFeed& feed)
+    : QObject(QCoreApplication::instance()), conn_(connectionText), feed_(feed)
 {
     worker_ = std::thread([this] { run(); });
 }
@@ -87,10 +219,10 @@ IndexMerging::~IndexMerging()
     worker_.join();
 }
 
-void IndexMerging::watch(const QString& connectionText, const QStringList& tables)
+void IndexMerging::watch(const QString& connectionText, const IndexFeed& feed)
 {
     stop();
-    instance() = new IndexMerging(connectionText, tables);
+    instance() = new IndexMerging(connectionText, feed);
 }
 
 void IndexMerging::stop()
@@ -103,9 +235,10 @@ IndexMerging* IndexMerging::current()
     return instance().data();
 }
 
-bool IndexMerging::mergeStep(Database& db, const QStringList& tables, int pages)
+bool IndexMerging::mergeStep(Database& db, const IndexFeed& feed, int pages, int rows)
 {
-    return stepOnce(db, tables, pages) == Step::Worked;
+    const Step s = stepOnce(db, feed, pages, rows);
+    return s == Step::Merged || s == Step::TookIn;
 }
 
 bool IndexMerging::pause(int ms)
@@ -135,6 +268,7 @@ void IndexMerging::run()
     const QuietWait noWait(*db, 0);
     qint64 seen = -1; // the file's version at the last look
     int pages = kFirstPages;
+    int rows = kFirstRows;
     while (pause(kLookMs)) {
         try {
             // Written by another connection since the last look (or locked for
@@ -150,18 +284,21 @@ void IndexMerging::run()
             for (;;) {
                 QElapsedTimer t;
                 t.start();
-                const Step s = stepOnce(*db, tables_, pages);
+                const Step s = stepOnce(*db, feed_, pages, rows);
                 const qint64 us = t.nsecsElapsed() / 1000;
                 ++steps_;
                 if (us > longestUs_)
                     longestUs_ = us;
+                int& amount = s == Step::TookIn ? rows : pages;
+                const int fewest = s == Step::TookIn ? kFewestRows : kFewestPages;
+                const int most = s == Step::TookIn ? int(DefaultRows) : int(DefaultPages);
                 if (us > kStepBudgetMs * 1000)
-                    pages = qMax(kFewestPages, pages / 2);
+                    amount = qMax(fewest, amount / 2);
                 else if (us < kStepBudgetMs * 500)
-                    pages = qMin(int(DefaultPages), pages + pages / 2 + 1);
+                    amount = qMin(most, amount + amount / 2 + 1);
                 if (s == Step::Nothing)
                     pending_ = false;
-                if (s != Step::Worked)
+                if (s != Step::Merged && s != Step::TookIn)
                     break;
                 if (!pause(qMax<int>(kGapMs, int(kGapPerStepMs * us / 1000))))
                     return;

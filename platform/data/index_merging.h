@@ -1,15 +1,19 @@
 #pragma once
-// The merging of full-text tables (search_index.h), in small steps while the
-// file is quiet.
+// The merging of full-text tables (search_index.h), and the taking in of the
+// rows that changed, in small steps while the file is quiet.
 //
 // Each write of such a table adds a small piece to it; when sixteen pieces of
 // one level have gathered, the engine merges them into one in the write that
 // adds the next, however large they are, holding the file's write lock all the
-// while. Merged here a step at a time, a level gathers that many only when
-// saves follow each other faster than that, and then only the smallest pieces,
-// a few saves' worth, are merged in a write:
+// while, and the merged piece may fill the next level in turn. So the writes of
+// a program's saves do not reach the full-text tables at all: the keys of the
+// rows that changed wait in a queue (its triggers write it, a small table), and
+// the searches read the queued rows as the scan does. Here, a step at a time,
+// a batch of queued rows is taken in, the old values out of the index and the
+// new ones in, and pieces are merged; a batch is taken in only while the
+// smallest level has room, so the engine never merges on its own:
 //
-//     plat::data::IndexMerging::watch(Con_Phone, {"tbl_X_Find"});   // from now on, when quiet
+//     plat::data::IndexMerging::watch(Con_Phone, feed);   // from now on, when quiet
 //
 // The merging runs on a thread and a connection of its own, so the window never
 // waits for it, nor for another PC's lock on the file. It gives way to every
@@ -24,6 +28,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/data/index_build.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -33,23 +39,42 @@ namespace plat::data {
 
 class Database;
 
+// Full-text tables fed through a queue. `queue` holds the keys (one column,
+// `key`) of the rows of `source` whose indexed values changed since the index
+// took them in; `values` (`key` and every column of the tables) holds the
+// values the index holds, as the tables' content. Without a queue the tables
+// are only merged.
+struct IndexFeed {
+    std::vector<FullTextTable> tables;
+    QString source;
+    QString key;
+    QString queue;
+    QString values;
+
+    IndexFeed() = default;
+    IndexFeed(const QStringList& tableNames); // merged only
+    QStringList tableNames() const;
+};
+
 class IndexMerging : public QObject {
     Q_OBJECT
 public:
     // Merges the tables of the file a connection text names from now on
     // (one file at a time; a second call replaces the first), until the
     // application ends.
-    static void watch(const QString& connectionText, const QStringList& tables);
+    static void watch(const QString& connectionText, const IndexFeed& feed);
     // Stops the merging (the file is closed or replaced); a step under way ends first.
     static void stop();
     // The one instance, while something is watched; for tests and benchmarks.
     static IndexMerging* current();
 
-    // One step on each table: merges up to `pages` pages where pieces wait to be
-    // merged. Returns true when a table had work. Does not wait for another
-    // connection's lock: a locked file counts as no work done now.
-    static bool mergeStep(Database& db, const QStringList& tables, int pages = DefaultPages);
+    // One step: takes in up to `rows` queued rows while the smallest level of
+    // each table has room, else merges up to `pages` pages of each table where
+    // pieces wait to be merged. Returns true when there was work. Does not wait
+    // for another connection's lock: a locked file counts as no work done now.
+    static bool mergeStep(Database& db, const IndexFeed& feed, int pages = DefaultPages, int rows = DefaultRows);
     static constexpr int DefaultPages = 100;
+    static constexpr int DefaultRows = 64;
 
     // The longest step so far, in milliseconds, and the steps taken (any thread).
     double longestStepMs() const { return longestUs_ / 1000.0; }
@@ -61,13 +86,13 @@ public:
     ~IndexMerging() override;
 
 private:
-    IndexMerging(const QString& connectionText, const QStringList& tables);
+    IndexMerging(const QString& connectionText, const IndexFeed& feed);
     void run();
     // Waits `ms` unless stopped meanwhile; false when stopped.
     bool pause(int ms);
 
     QString conn_;
-    QStringList tables_;
+    IndexFeed feed_;
     std::mutex m_;
     std::condition_variable wake_;
     bool stopping_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/data/sql_text.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -108,8 +109,10 @@ std::optional<KeysetStatements> keysetStatements(const QString& sql, const QStri
     return s;
 }
 
-KeyReader::KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params, sqlite3* owner)
-    : db_(db), owner_(owner ? owner : db), keys_(s.keys), keyOrder_(s.keyOrder), params_(params)
+KeyReader::KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params, sqlite3* owner,
+                     const QVariantList& pendingParams)
+    : db_(db), owner_(owner ? owner : db), keys_(s.keys), keyOrder_(s.keyOrder), params_(params),
+      pendingSql_(s.keyOrder ? s.pending : QString()), pendingParams_(pendingParams)
 {
 }
 
@@ -122,7 +125,18 @@ bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int 
 {
     if (done_)
         return true;
-    if (!stmt_) {
+    if (!pending_) {
+        pending_.emplace();
+        if (!pendingSql_.isEmpty()) {
+            Stmt p(db_, pendingSql_, Ctx::Read);
+            p.bindAll(pendingParams_);
+            while (p.step())
+                pending_->push_back(sqlite3_column_int64(p.get(), 0));
+            std::sort(pending_->begin(), pending_->end());
+            pending_->erase(std::unique(pending_->begin(), pending_->end()), pending_->end());
+        }
+    }
+    if (!stmt_ && !stmtDone_) {
         if (last_) {
             // Goes on after the last key read before the pause.
             stmt_ = std::make_unique<Stmt>(db_, keys_, Ctx::Read);
@@ -144,11 +158,25 @@ bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int 
     size_t got = 0;
     try {
         while (unlimited || (got < count && (budgetMs < 0 || (got & 63) != 0 || clock.elapsed() < budgetMs))) {
-            if (!stmt_->step()) {
+            if (!stepped_ && !stmtDone_) {
+                if (stmt_->step())
+                    stepped_ = sqlite3_column_int64(stmt_->get(), 0);
+                else
+                    stmtDone_ = true;
+            }
+            // The next key: the statement's, or a pending one before it (the same key once).
+            qint64 k;
+            if (nextPending_ < pending_->size() && (!stepped_ || (*pending_)[nextPending_] <= *stepped_)) {
+                k = (*pending_)[nextPending_++];
+                if (stepped_ && *stepped_ == k)
+                    stepped_.reset();
+            } else if (stepped_) {
+                k = *stepped_;
+                stepped_.reset();
+            } else {
                 done_ = true;
                 break;
             }
-            const qint64 k = sqlite3_column_int64(stmt_->get(), 0);
             take(k);
             last_ = k;
             ++got;
@@ -172,6 +200,8 @@ bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int 
 void KeyReader::pause()
 {
     stmt_.reset();
+    // A key read and not taken is read again after the last one taken.
+    stepped_.reset();
     if (registration_) {
         std::lock_guard<std::mutex> lock(openReadsLock());
         openReads().erase(registration_);

@@ -21,6 +21,8 @@ struct KeysetStatements {
                    // so reading can pause and go on; else in the statement's own order
     QString row;   // the fields of one row, by "_rowid_ = ?"
     bool wholeTable = false; // every row of the table, in the order of the keys
+    QString pending; // with keyOrder: a few keys more, read at once and merged in
+                     // among the keys in their order (one key once)
 };
 
 // The two statements of a keyset over `sql`, a SELECT of plain columns of one
@@ -38,7 +40,8 @@ std::optional<KeysetStatements> keysetStatements(const QString& sql, const QStri
 class KeyReader {
 public:
     // Reads on `db`; the writes of `owner` (default: `db`) close its statement.
-    KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params, sqlite3* owner = nullptr);
+    KeyReader(sqlite3* db, const KeysetStatements& s, const QVariantList& params, sqlite3* owner = nullptr,
+              const QVariantList& pendingParams = {});
     ~KeyReader();
     KeyReader(const KeyReader&) = delete;
     KeyReader& operator=(const KeyReader&) = delete;
@@ -58,6 +61,12 @@ private:
     bool keyOrder_;
     QVariantList params_;
     std::unique_ptr<Stmt> stmt_;
+    std::optional<qint64> stepped_; // read from the statement, not yet taken
+    bool stmtDone_ = false;
+    QString pendingSql_;
+    QVariantList pendingParams_;
+    std::optional<std::vector<qint64>> pending_; // in order, once read
+    size_t nextPending_ = 0;
     std::optional<qint64> last_;
     bool done_ = false;
     quint64 registration_ = 0;

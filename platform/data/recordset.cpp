@@ -348,6 +348,7 @@ std::unique_ptr<KeysetPart> openKeyset(Database& db, const QString& sql, const Q
     if (!keys.sql.isEmpty()) {
         statements->keys = keys.sql;
         statements->keyOrder = true;
+        statements->pending = keys.pending;
         keyParams = keys.params;
     }
     auto part = std::make_unique<KeysetPart>();
@@ -367,7 +368,7 @@ std::unique_ptr<KeysetPart> openKeyset(Database& db, const QString& sql, const Q
         readOn = part->apart->handle();
     }
     // A write of the shared connection closes the key statement, wherever it runs.
-    part->reader = std::make_unique<detail::KeyReader>(readOn, *statements, keyParams, h);
+    part->reader = std::make_unique<detail::KeyReader>(readOn, *statements, keyParams, h, keys.pendingParams);
     part->wholeTable = statements->wholeTable && keys.sql.isEmpty();
     return part;
 }

@@ -82,6 +82,10 @@ struct KeySource {
     QString sql;
     QVariantList params;
     bool apart = false;
+    // A few keys more, read at once and merged in among the keys of `sql` in
+    // their order, a key found by both once (with `sql` only).
+    QString pending{};
+    QVariantList pendingParams{};
 };
 
 class Recordset : public QObject {

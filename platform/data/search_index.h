@@ -16,7 +16,7 @@
 //     the same without phone separators (fold.h)         -> TextMatch::PhoneStartsWith
 //
 //     CREATE VIRTUAL TABLE tbl_X_Find USING fts4(content="tbl_X", Name, <tokenizeOption(IndexKind::Contains)>);
-//     (triggers on tbl_X keep it up to date, as for any external-content FTS4 table)
+//     (kept up to date from tbl_X by triggers, or through a queue: index_merging.h)
 //     const QByteArray p = indexPhrase(text, TextMatch::Contains);
 //     if (!p.isEmpty()) "SELECT docid FROM tbl_X_Find WHERE Name MATCH ?", {p}
 //

@@ -8,6 +8,7 @@
 #include "contacts_fixture.h"
 #include "platform/data/index_merging.h"
 #include "platform/data/recordset.h"
+#include "platform/data/search_index.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -155,6 +156,9 @@ TEST_F(Search, EveryModeFindsWhatItShould)
     }
 }
 
+// A save writes only the key of the row into the index's queue; the searches
+// find it as the scan does, both while it waits and once the idle program's
+// merging has taken it in.
 TEST_F(Search, TheIndexFollowsEveryWriteOfAContact)
 {
     auto throughIndex = [&](SearchMode mode, const QString& text) {
@@ -162,20 +166,45 @@ TEST_F(Search, TheIndexFollowsEveryWriteOfAContact)
         EXPECT_TRUE(s.sql.contains(FindTable) || s.sql.contains(StartsTable)) << text.toStdString();
         return found(s);
     };
+    auto pieces = [&] { return phone().scalar(QStringLiteral("SELECT count(*) FROM %1_segdir").arg(FindTable)).toInt(); };
+    auto queued = [&] { return testsupport::joined(folder.phone(), QStringLiteral("SELECT ID FROM %1").arg(QueueTable)); };
+    auto takeIn = [&] {
+        while (plat::data::IndexMerging::mergeStep(phone(), searchIndexFeed())) {
+        }
+        EXPECT_EQ(queued(), "");
+    };
+    takeIn();
+    const int before = pieces();
+
     plat::data::Recordset rs;
     rs.open(modMain.Con_Phone, "SELECT * FROM tbl_Contacts WHERE ID = ?", {id["A"]});
     rs.setValue("Full_Name", " آقاي علی کرمانی");
     rs.setValue("LName", "کرمانی");
     rs.setValue("Mobile", "0935 000-1111");
     rs.update();
-    EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{"A"});
-    EXPECT_EQ(throughIndex(SearchMode::Letter, "کریمی"), S{});
-    EXPECT_EQ(throughIndex(SearchMode::LastName, "کرم"), S{"A"});
-    EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), (S{"A", "B"}));
-    EXPECT_EQ(throughIndex(SearchMode::Phone, "09350001"), S{"A"});
+    EXPECT_EQ(pieces(), before) << "the save wrote the index";
+    EXPECT_EQ(queued(), QString::number(id["A"]));
+    for (const bool takenIn : {false, true}) {
+        if (takenIn)
+            takeIn();
+        EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{"A"});
+        EXPECT_EQ(throughIndex(SearchMode::Letter, "کریمی"), S{});
+        EXPECT_EQ(throughIndex(SearchMode::LastName, "کرم"), S{"A"});
+        EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), (S{"A", "B"}));
+        EXPECT_EQ(throughIndex(SearchMode::Phone, "09350001"), S{"A"});
+    }
+    const QString match = QStringLiteral("SELECT count(*) FROM %1 WHERE %1 MATCH ?").arg(FindTable);
+    EXPECT_EQ(phone().scalar(match, {plat::data::indexPhrase("کرمان", plat::data::TextMatch::Contains)}).toInt(), 1)
+        << "taken into the index itself";
+
     rs.deleteRow();
-    EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{});
-    EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), S{"B"});
+    for (const bool takenIn : {false, true}) {
+        if (takenIn)
+            takeIn();
+        EXPECT_EQ(throughIndex(SearchMode::Letter, "کرمان"), S{});
+        EXPECT_EQ(throughIndex(SearchMode::Phone, "0935"), S{"B"});
+    }
+    EXPECT_EQ(phone().scalar(match, {plat::data::indexPhrase("کرمان", plat::data::TextMatch::Contains)}).toInt(), 0);
 }
 
 TEST_F(Search, TextsGoInOnlyAsParameters)
@@ -347,7 +376,7 @@ TEST_F(Search, ABuiltIndexStaysRightThroughManySavesAndItsMerging)
             rs.update();
         }
         // Stretches of saves with merging steps after some, and stretches without.
-        if ((i / 50) % 2 == 0 && i % 7 == 0 && plat::data::IndexMerging::mergeStep(phone(), searchIndexTables(), 40))
+        if ((i / 50) % 2 == 0 && i % 7 == 0 && plat::data::IndexMerging::mergeStep(phone(), searchIndexFeed(), 40))
             ++merged;
     }
     EXPECT_GT(merged, 0);

@@ -289,10 +289,10 @@ TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
          changed("s.SDB", "view.SDB", settingsKey, "CREATE VIEW v_Setting AS SELECT * FROM tbl_Setting;"),
          named(tx::BackupForeignPart, "trg_Mine"), named(tx::BackupForeignPart, "v_Setting")},
         {changed("c.CDB", "index-trigger.CDB", contactsKey,
-                 "DROP TRIGGER trg_tbl_Contacts_Find_Add; CREATE TRIGGER trg_tbl_Contacts_Find_Add AFTER INSERT ON "
+                 "DROP TRIGGER trg_tbl_Contacts_Search_Add; CREATE TRIGGER trg_tbl_Contacts_Search_Add AFTER INSERT ON "
                  "tbl_Contacts BEGIN SELECT fts3_tokenizer('rurar_grams', x'4141414141414141'); END;"),
          changed("s.SDB", "virtual.SDB", settingsKey, "CREATE VIRTUAL TABLE tbl_Words USING fts4(Word);"),
-         named(tx::BackupForeignPart, "trg_tbl_Contacts_Find_Add"), named(tx::BackupForeignPart, "tbl_Words")},
+         named(tx::BackupForeignPart, "trg_tbl_Contacts_Search_Add"), named(tx::BackupForeignPart, "tbl_Words")},
         {changed("c.CDB", "expression.CDB", contactsKey, "CREATE INDEX idx_Mine ON tbl_Contacts (FName || 'x');"),
          changed("s.SDB", "partial.SDB", settingsKey, "CREATE INDEX idx_Part ON tbl_Reminder (ID) WHERE State = 'ON';"),
          named(tx::BackupForeignPart, "idx_Mine"), named(tx::BackupForeignPart, "idx_Part")},

@@ -136,10 +136,10 @@ TEST_F(IndexBuild, WritesAndTheirMergingLeaveTheSettledPiecesAlone)
                 db->execute(QStringLiteral("INSERT INTO %1 (docid, A, B) VALUES (?, ?, NULL)").arg(table), {id, value});
         }
         db->executeScript("COMMIT");
-        if ((i / 40) % 2 == 0 && i % 10 == 0 && IndexMerging::mergeStep(*db, {"X"}, 50))
+        if ((i / 40) % 2 == 0 && i % 10 == 0 && IndexMerging::mergeStep(*db, QStringList{"X"}, 50))
             ++merged;
     }
-    while (IndexMerging::mergeStep(*db, {"X"}, 50))
+    while (IndexMerging::mergeStep(*db, QStringList{"X"}, 50))
         ++merged;
     EXPECT_GT(merged, 0);
     EXPECT_EQ(testsupport::joined(db, settled), before);
@@ -156,11 +156,11 @@ TEST_F(IndexBuild, AMergingStepDoesNotWaitForAnotherConnectionsLock)
     {
         auto other = Database::openSeparate(conn("f.mdb"));
         other->executeScript("BEGIN IMMEDIATE");
-        EXPECT_FALSE(IndexMerging::mergeStep(*db, {"X"}));
+        EXPECT_FALSE(IndexMerging::mergeStep(*db, QStringList{"X"}));
         EXPECT_EQ(db->busyTimeout(), 60000);
         other->executeScript("ROLLBACK");
     }
-    EXPECT_TRUE(IndexMerging::mergeStep(*db, {"X"}));
+    EXPECT_TRUE(IndexMerging::mergeStep(*db, QStringList{"X"}));
 }
 
 TEST_F(IndexBuild, TheIdleProgramMergesWhatTheWritesAddedAndGivesWayToWriters)
@@ -172,7 +172,7 @@ TEST_F(IndexBuild, TheIdleProgramMergesWhatTheWritesAddedAndGivesWayToWriters)
     ASSERT_EQ(piecesOnLevel0(), 12);
 
     // Another connection writes again and again: no step is taken meanwhile.
-    IndexMerging::watch(conn("f.mdb"), {"X"});
+    IndexMerging::watch(conn("f.mdb"), QStringList{"X"});
     const IndexMerging* merging = IndexMerging::current();
     auto writeFor = [&](int ms) {
         QElapsedTimer t;
@@ -197,4 +197,59 @@ TEST_F(IndexBuild, TheIdleProgramMergesWhatTheWritesAddedAndGivesWayToWriters)
     EXPECT_EQ(found("X", "کریمی").size(), 12);
     IndexMerging::stop();
     EXPECT_EQ(IndexMerging::current(), nullptr);
+}
+
+// Rows queued by their writes are taken in a batch at a time: the old values
+// leave the index (read from its own copy of them), the new ones enter. A
+// batch is taken in only while the smallest level has room, so the engine
+// never merges a full level on its own, and at the end the index holds what a
+// table filled row by row from the rows as they are now holds.
+TEST_F(IndexBuild, QueuedRowsAreTakenInWithoutTheSmallestLevelFillingUp)
+{
+    db->executeScript("CREATE TABLE V (ID INTEGER PRIMARY KEY, A, B); INSERT INTO V SELECT ID, A, B FROM T;"
+                      "CREATE TABLE Q (ID INTEGER PRIMARY KEY);");
+    db->executeScript(QStringLiteral("CREATE VIRTUAL TABLE X USING fts4(content=\"V\", A, B, %1);"
+                                     "INSERT INTO X (docid, A, B) SELECT ID, A, B FROM V;")
+                          .arg(tokenizeOption(IndexKind::Contains)));
+    IndexFeed feed;
+    feed.tables = {{"X", {"A", "B"}, IndexKind::Contains}};
+    feed.source = "T";
+    feed.key = "ID";
+    feed.queue = "Q";
+    feed.values = "V";
+
+    // Writes of every kind, each queueing its key (as the triggers do).
+    QRandomGenerator r(3);
+    db->executeScript("PRAGMA synchronous = OFF");
+    for (int i = 0; i < 400; ++i) {
+        const qlonglong id = 1 + r.bounded(3300u);
+        if (i % 4 == 0)
+            db->execute("DELETE FROM T WHERE ID = ?", {id});
+        else
+            db->execute("INSERT OR REPLACE INTO T (ID, A, B) VALUES (?, ?, ?)",
+                        {id, QStringLiteral("زهرا %1 نیک").arg(i), i % 3 ? QVariant() : QVariant("پارس")});
+        db->execute("INSERT OR IGNORE INTO Q (ID) VALUES (?)", {id});
+    }
+    // Pieces on the smallest level already, as rows taken in one at a time leave them.
+    auto smallest = [&] { return db->scalar("SELECT count(*) FROM X_segdir WHERE level = 0").toInt(); };
+    for (qlonglong id = 1; smallest() < 14; ++id) {
+        db->executeScript("BEGIN");
+        db->execute("DELETE FROM X WHERE docid = ?", {id});
+        db->execute("INSERT INTO X (docid, A, B) SELECT ID, A, B FROM V WHERE ID = ?", {id});
+        db->executeScript("COMMIT");
+    }
+    int steps = 0, most = 0;
+    while (IndexMerging::mergeStep(*db, feed, 20, 8) && steps < 2000) {
+        ++steps;
+        most = qMax(most, smallest());
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Q").toInt(), 0);
+    EXPECT_LT(most, 16) << "a level the engine would have merged in the write";
+    EXPECT_EQ(testsupport::joined(db, "SELECT ID FROM V ORDER BY ID"), testsupport::joined(db, "SELECT ID FROM T ORDER BY ID"));
+    db->executeScript(QStringLiteral("CREATE VIRTUAL TABLE ByRow USING fts4(content=\"T\", A, B, %1);"
+                                     "INSERT INTO ByRow (docid, A, B) SELECT ID, A, B FROM T;")
+                          .arg(tokenizeOption(IndexKind::Contains)));
+    for (const char* text : {"ی", "زهرا", "زهرا 12", "نیک", "پارس", "کریمی", "علی", "zzz"})
+        EXPECT_EQ(found("X", text), found("ByRow", text)) << text;
+    EXPECT_NO_THROW(db->execute("INSERT INTO X (X) VALUES ('integrity-check')"));
 }

@@ -176,6 +176,25 @@ TEST_F(Keyset_, KeysFromTheCallersStatementAndRowsGoneMeanwhile)
     EXPECT_EQ(errorOf([&] { rs.update(); }), ErrorKind::RowGone);
 }
 
+// A few keys more (rows an index has not taken in yet) join the caller's keys in
+// their order, a key both give once, also when a write pauses the reading.
+TEST_F(Keyset_, PendingKeysJoinTheCallersKeysInTheirOrder)
+{
+    KeySource keys{"SELECT ID FROM tbl_Contacts WHERE ID % ? = 0", {3}};
+    keys.pending = "SELECT ID FROM tbl_Contacts WHERE ID IN (?, ?, ?, ?, 3000)";
+    keys.pendingParams = {1, 6, 1000, 1499};
+    rs.open(c, "SELECT * FROM tbl_Contacts", {}, keys);
+    ASSERT_TRUE(rs.isFetching());
+    EXPECT_EQ(ids().mid(0, 4), (QList<qlonglong>{1, 3, 6, 9}));
+    db->execute("UPDATE tbl_Contacts SET Age = 0 WHERE ID = 2");
+    idleUntilRead();
+    QList<qlonglong> expected{1, 1000, 1499};
+    for (qlonglong id = 3; id <= kRows; id += 3)
+        expected << id;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids(), expected);
+}
+
 TEST_F(Keyset_, AGridShowsTheKeysAsTheyCome)
 {
     DataGrid grid;
