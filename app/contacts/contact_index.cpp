@@ -35,15 +35,16 @@ using plat::data::IndexKind;
 // 3: phone numbers also without their separators.
 // 4: the saves queue the rows they change; the idle program takes them in.
 constexpr int kIndexVersion = 4;
-// Shares of a build's time (per mille), as measured (at 100,000 contacts):
+// Shares of a build's time (per mille), as measured (at 1,000,000 contacts):
 // the rows taken into the scratch files, their pieces merged into one there,
 // the B-tree indexes (made meanwhile, on the file's connection), the copy into
-// the file; the rest is the commit. Each moves only with its own work done.
-constexpr int kTakenShare = 400;
+// the file, the index's copy of the values; the rest is the commit. Each moves
+// only with its own work done.
+constexpr int kTakenShare = 380;
 constexpr int kSortedShare = 150;
-constexpr int kIndexesShare = 120;
-constexpr int kValuesShare = 50;
-constexpr int kCopiedShare = 190;
+constexpr int kIndexesShare = 100;
+constexpr int kCopiedShare = 220;
+constexpr int kValuesShare = 130;
 
 QString quoted(const QString& name)
 {
@@ -315,12 +316,12 @@ bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, Build
             fill.start(state.fill);
             state.started = true;
             plat::data::createIndexes(*db, QStringLiteral("tbl_Contacts"), btreeIndexes(), keySpan(*db), state.indexes);
-            copyValues(*db, state.values);
             fill.wait();
         }
         // The pages copied go to the file as the copy goes, not all at the commit.
         db->executeScript(QStringLiteral("PRAGMA cache_size = -32768"));
         fill.copy();
+        copyValues(*db, state.values);
         for (const Part& p : parts())
             db->execute(QStringLiteral("INSERT INTO main.%1 (%1) VALUES (?)").arg(p.table),
                         {QStringLiteral("automerge=%1").arg(kAutoMerge)});

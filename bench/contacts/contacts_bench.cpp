@@ -162,6 +162,18 @@ void prepareFolder()
         }
     }
     useFolder(g_dir);
+    // A folder made with an earlier form of the index: the contacts file made
+    // again from the copy kept without it, and the index built.
+    if (!contacts::searchIndexReady(modMain.Con_Phone)) {
+        Database::closeAll();
+        QFile::remove(modMain.Phone_Path + QStringLiteral("-journal"));
+        QFile::remove(modMain.Phone_Path);
+        QFile::copy(g_older, modMain.Phone_Path);
+        contacts::ensureSearchIndex(*Database::open(modMain.Con_Phone));
+        Database::closeAll();
+        useFolder(g_dir);
+        std::printf("the search index of the contacts file built again (an earlier form)\n");
+    }
     modMain.User_ID = Database::open(modMain.Con_Phone)->scalar("SELECT MIN(ID) FROM tbl_User").toString();
 }
 
@@ -717,13 +729,13 @@ void childShares(const QString& file)
     auto db = Database::open(modMain.Con_Phone);
     QElapsedTimer t;
     t.start();
-    double begun[4] = {-1, -1, -1, -1}, ended[4] = {-1, -1, -1, -1};
+    double begun[5] = {-1, -1, -1, -1, -1}, ended[5] = {-1, -1, -1, -1, -1};
     double longestStill = 0, lastMove = 0;
     int lastPermille = 0, stillAt = 0;
     contacts::ensureSearchIndex(*db, [&](const contacts::BuildProgress& p) {
         const double now = t.nsecsElapsed() / 1e6;
-        const int parts[4] = {p.taken, p.sorted, p.indexes, p.copied};
-        for (int i = 0; i < 4; ++i) {
+        const int parts[5] = {p.taken, p.sorted, p.indexes, p.copied, p.values};
+        for (int i = 0; i < 5; ++i) {
             if (parts[i] > 0 && begun[i] < 0)
                 begun[i] = now;
             if (parts[i] >= 1000 && ended[i] < 0)
@@ -743,6 +755,7 @@ void childShares(const QString& file)
             {"sorted_from", begun[1] / all}, {"sorted_to", ended[1] / all},
             {"indexes_from", begun[2] / all}, {"indexes_to", ended[2] / all},
             {"copied_from", begun[3] / all}, {"copied_to", ended[3] / all},
+            {"values_from", begun[4] / all}, {"values_to", ended[4] / all},
             {"share_still_ms", longestStill},
             {"still_at", stillAt},
             {"load", load1()}});
@@ -1050,6 +1063,32 @@ std::map<QString, double> endIdleProgram(QProcess& p)
     return out;
 }
 
+// The slowest of a few searches' first keys and rows as the contact list
+// opens them (a keyset), in milliseconds.
+double slowestSearchOpen()
+{
+    double slowest = 0;
+    for (const QString& text : {QStringLiteral("علی"), QStringLiteral("کریمی"), QStringLiteral("محمد رضایی نیک"),
+                                QStringLiteral("0935")}) {
+        const SearchMode mode = text.startsWith(u'0') ? SearchMode::Phone : SearchMode::Letter;
+        const contacts::Statement s = contacts::searchStatement(mode, text, mobileIndex(), {}, true);
+        QElapsedTimer t;
+        t.start();
+        Recordset rs;
+        rs.setCursorType(plat::data::CursorType::Keyset);
+        rs.open(modMain.Con_Phone, s.sql, s.params, s.keys);
+        slowest = qMax(slowest, t.nsecsElapsed() / 1e6);
+    }
+    return slowest;
+}
+
+qint64 queuedRows()
+{
+    return Database::open(modMain.Con_Phone)
+        ->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(contacts::QueueTable)))
+        .toLongLong();
+}
+
 void childSaves(const QString& file)
 {
     useContactsFile(file);
@@ -1073,6 +1112,9 @@ void childSaves(const QString& file)
     const std::vector<double> more = saves.run(20000);
     out.emplace_back("more_max", *std::max_element(more.begin(), more.end()));
     out.emplace_back("more_load", load1());
+    // The searches while those rows wait to be taken into the index.
+    out.emplace_back("queued_rows", queuedRows());
+    out.emplace_back("queued_search_ms", slowestSearchOpen());
     // The same 2,000 saves twice: with nobody else on the file, then with the
     // other PC idle on it, merging.
     plainMs.clear();
@@ -1091,7 +1133,12 @@ void childSaves(const QString& file)
     }
     // This program merges what is left, and the index still finds what the scan finds.
     IndexMerging::watch(modMain.Con_Phone, contacts::searchIndexFeed());
+    QElapsedTimer drain;
+    drain.start();
     idleUntilMerged();
+    out.emplace_back("drain_s", drain.elapsed() / 1000.0);
+    out.emplace_back("left_rows", queuedRows());
+    out.emplace_back("search_ms", slowestSearchOpen());
     const Merging m3 = merging();
     plain.reset();
     QFile::remove(plainCopy);
@@ -1395,12 +1442,12 @@ int main(int argc, char** argv)
     if (!shares.empty()) {
         std::printf("  the build's parts, again on a copy (%.1f s, load %.1f), each from its first to its last unit "
                     "done, as shares of its time: rows taken in %.2f-%.2f, their pieces merged %.2f-%.2f, B-tree "
-                    "indexes %.2f-%.2f, the copy in %.2f-%.2f; the share done never still longer than %.0f ms (the longest "
-                    "at %.1f%%)\n",
+                    "indexes %.2f-%.2f, the copy in %.2f-%.2f, the index's copy of the values %.2f-%.2f; the share done "
+                    "never still longer than %.0f ms (the longest at %.1f%%)\n",
                     shares.at("ms") / 1000, shares.at("load"), shares.at("taken_from"), shares.at("taken_to"),
                     shares.at("sorted_from"), shares.at("sorted_to"), shares.at("indexes_from"),
-                    shares.at("indexes_to"), shares.at("copied_from"), shares.at("copied_to"),
-                    shares.at("share_still_ms"), shares.at("still_at") / 10);
+                    shares.at("indexes_to"), shares.at("copied_from"), shares.at("copied_to"), shares.at("values_from"),
+                    shares.at("values_to"), shares.at("share_still_ms"), shares.at("still_at") / 10);
     }
     if (!save.empty()) {
         auto line = [&save](const char* what, const char* name) {
@@ -1414,7 +1461,9 @@ int main(int argc, char** argv)
                     "index; a wait for another connection's merging step counts in the save that waited:\n");
         line("2,000 right after the build, this program merging", "first");
         std::printf("%s\n", verdict(save.at("first_max") <= 50, &ok));
-        std::printf("  20,000 more, nobody merging: slowest %.1f (load %.1f)\n", save.at("more_max"), save.at("more_load"));
+        std::printf("  20,000 more, nobody merging: slowest %.1f (load %.1f); %g rows then wait for the index, the "
+                    "slowest of four searches opened meanwhile %.1f\n",
+                    save.at("more_max"), save.at("more_load"), save.at("queued_rows"), save.at("queued_search_ms"));
         line("2,000 alone on the file (nobody merging)", "alone");
         std::printf("\n");
         line("the same 2,000 with another program idle on the file, merging", "beside");
@@ -1430,6 +1479,8 @@ int main(int argc, char** argv)
                     verdict(save.at("other_stall_ms") <= 20, &ok), save.at("other_load"));
         std::printf("  this program's merging: %g steps during the first saves, the longest step %.1f ms\n",
                     save.at("steps_first"), save.at("step_max_ms"));
+        std::printf("  this program then idle on the file: %g rows left waiting after %.1f s; the same searches %.1f\n",
+                    save.at("left_rows"), save.at("drain_s"), save.at("search_ms"));
         std::printf("  the index finds what the scan finds afterwards: %s\n", save.at("equal") ? "yes" : "NO");
         ok = ok && save.at("equal");
     }
