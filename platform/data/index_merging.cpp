@@ -21,16 +21,20 @@ constexpr int kPiecesPerMerge = 8;
 constexpr int kSmallestLevelAtMost = 12;
 // How often the file is looked at.
 constexpr int kLookMs = 250;
-// What a step may take: its pages are halved when it took longer, and grow
-// again while steps take less than half of it.
+// What a step's work may take: its pages or rows are halved when it took
+// longer, and grow again while steps take less than half of it. (A batch's
+// commit, the file's syncs, comes on top, as for any write.)
 constexpr int kStepBudgetMs = 10;
 constexpr int kFewestPages = 4;
 constexpr int kFirstPages = 16;
-constexpr int kFewestRows = 4;
-constexpr int kFirstRows = 16;
-// The pause after a step, at least: longer than the longest pause of a writer
-// between two tries for the lock (database.cpp), and a few times the step.
-constexpr int kGapMs = 150;
+constexpr int kFewestRows = 8;
+constexpr int kFirstRows = 32;
+// The pause after a step, at least, and a few times the step: a writer that
+// waited for a step (tens of milliseconds at most) tries for the lock every few
+// milliseconds (database.cpp), well within it. A writer that waits longer
+// waits for another connection's write, and no step is taken then: the file
+// is not quiet, or the step finds it locked and gives up.
+constexpr int kGapMs = 50;
 constexpr int kGapPerStepMs = 4;
 // The merging's own page cache (KiB): it reads the pieces it merges, little else.
 constexpr int kCacheKiB = 8 * 1024;
@@ -150,8 +154,11 @@ bool takeInQueued(Database& db, const IndexFeed& feed, int rows)
     return true;
 }
 
-Step stepOnce(Database& db, const IndexFeed& feed, int pages, int rows)
+// One step; `workUs` tells how long its work took.
+Step stepOnce(Database& db, const IndexFeed& feed, int pages, int rows, qint64& workUs)
 {
+    QElapsedTimer work;
+    work.start();
     if (db.transaction())
         return Step::Locked;
     // Another connection's lock means no step now, not a wait.
@@ -161,7 +168,9 @@ Step stepOnce(Database& db, const IndexFeed& feed, int pages, int rows)
         if (!feed.queue.isEmpty()) {
             db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
             try {
+                work.start();
                 const bool took = roomOnTheSmallestLevel(db, feed) && takeInQueued(db, feed, rows);
+                workUs = work.nsecsElapsed() / 1000;
                 db.executeScript(took ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
                 if (took)
                     return Step::TookIn;
@@ -171,6 +180,7 @@ Step stepOnce(Database& db, const IndexFeed& feed, int pages, int rows)
                 throw;
             }
         }
+        work.start();
         for (const FullTextTable& t : feed.tables) {
             const int before = sqlite3_total_changes(db.handle());
             db.execute(QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(detail::quoteIdent(t.name)),
@@ -179,6 +189,7 @@ Step stepOnce(Database& db, const IndexFeed& feed, int pages, int rows)
             if (sqlite3_total_changes(db.handle()) - before >= 2)
                 result = Step::Merged;
         }
+        workUs = work.nsecsElapsed() / 1000;
     } catch (const DbError& e) {
         if (e.kind() == ErrorKind::Busy)
             return Step::Locked;
@@ -193,14 +204,6 @@ IndexFeed::IndexFeed(const QStringList& tableNames)
 {
     for (const QString& t : tableNames)
         tables.push_back({t, {}, IndexKind::Contains});
-}
-
-QStringList IndexFeed::tableNames() const
-{
-    QStringList names;
-    for (const FullTextTable& t : tables)
-        names << t.name;
-    return names;
 }
 
 IndexMerging::IndexMerging(const QString& connectionText, const IndexFeed& feed)
@@ -237,7 +240,8 @@ IndexMerging* IndexMerging::current()
 
 bool IndexMerging::mergeStep(Database& db, const IndexFeed& feed, int pages, int rows)
 {
-    const Step s = stepOnce(db, feed, pages, rows);
+    qint64 workUs = 0;
+    const Step s = stepOnce(db, feed, pages, rows, workUs);
     return s == Step::Merged || s == Step::TookIn;
 }
 
@@ -284,7 +288,8 @@ void IndexMerging::run()
             for (;;) {
                 QElapsedTimer t;
                 t.start();
-                const Step s = stepOnce(*db, feed_, pages, rows);
+                qint64 workUs = 0;
+                const Step s = stepOnce(*db, feed_, pages, rows, workUs);
                 const qint64 us = t.nsecsElapsed() / 1000;
                 ++steps_;
                 if (us > longestUs_)
@@ -292,9 +297,9 @@ void IndexMerging::run()
                 int& amount = s == Step::TookIn ? rows : pages;
                 const int fewest = s == Step::TookIn ? kFewestRows : kFewestPages;
                 const int most = s == Step::TookIn ? int(DefaultRows) : int(DefaultPages);
-                if (us > kStepBudgetMs * 1000)
+                if (workUs > kStepBudgetMs * 1000)
                     amount = qMax(fewest, amount / 2);
-                else if (us < kStepBudgetMs * 500)
+                else if (workUs < kStepBudgetMs * 500)
                     amount = qMin(most, amount + amount / 2 + 1);
                 if (s == Step::Nothing)
                     pending_ = false;

@@ -21,9 +21,10 @@
 // second and takes a step only when no other connection has written since the
 // last look; each step is short (a few milliseconds of work, a short
 // transaction of its own, given up at once when another connection holds the
-// lock), and the steps are spaced wider than a waiting writer's longest pause
-// between two tries, so that a writer that found a step in its way gets the
-// lock right after it.
+// lock), and the steps are spaced a few times wider than they last, and
+// wider than the pauses between the tries of a writer that found a step in its
+// way (a few milliseconds while it has waited less than a step's length), so
+// that such a writer gets the lock right after the step.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -53,7 +54,6 @@ struct IndexFeed {
 
     IndexFeed() = default;
     IndexFeed(const QStringList& tableNames); // merged only
-    QStringList tableNames() const;
 };
 
 class IndexMerging : public QObject {
@@ -74,7 +74,7 @@ public:
     // for another connection's lock: a locked file counts as no work done now.
     static bool mergeStep(Database& db, const IndexFeed& feed, int pages = DefaultPages, int rows = DefaultRows);
     static constexpr int DefaultPages = 100;
-    static constexpr int DefaultRows = 64;
+    static constexpr int DefaultRows = 256;
 
     // The longest step so far, in milliseconds, and the steps taken (any thread).
     double longestStepMs() const { return longestUs_ / 1000.0; }
