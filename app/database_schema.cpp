@@ -76,6 +76,13 @@ std::vector<plat::data::SchemaObject> objectsOf(File file)
             contacts::makeEmptySearchIndex(*db);
         addNew(out, *db);
     }
+    if (file == File::Contacts) {
+        // The search index as an earlier version made it.
+        auto db = plat::data::Database::openMemory();
+        db->executeScript(version);
+        contacts::makeEarlierSearchIndex(*db);
+        addNew(out, *db);
+    }
     for (const Change& c : kChanges) {
         if (c.file != file)
             continue;

@@ -92,14 +92,62 @@ QString triggerName(const char* event)
     return QStringLiteral("trg_tbl_Contacts_Search_%1").arg(QString::fromLatin1(event));
 }
 
-// The triggers of the index's earlier forms: one of each event for each table.
+// The index's earlier form (up to version 3), as that version wrote it: the
+// full-text tables read the values from tbl_Contacts, and triggers wrote them
+// in each save, a row's old values out before it changed, its new ones in after.
+const char* const kEarlierEvents[][2] = {
+    {"Add", "AFTER INSERT"}, {"Leave", "BEFORE UPDATE OF %1"}, {"Enter", "AFTER UPDATE OF %1"}, {"Remove", "BEFORE DELETE"}};
+
+QString earlierTriggerName(const Part& p, const char* event)
+{
+    return QStringLiteral("trg_%1_%2").arg(p.table, QString::fromLatin1(event));
+}
+
 QStringList earlierTriggers()
 {
     QStringList names;
     for (const Part& p : parts())
-        for (const char* event : {"Add", "Leave", "Enter", "Remove"})
-            names << QStringLiteral("trg_%1_%2").arg(p.table, QString::fromLatin1(event));
+        for (const auto& e : kEarlierEvents)
+            names << earlierTriggerName(p, e[0]);
     return names;
+}
+
+std::vector<plat::data::SchemaObject> earlierObjects()
+{
+    std::vector<plat::data::SchemaObject> out;
+    for (const Part& p : parts()) {
+        out.push_back({QStringLiteral("table"), p.table, p.table,
+                       QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"tbl_Contacts\", %2, %3)")
+                           .arg(p.table, columnList(p.columns), plat::data::tokenizeOption(p.kind))});
+        QStringList fromNew;
+        for (const QString& c : p.columns)
+            fromNew << QStringLiteral("new.") + quoted(c);
+        const QString enter = QStringLiteral("INSERT INTO %1 (docid, %2) VALUES (new.ID, %3);")
+                                  .arg(p.table, columnList(p.columns), fromNew.join(QStringLiteral(", ")));
+        const QString leave = QStringLiteral("DELETE FROM %1 WHERE docid = old.ID;").arg(p.table);
+        for (const auto& e : kEarlierEvents) {
+            QString when = QString::fromLatin1(e[1]);
+            if (when.contains(QStringLiteral("%1")))
+                when = when.arg(QStringLiteral("ID, ") + columnList(p.columns));
+            const bool leaving = QByteArray(e[0]) == "Leave" || QByteArray(e[0]) == "Remove";
+            const QString name = earlierTriggerName(p, e[0]);
+            out.push_back({QStringLiteral("trigger"), name, QStringLiteral("tbl_Contacts"),
+                           QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END")
+                               .arg(name, when, leaving ? leave : enter)});
+        }
+    }
+    return out;
+}
+
+// True when the file holds an object of the index's earlier form, exactly as
+// that version wrote it.
+bool holdsEarlierForm(plat::data::Database& db)
+{
+    const std::vector<plat::data::SchemaObject> earlier = earlierObjects();
+    for (const plat::data::SchemaObject& o : plat::data::schemaObjects(db))
+        if (std::find(earlier.begin(), earlier.end(), o) != earlier.end())
+            return true;
+    return false;
 }
 
 QString dropScript()
@@ -377,6 +425,13 @@ int removeForeignObjects(plat::data::Database& db)
             throw FileRefused(plat::data::ErrorKind::NotADatabase,
                               QStringLiteral("%1: the table %2 is not the program's own").arg(file, d.name));
     }
+    // The index of an earlier version goes whole, and is built again: its
+    // triggers wrote the index in each save, which this version no longer lets
+    // a trigger do.
+    if (holdsEarlierForm(db)) {
+        removeSearchIndex(db);
+        qInfo("%s: the search index of an earlier version was removed, to be built again", qPrintable(file));
+    }
     int removed = 0;
     bool indexTouched = false;
     std::vector<SchemaObject> kept;
@@ -407,6 +462,14 @@ int removeForeignObjects(plat::data::Database& db)
     if (indexTouched)
         removeSearchIndex(db);
     return removed;
+}
+
+void makeEarlierSearchIndex(plat::data::Database& db)
+{
+    QString sql;
+    for (const plat::data::SchemaObject& o : earlierObjects())
+        sql += o.sql + QStringLiteral(";\n");
+    db.executeScript(sql);
 }
 
 void makeEmptySearchIndex(plat::data::Database& db)

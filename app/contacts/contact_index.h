@@ -77,6 +77,9 @@ int removeForeignObjects(plat::data::Database& db);
 // Writes the index's objects, without rows, into a new database (to see what
 // they are as the engine keeps them).
 void makeEmptySearchIndex(plat::data::Database& db);
+// The same for the index's earlier form, as an earlier version wrote it into
+// its files (its backups hold it): removeForeignObjects() takes it out whole.
+void makeEarlierSearchIndex(plat::data::Database& db);
 
 // How far a build of the index is.
 struct BuildProgress {

@@ -5,6 +5,7 @@
 #include "app/contacts/contact_index.h"
 #include "support/rows.h"
 #include "app/contacts/contact_search.h"
+#include "app/database_schema.h"
 #include "contacts_fixture.h"
 #include "platform/forms/progressbar.h"
 
@@ -82,6 +83,30 @@ TEST_F(Index, AnIndexAnotherToolChangedIsBuiltAgainAndForeignTriggersGoWhenTheFi
     addGroup("g");
     folder.phone()->execute("INSERT INTO tbl_User (U_Name) VALUES ('x')");
     EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM tbl_Group").toInt(), 1) << "the dropped trigger does not run";
+    EXPECT_EQ(foundThroughIndex("ka"), (QStringList{"Kaveh", "Kamran"}));
+}
+
+// A file (or a backup) an earlier version wrote holds that version's index:
+// it is the program's own, so a backup of it may be restored, and when the
+// file is opened it goes whole and is built again, without a word of foreign
+// objects in the log.
+TEST_F(Index, AnEarlierVersionsIndexIsBuiltAgainInItsNewForm)
+{
+    addContact({{"FName", "Kaveh"}});
+    removeSearchIndex(*folder.phone());
+    makeEarlierSearchIndex(*folder.phone());
+    folder.phone()->executeScript("CREATE TABLE tbl_Search_Index (Version INTEGER); INSERT INTO tbl_Search_Index VALUES (3);");
+    EXPECT_TRUE(plat::data::foreignObjects(*folder.phone(), schema::ownObjects(schema::File::Contacts)).empty());
+    EXPECT_FALSE(searchIndexReady(*folder.phone()));
+
+    warnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    plat::forms::XPProgressBar bar;
+    buildSearchIndexShowing(modMain.Con_Phone, &bar);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+    EXPECT_TRUE(searchIndexReady(*folder.phone()));
+    addContact({{"FName", "Kamran"}});
     EXPECT_EQ(foundThroughIndex("ka"), (QStringList{"Kaveh", "Kamran"}));
 }
 
