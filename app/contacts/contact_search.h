@@ -18,8 +18,10 @@
 // parentheses on both sides (foldPhone(), fold.h): "0912123" finds "0912 123 4567".
 //
 // With `indexed` (the file holds the search index, contact_index.h) a search the
-// index can answer reads its rows through the index, with the same rows and
-// order as the scan; `keys` then lists their keys for a keyset record set. A
+// index can answer reads its rows through the index, and compares the rows the
+// index has not taken in yet as the scan does, with the same rows and order as
+// the scan; `keys` then lists their keys for a keyset record set (the waiting
+// rows' in `keys.pending`). A
 // text the index cannot answer (a LIKE wildcard in a contains-search, a double
 // quote, nothing left after folding) scans as without the index; a statement
 // that scans has its keys read apart (keys.apart, recordset.h).
