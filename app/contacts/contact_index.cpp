@@ -466,10 +466,7 @@ int removeForeignObjects(plat::data::Database& db)
 
 void makeEarlierSearchIndex(plat::data::Database& db)
 {
-    QString sql;
-    for (const plat::data::SchemaObject& o : earlierObjects())
-        sql += o.sql + QStringLiteral(";\n");
-    db.executeScript(sql);
+    db.executeScript(scriptOf(earlierObjects()));
 }
 
 void makeEmptySearchIndex(plat::data::Database& db)

@@ -76,10 +76,7 @@ QString shadow(const QString& table, const char* suffix)
 
 QString columnList(const FullTextTable& t)
 {
-    QStringList c;
-    for (const QString& name : t.columns)
-        c << quoteIdent(name);
-    return c.join(QStringLiteral(", "));
+    return detail::quoteIdents(t.columns);
 }
 
 // The keys of the content table cut into ranges of equal spans (keys are

@@ -54,19 +54,12 @@ qint64 versionOf(Database& db)
     return db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
 }
 
-QString quotedList(const QStringList& columns)
-{
-    QStringList q;
-    for (const QString& c : columns)
-        q << detail::quoteIdent(c);
-    return q.join(QStringLiteral(", "));
-}
-
 // True when a batch may be taken in: the smallest level of every table has room.
 bool roomOnTheSmallestLevel(Database& db, const IndexFeed& feed)
 {
     for (const FullTextTable& t : feed.tables)
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE level = 0").arg(detail::quoteIdent(t.name + QStringLiteral("_segdir"))))
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE level = 0")
+                          .arg(detail::quoteIdent(t.name + QStringLiteral("_segdir"))))
                 .toInt()
             > kSmallestLevelAtMost)
             return false;
@@ -105,51 +98,43 @@ bool takeInQueued(Database& db, const IndexFeed& feed, int rows)
     for (const FullTextTable& t : feed.tables) {
         leave.push_back(statement(QStringLiteral("DELETE FROM %1 WHERE docid = ?").arg(detail::quoteIdent(t.name))));
         enter.push_back(statement(QStringLiteral("INSERT INTO %1 (docid, %2) VALUES (%3)")
-                                      .arg(detail::quoteIdent(t.name), quotedList(t.columns), marks(t.columns.size() + 1))));
+                                      .arg(detail::quoteIdent(t.name), detail::quoteIdents(t.columns),
+                                           marks(t.columns.size() + 1))));
     }
     const auto forget = statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(values, key));
-    const auto keep = statement(
-        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)").arg(values, key, quotedList(all), marks(all.size() + 1)));
+    const auto keep = statement(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+                                    .arg(values, key, detail::quoteIdents(all), marks(all.size() + 1)));
     const auto unqueue = statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(queue, key));
     detail::Stmt read(db.handle(),
-                      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quotedList(all), detail::quoteIdent(feed.source), key),
+                      QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(detail::quoteIdents(all), detail::quoteIdent(feed.source), key),
                       detail::Ctx::Read);
-    auto once = [](detail::Stmt& s, std::initializer_list<std::pair<int, sqlite3_value*>> bound, qint64 k) {
+    // Writes one row: its key, then `count` values of the source's row from its column `from`.
+    auto write = [&read](detail::Stmt& s, qint64 k, int from = 0, int count = 0) {
         s.reset();
         sqlite3_bind_int64(s.get(), 1, k);
-        for (const auto& [at, value] : bound)
-            sqlite3_bind_value(s.get(), at, value);
+        for (int c = 0; c < count; ++c)
+            sqlite3_bind_value(s.get(), c + 2, sqlite3_column_value(read.get(), from + c));
         s.step();
         s.reset();
     };
     for (const qint64 k : keys) {
         for (auto& s : leave)
-            once(*s, {}, k);
-        once(*forget, {}, k);
+            write(*s, k);
+        write(*forget, k);
         read.reset();
         read.bindAll({qlonglong(k)});
         if (read.step()) {
-            keep->reset();
-            sqlite3_bind_int64(keep->get(), 1, k);
-            for (int c = 0; c < all.size(); ++c)
-                sqlite3_bind_value(keep->get(), c + 2, sqlite3_column_value(read.get(), c));
-            keep->step();
-            keep->reset();
+            write(*keep, k, 0, int(all.size()));
             int from = 0;
             for (size_t t = 0; t < feed.tables.size(); ++t) {
-                detail::Stmt& in = *enter[t];
-                in.reset();
-                sqlite3_bind_int64(in.get(), 1, k);
                 const int n = int(feed.tables[t].columns.size());
-                for (int c = 0; c < n; ++c)
-                    sqlite3_bind_value(in.get(), c + 2, sqlite3_column_value(read.get(), from + c));
+                write(*enter[t], k, from, n);
                 from += n;
-                in.step();
-                in.reset();
             }
         }
         read.reset();
-        once(*unqueue, {}, k);
+        write(*unqueue, k);
     }
     return true;
 }

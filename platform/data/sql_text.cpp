@@ -9,6 +9,14 @@ QString quoteIdent(const QString& name)
     return quoteIdentifier(name);
 }
 
+QString quoteIdents(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << quoteIdentifier(name);
+    return quoted.join(QStringLiteral(", "));
+}
+
 QString withoutLiterals(const QString& sql)
 {
     QString out = sql;
