@@ -842,10 +842,13 @@ void frm_Main::TFind_Change(const QString& text)
         // Full_Name or Company contains the text, both sides folded: the
         // contact list's letter search, through the search index when the file has it.
         common::guard(this, [&] {
-            const contacts::Statement st = contacts::searchStatement(contacts::SearchMode::Letter, text, 0, {},
-                                                                     contacts::searchIndexReady(modMain.Con_Phone));
-            Contact->setRecordSource(st.sql, st.params, st.keys);
-            Contact->refresh();
+            // A search that meets a damaged index lists its rows again by the scan.
+            contacts::listSearch(
+                Contact,
+                [&](bool indexed) {
+                    return contacts::searchStatement(contacts::SearchMode::Letter, text, 0, {}, indexed);
+                },
+                [this] { TFind_Change(TFind->text()); });
         });
     } else {
         STab->setCurrentPage(2);

@@ -23,6 +23,8 @@
 #include <chrono>
 #include <future>
 #include <limits>
+#include <mutex>
+#include <set>
 
 namespace contacts {
 
@@ -210,7 +212,8 @@ std::vector<plat::data::OwnTrigger> ownTriggers()
 {
     std::vector<plat::data::OwnTrigger> out;
     for (const auto& e : kEvents)
-        out.push_back({triggerName(e[0]), {QStringLiteral("tbl_Contacts"), QLatin1String(QueueTable)}});
+        out.push_back({triggerName(e[0]), {QStringLiteral("tbl_Contacts"), QLatin1String(QueueTable)},
+                       {QLatin1String(QueueTable)}});
     return out;
 }
 const bool ownTriggersKnown = (plat::data::setOwnTriggers(&ownTriggers), true);
@@ -279,6 +282,37 @@ const auto kVersionTable = "CREATE TABLE IF NOT EXISTS main.tbl_Search_Index (Ve
 // (small writes leave the merging to the idle program).
 constexpr int kAutoMerge = 8;
 
+// The files whose index a search found damaged, in this process: they are
+// searched by the scan until the index is built again.
+class Damage {
+public:
+    bool add(const QString& file)
+    {
+        const std::lock_guard lock(m_);
+        return files_.insert(file).second;
+    }
+    bool has(const QString& file)
+    {
+        const std::lock_guard lock(m_);
+        return files_.count(file) > 0;
+    }
+    void repaired(const QString& file)
+    {
+        const std::lock_guard lock(m_);
+        files_.erase(file);
+    }
+
+private:
+    std::mutex m_;
+    std::set<QString> files_;
+};
+
+Damage& damage()
+{
+    static Damage d;
+    return d;
+}
+
 // How far a build running on another thread is.
 struct BuildState {
     plat::data::FillProgress fill;
@@ -342,13 +376,13 @@ std::vector<plat::data::FullTextTable> fullTextTables()
 // The build itself, on a connection of its own (`db`, with its fill's scratch
 // files attached): the write lock first, then a second look, then everything
 // in one transaction.
-bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, BuildState& state)
+bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, BuildState& state, bool again)
 {
     const QString path = db->filePath();
     plat::data::FullTextFill::beginLocked(*db, kOtherBuildWaitMs);
     try {
         // Another PC may have built it while this one waited for the lock.
-        if (searchIndexReady(*db)) {
+        if (!again && searchIndexReady(*db)) {
             db->executeScript(QStringLiteral("ROLLBACK"));
             return false;
         }
@@ -490,7 +524,10 @@ bool searchIndexReady(plat::data::Database& db)
 
 bool searchIndexReady(const QString& connectionText)
 {
-    return searchIndexReady(*plat::data::Database::open(connectionText));
+    auto db = plat::data::Database::open(connectionText);
+    // Before a search: what another PC changed meanwhile is judged first.
+    db->judgeSchema();
+    return searchIndexReady(*db) && !indexDamaged(db->filePath());
 }
 
 plat::data::IndexFeed searchIndexFeed()
@@ -501,12 +538,44 @@ plat::data::IndexFeed searchIndexFeed()
     feed.key = QStringLiteral("ID");
     feed.queue = QLatin1String(QueueTable);
     feed.values = QLatin1String(ValuesTable);
+    feed.judge = &judgeContactsSchema;
+    feed.ready = [](plat::data::Database& db) { return searchIndexReady(db) && !indexDamaged(db.filePath()); };
+    feed.rebuild = [](plat::data::Database& db) {
+        const bool damaged = indexDamaged(db.filePath());
+        qInfo("%s: building the search index again", qPrintable(QFileInfo(db.filePath()).fileName()));
+        ensureSearchIndex(db, {}, damaged);
+        if (damaged)
+            damage().repaired(db.filePath());
+    };
     return feed;
 }
 
-bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const BuildProgress&)>& progress)
+void judgeContactsSchema(plat::data::Database& db)
 {
-    if (searchIndexReady(db))
+    removeForeignObjects(db);
+}
+
+bool indexDamaged(const QString& file)
+{
+    return damage().has(file);
+}
+
+void reportIndexDamage(const QString& connectionText, const std::exception& error)
+{
+    try {
+        const QString file = plat::data::Database::open(connectionText)->filePath();
+        if (damage().add(file))
+            qWarning("%s: the search index is damaged (%s); the searches read the contacts themselves until it is "
+                     "built again",
+                     qPrintable(QFileInfo(file).fileName()), error.what());
+    } catch (const plat::data::DbError&) {
+        // The file cannot be opened: no search reaches it.
+    }
+}
+
+bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const BuildProgress&)>& progress, bool again)
+{
+    if (!again && searchIndexReady(db))
         return false;
     // What the build takes (its caches, the rows it reads) goes back to the system.
     plat::FreedMemoryHandedBack handedBack;
@@ -530,7 +599,8 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const 
     auto own = plat::data::Database::openSeparate(plat::data::connectionText(db.filePath(), db.password()));
     auto fill = std::make_unique<plat::data::FullTextFill>(*own, fullTextTables(), QStringLiteral("tbl_Contacts"),
                                                            QStringLiteral("ID"));
-    auto build = std::async(std::launch::async, [&state, &own, &fill] {
+    own->setSchemaJudge(&judgeContactsSchema);
+    auto build = std::async(std::launch::async, [&state, &own, &fill, again] {
         struct Close {
             std::shared_ptr<plat::data::Database>& own;
             std::unique_ptr<plat::data::FullTextFill>& fill;
@@ -540,7 +610,7 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const 
                 own.reset();
             }
         } close{own, fill};
-        return buildLocked(own.get(), *fill, state);
+        return buildLocked(own.get(), *fill, state, again);
     });
     while (build.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
         report();
@@ -580,8 +650,11 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
 {
     try {
         auto db = plat::data::Database::open(connectionText);
+        // From now on every write and search of the program judges again what
+        // another PC changed in the file's schema.
+        db->setSchemaJudge(&judgeContactsSchema);
         try {
-            removeForeignObjects(*db);
+            db->judgeSchema();
         } catch (const std::exception& e) {
             qWarning("the objects of the contacts file could not be checked: %s", e.what());
         }
@@ -609,8 +682,7 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
                 text->setReadingOrder(order);
             }
         }
-        if (searchIndexReady(*db))
-            plat::data::IndexMerging::watch(connectionText, searchIndexFeed());
+        plat::data::IndexMerging::watch(connectionText, searchIndexFeed());
     } catch (const std::exception& e) {
         qWarning("the contacts file could not be checked for its search index: %s", e.what());
     }

@@ -104,10 +104,24 @@ struct BuildProgress {
 // and builds it in one transaction. `progress` hears how far it is ten times a
 // second, on the calling thread. A PC that finds another building it waits
 // for that one's index (up to two minutes) and uses it. Returns true when it built.
-bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const BuildProgress&)>& progress = {});
+// With `again`, it builds the index also when the file holds it (a damaged one).
+bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const BuildProgress&)>& progress = {},
+                       bool again = false);
 
 // The index's tables as the merging takes the queued rows in and merges them.
 plat::data::IndexFeed searchIndexFeed();
+
+// Judges the contacts file's schema for a connection of the program on it
+// (plat::data::Database::setSchemaJudge()): what is not the program's goes, as
+// removeForeignObjects() removes it at open; a file whose tables are not the
+// program's own refuses the write (FileRefused).
+void judgeContactsSchema(plat::data::Database& db);
+
+// The searches met a damaged index in the file (an engine error reading it):
+// said once in the log; the searches scan the table, as without the index,
+// until the idle merging has built it again (searchIndexFeed()).
+void reportIndexDamage(const QString& connectionText, const std::exception& error);
+bool indexDamaged(const QString& file);
 
 // Takes the index out of the file, as files were before it (its tables, its
 // triggers and the B-tree indexes).

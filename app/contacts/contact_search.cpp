@@ -3,6 +3,7 @@
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_record.h"
 #include "app/modMain.h"
+#include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/fold.h"
 #include "platform/data/search_index.h"
@@ -215,6 +216,33 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
     if (!startsPhrase.isEmpty())
         return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase, startsWith(*column), prefix(t));
     return scan(startsWith(*column), prefix(t));
+}
+
+Statement listSearch(plat::data::DataControl* list, const std::function<Statement(bool indexed)>& statement,
+                     const std::function<void()>& again)
+{
+    const bool indexed = searchIndexReady(modMain.Con_Phone);
+    Statement st;
+    try {
+        // A long text asks the index already while its statement is made.
+        st = statement(indexed);
+        if (indexed)
+            st.keys.failed = [again](const plat::data::DbError& e) {
+                reportIndexDamage(modMain.Con_Phone, e);
+                again();
+            };
+        list->setRecordSource(st.sql, st.params, st.keys);
+        list->refresh();
+    } catch (const plat::data::DbError& e) {
+        const bool contents = e.kind() == plat::data::ErrorKind::NotADatabase || e.kind() == plat::data::ErrorKind::Sql;
+        if (!indexed || !contents)
+            throw;
+        reportIndexDamage(modMain.Con_Phone, e);
+        st = statement(false);
+        list->setRecordSource(st.sql, st.params, st.keys);
+        list->refresh();
+    }
+    return st;
 }
 
 Statement groupStatement(const QString& group, bool allContacts)

@@ -28,8 +28,13 @@
 #include "platform/data/recordset.h"
 
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <QVariantList>
+
+namespace plat::data {
+class DataControl;
+}
 
 namespace contacts {
 
@@ -71,5 +76,15 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex =
 // and without the blanks at their ends; every contact when `allContacts` is
 // true.
 Statement groupStatement(const QString& group, bool allContacts);
+
+// Lists a search's rows in `list`: `statement` gives the search's statement,
+// through the search index when the contacts file in use has it (its schema
+// judged first: contact_index.h), else by the scan. A search that meets a
+// damaged index (an engine error while its keys are read, at once or later
+// while the program is idle) is told once in the log (reportIndexDamage()) and
+// its rows are read by the scan: at once, or by `again` (the window's own
+// search, run later on the window's thread). Returns the statement listed.
+Statement listSearch(plat::data::DataControl* list, const std::function<Statement(bool indexed)>& statement,
+                     const std::function<void()>& again);
 
 } // namespace contacts

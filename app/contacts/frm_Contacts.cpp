@@ -383,11 +383,14 @@ void frm_Contacts::showCount()
 
 // --- search and sort -------------------------------------------------------------------
 
-void frm_Contacts::readList(const Statement& s)
+void frm_Contacts::readSearch(const std::function<Statement(bool indexed)>& statement)
 {
-    scanning_ = s.keys.apart;
-    Contact->setRecordSource(s.sql, s.params, s.keys);
-    rereadList();
+    // A search that meets a damaged index lists its rows again by the scan.
+    const Statement listed = listSearch(Contact, statement, [this] { Search_Contacts(); });
+    scanning_ = listed.keys.apart;
+    const int i = Cbo->currentIndex();
+    if (i > 0)
+        Contact->recordset()->setSort(QString::fromLatin1(kSortFields[i]));
 }
 
 void frm_Contacts::rereadList()
@@ -417,8 +420,9 @@ void frm_Contacts::Search_Contacts()
     ResetIdle();
     const QString s = TFind->text();
     common::guard(this, [&] {
-        readList(searchStatement(mode(), s, Cbo1->currentIndex(), Cbo2->currentText(),
-                                 searchIndexReady(modMain.Con_Phone)));
+        readSearch([&](bool indexed) {
+            return searchStatement(mode(), s, Cbo1->currentIndex(), Cbo2->currentText(), indexed);
+        });
         if (!s.isEmpty())
             readRights();
     }, failures::Read);
@@ -449,8 +453,8 @@ void frm_Contacts::Cbo2_Click()
     if (!Opt5->isChecked())
         return;
     common::guard(this, [this] {
-        readList(searchStatement(SearchMode::Group, TFind->text(), 0, Cbo2->currentText(),
-                                 searchIndexReady(modMain.Con_Phone)));
+        const QString text = TFind->text(), group = Cbo2->currentText();
+        readSearch([&](bool indexed) { return searchStatement(SearchMode::Group, text, 0, group, indexed); });
         readRights();
     }, failures::Read);
     showCount();

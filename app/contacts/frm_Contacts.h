@@ -115,8 +115,8 @@ private:
     void DataGrid_DblClick();
     void DataGrid_RowColChange();
 
-    // Gives the list a statement and reads it, in the order of the sort choice.
-    void readList(const contacts::Statement& s);
+    // Lists a search (contacts::listSearch()), in the order of the sort choice.
+    void readSearch(const std::function<contacts::Statement(bool indexed)>& statement);
     // Reads the list again with its query, in the order of the sort choice.
     void rereadList();
     // Puts the chosen sort order into the settings row (written at the close).

@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/database.h"
+#include "platform/data/db_error.h"
 
 #include <sqlite3.h>
 
@@ -79,15 +80,12 @@ QString machine()
 
 QString unencryptedCopy(const QString& connection, const QString& file)
 {
-    auto db = Database::open(connection);
-    Database::create(connectionText(file, QString())); // an empty file the export fills
-    const QByteArray attach = "ATTACH DATABASE '" + file.toUtf8() + "' AS plaintext KEY ''";
-    for (const QByteArray& sql : {attach, QByteArray("SELECT sqlcipher_export('plaintext')"),
-                                  QByteArray("DETACH DATABASE plaintext")})
-        if (sqlite3_exec(db->handle(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "making the unencrypted copy failed: %s\n", sqlite3_errmsg(db->handle()));
-            std::exit(1);
-        }
+    try {
+        Database::open(connection)->exportTo(file);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "making the unencrypted copy failed: %s\n", e.what());
+        std::exit(1);
+    }
     return connectionText(file, QString());
 }
 

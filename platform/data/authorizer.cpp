@@ -36,23 +36,22 @@ const QStringList kAllowed = {
     // The key of a row just written (the message store, the record sets).
     QStringLiteral("last_insert_rowid"),
     // The engine's own statement of ALTER TABLE ... ADD COLUMN (an older
-    // file's added columns) writes the table's new SQL with substr.
+    // file's added columns) writes the table's new SQL with substr, printf
+    // and length.
     QStringLiteral("substr"),
-    // The restore of a backup with the other page size copies it whole; the
-    // engine's statements of that copy name each table with quote.
-    QStringLiteral("sqlcipher_export"),
-    QStringLiteral("quote"),
+    QStringLiteral("printf"),
+    QStringLiteral("length"),
 };
 
 std::atomic<std::vector<OwnTrigger> (*)()> ownSource{nullptr};
 
-const QHash<QString, QStringList>& ownTriggers()
+const QHash<QString, OwnTrigger>& ownTriggers()
 {
-    static const QHash<QString, QStringList> own = [] {
-        QHash<QString, QStringList> out;
+    static const QHash<QString, OwnTrigger> own = [] {
+        QHash<QString, OwnTrigger> out;
         if (auto* source = ownSource.load())
             for (const OwnTrigger& t : source())
-                out.insert(t.name.toLower(), t.tables);
+                out.insert(t.name.toLower(), t);
         return out;
     }();
     return own;
@@ -80,8 +79,14 @@ int authorize(void*, int action, const char* a1, const char* a2, const char*, co
         // A SELECT of its own (INSERT ... SELECT) reads only through the reads checked here.
         if (action == SQLITE_SELECT)
             return SQLITE_OK;
-        const bool access = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_DELETE;
-        return access && a1 && it->contains(QString::fromUtf8(a1), Qt::CaseInsensitive) ? SQLITE_OK : SQLITE_DENY;
+        if (!a1)
+            return SQLITE_DENY;
+        const QString table = QString::fromUtf8(a1);
+        if (action == SQLITE_READ)
+            return it->reads.contains(table, Qt::CaseInsensitive) ? SQLITE_OK : SQLITE_DENY;
+        if (action == SQLITE_INSERT)
+            return it->writes.contains(table, Qt::CaseInsensitive) ? SQLITE_OK : SQLITE_DENY;
+        return SQLITE_DENY;
     }
     if (action == SQLITE_FUNCTION)
         return allowedFunction(a2) ? SQLITE_OK : SQLITE_DENY;
@@ -102,9 +107,28 @@ void setOwnTriggers(std::vector<OwnTrigger> (*source)())
 
 namespace detail {
 
-void allowOnlyOwnSql(sqlite3* db)
+void guardConnection(sqlite3* db)
 {
+    // The engine's own defences: no writing its schema or the full-text
+    // tables' own tables by hand, no function in a file's code (trigger, view,
+    // CHECK, DEFAULT, index) that is not marked harmless, no tokenizer handed
+    // over by its address, no code loaded from a file.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_set_authorizer(db, &authorize, nullptr);
+}
+
+DefensiveLifted::DefensiveLifted(sqlite3* db) : db_(db)
+{
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, -1, &before_);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+}
+
+DefensiveLifted::~DefensiveLifted()
+{
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, before_, nullptr);
 }
 
 } // namespace detail

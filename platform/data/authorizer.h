@@ -9,8 +9,11 @@
 //   debugging functions and whatever a later engine adds stay shut);
 // - every access made from inside a trigger or view that is not one of the
 //   program's own (setOwnTriggers()), and from inside one of the program's own
-//   triggers every access but to the tables it writes and the table it is on;
-//   such a trigger calls no function at all.
+//   triggers every access but its reads and its inserts; such a trigger calls
+//   no function at all. A trigger is known here by its name only: that the
+//   file's trigger of that name is the program's own, exactly, is made sure
+//   when the file's schema is judged (Database::setSchemaJudge()), at open and
+//   again whenever it changed before a write or a search.
 //
 // A refused statement fails to prepare (DbError of kind Sql, "not authorized").
 //
@@ -26,7 +29,8 @@ namespace plat::data {
 
 struct OwnTrigger {
     QString name;
-    QStringList tables; // the tables its statements read and write, the one it is on included
+    QStringList reads;  // the tables its statements read, the one it is on included
+    QStringList writes; // the tables it adds rows to; it changes and deletes none
 };
 
 // The SQL functions that every connection allows, in lower case.
@@ -37,8 +41,25 @@ const QStringList& allowedFunctions();
 void setOwnTriggers(std::vector<OwnTrigger> (*source)());
 
 namespace detail {
-// Installs the rules above on a connection; the last step of every open.
-void allowOnlyOwnSql(sqlite3* db);
+// Installs the rules above on a connection, with the engine's own defences
+// (defensive mode, no trust in the file's schema: see guardConnection() in
+// authorizer.cpp); the last step of every open.
+void guardConnection(sqlite3* db);
+
+// Lifts the engine's defensive mode of a connection for the program's own
+// statements that write what it forbids (the full-text tables' own tables, the
+// schema table), and sets it again when it goes.
+class DefensiveLifted {
+public:
+    explicit DefensiveLifted(sqlite3* db);
+    ~DefensiveLifted();
+    DefensiveLifted(const DefensiveLifted&) = delete;
+    DefensiveLifted& operator=(const DefensiveLifted&) = delete;
+
+private:
+    sqlite3* db_;
+    int before_ = 1;
+};
 } // namespace detail
 
 } // namespace plat::data

@@ -29,6 +29,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace plat::data {
 
@@ -135,11 +136,22 @@ void configureEngine()
 void registerFunctions(sqlite3* db)
 {
     sqlite3_set_authorizer(db, nullptr, nullptr);
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    // The program's statements call them; nothing a file holds (a trigger, a
+    // view, a CHECK or DEFAULT) may.
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
     sqlite3_create_function_v2(db, "Left", 2, flags, nullptr, leftFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "fold", 1, flags, nullptr, foldFunction, nullptr, nullptr, nullptr);
     detail::registerSearchTokenizer(db);
-    detail::allowOnlyOwnSql(db);
+    detail::guardConnection(db);
+}
+
+// The search tokenizer alone, for a connection that knows no other function
+// of this layer (a file being checked).
+void knowSearchTokenizer(sqlite3* db)
+{
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    detail::registerSearchTokenizer(db);
+    detail::guardConnection(db);
 }
 
 // Looks at the first bytes of a file the key does not open: plain text, an empty
@@ -178,6 +190,15 @@ void waitForLocks(sqlite3* db)
     sqlite3_busy_timeout(db, kDefaultBusyMs);
 }
 
+// The page size that the next key given to the connection (its own file's, or
+// an attached file's) reads and writes with; the rest of the file's format is
+// the engine's default (database.h).
+void setPageSize(sqlite3* db, int size)
+{
+    if (sqlite3mc_config_cipher(db, "sqlcipher", "legacy_page_size", size) != size)
+        throw DbError(ErrorKind::Usage, QStringLiteral("the page size %1 cannot be set").arg(size));
+}
+
 void applyKey(sqlite3* db, const QString& password)
 {
     if (password.isEmpty())
@@ -188,11 +209,16 @@ void applyKey(sqlite3* db, const QString& password)
         detail::throwEngine(db, rc, Ctx::Open, QStringLiteral("setting the key"));
 }
 
+// A read of the file's first page, which only the right key (and page size)
+// decrypts; it reads none of the schema, which may hold what the engine
+// refuses to load (a row that lies about its object) until it is judged.
+constexpr const char* kKeyCheck = "PRAGMA main.schema_version";
+
 // Proves that the key reads the file; throws the kind that tells why not.
 void verifyReadable(sqlite3* db, const QString& path)
 {
     char* err = nullptr;
-    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(db, kKeyCheck, nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc == SQLITE_OK)
         return;
@@ -342,14 +368,9 @@ void keyWith(sqlite3* db, const QByteArray& key)
         detail::throwEngine(db, rc, Ctx::Open, QStringLiteral("setting the key"));
 }
 
-void setPageSize(sqlite3* db, int size)
-{
-    execOrThrow(db, QStringLiteral("PRAGMA cipher_page_size = %1").arg(size).toUtf8().constData(), Ctx::Open);
-}
-
 bool readable(sqlite3* db)
 {
-    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_exec(db, kKeyCheck, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // Opens an existing file so that it reads: with the derived key, then (should the
@@ -366,7 +387,7 @@ sqlite3* openKeyed(const QString& path, const QString& password, int flags, int*
             detail::throwEngine(h.db, rc, Ctx::Open, what);
         }
         sqlite3_extended_result_codes(h.db, 0);
-        detail::allowOnlyOwnSql(h.db);
+        detail::guardConnection(h.db);
         waitForLocks(h.db);
     };
     if (password.isEmpty()) {
@@ -385,8 +406,8 @@ sqlite3* openKeyed(const QString& path, const QString& password, int flags, int*
         for (const int size : {Database::NewPageSize, kOldPageSize}) {
             HandleGuard h;
             openOnce(h);
-            keyWith(h.db, key);
             setPageSize(h.db, size);
+            keyWith(h.db, key);
             if (readable(h.db)) {
                 *pageSize = size;
                 return h.release();
@@ -406,7 +427,9 @@ bool isOpenDatabase(const QFileInfo& file)
     return !path.isEmpty() && registry().count(path) > 0;
 }
 
-// A file about to be restored must be whole by the engine's own check.
+// A file about to be restored must be whole by the engine's own check, which
+// also reads the full-text tables through and compares them with what they
+// index (their contents, tokenized again).
 void verifyWhole(sqlite3* db, const QString& name)
 {
     QString verdict;
@@ -466,6 +489,108 @@ bool copyInto(const QString& from, const QString& to)
     return in.error() == QFileDevice::NoError && out.flush();
 }
 
+// Writes the contents of the database file `from` (its tables with their
+// rows and keys, its indexes, triggers, views and virtual tables, its user
+// version) into `to`, a new, empty file made here with the page size given
+// and `toPassword` (none: not encrypted). `from` is a checked file of this
+// program's own (its objects are the program's), so its SQL is run as it stands.
+void copyContents(const QString& from, const QString& password, const QString& to, const QString& toPassword,
+                  int pageSize, const QString& what)
+{
+    {
+        HandleGuard out;
+        if (sqlite3_open_v2(QFile::encodeName(to).constData(), &out.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            detail::throwEngine(out.db, sqlite3_errcode(out.db), Ctx::Write, what);
+        detail::guardConnection(out.db);
+        if (pageSize > 0 && !toPassword.isEmpty())
+            setPageSize(out.db, pageSize);
+        applyKey(out.db, toPassword);
+        execOrThrow(out.db, "PRAGMA user_version = 0", Ctx::Write);
+    }
+    auto source = Database::openSeparate(connectionText(from, password));
+    auto target = Database::openSeparate(connectionText(to, toPassword));
+    // One statement of the file's own SQL, as it stands (not through Stmt,
+    // which spells Left() calls).
+    auto runOne = [&what](sqlite3* db, const QString& sql) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, &tail);
+        if (rc == SQLITE_OK && tail && QByteArray(tail).trimmed().size() > 0)
+            rc = SQLITE_MISUSE;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            rc = rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK)
+            detail::throwEngine(db, rc, Ctx::Write, what);
+    };
+    auto exists = [](Database& db, const QString& table) {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                         {table})
+                   .toInt()
+               > 0;
+    };
+    struct Object {
+        QString type, name, sql;
+        bool isVirtual;
+    };
+    std::vector<Object> objects;
+    {
+        Stmt list(source->handle(),
+                  QStringLiteral("SELECT type, name, sql, rootpage FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"),
+                  Ctx::Read);
+        while (list.step()) {
+            auto text = [&](int c) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), c)));
+            };
+            objects.push_back({text(0), text(1), text(2), sqlite3_column_int64(list.get(), 3) == 0});
+        }
+    }
+    // The tables: the virtual ones first, which make their own tables.
+    for (const bool virtualOnes : {true, false})
+        for (const Object& o : objects)
+            if (o.type == QLatin1String("table") && o.isVirtual == virtualOnes && !exists(*target, o.name))
+                runOne(target->handle(), o.sql);
+    // Their rows with their keys, the full-text tables' own tables included.
+    const QString alias = source->attach(*target);
+    sqlite3* h = source->handle();
+    std::optional<detail::DefensiveLifted> lifted(std::in_place, h);
+    execOrThrow(h, "BEGIN", Ctx::Write);
+    try {
+        for (const Object& o : objects) {
+            if (o.type != QLatin1String("table") || o.isVirtual || o.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                continue;
+            QStringList columns;
+            {
+                Stmt info(h, QStringLiteral("PRAGMA main.table_info(%1)").arg(detail::quoteIdent(o.name)), Ctx::Read);
+                while (info.step())
+                    columns << detail::quoteIdent(
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))));
+            }
+            const QString table = detail::quoteIdent(o.name), list = columns.join(QStringLiteral(", "));
+            runOne(h, QStringLiteral("INSERT INTO %1.%2 (_rowid_, %3) SELECT _rowid_, %3 FROM main.%2").arg(alias, table, list));
+        }
+        if (exists(*source, QStringLiteral("sqlite_sequence")) && exists(*target, QStringLiteral("sqlite_sequence"))) {
+            runOne(h, QStringLiteral("DELETE FROM %1.sqlite_sequence").arg(alias));
+            runOne(h, QStringLiteral("INSERT INTO %1.sqlite_sequence (name, seq) SELECT name, seq FROM main.sqlite_sequence").arg(alias));
+        }
+        execOrThrow(h, "COMMIT", Ctx::Write);
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    const qint64 version = source->scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong();
+    lifted.reset();
+    source.reset();
+    // Then what reads the rows: indexes, triggers, views.
+    for (const Object& o : objects)
+        if (o.type != QLatin1String("table"))
+            runOne(target->handle(), o.sql);
+    runOne(target->handle(), QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
 } // namespace
 
 void Database::prepareKey(const QString& connectionText)
@@ -492,28 +617,25 @@ QString Database::attach(const Database& other)
     QByteArray key = other.password_.isEmpty() ? QByteArray() : rawKeyOf(other.path_, other.password_);
     if (key.isEmpty())
         key = other.password_.toUtf8();
-    // An attached file takes the engine's default page size: set to the file's own for the attach.
-    // The default belongs to the whole process: one attach at a time sets it.
-    static std::mutex defaultPageSize;
-    std::lock_guard<std::mutex> oneAtATime(defaultPageSize);
-    const int previous = scalar(QStringLiteral("PRAGMA cipher_default_page_size")).toInt();
+    // The next key given to the connection (the attached file's) reads with
+    // that file's page size; its own file keeps its own.
     if (other.pageSize_ > 0)
-        execOrThrow(db_, QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(other.pageSize_).toUtf8().constData(),
-                    Ctx::Open);
-    try {
+        setPageSize(db_, other.pageSize_);
+    struct OwnPageSize {
+        sqlite3* db;
+        int size;
+        ~OwnPageSize()
+        {
+            if (size > 0)
+                sqlite3mc_config_cipher(db, "sqlcipher", "legacy_page_size", size);
+        }
+    } restore{db_, pageSize_ > 0 ? pageSize_ : NewPageSize};
+    {
         Stmt s(db_, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), Ctx::Open);
         s.bind(1, other.path_);
         s.bind(2, QVariant(key));
         s.step();
-    } catch (...) {
-        if (previous > 0)
-            sqlite3_exec(db_, QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(previous).toUtf8().constData(),
-                         nullptr, nullptr, nullptr);
-        throw;
     }
-    if (previous > 0)
-        execOrThrow(db_, QStringLiteral("PRAGMA cipher_default_page_size = %1").arg(previous).toUtf8().constData(),
-                    Ctx::Open);
     // Proves the key now, not at the first write.
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias).toUtf8().constData(),
@@ -613,13 +735,13 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
         if (rc != SQLITE_OK)
             detail::throwEngine(h.db, rc, Ctx::Write, QStringLiteral("opening %1").arg(name));
         sqlite3_extended_result_codes(h.db, 0);
-        detail::allowOnlyOwnSql(h.db);
+        detail::guardConnection(h.db);
         waitForLocks(h.db);
-        applyKey(h.db, info.password);
         if (!info.password.isEmpty()) {
             setPageSize(h.db, NewPageSize);
             pageSize = NewPageSize;
         }
+        applyKey(h.db, info.password);
         // Writes the first page, so the new file carries its key from now on.
         execOrThrow(h.db, "PRAGMA user_version = 0", Ctx::Write);
     } else {
@@ -681,11 +803,7 @@ void Database::executeScript(const QString& sql)
     if (tx_ && routeDb_ != db_)
         throw DbError(ErrorKind::Usage, QStringLiteral("a transaction holds this file"));
     detail::interruptReads(db_);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db_, detail::quoteLeftCalls(sql).toUtf8().constData(), nullptr, nullptr, &err);
-    sqlite3_free(err);
-    if (rc != SQLITE_OK)
-        detail::throwEngine(db_, rc, Ctx::Write, QString());
+    detail::runScript(db_, detail::quoteLeftCalls(sql).toUtf8(), Ctx::Write);
 }
 
 qint64 Database::cacheUsed() const
@@ -754,6 +872,98 @@ int Database::waitForLock(void* self, int count)
     return 1;
 }
 
+namespace {
+
+// The client data under which a connection's handle knows its Database.
+constexpr const char* kJudged = "rurar.judged";
+
+} // namespace
+
+void Database::setSchemaJudge(SchemaJudge judge)
+{
+    judge_ = std::move(judge);
+    judgedVersion_ = -1;
+    judgedInTransaction_ = false;
+    sqlite3_set_clientdata(db_, kJudged, judge_ ? this : nullptr, nullptr);
+    // Any transaction's end means the next one judges again, should the
+    // schema have changed meanwhile.
+    sqlite3_commit_hook(db_, judge_ ? &Database::transactionEnded : nullptr, this);
+    sqlite3_rollback_hook(
+        db_, judge_ ? [](void* self) { transactionEnded(self); } : static_cast<void (*)(void*)>(nullptr), this);
+}
+
+int Database::transactionEnded(void* self)
+{
+    static_cast<Database*>(self)->judgedInTransaction_ = false;
+    return 0; // the commit goes on
+}
+
+void Database::judgeNow()
+{
+    judging_ = true;
+    struct Done {
+        bool& judging;
+        ~Done() { judging = false; }
+    } done{judging_};
+    const qint64 version = scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong();
+    if (version != judgedVersion_) {
+        judge_(*this);
+        judgedVersion_ = scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong();
+    }
+    judgedInTransaction_ = !sqlite3_get_autocommit(db_);
+}
+
+void Database::judgeSchema()
+{
+    if (!judge_ || judging_ || judgedInTransaction_)
+        return;
+    if (!sqlite3_get_autocommit(db_)) {
+        judgeNow();
+        return;
+    }
+    // A look without the lock first: a schema judged as it is needs no more.
+    if (scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong() == judgedVersion_)
+        return;
+    execOrThrow(db_, "BEGIN IMMEDIATE", Ctx::Write);
+    try {
+        judgeNow();
+        execOrThrow(db_, "COMMIT", Ctx::Write);
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+bool Database::beforeWrite()
+{
+    if (!judge_ || judging_ || judgedInTransaction_)
+        return false;
+    if (!sqlite3_get_autocommit(db_)) {
+        // Inside a transaction: its first read (the version's, here) holds
+        // the file as it is until the transaction ends.
+        judgeNow();
+        return false;
+    }
+    execOrThrow(db_, "BEGIN IMMEDIATE", Ctx::Write);
+    try {
+        judgeNow();
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return true;
+}
+
+namespace detail {
+
+Database* judgedDatabase(sqlite3* db)
+{
+    return static_cast<Database*>(sqlite3_get_clientdata(db, kJudged));
+}
+
+} // namespace detail
+
 QuietWait::QuietWait(Database& db, int ms) : db_(db), previousMs_(db.busyMs_), previousQuiet_(db.quiet_)
 {
     db_.setBusyTimeout(ms);
@@ -792,10 +1002,10 @@ void Database::backupTo(const QString& file, const QString& recordFolder) const
         const int rc = sqlite3_open_v2(native.constData(), &h.db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK)
             detail::throwEngine(h.db, rc, Ctx::Write, what);
-        detail::allowOnlyOwnSql(h.db);
-        applyKey(h.db, password_);
+        detail::guardConnection(h.db);
         if (pageSize_ > 0)
             setPageSize(h.db, pageSize_); // the copy keeps the pages' size
+        applyKey(h.db, password_);
         int ms = kDefaultBusyMs;
         copyPages(h.db, db_, ms, what);
         execOrThrow(h.db, "PRAGMA journal_mode = DELETE", Ctx::Write);
@@ -807,6 +1017,26 @@ void Database::backupTo(const QString& file, const QString& recordFolder) const
     } catch (...) {
         QFile::remove(tmpPath);
         QFile::remove(tmpPath + QStringLiteral("-journal"));
+        throw;
+    }
+}
+
+void Database::exportTo(const QString& file, const QString& password) const
+{
+    const QFileInfo target(file);
+    const QString what = QStringLiteral("exporting to %1").arg(target.fileName());
+    if (target.exists())
+        throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the file exists already"));
+    {
+        QFile made(target.absoluteFilePath());
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the folder is not writable"));
+        made.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    try {
+        copyContents(path_, password_, target.absoluteFilePath(), password, NewPageSize, what);
+    } catch (...) {
+        QFile::remove(target.absoluteFilePath());
         throw;
     }
 }
@@ -839,45 +1069,38 @@ void Database::restoreFrom(const QString& file, const RestoreCheck& check)
     // that copies it, so it cannot change between the check and the copy.
     auto examine = [&](sqlite3* handle, const QString& filePath) {
         auto backup = std::make_shared<Database>(Key{}, handle, filePath, password_);
+        // The engine's check reads the search index's tables with their tokenizer.
+        knowSearchTokenizer(handle);
         execOrThrow(handle, "BEGIN", Ctx::Read);
         verifyReadable(handle, filePath);
-        verifyWhole(handle, src.fileName());
+        // The check judges its objects by their SQL first: the engine's own
+        // check compiles them.
         if (check)
             check(*backup);
+        verifyWhole(handle, src.fileName());
         return backup;
     };
     int srcPageSize = 0;
-    auto backup = examine(openKeyed(src.absoluteFilePath(), password_, SQLITE_OPEN_READONLY, &srcPageSize, what),
-                          src.absoluteFilePath());
-    if (srcPageSize != pageSize_) {
-        // The engine copies pages only between files of one page size: the backup
-        // (of the old page size, or the new) is first written out with this file's.
-        backup.reset();
+    HandleGuard source;
+    source.db = openKeyed(src.absoluteFilePath(), password_, SQLITE_OPEN_READONLY, &srcPageSize, what);
+    std::shared_ptr<Database> backup;
+    if (srcPageSize == pageSize_) {
+        backup = examine(source.release(), src.absoluteFilePath());
+    } else {
+        // The engine copies pages only between files of one page size: the
+        // backup (of the old page size, or the new) is copied first into a file
+        // of this program's own, which is checked, and then written out with
+        // this file's page size, which is checked again.
+        sqlite3_close_v2(source.release());
         const QString folder = QFileInfo(path_).absolutePath();
         const QString copy = newTemporaryFile(folder, kRestoreCopyPrefix, what);
         temporary.push_back(copy);
-        const QString converted = newTemporaryFile(folder, kRestoreCopyPrefix, what);
-        temporary.push_back(converted);
         if (!copyInto(src.absoluteFilePath(), copy))
             throw DbError(ErrorKind::WriteFailed, what + QStringLiteral(": the backup cannot be copied"));
-        {
-            HandleGuard out;
-            if (sqlite3_open_v2(QFile::encodeName(converted).constData(), &out.db, SQLITE_OPEN_READWRITE, nullptr)
-                != SQLITE_OK)
-                detail::throwEngine(out.db, sqlite3_errcode(out.db), Ctx::Write, what);
-            detail::allowOnlyOwnSql(out.db);
-            applyKey(out.db, password_);
-            if (pageSize_ > 0)
-                setPageSize(out.db, pageSize_);
-            execOrThrow(out.db, "PRAGMA user_version = 0", Ctx::Write);
-        }
-        auto conversion = Database::openSeparate(connectionText(copy, password_));
-        auto target = Database::openSeparate(connectionText(converted, password_));
-        const QString alias = conversion->attach(*target);
-        target.reset();
-        execOrThrow(conversion->handle(), QStringLiteral("SELECT sqlcipher_export('%1')").arg(alias).toUtf8().constData(),
-                    Ctx::Write);
-        conversion.reset();
+        examine(openKeyed(copy, password_, SQLITE_OPEN_READONLY, &srcPageSize, what), copy).reset();
+        const QString converted = newTemporaryFile(folder, kRestoreCopyPrefix, what);
+        temporary.push_back(converted);
+        copyContents(copy, password_, converted, password_, pageSize_, what);
         backup = examine(openKeyed(converted, password_, SQLITE_OPEN_READONLY, &srcPageSize, what), converted);
     }
     detail::interruptReads(db_);

@@ -84,12 +84,18 @@ public:
     // any database file with the same password), in one write of this connection:
     // every other connection, of this process or another, sees the old contents or
     // the new, never a mix. The file is checked first and nothing changes when it
-    // fails: it must open with this file's password and pass the engine's
-    // integrity check, and then `check` looks at it (a backup is input from
-    // outside): it gets the file on a read-only connection of its own, which
-    // knows no function of this layer, and throws to refuse it (its exception
-    // reaches the caller). Record sets see the restored rows when they read again.
+    // fails: it must open with this file's password, `check` looks at it (a
+    // backup is input from outside: it gets the file on a read-only connection
+    // of its own, which knows no function of this layer but the search
+    // tokenizer, and throws to refuse it; its exception reaches the caller), and
+    // then it must pass the engine's integrity check (its full-text tables
+    // included). Record sets see the restored rows when they read again.
     using RestoreCheck = std::function<void(Database& backup)>;
+    // Writes what the file holds (its tables with their rows and keys, its
+    // indexes, triggers, views and virtual tables) into a new file, with
+    // `password` (none: not encrypted) and pages of NewPageSize. The file is
+    // read as it is: use it on files of the program's own.
+    void exportTo(const QString& file, const QString& password = {}) const;
     void restoreFrom(const QString& file, const RestoreCheck& check = {});
 
     // Milliseconds to wait for another connection's lock (default 15000).
@@ -113,6 +119,24 @@ public:
     // returns the name it is known by here ("main" for the file itself).
     QString attach(const Database& other);
 
+    // What the file's objects are is judged by the program (a shared file or a
+    // backup is input from outside, and another PC may change a shared file's
+    // schema while this one runs). With a judge, the connection judges its
+    // file's schema again whenever it changed since it last did (PRAGMA
+    // schema_version): before the first write of every transaction, once the
+    // transaction reads the file, so that nobody can change it meanwhile (a
+    // statement that writes outside a transaction gets one of its own, taken
+    // with the write lock), and on judgeSchema(). The judge runs on the
+    // connection's thread inside that transaction: it removes what is foreign,
+    // or throws to refuse the write (the exception reaches the writer).
+    //
+    //     db->setSchemaJudge([](Database& db) { removeForeignObjects(db); });
+    //     db->judgeSchema();   // at open, and before a search
+    using SchemaJudge = std::function<void(Database&)>;
+    void setSchemaJudge(SchemaJudge judge);
+    // Judges the schema now, unless this connection has judged it as it is.
+    void judgeSchema();
+
     // For this layer's own sources.
     sqlite3* handle() const { return db_; }
     QString password() const { return password_; }
@@ -120,11 +144,17 @@ public:
     void setRoute(sqlite3* db, const QString& schema, Transaction* tx);
     void clearRoute();
     Transaction* transaction() const { return tx_; }
+    // Before a statement of this connection writes for the first time: judges
+    // the schema when it must. True when it began a transaction for the
+    // statement, which the statement then ends (statement.h).
+    bool beforeWrite();
 
 private:
     friend class QuietWait;
     static std::shared_ptr<Database> openFile(const QString& connectionText, bool shared, bool create);
     static int waitForLock(void* self, int count);
+    static int transactionEnded(void* self);
+    void judgeNow();
 
     sqlite3* db_;
     QString path_;
@@ -138,6 +168,10 @@ private:
     bool quiet_ = false;
     qint64 waitStarted_ = 0; // ms on a monotonic clock, when the present wait began
     qint64 waitedUs_ = 0;
+    SchemaJudge judge_;
+    qint64 judgedVersion_ = -1; // the schema version last judged
+    bool judgedInTransaction_ = false;
+    bool judging_ = false;
 };
 
 // Within its scope, a statement of the connection waits for another

@@ -1,5 +1,6 @@
 #include "platform/data/index_build.h"
 
+#include "platform/data/authorizer.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/data/sql_text.h"
@@ -313,6 +314,8 @@ void copyInto(Database& db, const std::vector<FullTextTable>& tables, const std:
                 units += qMax<qint64>(0, last - first + 1) / part.perUnit;
             }
     units = qMax<qint64>(1, units);
+    // The pieces are written as they are stored, into the full-text tables' own tables.
+    const detail::DefensiveLifted lifted(db.handle());
     for (const FullTextTable& t : tables) {
         std::vector<quint64> totals;
         int idx = 0;
@@ -400,10 +403,13 @@ void FullTextFill::makeScratch(const QString& file, int index)
     for (const FullTextTable& t : tables_) {
         scratch->executeScript(QStringLiteral("CREATE VIRTUAL TABLE main.%1 USING fts4(content=\"\", %2, %3)")
                                    .arg(quoteIdent(t.name), columnList(t), tokenizeOption(t.kind)));
-        if (index > 0)
+        if (index > 0) {
+            // The scratch file's own blocks start where no other file's do.
+            const detail::DefensiveLifted lifted(scratch->handle());
             scratch->execute(QStringLiteral("INSERT INTO main.%1 (blockid, block) VALUES (?, NULL)")
                                  .arg(shadow(t.name, "_segments")),
                              {qint64(index) * kBlockBase});
+        }
     }
     scratch->executeScript(QStringLiteral("COMMIT"));
 }

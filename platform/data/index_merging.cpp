@@ -154,6 +154,12 @@ Step stepOnce(Database& db, const IndexFeed& feed, int pages, int rows, qint64& 
             db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
             try {
                 work.start();
+                // The schema as judged, while the lock keeps it so.
+                db.judgeSchema();
+                if (feed.ready && !feed.ready(db)) {
+                    db.executeScript(QStringLiteral("ROLLBACK"));
+                    return Step::Nothing;
+                }
                 const bool took = roomOnTheSmallestLevel(db, feed) && takeInQueued(db, feed, rows);
                 workUs = work.nsecsElapsed() / 1000;
                 db.executeScript(took ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
@@ -248,6 +254,8 @@ void IndexMerging::run()
     try {
         db = Database::openSeparate(conn_);
         db->executeScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB));
+        if (feed_.judge)
+            db->setSchemaJudge(feed_.judge);
     } catch (const DbError& e) {
         complain("cannot open the file", e);
         pending_ = false;
@@ -270,6 +278,14 @@ void IndexMerging::run()
             }
             if (!pending_)
                 continue;
+            if (feed_.ready && feed_.rebuild && !feed_.ready(*db)) {
+                // Taken out (its pieces were not the program's, or found
+                // damaged): built again here, while the searches scan.
+                const QuietWait longer(*db, 15000);
+                feed_.rebuild(*db);
+                seen = -1;
+                continue;
+            }
             for (;;) {
                 QElapsedTimer t;
                 t.start();
@@ -304,6 +320,10 @@ void IndexMerging::run()
                 continue;
             }
             complain("failed", e);
+            pending_ = false;
+        } catch (const std::exception& e) {
+            // Tried again once the file changes.
+            complain("failed", DbError(ErrorKind::Sql, QString::fromUtf8(e.what())));
             pending_ = false;
         }
     }

@@ -33,6 +33,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -51,6 +52,14 @@ struct IndexFeed {
     QString key;
     QString queue;
     QString values;
+    // The judge of the file's schema, for the merging's own connection
+    // (Database::setSchemaJudge()); none when empty.
+    std::function<void(Database&)> judge;
+    // With both: true when the file holds the tables whole, as the program
+    // writes them; else the merging builds them again (on its own thread,
+    // when the file is quiet) instead of stepping.
+    std::function<bool(Database&)> ready;
+    std::function<void(Database&)> rebuild;
 
     IndexFeed() = default;
     IndexFeed(const QStringList& tableNames); // merged only

@@ -277,14 +277,25 @@ struct Snapshot {
         if (!keyset || !keyset->reader)
             return 0;
         const size_t before = rows.size();
-        const bool done = keyset->reader->read(
-            [this](qint64 key) {
-                RowRec r;
-                r.rowid = key;
-                rows.push_back(r);
-                order.push_back(quint32(rows.size() - 1));
-            },
-            count, budgetMs);
+        bool done = false;
+        try {
+            done = keyset->reader->read(
+                [this](qint64 key) {
+                    RowRec r;
+                    r.rowid = key;
+                    rows.push_back(r);
+                    order.push_back(quint32(rows.size() - 1));
+                },
+                count, budgetMs);
+        } catch (const DbError& e) {
+            const bool contents = e.kind() == ErrorKind::NotADatabase || e.kind() == ErrorKind::Sql;
+            if (!contents || !keySource.failed)
+                throw;
+            // Told after this reading: the reader may read the list anew.
+            QTimer::singleShot(0, owner, [failed = keySource.failed, error = e] { failed(error); });
+            keySource.failed = nullptr;
+            done = true;
+        }
         if (done) {
             keyset->reader.reset();
             keyset->idle.stop();

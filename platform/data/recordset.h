@@ -42,11 +42,14 @@
 //
 // Writes made while a Transaction (transaction.h) holds the file go into it.
 // Errors come as DbError (db_error.h).
+#include "platform/data/db_error.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace plat::data {
@@ -86,6 +89,11 @@ struct KeySource {
     // their order, a key found by both once (with `sql` only).
     QString pending{};
     QVariantList pendingParams{};
+    // Called once, on the record set's thread after its reading returned, when
+    // reading the keys failed with an error of the file's contents (a damaged
+    // index: not a busy or unreachable file); the reading ends there, with
+    // the rows read so far. Without it such an error reaches the reader.
+    std::function<void(const DbError&)> failed{};
 };
 
 class Recordset : public QObject {

@@ -20,6 +20,28 @@ QString text(sqlite3_stmt* s, int column)
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(s, column)) : QString();
 }
 
+// While it lives, the file's schema table is read and written as it is
+// stored (PRAGMA writable_schema), the engine's defensive mode lifted: for the
+// program's own statements that judge the schema and remove what is foreign.
+class SchemaAsStored {
+public:
+    explicit SchemaAsStored(Database& db) : db_(db), lifted_(db.handle())
+    {
+        db_.executeScript(QStringLiteral("PRAGMA writable_schema = 1"));
+    }
+    ~SchemaAsStored()
+    {
+        try {
+            db_.executeScript(QStringLiteral("PRAGMA writable_schema = 0"));
+        } catch (const DbError&) {
+        }
+    }
+
+private:
+    Database& db_;
+    detail::DefensiveLifted lifted_;
+};
+
 std::vector<Column> columnsOf(sqlite3* db, const QString& table)
 {
     std::vector<Column> out;
@@ -163,19 +185,28 @@ std::vector<SchemaObject> foreignObjects(Database& db, const std::vector<SchemaO
 void removeObject(Database& db, const SchemaObject& row)
 {
     const DeclaredObject d = declaredBy(row.sql);
-    db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+    // Within the caller's transaction, when there is one (a judge's).
+    db.executeScript(QStringLiteral("SAVEPOINT remove_object"));
     try {
+        // The file's schema may not load as it is (a row that lies about its
+        // object): it is read and written as stored meanwhile.
+        const SchemaAsStored stored(db);
         if (!d.type.isEmpty())
             db.executeScript(QStringLiteral("DROP %1 IF EXISTS main.%2").arg(d.type.toUpper(), detail::quoteIdent(d.name)));
         // The drop deletes rows by the type and name they claim: a row that
         // lies is left, and goes here.
-        db.executeScript(QStringLiteral("PRAGMA writable_schema = 1"));
-        db.execute(QStringLiteral("DELETE FROM main.sqlite_master WHERE type IS ? AND name IS ? AND tbl_name IS ? AND sql IS ?"),
-                   {row.type, row.name, row.table, row.sql.isEmpty() ? QVariant() : QVariant(row.sql)});
-        db.executeScript(QStringLiteral("PRAGMA writable_schema = 0; COMMIT"));
+        const QVariantList which{row.type, row.name, row.table, row.sql.isEmpty() ? QVariant() : QVariant(row.sql)};
+        const QString where = QStringLiteral("WHERE type IS ? AND name IS ? AND tbl_name IS ? AND sql IS ?");
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master ") + where, which).toInt() > 0) {
+            db.execute(QStringLiteral("DELETE FROM main.sqlite_master ") + where, which);
+            // Every connection, of this process or another, reads the schema again.
+            const qint64 version = db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong();
+            db.executeScript(QStringLiteral("PRAGMA main.schema_version = %1").arg(version + 1));
+        }
+        db.executeScript(QStringLiteral("RELEASE remove_object"));
     } catch (...) {
         try {
-            db.executeScript(QStringLiteral("PRAGMA writable_schema = 0; ROLLBACK"));
+            db.executeScript(QStringLiteral("ROLLBACK TO remove_object; RELEASE remove_object"));
         } catch (const DbError&) {
         }
         throw;
@@ -185,7 +216,11 @@ void removeObject(Database& db, const SchemaObject& row)
 std::vector<SchemaObject> schemaObjects(Database& db)
 {
     std::vector<SchemaObject> out;
-    Stmt s(db.handle(), QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"), Ctx::Read);
+    // Read as it is stored: the engine refuses to load a schema whose row
+    // lies about its object, but reads its rows all the same while its
+    // schema table is writable.
+    const SchemaAsStored stored(db);
+    Stmt s(db.handle(), QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master"), Ctx::Read);
     while (s.step())
         out.push_back({text(s.get(), 0), text(s.get(), 1), text(s.get(), 2), text(s.get(), 3)});
     return out;
@@ -205,7 +240,7 @@ std::map<QString, std::vector<Column>> tablesOfScript(const QString& script)
     } close{db};
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         detail::throwEngine(db, sqlite3_errcode(db), Ctx::Open, QStringLiteral("reading a schema"));
-    detail::allowOnlyOwnSql(db);
+    detail::guardConnection(db);
     char* err = nullptr;
     const int rc = sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &err);
     sqlite3_free(err);

@@ -654,22 +654,22 @@ void forgetRunRarities()
     rarities().forget();
 }
 
-// Stands in for the one-argument fts3_tokenizer(name), which hands out the
-// address of a tokenizer: nothing a file holds may read the program's addresses.
-void tokenizerAddressRefused(sqlite3_context* ctx, int, sqlite3_value**)
-{
-    sqlite3_result_error(ctx, "fts3_tokenizer() is not available", -1);
-}
-
 void registerSearchTokenizer(sqlite3* db)
 {
-    // The two-argument fts3_tokenizer() hands the engine a tokenizer at any
-    // address. It is switched on only while the module is handed over and off
-    // for the rest of the connection's life, so that no trigger or view of a
-    // file (a shared file or a backup is input from outside) can call it.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 1, nullptr);
+    // fts3_tokenizer(name, address) hands the engine a tokenizer at any
+    // address. The engine takes it only as a bound parameter of the program's
+    // own statement here (its switch for addresses written in SQL stays off),
+    // so no trigger or view of a file (a shared file or a backup is input from
+    // outside) can hand it one, nor read one out.
     const sqlite3_tokenizer_module* module = &kModule;
     sqlite3_stmt* s = nullptr;
+    // The statement reads the file's schema, which the engine may refuse to
+    // load as it is (a row that lies about its object, until it is judged and
+    // removed): it is read as stored meanwhile, the rows it refuses left out.
+    int defensive = 1;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    sqlite3_exec(db, "PRAGMA writable_schema = 1", nullptr, nullptr, nullptr);
     int rc = sqlite3_prepare_v2(db, "SELECT fts3_tokenizer(?, ?)", -1, &s, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(s, 1, kSearchTokenizer, -1, SQLITE_STATIC);
@@ -678,18 +678,11 @@ void registerSearchTokenizer(sqlite3* db)
         rc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
     sqlite3_finalize(s);
-    // Off whatever it was before (the call reports the setting it leaves).
-    int on = 1;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, &on);
-    if (rc == SQLITE_OK && on != 0)
-        rc = SQLITE_ERROR;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "fts3_tokenizer", 1, SQLITE_ANY, nullptr, tokenizerAddressRefused,
-                                        nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA writable_schema = 0", nullptr, nullptr, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, defensive, nullptr);
     if (rc != SQLITE_OK)
         throwEngine(db, rc, Ctx::Open, QStringLiteral("registering the search tokenizer"));
 }
-
 
 } // namespace detail
 

@@ -1,5 +1,6 @@
 #include "platform/data/statement.h"
 
+#include "platform/data/database.h"
 #include "platform/data/sql_text.h"
 
 namespace plat::data::detail {
@@ -60,6 +61,36 @@ void readSchemasAgain(sqlite3* db)
 
 } // namespace
 
+Stmt::Stmt(sqlite3* db, const char*& cursor, Ctx ctx) : db_(db), ctx_(ctx)
+{
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, cursor, -1, &s_, &tail);
+    if (rc == SQLITE_OK)
+        cursor = tail;
+    prepared(rc);
+}
+
+void Stmt::prepared(int rc)
+{
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s_);
+        s_ = nullptr;
+        throwEngine(db_, rc, ctx_ == Ctx::Write ? Ctx::Read : ctx_, QString());
+    }
+}
+
+void runScript(sqlite3* db, const QByteArray& script, Ctx ctx)
+{
+    const char* cursor = script.constData();
+    while (cursor && *cursor) {
+        Stmt s(db, cursor, ctx);
+        if (!s.get())
+            break;
+        while (s.step()) {
+        }
+    }
+}
+
 Stmt::Stmt(sqlite3* db, const QString& sql, Ctx ctx) : db_(db), ctx_(ctx)
 {
     const QByteArray text = quoteLeftCalls(sql).toUtf8();
@@ -91,7 +122,24 @@ Stmt::Stmt(sqlite3* db, const QString& sql, Ctx ctx) : db_(db), ctx_(ctx)
 
 Stmt::~Stmt()
 {
+    if (ownTransaction_) {
+        sqlite3_reset(s_);
+        endOwnTransaction(true);
+    }
     sqlite3_finalize(s_);
+}
+
+void Stmt::endOwnTransaction(bool commit)
+{
+    ownTransaction_ = false;
+    if (sqlite3_get_autocommit(db_))
+        return; // the engine ended it already (a failed write rolls back)
+    if (commit && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    const int rc = sqlite3_errcode(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (commit)
+        throwEngine(db_, rc, Ctx::Write, QStringLiteral("committing"));
 }
 
 void Stmt::bindAll(const QVariantList& params)
@@ -112,12 +160,28 @@ void Stmt::bind(int index, const QVariant& value)
 
 bool Stmt::step()
 {
+    if (!started_) {
+        started_ = true;
+        if (!sqlite3_stmt_readonly(s_))
+            if (Database* judged = judgedDatabase(db_))
+                ownTransaction_ = judged->beforeWrite();
+    }
     const int rc = sqlite3_step(s_);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        if (ownTransaction_) {
+            sqlite3_reset(s_);
+            endOwnTransaction(true);
+        }
         return false;
+    }
     sqlite3_reset(s_);
+    if (ownTransaction_) {
+        const QString engine = QString::fromUtf8(sqlite3_errmsg(db_));
+        endOwnTransaction(false);
+        throw DbError(kindForCode(rc, ctx_), engine, rc);
+    }
     throwEngine(db_, rc, ctx_, QString());
 }
 
@@ -125,6 +189,9 @@ void Stmt::reset()
 {
     sqlite3_reset(s_);
     sqlite3_clear_bindings(s_);
+    if (ownTransaction_)
+        endOwnTransaction(true);
+    started_ = false;
 }
 
 void bindVariant(sqlite3* db, sqlite3_stmt* s, int index, const QVariant& value)

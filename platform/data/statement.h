@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 namespace plat::data {
+class Database;
 class Transaction;
 }
 
@@ -28,10 +29,19 @@ struct Route {
     Transaction* tx = nullptr; // the open transaction, if any
 };
 
-// A prepared statement that finalises itself.
+// The Database of a connection whose schema is judged (Database::setSchemaJudge()), or null.
+Database* judgedDatabase(sqlite3* db);
+
+// A prepared statement that finalises itself. Before it first writes, the
+// connection's schema is judged when it must be (Database::beforeWrite()); a
+// statement that writes outside a transaction then runs in one of its own,
+// which it commits when it is done (or rolls back when it fails).
 class Stmt {
 public:
     Stmt(sqlite3* db, const QString& sql, Ctx ctx);
+    // The next statement of a script, from `cursor` on (which it moves past
+    // it); get() is null when only blanks or comments were left.
+    Stmt(sqlite3* db, const char*& cursor, Ctx ctx);
     ~Stmt();
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -44,10 +54,18 @@ public:
     sqlite3* db() const { return db_; }
 
 private:
+    void prepared(int rc);
+    void endOwnTransaction(bool commit);
+
     sqlite3* db_;
     sqlite3_stmt* s_ = nullptr;
     Ctx ctx_;
+    bool started_ = false;        // stepped since it was prepared or reset
+    bool ownTransaction_ = false; // it runs in a transaction of its own
 };
+
+// Runs every statement of a script (UTF-8), each as a Stmt.
+void runScript(sqlite3* db, const QByteArray& script, Ctx ctx);
 
 void bindVariant(sqlite3* db, sqlite3_stmt* s, int index, const QVariant& value);
 

@@ -13,6 +13,7 @@
 #include "platform/data/connection_text.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
+#include "support/another_tool.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -69,6 +70,7 @@ protected:
         const QString file = away.file(name);
         folder.phone()->backupTo(file);
         auto db = Database::openSeparate(connectionText(file, key()));
+        testsupport::likeAnotherTool(*db);
         db->executeScript(QString::fromLatin1(l.made));
         if (*l.lie)
             db->executeScript(QStringLiteral("PRAGMA writable_schema = 1; %1; PRAGMA writable_schema = 0;")

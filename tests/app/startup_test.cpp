@@ -24,6 +24,7 @@
 #include "platform/forms/textboxes.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/xpbutton.h"
+#include "support/another_tool.h"
 #include "support/ui.h"
 
 #include <QDir>
@@ -336,11 +337,13 @@ TEST_F(StartUp, AContactsFileWhoseTablesAreNotTheProgramsOwnIsNotUsed)
 {
     const QString server = folder.file("server.mdb");
     folder.phone()->backupTo(server);
-    for (const QString& file : {server, folder.phonePath()})
-        data::Database::openSeparate(data::connectionText(file, folder.values().contactsDbPassword))
-            ->executeScript("DROP TABLE tbl_Group; CREATE VIEW tbl_Group AS SELECT FName AS G_Name FROM tbl_Contacts;"
+    for (const QString& file : {server, folder.phonePath()}) {
+        auto tool = data::Database::openSeparate(data::connectionText(file, folder.values().contactsDbPassword));
+        testsupport::likeAnotherTool(*tool);
+        tool->executeScript("DROP TABLE tbl_Group; CREATE VIEW tbl_Group AS SELECT FName AS G_Name FROM tbl_Contacts;"
                             "PRAGMA writable_schema = 1; UPDATE sqlite_master SET type = 'table' WHERE name = 'tbl_Group';"
                             "PRAGMA writable_schema = 0;");
+    }
     data::Database::closeAll();
     auto bytes = [](const QString& file) {
         QFile f(file);

@@ -53,7 +53,9 @@ TEST_F(Authorizer, OnlyTheFunctionsOfTheAllowListRun)
                 ADD_FAILURE() << c.sql << " ran";
             } catch (const DbError& e) {
                 EXPECT_EQ(e.kind(), ErrorKind::Sql) << c.sql;
-                EXPECT_TRUE(e.message().contains("not authorized")) << e.message().toStdString();
+                // Refused, or not in this engine at all.
+                EXPECT_TRUE(e.message().contains("not authorized") || e.message().contains("no such function"))
+                    << e.message().toStdString();
             }
         }
     }
