@@ -4,6 +4,7 @@
 #include "app/contacts/contact_index.h"
 #include "app/database_schema.h"
 #include "app/modSecurity.h"
+#include "app/settings/restore_check.h"
 #include "platform/core/paths.h"
 #include "platform/core/random.h"
 #include "platform/data/connection_text.h"
@@ -309,8 +310,21 @@ std::optional<plat::InstallationValues> joinServer(const QString& programFolder,
                               .arg(server, foreign.front().name),
                           QStringLiteral("Join a contacts file that only this program has written, or restore the "
                                          "shared file from a backup of it."));
-        db->scalar(QStringLiteral("SELECT count(*) FROM tbl_Shamsi"));
+        // The checks of a restored backup: the program's tables with their
+        // columns, a user, and a whole file by the engine's own check.
+        settings::checkRestorable(*db, schema::File::Contacts);
+        const QString whole = db->scalar(QStringLiteral("PRAGMA quick_check")).toString();
+        if (whole != QLatin1String("ok"))
+            return refuse(error, QStringLiteral("%1 is damaged: %2").arg(server, whole),
+                          QStringLiteral("Restore the shared file from a backup of it."));
+    } catch (const settings::RestoreRefused& e) {
+        return refuse(error, QStringLiteral("%1 is not a contacts file this program can use as it is: %2").arg(server, e.text()),
+                      QStringLiteral("Join a contacts file that only this program has written, or restore the "
+                                     "shared file from a backup of it."));
     } catch (const plat::data::DbError& e) {
+        if (e.kind() == plat::data::ErrorKind::NotADatabase)
+            return refuse(error, QStringLiteral("%1 is damaged: %2").arg(server, e.message()),
+                          QStringLiteral("Restore the shared file from a backup of it."));
         return refuse(error,
                       QStringLiteral("%1 does not open as a contacts file with the contacts key of %2: %3")
                           .arg(server, keyFromValuesFile, e.message()),

@@ -657,6 +657,7 @@ Database::Database(Key, sqlite3* db, QString path, QString password)
 
 Database::~Database()
 {
+    sqlite3_finalize(versionStmt_);
     sqlite3_close_v2(db_);
 }
 
@@ -883,46 +884,48 @@ void Database::setSchemaJudge(SchemaJudge judge)
 {
     judge_ = std::move(judge);
     judgedVersion_ = -1;
-    judgedInTransaction_ = false;
     sqlite3_set_clientdata(db_, kJudged, judge_ ? this : nullptr, nullptr);
-    // Any transaction's end means the next one judges again, should the
-    // schema have changed meanwhile.
-    sqlite3_commit_hook(db_, judge_ ? &Database::transactionEnded : nullptr, this);
-    sqlite3_rollback_hook(
-        db_, judge_ ? [](void* self) { transactionEnded(self); } : static_cast<void (*)(void*)>(nullptr), this);
 }
 
-int Database::transactionEnded(void* self)
+qint64 Database::schemaVersion()
 {
-    static_cast<Database*>(self)->judgedInTransaction_ = false;
-    return 0; // the commit goes on
+    if (!versionStmt_ && sqlite3_prepare_v3(db_, "PRAGMA main.schema_version", -1, SQLITE_PREPARE_PERSISTENT,
+                                            &versionStmt_, nullptr)
+                             != SQLITE_OK)
+        detail::throwEngine(db_, sqlite3_errcode(db_), Ctx::Read, QStringLiteral("reading the schema's version"));
+    const int rc = sqlite3_step(versionStmt_);
+    const qint64 version = rc == SQLITE_ROW ? sqlite3_column_int64(versionStmt_, 0) : -1;
+    sqlite3_reset(versionStmt_);
+    if (rc != SQLITE_ROW)
+        detail::throwEngine(db_, rc, Ctx::Read, QStringLiteral("reading the schema's version"));
+    return version;
 }
 
 void Database::judgeNow()
 {
+    // Inside a transaction: its read of the version holds the file as it is
+    // until the transaction ends.
+    if (schemaVersion() == judgedVersion_)
+        return;
     judging_ = true;
     struct Done {
         bool& judging;
         ~Done() { judging = false; }
     } done{judging_};
-    const qint64 version = scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong();
-    if (version != judgedVersion_) {
-        judge_(*this);
-        judgedVersion_ = scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong();
-    }
-    judgedInTransaction_ = !sqlite3_get_autocommit(db_);
+    judge_(*this);
+    judgedVersion_ = schemaVersion();
 }
 
 void Database::judgeSchema()
 {
-    if (!judge_ || judging_ || judgedInTransaction_)
+    if (!judge_ || judging_)
         return;
     if (!sqlite3_get_autocommit(db_)) {
         judgeNow();
         return;
     }
     // A look without the lock first: a schema judged as it is needs no more.
-    if (scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong() == judgedVersion_)
+    if (schemaVersion() == judgedVersion_)
         return;
     execOrThrow(db_, "BEGIN IMMEDIATE", Ctx::Write);
     try {
@@ -937,11 +940,9 @@ void Database::judgeSchema()
 
 bool Database::beforeWrite()
 {
-    if (!judge_ || judging_ || judgedInTransaction_)
+    if (!judge_ || judging_)
         return false;
     if (!sqlite3_get_autocommit(db_)) {
-        // Inside a transaction: its first read (the version's, here) holds
-        // the file as it is until the transaction ends.
         judgeNow();
         return false;
     }

@@ -30,6 +30,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace plat::data {
 
@@ -153,7 +154,7 @@ private:
     friend class QuietWait;
     static std::shared_ptr<Database> openFile(const QString& connectionText, bool shared, bool create);
     static int waitForLock(void* self, int count);
-    static int transactionEnded(void* self);
+    qint64 schemaVersion();
     void judgeNow();
 
     sqlite3* db_;
@@ -170,8 +171,8 @@ private:
     qint64 waitedUs_ = 0;
     SchemaJudge judge_;
     qint64 judgedVersion_ = -1; // the schema version last judged
-    bool judgedInTransaction_ = false;
     bool judging_ = false;
+    sqlite3_stmt* versionStmt_ = nullptr;
 };
 
 // Within its scope, a statement of the connection waits for another

@@ -157,7 +157,8 @@ Step stepOnce(Database& db, const IndexFeed& feed, int pages, int rows, qint64& 
                 // The schema as judged, while the lock keeps it so.
                 db.judgeSchema();
                 if (feed.ready && !feed.ready(db)) {
-                    db.executeScript(QStringLiteral("ROLLBACK"));
+                    // What the judge took out stays out; the tables are built again.
+                    db.executeScript(QStringLiteral("COMMIT"));
                     return Step::Nothing;
                 }
                 const bool took = roomOnTheSmallestLevel(db, feed) && takeInQueued(db, feed, rows);

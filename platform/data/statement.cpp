@@ -3,6 +3,9 @@
 #include "platform/data/database.h"
 #include "platform/data/sql_text.h"
 
+#include <cctype>
+#include <cstring>
+
 namespace plat::data::detail {
 
 ErrorKind kindForCode(int rc, Ctx ctx)
@@ -59,6 +62,22 @@ void readSchemasAgain(sqlite3* db)
                          nullptr);
 }
 
+// BEGIN IMMEDIATE takes the write lock and so counts as a write for the
+// engine; it and the other statements that begin and end transactions write
+// nothing themselves.
+bool controlsTransaction(sqlite3_stmt* s)
+{
+    const char* sql = sqlite3_sql(s);
+    while (sql && (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r'))
+        ++sql;
+    for (const char* word : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"}) {
+        const size_t n = std::strlen(word);
+        if (sql && sqlite3_strnicmp(sql, word, int(n)) == 0 && !std::isalnum(static_cast<unsigned char>(sql[n])))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Stmt::Stmt(sqlite3* db, const char*& cursor, Ctx ctx) : db_(db), ctx_(ctx)
@@ -99,7 +118,11 @@ Stmt::Stmt(sqlite3* db, const QString& sql, Ctx ctx) : db_(db), ctx_(ctx)
     if (rc == SQLITE_AUTH) {
         sqlite3_finalize(s_);
         s_ = nullptr;
-        readSchemasAgain(db);
+        // What another connection changed meanwhile is judged (or read) first.
+        if (Database* judged = judgedDatabase(db))
+            judged->judgeSchema();
+        else
+            readSchemasAgain(db);
         rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s_, &tail);
     }
     if (rc != SQLITE_OK) {
@@ -162,7 +185,7 @@ bool Stmt::step()
 {
     if (!started_) {
         started_ = true;
-        if (!sqlite3_stmt_readonly(s_))
+        if (!sqlite3_stmt_readonly(s_) && !controlsTransaction(s_))
             if (Database* judged = judgedDatabase(db_))
                 ownTransaction_ = judged->beforeWrite();
     }

@@ -1,6 +1,7 @@
 // Installing a program folder: what is created, what a second run keeps.
 #include "app/installation.h"
 #include "app/modSecurity.h"
+#include "support/another_tool.h"
 #include "support/temp_dir.h"
 
 #include "platform/data/connection_text.h"
@@ -249,4 +250,45 @@ TEST(InstallFolder, ARefusedJoinChangesNeitherTheValuesNorTheSettings)
     EXPECT_TRUE(error.contains("not authorized") && error.contains("Nothing was changed")) << error.toStdString();
     EXPECT_EQ(testsupport::filesUnder(pc2.path()), before);
     EXPECT_TRUE(plat::readInstallationFile(pc2.file("installation.json"))->serverDbPassword.isEmpty());
+}
+
+// A join checks the shared file as a restore checks a backup: a damaged file
+// (two of its tables' roots swapped, which the engine's own check finds), or
+// one without a user, is not joined, and nothing changes.
+TEST(InstallFolder, AJoinRefusesADamagedFileAndOneARestoreWouldRefuse)
+{
+    testsupport::TempDir pc1, pc2, share;
+    const auto values1 = installation::install(pc1.path(), dataDir());
+    ASSERT_TRUE(values1);
+    ASSERT_TRUE(installation::install(pc2.path(), dataDir()));
+    const struct {
+        const char* what;
+        const char* sql;
+        const char* said;
+    } files[] = {
+        {"roots swapped",
+         "PRAGMA writable_schema = 1;"
+         "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master WHERE name = 'idx_Message_Sent_ID1') "
+         "+ (SELECT rootpage FROM sqlite_master WHERE name = 'tbl_Message_Sent') - rootpage "
+         "WHERE name IN ('tbl_Message_Sent', 'idx_Message_Sent_ID1');"
+         "PRAGMA schema_version = 1000; PRAGMA writable_schema = 0;",
+         "is damaged"},
+        {"no user", "DELETE FROM tbl_User;", "not a contacts file this program can use"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        const QString server = share.file(QStringLiteral("%1.mdb").arg(QString::fromLatin1(f.what)));
+        ASSERT_TRUE(QFile::copy(pc1.file("Database/Data/rurar-phone.mdb"), server));
+        {
+            auto tool = plat::data::Database::openSeparate(plat::data::connectionText(server, values1->contactsDbPassword));
+            testsupport::likeAnotherTool(*tool);
+            tool->executeScript(QString::fromLatin1(f.sql));
+        }
+        plat::data::Database::closeAll();
+        const auto before = testsupport::filesUnder(pc2.path());
+        QString error;
+        EXPECT_FALSE(installation::joinServer(pc2.path(), server, pc1.file("installation.json"), &error));
+        EXPECT_TRUE(error.contains(QLatin1String(f.said)) && error.contains("Nothing was changed")) << error.toStdString();
+        EXPECT_EQ(testsupport::filesUnder(pc2.path()), before);
+    }
 }
