@@ -81,10 +81,15 @@ TEST_F(NetworkTest, TheOptionEnablesThePathAndTheButtonsWithoutATest)
     // Choosing the page again runs the test while the option is ticked.
     w->selectPage(0);
     w->selectPage(4);
+    EXPECT_TRUE(w->Network->testing());
+    EXPECT_FALSE(w->Network->cmd_Test->isEnabled()) << "one test at a time";
+    ASSERT_TRUE(testEnds(w));
     EXPECT_TRUE(showsSuccess(w));
+    EXPECT_TRUE(w->Network->cmd_Test->isEnabled());
     w->Network->chkConnect->click();
     w->Network->T8->clear();
     w->selectPage(4);
+    EXPECT_FALSE(w->Network->testing());
     EXPECT_TRUE(showsSuccess(w)) << "no test while not ticked: the last result stays";
 }
 
@@ -121,6 +126,7 @@ TEST_F(NetworkTest, TheTestTellsAServerFileFromEverythingElse)
     for (const auto& [path, what] : refused) {
         w->Network->T8->setText(path);
         click(w->Network->cmd_Test);
+        ASSERT_TRUE(testEnds(w)) << what;
         EXPECT_FALSE(showsSuccess(w)) << what;
     }
     EXPECT_EQ(testsupport::filesUnder(share.path()), before) << "nothing made, nothing changed";
@@ -130,6 +136,7 @@ TEST_F(NetworkTest, TheTestTellsAServerFileFromEverythingElse)
     w->Network->T8->clear();
     type(w->Network->T8, serverFile());
     click(w->Network->cmd_Test);
+    ASSERT_TRUE(testEnds(w));
     EXPECT_TRUE(showsSuccess(w));
     EXPECT_EQ(script.pending(), 0);
 }
