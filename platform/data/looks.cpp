@@ -169,6 +169,9 @@ bool Looks::await(Ticket ticket, int ms)
     State::Outcome outcome;
     {
         std::unique_lock<std::mutex> lock(state_->m);
+        // Behind a look that has waited long for the file, this one cannot come soon.
+        if (state_->startedMs != 0 && nowMs() - state_->startedMs > kStuckMs)
+            ms = 0;
         if (!state_->came.wait_for(lock, std::chrono::milliseconds(ms), [&] { return state_->hasOutcome(ticket); }))
             return false;
         for (auto it = state_->outcomes.begin(); it != state_->outcomes.end(); ++it) {
@@ -235,7 +238,8 @@ Looks::Answer Looks::answers(int limitMs, bool showWaiting)
             s->work.notify_one();
         }
         ping = s->ping;
-        deadline = s->pingAskedMs + limitMs;
+        // A moment at least: a look that waited past the limit may be coming now.
+        deadline = qMax(s->pingAskedMs + limitMs, now + kMomentMs);
     }
     const auto answered = [&] { return s->pingDone >= ping; };
     auto waitFor = [&](qint64 until) {
