@@ -15,6 +15,7 @@
 // caller's but values of their own (texts, flags that are safe across threads).
 #include <QElapsedTimer>
 #include <QObject>
+#include <QtDebug>
 #include <QTimer>
 
 #include <exception>
@@ -102,7 +103,11 @@ void runApart(int limitMs, QObject* context, std::function<T()> work, std::funct
         }
         look->stop();
         look->deleteLater();
-        done(std::move(result));
+        try {
+            done(std::move(result));
+        } catch (const std::exception& e) {
+            qWarning("work done apart: %s", e.what());
+        }
     });
     look->start();
 }

@@ -211,7 +211,7 @@ void Looks::deliver(Ticket ticket, std::any& value, std::exception_ptr failure)
     try {
         w.deliver(value, failure);
     } catch (const std::exception& e) {
-        qWarning("a look at %s: %s", qPrintable(connectionText_.section(u';', 0, 0)), e.what());
+        qWarning("a look's outcome: %s", e.what());
     }
 }
 
