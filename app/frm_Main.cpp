@@ -39,7 +39,6 @@
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/data_grid.h"
-#include "platform/data/db_error.h"
 #include "platform/data/looks.h"
 #include "platform/data/row_copy.h"
 #include "platform/data/search_limit.h"
@@ -76,20 +75,6 @@ constexpr double PassPanelHeightTw = 1875;
 constexpr double OccasionHeightTw = 1395;
 
 const QString kAllUsers = QStringLiteral("SELECT * FROM tbl_User");
-
-// A look that found another PC holding the file says nothing: the next tick tries again.
-void logUnlessHeld(const QObject* owner, const char* what, std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const data::DbError& e) {
-        if (e.kind() == data::ErrorKind::Busy)
-            return;
-        common::logFailure(owner, what, failure);
-    } catch (...) {
-        common::logFailure(owner, what, failure);
-    }
-}
 
 QLineEdit* hiddenBox(QWidget* parent, const char* name)
 {
@@ -613,7 +598,7 @@ void frm_Main::readOccasions()
             occasionsOf_ = day;
             showOccasionPanel();
         },
-        [this](std::exception_ptr failure) { logUnlessHeld(this, "reading the day's occasions", failure); });
+        [this](std::exception_ptr failure) { common::logUnlessHeld(this, "reading the day's occasions", failure); });
     looks.await(occasionsLook_, contactsFile::MomentMs);
 }
 
@@ -748,7 +733,7 @@ void frm_Main::readAllUsers()
             allUsersShown_ = true;
             pickFirstUser();
         },
-        [this](std::exception_ptr failure) { logUnlessHeld(this, "reading the users", failure); });
+        [this](std::exception_ptr failure) { common::logUnlessHeld(this, "reading the users", failure); });
     looks.await(usersLook_, contactsFile::MomentMs);
 }
 
@@ -963,8 +948,7 @@ void frm_Main::TOgat_Timer()
     if (contactsFile::takeLateAnswer()) {
         // Told once, from the event loop, so that the box does not hold this tick.
         QTimer::singleShot(0, this, [this] {
-            dialogs::okBox(this, mt::ServerAnswersNow, dialogs::texts::ErrorTitleBlanksBefore,
-                           dialogs::Icon::Information);
+            dialogs::okBox(this, mt::ServerAnswersNow, mt::NoticeTitle, dialogs::Icon::Information);
         });
     }
     // Hidden behind its tray icon, the window needs the notification area:

@@ -1,11 +1,11 @@
 #include "app/message_poll.h"
 
+#include "app/common/guard.h"
 #include "app/messaging/frm_Msg_View.h"
 #include "app/contacts_file.h"
 #include "app/modMain.h"
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
-#include "platform/data/db_error.h"
 #include "platform/data/looks.h"
 #include "platform/data/row_copy.h"
 #include "platform/forms/builders.h"
@@ -64,16 +64,7 @@ void MessagePoll::poll()
             if (round == round_ && user == modMain.User_ID) // not stopped meanwhile (the lock)
                 announce(found);
         },
-        [](std::exception_ptr failure) {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const data::DbError& e) {
-                if (e.kind() != data::ErrorKind::Busy)
-                    qWarning("MessagePoll: reading the new messages: %s", e.what());
-            } catch (const std::exception& e) {
-                qWarning("MessagePoll: reading the new messages: %s", e.what());
-            }
-        });
+        [this](std::exception_ptr failure) { common::logUnlessHeld(this, "reading the new messages", failure); });
     looks.await(look_, contactsFile::MomentMs);
 }
 

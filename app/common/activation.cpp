@@ -4,7 +4,6 @@
 #include "app/contacts_file.h"
 #include "app/modMain.h"
 #include "platform/data/database.h"
-#include "platform/data/db_error.h"
 #include "platform/data/looks.h"
 
 #include <QWidget>
@@ -36,12 +35,8 @@ bool readOnReturn(const QObject* owner, const char* what, const std::function<vo
                                               contactsFile::ShortWaitMs);
         read();
         return true;
-    } catch (const plat::data::DbError& e) {
-        using plat::data::ErrorKind;
-        if (e.kind() != ErrorKind::Busy && e.kind() != ErrorKind::NoAnswer)
-            logFailure(owner, what, std::current_exception());
     } catch (...) {
-        logFailure(owner, what, std::current_exception());
+        logUnlessHeld(owner, what, std::current_exception());
     }
     return false;
 }

@@ -44,6 +44,19 @@ void logFailure(const QObject* owner, const char* what, std::exception_ptr failu
     qWarning("%s: %s: %s", qPrintable(nameOf(owner)), what, qPrintable(why));
 }
 
+void logUnlessHeld(const QObject* owner, const char* what, std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const plat::data::DbError& e) {
+        using plat::data::ErrorKind;
+        if (e.kind() == ErrorKind::Busy || e.kind() == ErrorKind::NoAnswer)
+            return;
+    } catch (...) {
+    }
+    logFailure(owner, what, failure);
+}
+
 namespace {
 
 // A window's activation that fails when the user comes back to it is told as

@@ -44,6 +44,10 @@ struct FailureText {
 void showFailure(QWidget* owner, std::exception_ptr failure, const FailureText& text);
 // Logs the failure as a step of `owner` that went wrong.
 void logFailure(const QObject* owner, const char* what, std::exception_ptr failure);
+// The same for the program's own looks at the contacts file, which say
+// nothing when another PC held it or the server did not answer: a later one
+// tries again.
+void logUnlessHeld(const QObject* owner, const char* what, std::exception_ptr failure);
 
 template <class F>
 bool guard(QWidget* owner, F&& f, const FailureText& text = DataFailure)
