@@ -365,8 +365,8 @@ TEST_F(MainCommands, APollThatMeetsABusyFileSkipsQuietlyWhileCommandsKeepTheLong
 // The window's timers look at the shared file without waiting for another
 // PC: while it holds the file for seconds, the idle merging of the search
 // index has work (the writes just made), the message poll ticks and the
-// automatic lock falls due, and the window answers at once all the while; the
-// lock comes when the other PC has let the file go.
+// automatic lock falls due, and the window answers all the while. The lock
+// comes at its time; the picker lists every user once the file is free.
 TEST_F(MainCommands, TheWindowAnswersWhileAnotherPcHoldsTheFile)
 {
     setSetting("Auto_Lock", true);
@@ -382,6 +382,7 @@ TEST_F(MainCommands, TheWindowAnswersWhileAnotherPcHoldsTheFile)
     w->Poll->TMessage->setInterval(300);
     w->Poll->TMessage->setEnabled(true);
 
+    addUser("دوم", "2", {});
     for (int i = 0; i < 59; ++i) // a second before the lock
         w->Lock->TLock->fire();
     std::thread otherPc = otherPcHolds(3000);
@@ -394,12 +395,14 @@ TEST_F(MainCommands, TheWindowAnswersWhileAnotherPcHoldsTheFile)
     });
     sinceLast.start();
     probe.start();
-    QTest::qWait(3300);
+    QTest::qWait(1500);
+    EXPECT_EQ(w->STab->currentPage(), 0) << "locked while the other PC holds the file";
+    EXPECT_EQ(w->DCombo->count(), 1) << "the picker keeps the user it holds";
+    QTest::qWait(1800);
     probe.stop();
     otherPc.join();
-    EXPECT_LT(longest, 1000) << "the window stood still for " << longest << " ms";
-    QTest::qWait(1200);
-    EXPECT_EQ(w->STab->currentPage(), 0) << "locked once the file was free";
+    EXPECT_LT(longest, 300) << "the window stood still for " << longest << " ms";
+    EXPECT_TRUE(testsupport::waitUntil([w] { return w->DCombo->count() == 2; })) << "every user, once the file is free";
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
