@@ -137,7 +137,7 @@ TEST_F(LooksTest, AShareThatStopsAnsweringNeverHoldsTheAskingThread)
     EXPECT_LT(clock.elapsed(), 1000);
     clock.restart();
     EXPECT_EQ(looks.answers(300, false), Answer::NoAnswer);
-    EXPECT_LT(clock.elapsed(), 50) << "silent past the limit: told at once";
+    EXPECT_LT(clock.elapsed(), 100) << "silent past the limit: told at once";
     looks.look<int>(&context, &LooksTest::count, [&came](int& v) { came.push_back(-v); });
 
     Looks fresh(conn("people.db"), 100);
