@@ -1,9 +1,11 @@
 #include "app/frm_Main.h"
 
+#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/rights.h"
 #include "app/common/settings_row.h"
 #include "app/common/theme.h"
+#include "app/contacts_file.h"
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_search.h"
 #include "app/contacts/frm_Add.h"
@@ -37,6 +39,8 @@
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
 #include "platform/data/data_grid.h"
+#include "platform/data/looks.h"
+#include "platform/data/row_copy.h"
 #include "platform/data/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
@@ -56,6 +60,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <exception>
 
@@ -157,8 +162,7 @@ void frm_Main::buildTimers()
     TReminder = forms::named(new forms::Timer(this, 10000, true), QStringLiteral("TReminder"));
     connect(TOgat, &forms::Timer::tick, this, &frm_Main::TOgat_Timer);
     connect(TReminder, &forms::Timer::tick, this, [this] {
-        if (plat::today() == todayShown_ || contactsFileFree())
-            followToday();
+        followToday();
         reminders::ReminderEngine::of(*this).tick();
     });
 
@@ -443,6 +447,7 @@ void frm_Main::openData()
     Users->setConnectionString(modMain.Con_Phone);
     Users->setRecordSource(kAllUsers);
     Users->refresh();
+    allUsersShown_ = true;
     Monasebat->setConnectionString(modMain.Con_Phone);
     Reminder->setConnectionString(modMain.Con_Local_Phone);
     Reminder->setRecordSource(QStringLiteral("SELECT * FROM tbl_Reminder"));
@@ -468,7 +473,11 @@ void frm_Main::placeOnDesktop()
 void frm_Main::onActivate()
 {
     // The logged-in user's rights, withdrawn ones too (also on another PC).
-    applyUserRights();
+    // Coming back to the window is no command of the user's: while the file
+    // does not answer at once, the toolbar stays as it was.
+    if (STab->currentPage() != 0)
+        if (const auto rights = common::rightsOnReturn(this))
+            common::applyGates(RightsTable(), *rights);
     followToday();
 }
 
@@ -529,6 +538,13 @@ void frm_Main::releaseComObjects()
 
 void frm_Main::applyToday(const QDate& day)
 {
+    applyDay(day);
+    Monasebat->refresh();
+    occasionsOf_ = day;
+}
+
+void frm_Main::applyDay(const QDate& day)
+{
     todayShown_ = day;
     const TodayTexts t = TodayTextsOf(day);
     todayPosition_ = t.position;
@@ -544,18 +560,46 @@ void frm_Main::applyToday(const QDate& day)
     const QString key = TShamsi->text();
     Monasebat->setRecordSource(
         QStringLiteral("SELECT * FROM tbl_Shamsi WHERE Left(Date, %1) = ?").arg(key.size()), {key.trimmed()});
-    Monasebat->refresh();
 }
 
+// A new day moves the window at once (the reminder engine reads its weekday
+// and day of month); its occasions come from a look at the contacts file,
+// tried again at each tick until one has read them.
 void frm_Main::followToday()
 {
     const QDate day = plat::today();
-    if (!isLoaded() || day == todayShown_)
+    if (!isLoaded())
         return;
-    applyToday(day);
-    showOccasionPanel();
-    TrayIcon->setBalloonText(LDate->text());
-    computePrayerTimes();
+    if (day != todayShown_) {
+        applyDay(day);
+        Monasebat->recordset()->close();
+        showOccasionPanel();
+        TrayIcon->setBalloonText(LDate->text());
+        computePrayerTimes();
+    }
+    if (occasionsOf_ != todayShown_)
+        readOccasions();
+}
+
+void frm_Main::readOccasions()
+{
+    data::Looks& looks = contactsFile::looks();
+    if (looks.pending(occasionsLook_))
+        return;
+    const QDate day = todayShown_;
+    const QString sql = Monasebat->recordSource();
+    const QVariantList params = Monasebat->parameters();
+    occasionsLook_ = looks.look<std::shared_ptr<data::Database>>(
+        this, [sql, params](const data::Looks::Db& db) { return data::copyRows(*db, sql, params); },
+        [this, day](std::shared_ptr<data::Database>& copy) {
+            if (day != todayShown_)
+                return;
+            Monasebat->recordset()->open(copy, data::CopiedRows);
+            occasionsOf_ = day;
+            showOccasionPanel();
+        },
+        [this](std::exception_ptr failure) { common::logUnlessHeld(this, "reading the day's occasions", failure); });
+    looks.await(occasionsLook_, contactsFile::MomentMs);
 }
 
 void frm_Main::selectCity()
@@ -657,11 +701,6 @@ void frm_Main::login()
 void frm_Main::lockProgram()
 {
     ResetIdle();
-    common::guard(this, [this] {
-        Users->setRecordSource(kAllUsers);
-        Users->refresh();
-        pickFirstUser();
-    });
     STab->setCurrentPage(0);
     ProgramLock::unloadWindows(this);
     Poll->stop();
@@ -672,10 +711,30 @@ void frm_Main::lockProgram()
     TFind->setEnabled(false);
     cmd_Lock->hide();
     setToolbarLocked();
-    common::guard(this, [this] {
-        Users->refresh();
-        pickFirstUser();
-    });
+    allUsersShown_ = false;
+    readAllUsers();
+}
+
+// Every user in the picker again, read by a look: a lock (the automatic one
+// too) never waits for the contacts file. Until they come, the picker keeps
+// the user it holds; the timer's ticks try again.
+void frm_Main::readAllUsers()
+{
+    data::Looks& looks = contactsFile::looks();
+    if (looks.pending(usersLook_))
+        return;
+    usersLook_ = looks.look<std::shared_ptr<data::Database>>(
+        this, [](const data::Looks::Db& db) { return data::copyRows(*db, kAllUsers); },
+        [this](std::shared_ptr<data::Database>& copy) {
+            if (STab->currentPage() != 0)
+                return; // logged in meanwhile
+            Users->setRecordSource(kAllUsers);
+            Users->recordset()->open(copy, data::CopiedRows);
+            allUsersShown_ = true;
+            pickFirstUser();
+        },
+        [this](std::exception_ptr failure) { common::logUnlessHeld(this, "reading the users", failure); });
+    looks.await(usersLook_, contactsFile::MomentMs);
 }
 
 void frm_Main::reopenAfterRestore()
@@ -886,10 +945,15 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* event)
 
 void frm_Main::TOgat_Timer()
 {
-    // A new day reads its occasions from the file: a tick that finds another
-    // PC holding it leaves the day to the next one.
-    if (plat::today() == todayShown_ || contactsFileFree())
-        followToday();
+    followToday();
+    if (STab->currentPage() == 0 && !allUsersShown_)
+        readAllUsers();
+    if (contactsFile::takeLateAnswer()) {
+        // Told once, from the event loop, so that the box does not hold this tick.
+        QTimer::singleShot(0, this, [this] {
+            dialogs::okBox(this, mt::ServerAnswersNow, mt::NoticeTitle, dialogs::Icon::Information);
+        });
+    }
     // Hidden behind its tray icon, the window needs the notification area:
     // when the panel has gone, the window waits on the task bar instead.
     if (hiddenInTray_ && isHidden() && !TrayIcon->lookForArea()) {

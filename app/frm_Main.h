@@ -25,6 +25,11 @@
 // Today's values (the week strip, T1, T2, TShamsi, the occasion, the prayer
 // times' month and day) follow plat::today(): the first tick of TOgat or
 // TReminder after midnight, or the next activation, moves them to the new day.
+//
+// Its timers never wait for the contacts file (contacts_file.h): the poll,
+// the lock's list of users and a new day's occasions are read by looks on a
+// thread of their own, and an activation reads the rights only when the file
+// answers at once.
 #include "app/common/rights.h"
 #include "app/common/setting_changes.h"
 #include "platform/forms/form.h"
@@ -186,8 +191,13 @@ private:
     void placeOnDesktop();
 
     void colourWeek(int todayPosition, qint64 theme);
+    // The day's texts, prayer times' day and occasions' record source, and its
+    // occasions read (the load and the restore).
     void applyToday(const QDate& day);
+    void applyDay(const QDate& day);
     void followToday();
+    void readOccasions();
+    void readAllUsers();
     void selectCity();
     void computePrayerTimes();
     void showOccasionPanel();
@@ -219,6 +229,11 @@ private:
     void remindersChanged(const QString& current);
 
     QDate todayShown_;
+    QDate occasionsOf_;          // the day whose occasions Monasebat holds
+    bool allUsersShown_ = false; // the picker lists every user (not only the last logged in)
+    // The last looks at the contacts file for them (plat::data::Looks::Ticket).
+    quint64 occasionsLook_ = 0;
+    quint64 usersLook_ = 0;
     int todayPosition_ = 0;
     qint64 theme_ = 0;
     double stabHeightTw_ = 0;

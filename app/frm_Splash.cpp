@@ -2,11 +2,13 @@
 
 #include "app/common/guard.h"
 #include "app/common/settings_row.h"
+#include "app/contacts_file.h"
 #include "app/contacts/contact_index.h"
 #include "app/database_schema.h"
 #include "app/frm_Main.h"
 #include "app/modMain.h"
 #include "app/single_instance.h"
+#include "platform/core/apart.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/data/database.h"
@@ -33,6 +35,9 @@ using namespace plat;
 const QString frm_Splash::kSecondInstance = QStringLiteral(".برنامه در حال اجرا بوده و اجراي همزمان وجود ندارد");
 const QString frm_Splash::kDatabaseBroken = QStringLiteral(".پايگاه داده دچار مشکل شده و امکان اجراي برنامه وجود ندارد");
 const QString frm_Splash::kNoNetworkDatabase = QStringLiteral(".نرم افزار قادر به اجرا در محيط شبکه نمي باشد");
+const QString frm_Splash::kServerNoAnswer =
+    QStringLiteral(".سرور شبکه پاسخ نمي دهد و برنامه با پايگاه داده محلي اجرا مي شود");
+const QString frm_Splash::kWaitingForServer = QStringLiteral("...در انتظار پاسخ سرور شبکه");
 
 namespace {
 
@@ -171,13 +176,10 @@ void frm_Splash::chooseContactsDatabase()
     try {
         const common::SettingRow row(Setting);
         if (row.get(common::setting::R_Network)) {
-            const QString serverPath = row.get(common::setting::Server_Path);
-            modMain.Con_Phone = data::connectionText(serverPath, ServerDbPassword());
-            modMain.Phone_Path = serverPath;
-            contacts::removeForeignObjects(*data::Database::open(modMain.Con_Phone));
-        } else {
-            useLocalContacts();
+            openServer(row.get(common::setting::Server_Path));
+            return;
         }
+        useLocalContacts();
         Test->setConnectionString(modMain.Con_Phone);
         Test->setRecordSource(QStringLiteral("SELECT * FROM tbl_Shamsi"));
         Test->refresh();
@@ -188,9 +190,65 @@ void frm_Splash::chooseContactsDatabase()
         setEnabled(true);
         useLocalContacts();
     }
+    contactsChosen();
+}
+
+// The server's file is opened, rid of objects that are not the program's own
+// and probed on a thread of its own, which may wait without end for a share
+// that does not answer: the count waits meanwhile, the splash paints and says
+// so, and the start goes on when the file has opened or failed, or at the limit.
+void frm_Splash::openServer(const QString& serverPath)
+{
+    modMain.Con_Phone = data::connectionText(serverPath, ServerDbPassword());
+    modMain.Phone_Path = serverPath;
+    const QString text = modMain.Con_Phone;
+    waitingForServer_ = true;
+    Timer1->setEnabled(false);
+    Label1->setText(kWaitingForServer);
+    plat::runApart<std::shared_ptr<data::Database>>(
+        contactsFile::noAnswerLimitMs(), this,
+        [text] {
+            auto db = data::Database::openSeparate(text);
+            contacts::removeForeignObjects(*db);
+            db->scalar(QStringLiteral("SELECT count(*) FROM tbl_Shamsi"));
+            return db;
+        },
+        [this](plat::Apart<std::shared_ptr<data::Database>> r) {
+            serverOpened(r.value.value_or(nullptr), r.failure, r.noAnswer);
+        },
+        [] { contactsFile::serverAnsweredLate(); });
+}
+
+void frm_Splash::serverOpened(std::shared_ptr<data::Database> db, std::exception_ptr failure, bool noAnswer)
+{
+    waitingForServer_ = false;
+    Label1->setText(kWait);
+    if (db) {
+        // The connection is this thread's now, the file's shared one.
+        data::Database::adopt(std::move(db));
+    } else {
+        if (noAnswer)
+            qWarning("frm_Splash: the server's file did not answer within %d ms", contactsFile::noAnswerLimitMs());
+        else
+            common::logFailure(this, "opening the contacts database in use", failure);
+        setEnabled(false);
+        if (noAnswer)
+            dialogs::okBox(this, kServerNoAnswer, dialogs::texts::ErrorTitleBlanksBefore, dialogs::Icon::Stop);
+        else
+            showNoNetworkDatabase(this);
+        setEnabled(true);
+        useLocalContacts();
+    }
+    if (contactsChosen())
+        Timer1->setEnabled(true);
+}
+
+bool frm_Splash::contactsChosen()
+{
     if (refusesContacts())
-        return;
+        return false;
     prepareFiles();
+    return true;
 }
 
 // A contacts file whose tables are not the program's own is not used: the

@@ -72,6 +72,11 @@ inline const QString TodayPrefix = QStringLiteral("امروز ، ");
 
 // The update check could not reach the server or read its files.
 inline const QString UpdateCheckFailed = QStringLiteral(".امکان بررسي نسخه جديد وجود ندارد");
+// The start went on with the local file because the server did not answer;
+// the server's file has opened since (told once).
+inline const QString NoticeTitle = QStringLiteral("توجه");
+inline const QString ServerAnswersNow =
+    QStringLiteral(".سرور شبکه اکنون پاسخ مي دهد؛ براي کار با آن، برنامه را دوباره اجرا کنيد");
 // A reading or writing of the databases failed in a command of the main window.
 inline const QString DataFailure = QStringLiteral(".خطا در دسترسي به پايگاه داده");
 

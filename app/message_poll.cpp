@@ -1,10 +1,13 @@
 #include "app/message_poll.h"
 
+#include "app/common/guard.h"
 #include "app/messaging/frm_Msg_View.h"
+#include "app/contacts_file.h"
 #include "app/modMain.h"
 #include "platform/data/data_control.h"
 #include "platform/data/database.h"
-#include "platform/data/db_error.h"
+#include "platform/data/looks.h"
+#include "platform/data/row_copy.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/timer.h"
 
@@ -12,23 +15,9 @@ using namespace plat;
 
 namespace {
 
-// How long a message poll waits for a file that another PC holds locked.
-constexpr int kPollWaitMs = 100;
+const QString kUnread = QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE M_State = 0 AND ID1 = ?");
 
 } // namespace
-
-bool contactsFileFree()
-{
-    // A look of the program's own: a moment's wait for another PC's lock at most.
-    try {
-        auto db = data::Database::open(modMain.Con_Phone);
-        const data::QuietWait shortWait(*db, kPollWaitMs);
-        db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const data::DbError& e) {
-        return e.kind() != data::ErrorKind::Busy; // another failure is the work's to report
-    }
-    return true;
-}
 
 MessagePoll::MessagePoll(QObject* parent) : QObject(parent)
 {
@@ -56,24 +45,32 @@ void MessagePoll::start()
 void MessagePoll::stop()
 {
     TMessage->setEnabled(false);
+    ++round_;
 }
 
 void MessagePoll::poll()
 {
-    // The poll is the program's own work: a tick that finds the file locked by
-    // another PC waits only a moment, says nothing and leaves the messages to
-    // the next tick, so the window never freezes; what the user starts keeps
+    // The poll is the program's own work: its look waits only a moment for
+    // another PC's lock and never holds the window; what the user starts keeps
     // the long wait.
-    try {
-        const data::QuietWait shortWait(*data::Database::open(modMain.Con_Phone), kPollWaitMs);
-        Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE M_State = 0 AND ID1 = ?"),
-                                 {modMain.User_ID});
-        Message->refresh();
-    } catch (const data::DbError& e) {
-        if (e.kind() == data::ErrorKind::Busy)
-            return;
-        throw;
-    }
+    data::Looks& looks = contactsFile::looks();
+    if (looks.pending(look_))
+        return;
+    const QString user = modMain.User_ID;
+    const int round = round_;
+    look_ = looks.look<std::shared_ptr<data::Database>>(
+        this, [user](const data::Looks::Db& db) { return data::copyRows(*db, kUnread, {user}); },
+        [this, user, round](std::shared_ptr<data::Database>& found) {
+            if (round == round_ && user == modMain.User_ID) // not stopped meanwhile (the lock)
+                announce(found);
+        },
+        [this](std::exception_ptr failure) { common::logUnlessHeld(this, "reading the new messages", failure); });
+    looks.await(look_, contactsFile::MomentMs);
+}
+
+void MessagePoll::announce(const std::shared_ptr<data::Database>& found)
+{
+    Message->recordset()->open(found, data::CopiedRows);
     data::Recordset* rs = Message->recordset();
     if (rs->recordCount() == 0)
         return;
@@ -83,7 +80,7 @@ void MessagePoll::poll()
         const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
         if (!announced_.contains(id)) {
             announced_.insert(id);
-            frm_Msg_View::popUp(id);
+            frm_Msg_View::popUp(id, found);
         }
         rs->moveNext();
     }

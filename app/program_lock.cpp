@@ -1,7 +1,5 @@
 #include "app/program_lock.h"
 
-#include "app/message_poll.h"
-
 #include "app/common/window_list.h"
 #include "app/contacts/frm_Add.h"
 #include "app/contacts/frm_Contacts.h"
@@ -69,12 +67,8 @@ void ProgramLock::count()
 {
     CountIdle();
     if (lockSeconds_ == modMain.Idle_Count) {
-        // The lock reads the users' list from the file: while another PC
-        // holds it, the lock falls due again at the next tick.
-        if (!contactsFileFree()) {
-            --modMain.Idle_Count;
-            return;
-        }
+        // The lock itself never waits for the contacts file (the users' list
+        // comes by a look), so it locks whether or not the file answers.
         TLock->setEnabled(false);
         ResetIdle();
         emit due();

@@ -15,8 +15,9 @@ QString nameOf(const QObject* owner)
     return window ? window->objectName() : owner ? owner->objectName() : QStringLiteral("program");
 }
 
-// The failure's own words, and whether a row changed or went elsewhere.
-QString describe(std::exception_ptr failure, bool* rowChanged)
+// The failure's own words, and whether a row changed or went elsewhere, or
+// the server did not answer.
+QString describe(std::exception_ptr failure, bool* rowChanged, bool* noAnswer = nullptr)
 {
     *rowChanged = false;
     try {
@@ -24,6 +25,8 @@ QString describe(std::exception_ptr failure, bool* rowChanged)
     } catch (const plat::data::DbError& e) {
         using plat::data::ErrorKind;
         *rowChanged = e.kind() == ErrorKind::RowChanged || e.kind() == ErrorKind::RowGone;
+        if (noAnswer)
+            *noAnswer = e.kind() == ErrorKind::NoAnswer;
         return e.message();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
@@ -39,6 +42,19 @@ void logFailure(const QObject* owner, const char* what, std::exception_ptr failu
     bool changed = false;
     const QString why = describe(failure, &changed);
     qWarning("%s: %s: %s", qPrintable(nameOf(owner)), what, qPrintable(why));
+}
+
+void logUnlessHeld(const QObject* owner, const char* what, std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const plat::data::DbError& e) {
+        using plat::data::ErrorKind;
+        if (e.kind() == ErrorKind::Busy || e.kind() == ErrorKind::NoAnswer)
+            return;
+    } catch (...) {
+    }
+    logFailure(owner, what, failure);
 }
 
 namespace {
@@ -58,9 +74,12 @@ const bool activationGuarded = [] {
 void showFailure(QWidget* owner, std::exception_ptr failure, const FailureText& text)
 {
     bool changed = false;
-    const QString why = describe(failure, &changed);
+    bool noAnswer = false;
+    const QString why = describe(failure, &changed, &noAnswer);
     qWarning("%s: %s", qPrintable(nameOf(owner)), qPrintable(why));
-    plat::dialogs::errorBox(owner, changed && !text.rowChanged.isEmpty() ? text.rowChanged : text.message);
+    plat::dialogs::errorBox(owner, noAnswer                               ? ServerNoAnswer
+                                   : changed && !text.rowChanged.isEmpty() ? text.rowChanged
+                                                                           : text.message);
 }
 
 } // namespace common

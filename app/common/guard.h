@@ -10,7 +10,7 @@
 //
 // guard() runs f and gives true; when f throws, it logs the failure with the
 // window's name, shows the error box (title "!خطا", one OK button) with the
-// failure's text, and gives false. A write that met a row changed or deleted
+// failure's text (ServerNoAnswer when the server did not answer), and gives false. A write that met a row changed or deleted
 // by someone else meanwhile shows `rowChanged` when the text has one. When the
 // window was unloaded meanwhile (the lock during a nested loop) nothing is
 // shown. The window's object stays valid until guard() returns.
@@ -27,6 +27,9 @@ namespace common {
 
 // A reading or writing of the databases failed.
 inline const QString DataFailure = QStringLiteral(".خطا در دسترسي به پايگاه داده");
+// The server's share did not answer in time (contacts_file.h): whatever the
+// command's own text, this is what the box says.
+inline const QString ServerNoAnswer = QStringLiteral(".سرور شبکه پاسخ نمي دهد");
 
 struct FailureText {
     FailureText(const QString& message) : message(message) {}
@@ -41,6 +44,10 @@ struct FailureText {
 void showFailure(QWidget* owner, std::exception_ptr failure, const FailureText& text);
 // Logs the failure as a step of `owner` that went wrong.
 void logFailure(const QObject* owner, const char* what, std::exception_ptr failure);
+// The same for the program's own looks at the contacts file, which say
+// nothing when another PC held it or the server did not answer: a later one
+// tries again.
+void logUnlessHeld(const QObject* owner, const char* what, std::exception_ptr failure);
 
 template <class F>
 bool guard(QWidget* owner, F&& f, const FailureText& text = DataFailure)

@@ -1,5 +1,6 @@
 #include "app/contacts/frm_Contacts.h"
 
+#include "app/common/activation.h"
 #include "app/common/setting_changes.h"
 #include "app/common/settings_row.h"
 #include "app/common/theme.h"
@@ -281,8 +282,11 @@ void frm_Contacts::readRights()
 
 void frm_Contacts::onActivate()
 {
+    // The rights again, as a return reads them (activation.h): the load has
+    // read them, and the list keeps them when the file does not answer at once.
+    if (const auto rights = common::rightsOnReturn(this))
+        rights_ = *rights;
     common::guard(this, [this] {
-        readRights();
         const common::SettingRow set(Setting);
         const auto& columns = gridColumns();
         for (int i = 0; set.exists() && i < int(columns.size()); ++i) {

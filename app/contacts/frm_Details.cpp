@@ -1,5 +1,6 @@
 #include "app/contacts/frm_Details.h"
 
+#include "app/common/activation.h"
 #include "app/common/rights.h"
 #include "app/common/theme.h"
 #include "app/contacts/contact_common.h"
@@ -192,13 +193,18 @@ void frm_Details::onLoad()
 void frm_Details::onActivate()
 {
     common::UserRights rights;
-    const bool read = common::guard(this, [&] {
+    const auto readAll = [&] {
         rights = common::readUserRights();
         bool ok = false;
         const qlonglong id = contactId.trimmed().toLongLong(&ok);
         Contact->setRecordSource(QStringLiteral("SELECT * FROM tbl_Contacts WHERE ID = ?"), {ok ? id : qlonglong(-1)});
         Contact->refresh();
-    }, failures::Read);
+    };
+    bool read = true;
+    if (common::activationOf(this) == common::Activation::First)
+        read = common::guard(this, readAll, failures::Read);
+    else if (!common::readOnReturn(this, "reading the contact", readAll))
+        return; // the card keeps what it shows
     if (isUnloaded())
         return;
     // A contact that is gone (or could not be read) shows empty, with its commands off.

@@ -1,5 +1,6 @@
 #include "app/messaging/frm_Fax.h"
 
+#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/messaging/fax_pictures.h"
@@ -226,8 +227,11 @@ void frm_Fax::onLoad()
 
 void frm_Fax::onActivate()
 {
-    rights_ = {};
-    common::guard(this, [this] { rights_ = common::readUserRights(); });
+    // None when the first activation cannot read the rights, kept when a later one cannot.
+    common::guard(this, [this] {
+        if (const auto rights = common::rightsOnActivation(this))
+            rights_ = *rights;
+    });
     if (isUnloaded())
         return;
     applySendRule();

@@ -1,5 +1,6 @@
 #include "app/messaging/frm_Message.h"
 
+#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/messaging/frm_DRF_Sent.h"
@@ -150,9 +151,12 @@ void frm_Message::onLoad()
 
 void frm_Message::onActivate()
 {
-    // The rights may have changed meanwhile (on another PC); none when they cannot be read.
-    rights_ = {};
-    common::guard(this, [this] { rights_ = common::readUserRights(); });
+    // The rights may have changed meanwhile (on another PC): none when the
+    // first activation cannot read them, kept when a later one cannot.
+    common::guard(this, [this] {
+        if (const auto rights = common::rightsOnActivation(this))
+            rights_ = *rights;
+    });
     cmd_New->setEnabled(rights_.has(Right::M_Sent));
     applyRowButtons();
 }

@@ -1,5 +1,6 @@
 #include "app/messaging/frm_Msg_View.h"
 
+#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/popups.h"
 #include "app/common/rights.h"
@@ -8,11 +9,14 @@
 #include "app/messaging/message_pictures.h"
 #include "app/messaging/message_store.h"
 #include "app/messaging/message_texts.h"
+#include "app/contacts_file.h"
 #include "app/modMain.h"
 #include "platform/core/paths.h"
 #include "platform/core/units.h"
 #include "platform/data/binding.h"
 #include "platform/data/data_control.h"
+#include "platform/data/looks.h"
+#include "platform/data/row_copy.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/registry.h"
@@ -65,11 +69,13 @@ frm_Msg_View::frm_Msg_View() : Form(QStringLiteral("frm_Msg_View"))
     data::bind(T1, Message, QStringLiteral("Matn"));
 }
 
-void frm_Msg_View::popUp(qint64 messageId)
+void frm_Msg_View::popUp(qint64 messageId, std::shared_ptr<data::Database> found)
 {
     forms::Form* popup = forms::createNewOf<frm_Msg_View>();
-    if (auto* view = dynamic_cast<frm_Msg_View*>(popup))
+    if (auto* view = dynamic_cast<frm_Msg_View*>(popup)) {
         view->setMessageId(messageId);
+        view->found_ = std::move(found);
+    }
     popup->show();
 }
 
@@ -78,7 +84,10 @@ void frm_Msg_View::onLoad()
     common::logged(this, "reading the message", [this] {
         Message->setConnectionString(modMain.Con_Phone);
         Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE ID = ?"), {id_});
-        Message->refresh();
+        if (found_)
+            Message->recordset()->open(found_, data::copiedRowsWhere(QStringLiteral("ID")), {id_});
+        else
+            Message->refresh();
     });
     if (!Message->recordset()->hasCurrentRow()) {
         unload(); // deleted meanwhile: nothing to announce
@@ -86,17 +95,24 @@ void frm_Msg_View::onLoad()
     }
     common::paintTheme(this);
     common::placeBesideOthers(this);
-    // A failed mark is only logged: the poll remembers what it announced.
-    common::logged(this, "marking the message read",
-                   [this] { messaging::markRead(messaging::messageDatabase(), id_); });
+    // Marked by a look, which the window never waits for; a failed mark is
+    // only logged: the poll remembers what it announced.
+    const qint64 id = id_;
+    contactsFile::looks().look<bool>(
+        this, [id](const data::Looks::Db& db) { return messaging::markRead(db, id); }, [](bool&) {},
+        [this](std::exception_ptr failure) { common::logFailure(this, "marking the message read", failure); });
     shell::playSound(programPath(QStringLiteral("\\Database\\Sound\\Message.wav")));
 }
 
 void frm_Msg_View::onActivate()
 {
-    common::UserRights rights;
-    common::logged(this, "reading the user's rights", [&] { rights = common::readUserRights(); });
-    cmd_New->setEnabled(rights.has(common::Right::M_Sent));
+    // The poll's tick shows the pop-up: even its first activation is no
+    // command of the user's. No reply while the rights have not been read.
+    const bool first = common::activationOf(this) == common::Activation::First;
+    if (const auto rights = common::rightsOnReturn(this))
+        cmd_New->setEnabled(rights->has(common::Right::M_Sent));
+    else if (first)
+        cmd_New->setEnabled(false);
 }
 
 void frm_Msg_View::onUnload()

@@ -1,6 +1,7 @@
 #pragma once
 // The pop-up of a newly received message: a new window for each message (the
-// main window's poll opens one with popUp(), which names the message). It shows the sender and
+// main window's poll opens one with popUp(), which hands it the message as
+// found). It shows the sender and
 // the text, marks the message as announced, plays the message sound and
 // offers a reply to users with M_Sent. A message that no longer exists closes
 // its pop-up at once, without a word. The lock closes every open pop-up.
@@ -9,9 +10,12 @@
 
 class QPlainTextEdit;
 
+#include <memory>
+
 namespace plat::data {
+class Database;
 class DataControl;
-}
+} // namespace plat::data
 namespace plat::forms {
 class Image;
 class Label;
@@ -24,8 +28,11 @@ class frm_Msg_View : public plat::forms::Form {
 public:
     frm_Msg_View();
 
-    // Shows a new pop-up for the received message with that ID.
-    static void popUp(qint64 messageId);
+    // Shows a new pop-up for the received message with that ID, as the poll's
+    // look found it (`found` holds its row among the copied rows, row_copy.h):
+    // the pop-up shows it without reading the file, and marks it read by a
+    // look of its own.
+    static void popUp(qint64 messageId, std::shared_ptr<plat::data::Database> found);
 
     plat::forms::Frame frame;
     plat::forms::Image* Background = nullptr;
@@ -51,4 +58,5 @@ protected:
 
 private:
     qint64 id_ = 0;
+    std::shared_ptr<plat::data::Database> found_;
 };

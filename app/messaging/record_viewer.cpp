@@ -1,5 +1,6 @@
 #include "app/messaging/record_viewer.h"
 
+#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/modMain.h"
@@ -40,7 +41,10 @@ void RecordViewer::onLoad()
 
 void RecordViewer::onActivate()
 {
-    common::guard(this, [this] { showRecord(); });
+    if (common::activationOf(this) == common::Activation::First)
+        common::guard(this, [this] { showRecord(); });
+    else
+        common::readOnReturn(this, "reading the record", [this] { showRecord(); });
 }
 
 void RecordViewer::onUnload()

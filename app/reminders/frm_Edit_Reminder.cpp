@@ -1,5 +1,6 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 
+#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/rights.h"
 #include "app/common/theme.h"
@@ -81,9 +82,12 @@ void frm_Edit_Reminder::onActivate()
         return;
     }
     common::paintTheme(this);
-    common::UserRights rights;
-    common::logged(this, "reading the user's rights", [&] { rights = common::readUserRights(); });
-    cmd_Del->setEnabled(rights.has(common::Right::R_Del));
+    // None while they cannot be read at the first activation; kept at a later one.
+    std::optional<common::UserRights> rights;
+    if (!common::logged(this, "reading the user's rights", [&] { rights = common::rightsOnActivation(this); }))
+        rights = common::UserRights();
+    if (rights)
+        cmd_Del->setEnabled(rights->has(common::Right::R_Del));
 }
 
 bool frm_Edit_Reminder::loadRows()

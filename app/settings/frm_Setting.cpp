@@ -1,5 +1,6 @@
 #include "app/settings/frm_Setting.h"
 
+#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/setting_changes.h"
 #include "app/common/settings_row.h"
@@ -202,12 +203,19 @@ void frm_Setting::openDataControls()
 
 void frm_Setting::onActivate()
 {
-    General->activated();
-    // The user's rights; none while they cannot be read.
-    common::UserRights rights;
-    if (common::guard(this, [this] { Users1->refresh(); }))
+    // The load has read the users and the rights just now; a later activation
+    // reads them again as a return reads (activation.h), and when it cannot,
+    // the page keeps its list of users and the window the rights it applied.
+    std::optional<common::UserRights> rights;
+    if (common::activationOf(this) == common::Activation::First)
         rights = common::rightsOf(*Users1->recordset());
-    common::applyGates(RightsTable(), rights);
+    else
+        common::readOnReturn(this, "reading the users and the rights", [&] {
+            rights = common::readUserRights();
+            General->activated();
+        });
+    if (rights)
+        common::applyGates(RightsTable(), *rights);
 }
 
 void frm_Setting::onUnload()

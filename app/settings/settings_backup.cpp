@@ -202,10 +202,10 @@ void frm_Setting::reopenDatabases()
 void frm_Setting::cmd_S_Backup_Click()
 {
     ResetIdle();
-    const bool ok = Network->serverTest();
-    Network->showServerTest(ok);
-    if (ok)
-        Backup_Server();
+    Network->startServerTest([this](bool ok) {
+        if (ok)
+            Backup_Server();
+    });
 }
 
 void frm_Setting::Backup_Server()

@@ -98,10 +98,8 @@ void GeneralPage::load()
 
 void GeneralPage::activated()
 {
-    common::logged(window_, "reading the users", [this] {
-        Users->refresh();
-        pickFirstUser();
-    });
+    Users->refresh();
+    pickFirstUser();
 }
 
 // The picker lists every user; the user shown and the current row of Users

@@ -5,7 +5,7 @@
 //   General = new settings::GeneralPage(this, XTab->page(0));
 //   General->open();       // in the window's load: the groups and the users
 //   General->load();       // the group list, the first user picked
-//   General->activated();  // the window was activated: the users read again
+//   General->activated();  // the window was activated: the users read again (throws DbError)
 #include <QObject>
 #include <QString>
 

@@ -6,10 +6,12 @@
 
 #include "app/common/guard.h"
 #include "app/common/settings_row.h"
+#include "app/contacts_file.h"
 #include "app/modMain.h"
 #include "app/settings/settings_controls.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
+#include "platform/core/apart.h"
 #include "platform/core/paths.h"
 #include "platform/core/units.h"
 #include "platform/data/binding.h"
@@ -108,8 +110,6 @@ NetworkPage::NetworkPage(forms::Form* window, QWidget* page, data::DataControl* 
         l->setFont(forms::designFont(QStringLiteral("B Yekan"), 11, true));
     showServerTest(false);
 
-    Test = forms::named(new data::DataControl(window), QStringLiteral("Test"));
-
     data::bind(chkConnect, setting, common::setting::R_Network.name());
     data::bind(T8, setting, common::setting::Server_Path.name());
     connect(chkConnect, &QCheckBox::clicked, this, &NetworkPage::chkConnect_Click);
@@ -120,7 +120,7 @@ NetworkPage::NetworkPage(forms::Form* window, QWidget* page, data::DataControl* 
 
 void NetworkPage::applyNetworkEnabling()
 {
-    const bool on = chkConnect->isChecked();
+    const bool on = chkConnect->isChecked() && !testing_;
     T8->setEnabled(on);
     QPalette pal = T8->palette();
     pal.setColor(QPalette::Base, storedColor(on ? forms::White : forms::DesignBackColor));
@@ -139,7 +139,7 @@ void NetworkPage::shown()
 {
     applyNetworkEnabling();
     if (chkConnect->isChecked())
-        showServerTest(serverTest());
+        startServerTest();
 }
 
 void NetworkPage::beforeSave()
@@ -169,20 +169,41 @@ void NetworkPage::cmd_Path_Click()
 void NetworkPage::cmd_Test_Click()
 {
     ResetIdle();
-    showServerTest(serverTest());
+    startServerTest();
 }
 
 // Opens the file named in T8 (as it stands, saved or not) with the key of the
 // shared contacts file and reads its occasions: on a connection of its own,
-// closed again, never creating a missing file.
-bool NetworkPage::serverTest()
+// closed again on the test's thread, never creating a missing file.
+void NetworkPage::startServerTest(std::function<void(bool)> then)
 {
-    const bool ok = common::logged(window_, "testing the server file", [this] {
-        auto db = data::Database::openSeparate(data::connectionText(T8->text(), ServerDbPassword()));
-        Test->recordset()->open(db, QStringLiteral("SELECT * FROM tbl_Shamsi"));
-    });
-    Test->recordset()->close();
-    return ok;
+    if (testing_)
+        return;
+    testing_ = true;
+    applyNetworkEnabling();
+    window_->setCursor(Qt::WaitCursor);
+    const QString text = data::connectionText(T8->text(), ServerDbPassword());
+    plat::runApart<bool>(
+        contactsFile::noAnswerLimitMs(), this,
+        [text] {
+            auto db = data::Database::openSeparate(text);
+            db->scalar(QStringLiteral("SELECT count(*) FROM tbl_Shamsi"));
+            return true;
+        },
+        [this, then](plat::Apart<bool> r) {
+            testing_ = false;
+            window_->unsetCursor();
+            applyNetworkEnabling();
+            if (r.noAnswer)
+                qWarning("%s: testing the server file: it did not answer within %d ms",
+                         qPrintable(window_->objectName()), contactsFile::noAnswerLimitMs());
+            else if (r.failure)
+                common::logFailure(window_, "testing the server file", r.failure);
+            const bool ok = r.value.value_or(false);
+            showServerTest(ok);
+            if (then && !window_->isUnloaded())
+                then(ok);
+        });
 }
 
 void NetworkPage::showServerTest(bool ok)

@@ -10,6 +10,8 @@
 //   Network->beforeSave();  // the close is about to write the row
 #include <QObject>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QWidget;
@@ -49,8 +51,6 @@ public:
     QLineEdit* T10 = nullptr;
     QLineEdit* T11 = nullptr;
 
-    plat::data::DataControl* Test = nullptr; // the server test's probe
-
     // Shows the logged-in user.
     void load();
     // The page was chosen.
@@ -58,8 +58,14 @@ public:
     // The close is about to write the settings row.
     void beforeSave();
 
-    // Opens the server file named in T8 as a test; true when it opens.
-    bool serverTest();
+    // Tests the server file named in T8 on a thread of its own: the window
+    // answers meanwhile, with the wait cursor over it and the test's buttons
+    // off; the result shows when the file has opened or failed, or, failed,
+    // when it has not answered within contactsFile::noAnswerLimitMs(). `then`
+    // gets it, unless the window is unloaded by then. A test under way takes
+    // no second one.
+    void startServerTest(std::function<void(bool)> then = {});
+    bool testing() const { return testing_; }
     // Shows the result of a test.
     void showServerTest(bool ok);
 
@@ -70,6 +76,7 @@ private:
     void cmd_Test_Click();
 
     plat::forms::Form* window_;
+    bool testing_ = false;
 };
 
 } // namespace settings

@@ -1,5 +1,6 @@
 #include "app/tools/frm_Tools.h"
 
+#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/rights.h"
 #include "app/common/theme.h"
@@ -137,17 +138,19 @@ void frm_Tools::onLoad()
 
 void frm_Tools::onActivate()
 {
-    // The user's row read again: a right withdrawn meanwhile disables the reports.
-    common::UserRights rights;
-    common::guard(this, [&] {
-        common::selectLoggedInUser(Users);
-        Users->refresh();
+    // The user's row read again: a right withdrawn meanwhile disables the
+    // reports. The load has read it just now; a later activation reads it as
+    // a return reads (activation.h) and keeps the gates when it cannot.
+    std::optional<common::UserRights> rights;
+    if (common::activationOf(this) == common::Activation::First)
         rights = common::rightsOf(*Users->recordset());
-    });
-    common::applyGates({{cmd_R_Print, {common::Right::C_Print}},
-                        {cmd_I_Print, {common::Right::C_Print}},
-                        {cmd_S_Print, {common::Right::C_Print}}},
-                       rights);
+    else
+        rights = common::rightsOnReturn(this);
+    if (rights)
+        common::applyGates({{cmd_R_Print, {common::Right::C_Print}},
+                            {cmd_I_Print, {common::Right::C_Print}},
+                            {cmd_S_Print, {common::Right::C_Print}}},
+                           *rights);
 }
 
 std::optional<reports::DateRange> frm_Tools::reminderRange() const

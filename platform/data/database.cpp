@@ -661,9 +661,27 @@ Database::~Database()
     sqlite3_close_v2(db_);
 }
 
+static Database::UseCheck& useCheck()
+{
+    static Database::UseCheck check;
+    return check;
+}
+
 std::shared_ptr<Database> Database::open(const QString& connectionText)
 {
+    if (useCheck())
+        useCheck()(connectionText);
     return openFile(connectionText, true, false);
+}
+
+void Database::setUseCheck(UseCheck check)
+{
+    useCheck() = std::move(check);
+}
+
+std::shared_ptr<Database> Database::adopt(std::shared_ptr<Database> separate)
+{
+    return registry().emplace(separate->filePath(), separate).first->second;
 }
 
 std::shared_ptr<Database> Database::create(const QString& connectionText)

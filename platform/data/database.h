@@ -58,6 +58,14 @@ public:
     static std::shared_ptr<Database> openMemory();
     // Forgets the shared connections; each closes when its last user lets it go.
     static void closeAll();
+    // Makes a connection of its own (opened on another thread, which has let
+    // it go) the shared connection of its file; returns the shared one (an
+    // earlier shared connection of the file stays it).
+    static std::shared_ptr<Database> adopt(std::shared_ptr<Database> separate);
+    // What open() asks before it hands out a shared connection (the program's
+    // look whether the share of a server file answers): it throws to refuse.
+    using UseCheck = std::function<void(const QString& connectionText)>;
+    static void setUseCheck(UseCheck check);
 
     Database(Key, sqlite3* db, QString path, QString password);
     ~Database();

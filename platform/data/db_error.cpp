@@ -17,6 +17,7 @@ const char* kindName(ErrorKind kind)
     case ErrorKind::WriteFailed: return "write failed";
     case ErrorKind::NoCurrentRow: return "no current row";
     case ErrorKind::Usage: return "usage";
+    case ErrorKind::NoAnswer: return "no answer";
     }
     return "unknown";
 }

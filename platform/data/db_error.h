@@ -30,6 +30,7 @@ enum class ErrorKind {
     WriteFailed,       // the write was refused: read-only, disk full, constraint
     NoCurrentRow,      // BOF, EOF or the current row was deleted
     Usage,             // a call the record set cannot honour (unknown field, bad bookmark)
+    NoAnswer,          // the file's share did not answer within its limit (nothing was read)
 };
 
 // A short English name of the kind, for logs and test output.

@@ -8,7 +8,11 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace plat::data {
 
@@ -38,6 +42,8 @@ constexpr int kGapMs = 50;
 constexpr int kGapPerStepMs = 4;
 // The merging's own page cache (KiB): it reads the pieces it merges, little else.
 constexpr int kCacheKiB = 8 * 1024;
+// How long a stop waits for a step under way to end.
+constexpr int kStopWaitMs = 500;
 
 // The one instance, a child of the application (it goes with it).
 QPointer<IndexMerging>& instance()
@@ -198,20 +204,64 @@ IndexFeed::IndexFeed(const QStringList& tableNames)
         tables.push_back({t, {}, IndexKind::Contains});
 }
 
+struct IndexMerging::State {
+    QString conn;
+    IndexFeed feed;
+    std::mutex m;
+    std::condition_variable wake;
+    bool stopping = false;
+    bool finished = false; // the thread has let go of the file
+    std::atomic<bool> pending{true};
+    std::atomic<qint64> longestUs{0};
+    std::atomic<int> steps{0};
+
+    // Waits `ms` unless stopped meanwhile; false when stopped.
+    bool pause(int ms)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        return !wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    }
+    void run();
+};
+
 IndexMerging::IndexMerging(const QString& connectionText, const IndexFeed& feed)
-    : QObject(QCoreApplication::instance()), conn_(connectionText), feed_(feed)
+    : QObject(QCoreApplication::instance()), state_(std::make_shared<State>())
 {
-    worker_ = std::thread([this] { run(); });
+    state_->conn = connectionText;
+    state_->feed = feed;
+    std::thread([s = state_] {
+        s->run();
+        {
+            const std::lock_guard<std::mutex> lock(s->m);
+            s->finished = true;
+        }
+        s->wake.notify_all();
+    }).detach();
 }
 
 IndexMerging::~IndexMerging()
 {
-    {
-        const std::lock_guard<std::mutex> lock(m_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
+    std::unique_lock<std::mutex> lock(state_->m);
+    state_->stopping = true;
+    state_->wake.notify_all();
+    // A step ends within tens of milliseconds; one that waits longer waits for
+    // a share that does not answer, and its thread ends when it can.
+    state_->wake.wait_for(lock, std::chrono::milliseconds(kStopWaitMs), [this] { return state_->finished; });
+}
+
+double IndexMerging::longestStepMs() const
+{
+    return state_->longestUs / 1000.0;
+}
+
+int IndexMerging::steps() const
+{
+    return state_->steps;
+}
+
+bool IndexMerging::merging() const
+{
+    return state_->pending;
 }
 
 void IndexMerging::watch(const QString& connectionText, const IndexFeed& feed)
@@ -237,13 +287,7 @@ bool IndexMerging::mergeStep(Database& db, const IndexFeed& feed, int pages, int
     return s == Step::Merged || s == Step::TookIn;
 }
 
-bool IndexMerging::pause(int ms)
-{
-    std::unique_lock<std::mutex> lock(m_);
-    return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
-}
-
-void IndexMerging::run()
+void IndexMerging::State::run()
 {
     bool complained = false;
     auto complain = [&complained](const char* what, const DbError& e) {
@@ -253,13 +297,13 @@ void IndexMerging::run()
     };
     std::shared_ptr<Database> db;
     try {
-        db = Database::openSeparate(conn_);
+        db = Database::openSeparate(conn);
         db->executeScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB));
-        if (feed_.judge)
-            db->setSchemaJudge(feed_.judge);
+        if (feed.judge)
+            db->setSchemaJudge(feed.judge);
     } catch (const DbError& e) {
         complain("cannot open the file", e);
-        pending_ = false;
+        pending = false;
         return;
     }
     // Neither a look nor a step waits for another connection's lock.
@@ -274,16 +318,16 @@ void IndexMerging::run()
             const qint64 v = versionOf(*db);
             if (v != seen) {
                 seen = v;
-                pending_ = true;
+                pending = true;
                 continue;
             }
-            if (!pending_)
+            if (!pending)
                 continue;
-            if (feed_.ready && feed_.rebuild && !feed_.ready(*db)) {
+            if (feed.ready && feed.rebuild && !feed.ready(*db)) {
                 // Taken out (its pieces were not the program's, or found
                 // damaged): built again here, while the searches scan.
                 const QuietWait longer(*db, 15000);
-                feed_.rebuild(*db);
+                feed.rebuild(*db);
                 seen = -1;
                 continue;
             }
@@ -291,11 +335,11 @@ void IndexMerging::run()
                 QElapsedTimer t;
                 t.start();
                 qint64 workUs = 0;
-                const Step s = stepOnce(*db, feed_, pages, rows, workUs);
+                const Step s = stepOnce(*db, feed, pages, rows, workUs);
                 const qint64 us = t.nsecsElapsed() / 1000;
-                ++steps_;
-                if (us > longestUs_)
-                    longestUs_ = us;
+                ++steps;
+                if (us > longestUs)
+                    longestUs = us;
                 int& amount = s == Step::TookIn ? rows : pages;
                 const int fewest = s == Step::TookIn ? kFewestRows : kFewestPages;
                 const int most = s == Step::TookIn ? int(DefaultRows) : int(DefaultPages);
@@ -304,7 +348,7 @@ void IndexMerging::run()
                 else if (workUs < kStepBudgetMs * 500)
                     amount = qMin(most, amount + amount / 2 + 1);
                 if (s == Step::Nothing)
-                    pending_ = false;
+                    pending = false;
                 if (s != Step::Merged && s != Step::TookIn)
                     break;
                 if (!pause(qMax<int>(kGapMs, int(kGapPerStepMs * us / 1000))))
@@ -321,11 +365,11 @@ void IndexMerging::run()
                 continue;
             }
             complain("failed", e);
-            pending_ = false;
+            pending = false;
         } catch (const std::exception& e) {
             // Tried again once the file changes.
             complain("failed", DbError(ErrorKind::Sql, QString::fromUtf8(e.what())));
-            pending_ = false;
+            pending = false;
         }
     }
 }

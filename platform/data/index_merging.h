@@ -31,11 +31,8 @@
 
 #include "platform/data/index_build.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace plat::data {
 
@@ -72,7 +69,9 @@ public:
     // (one file at a time; a second call replaces the first), until the
     // application ends.
     static void watch(const QString& connectionText, const IndexFeed& feed);
-    // Stops the merging (the file is closed or replaced); a step under way ends first.
+    // Stops the merging (the file is closed or replaced); a step under way ends
+    // first, unless it waits for the file longer than a moment (a share that
+    // does not answer): the thread then ends on its own, when it can.
     static void stop();
     // The one instance, while something is watched; for tests and benchmarks.
     static IndexMerging* current();
@@ -86,29 +85,21 @@ public:
     static constexpr int DefaultRows = 256;
 
     // The longest step so far, in milliseconds, and the steps taken (any thread).
-    double longestStepMs() const { return longestUs_ / 1000.0; }
-    int steps() const { return steps_; }
+    double longestStepMs() const;
+    int steps() const;
     // True while there is work left: the file changed since the last step that
     // found nothing to do.
-    bool merging() const { return pending_; }
+    bool merging() const;
 
     ~IndexMerging() override;
 
 private:
+    struct State;
     IndexMerging(const QString& connectionText, const IndexFeed& feed);
-    void run();
-    // Waits `ms` unless stopped meanwhile; false when stopped.
-    bool pause(int ms);
 
-    QString conn_;
-    IndexFeed feed_;
-    std::mutex m_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-    std::atomic<bool> pending_{true};
-    std::atomic<qint64> longestUs_{0};
-    std::atomic<int> steps_{0};
-    std::thread worker_;
+    // Shared with the merging's thread, which may outlive this object: a step
+    // that waits for a share that does not answer is never waited for here.
+    std::shared_ptr<State> state_;
 };
 
 } // namespace plat::data

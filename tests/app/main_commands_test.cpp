@@ -6,6 +6,7 @@
 
 #include "app/contacts/contact_index.h"
 #include "app/contacts/frm_Details.h"
+#include "app/frm_About.h"
 #include "app/main_texts.h"
 #include "app/messaging/frm_Msg_View.h"
 #include "app/reminders/frm_Edit_Reminder.h"
@@ -22,6 +23,7 @@
 #include "platform/forms/xpbutton.h"
 #include "support/ui.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
@@ -317,10 +319,10 @@ TEST_F(MainCommands, AMessageWhosePopupCannotMarkItIsAnnouncedOnce)
     EXPECT_EQ(forms::instances("frm_Msg_View").size(), 2) << "a new message still comes";
 }
 
-// Another PC holds the shared file for a while: a poll's tick gives up after
-// a short wait, says nothing and leaves the message to the next tick; a
-// command of the user waits for the file, with the wait cursor until it has
-// ended.
+// Another PC holds the shared file for a while: a poll's tick waits only a
+// moment for its look and says nothing; the message comes when the other PC
+// has let the file go. A command of the user waits for the file, with the
+// wait cursor until it has ended.
 TEST_F(MainCommands, APollThatMeetsABusyFileSkipsQuietlyWhileCommandsKeepTheLongWait)
 {
     registerStub("frm_Msg_View");
@@ -334,15 +336,19 @@ TEST_F(MainCommands, APollThatMeetsABusyFileSkipsQuietlyWhileCommandsKeepTheLong
             said << m;
     });
     std::thread otherPc = otherPcHolds(1500);
+    QElapsedTimer tick;
+    tick.start();
     w->Poll->TMessage->fire();
-    EXPECT_TRUE(forms::instances("frm_Msg_View").isEmpty()) << "the tick did not wait for the other PC";
+    EXPECT_LT(tick.elapsed(), 300) << "the tick did not wait for the other PC";
+    EXPECT_TRUE(forms::instances("frm_Msg_View").isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     otherPc.join();
+    EXPECT_EQ(folder.phone()->busyTimeout(), 15000) << "the long wait stays for the user's commands";
+    w->Poll->TMessage->fire();
+    EXPECT_TRUE(testsupport::waitUntil([] { return forms::instances("frm_Msg_View").size() == 1; }))
+        << "the message comes once the file is free";
     qInstallMessageHandler(previous);
     EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
-    EXPECT_EQ(folder.phone()->busyTimeout(), 15000) << "the long wait is back for the user's commands";
-    w->Poll->TMessage->fire();
-    EXPECT_EQ(forms::instances("frm_Msg_View").size(), 1) << "the next tick brings the message";
 
     otherPc = otherPcHolds(400);
     focusFind(w);
@@ -359,8 +365,8 @@ TEST_F(MainCommands, APollThatMeetsABusyFileSkipsQuietlyWhileCommandsKeepTheLong
 // The window's timers look at the shared file without waiting for another
 // PC: while it holds the file for seconds, the idle merging of the search
 // index has work (the writes just made), the message poll ticks and the
-// automatic lock falls due, and the window answers at once all the while; the
-// lock comes when the other PC has let the file go.
+// automatic lock falls due, and the window answers all the while. The lock
+// comes at its time; the picker lists every user once the file is free.
 TEST_F(MainCommands, TheWindowAnswersWhileAnotherPcHoldsTheFile)
 {
     setSetting("Auto_Lock", true);
@@ -376,6 +382,7 @@ TEST_F(MainCommands, TheWindowAnswersWhileAnotherPcHoldsTheFile)
     w->Poll->TMessage->setInterval(300);
     w->Poll->TMessage->setEnabled(true);
 
+    addUser("دوم", "2", {});
     for (int i = 0; i < 59; ++i) // a second before the lock
         w->Lock->TLock->fire();
     std::thread otherPc = otherPcHolds(3000);
@@ -388,12 +395,14 @@ TEST_F(MainCommands, TheWindowAnswersWhileAnotherPcHoldsTheFile)
     });
     sinceLast.start();
     probe.start();
-    QTest::qWait(3300);
+    QTest::qWait(1500);
+    EXPECT_EQ(w->STab->currentPage(), 0) << "locked while the other PC holds the file";
+    EXPECT_EQ(w->DCombo->count(), 1) << "the picker keeps the user it holds";
+    QTest::qWait(1800);
     probe.stop();
     otherPc.join();
-    EXPECT_LT(longest, 1000) << "the window stood still for " << longest << " ms";
-    QTest::qWait(1200);
-    EXPECT_EQ(w->STab->currentPage(), 0) << "locked once the file was free";
+    EXPECT_LT(longest, 300) << "the window stood still for " << longest << " ms";
+    EXPECT_TRUE(testsupport::waitUntil([w] { return w->DCombo->count() == 2; })) << "every user, once the file is free";
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -449,28 +458,58 @@ TEST_F(MainCommands, ComingBackFromTheTaskBarOrTheTrayRunsTheActivation)
     }
 }
 
-// An activation that cannot read the user's rights says so and withdraws
-// them all, rather than leaving withdrawn ones enabled.
-TEST_F(MainCommands, AnActivationThatCannotReadTheRightsSaysSoAndWithdrawsThem)
+// Another PC holds the file (for twenty seconds, as a long save or a copy of
+// it may): closing the about box with its picture makes the main window
+// active again, which is no command of the user's. It reads the rights only
+// when the file answers at once: here it does not, so the window never stands
+// still beyond a moment, says nothing and keeps the toolbar it showed. With
+// the file free, the next return reads them: a right withdrawn meanwhile counts.
+TEST_F(MainCommands, AnActivationWhileAnotherPcHoldsTheFileKeepsWhatItShowed)
 {
     frm_Main* w = openLoggedIn();
+    const int me = modMain.User_ID.toInt();
     ASSERT_TRUE(w->cmd_Add->isEnabled());
-    QTest::mouseClick(w->cmd_Min, Qt::LeftButton);
-    ASSERT_TRUE(w->isMinimized());
-    folder.phone()->setBusyTimeout(50);
-    auto other = plat::data::Database::openSeparate(modMain.Con_Phone);
-    other->execute("BEGIN EXCLUSIVE"); // another PC holds the file
-    script.answerBox(1);
-    script.answerBox(1); // coming back from the task bar activates the window twice
-    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    const auto closeAbout = [w] {
+        QTest::mouseClick(w->cmd_About, Qt::LeftButton);
+        QPointer<frm_About> about = forms::find<frm_About>();
+        EXPECT_TRUE(about && about->isVisible());
+        if (about)
+            QTest::mouseClick(about->frame.cmd_Exit, Qt::LeftButton);
+    };
+
+    setRights(me, {"P_Detail"}); // withdrawn just before, by the other PC
+    std::promise<void> letGo;
+    std::promise<void> taken;
+    std::thread otherPc([&, done = letGo.get_future()] {
+        auto db = data::Database::openSeparate(modMain.Con_Phone);
+        db->execute("BEGIN EXCLUSIVE");
+        taken.set_value();
+        done.wait_for(std::chrono::seconds(20));
+        db->execute("ROLLBACK");
+    });
+    taken.get_future().wait();
+    QElapsedTimer sinceLast;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] { longest = qMax(longest, sinceLast.restart()); });
+    sinceLast.start();
+    probe.start();
+    closeAbout();
+    QTest::qWait(800);
+    probe.stop();
+    EXPECT_EQ(forms::activeForm(), w) << "the main window was activated";
+    EXPECT_LT(longest, 300) << "the window stood still for " << longest << " ms";
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_TRUE(w->cmd_Add->isEnabled()) << "the toolbar as it was";
+    letGo.set_value();
+    otherPc.join();
+
+    closeAbout();
     testsupport::settle();
-    other->execute("ROLLBACK");
-    ASSERT_FALSE(script.shown().isEmpty());
-    for (const auto& box : script.shown())
-        EXPECT_EQ(box.prompt, common::DataFailure);
-    EXPECT_FALSE(w->cmd_Add->isEnabled());
-    EXPECT_FALSE(w->cmd_Contact->isEnabled());
-    EXPECT_TRUE(w->cmd_About->isEnabled());
+    EXPECT_FALSE(w->cmd_Add->isEnabled()) << "the withdrawn right, read at the next return";
+    EXPECT_TRUE(w->cmd_Contact->isEnabled());
+    EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_F(MainCommands, TheNotificationAreaIsLookedForAgainWhenTheIconIsNeeded)

@@ -78,14 +78,17 @@ protected:
         programInstance().release();
     }
 
-    // Runs Main and every tick of the splash until it is gone or stopped.
+    // Runs Main and every tick of the splash until it is gone or stopped; while
+    // the server's file opens, the event loop runs.
     void start()
     {
         Main();
         QPointer<frm_Splash> s = forms::find<frm_Splash>();
         ASSERT_TRUE(s);
         for (int guard = 0; guard < 200 && s && !s->isUnloaded(); ++guard) {
-            if (s->Timer->isEnabled())
+            if (s->waitingForServer())
+                ASSERT_TRUE(testsupport::waitUntil([&] { return !s || !s->waitingForServer(); }, 30000));
+            else if (s->Timer->isEnabled())
                 s->Timer->fire();
             else if (s->Timer1->isEnabled())
                 s->Timer1->fire();

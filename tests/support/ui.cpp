@@ -1,6 +1,7 @@
 #include "support/ui.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -53,6 +54,18 @@ void settle()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+bool waitUntil(const std::function<bool()>& holds, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!holds()) {
+        if (clock.elapsed() >= ms)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
 }
 
 } // namespace testsupport

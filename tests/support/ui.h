@@ -8,6 +8,7 @@
 //   testsupport::leave(w->THour);               // the box loses the focus
 //   testsupport::soon([&] { ... });             // runs inside the next modal loop
 //   testsupport::settle();                      // posted events run (activations, deletes)
+//   testsupport::waitUntil([&] { return done; }); // the event loop runs until it holds (5 s at most)
 #include <QString>
 
 #include <functional>
@@ -32,5 +33,7 @@ void leave(QWidget* w);
 void soon(std::function<void()> f);
 // Lets posted events run: activations after a window closed, deferred deletes.
 void settle();
+// Runs the event loop until `holds` gives true or `ms` have passed; gives what it last gave.
+bool waitUntil(const std::function<bool()>& holds, int ms = 5000);
 
 } // namespace testsupport

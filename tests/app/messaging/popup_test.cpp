@@ -6,6 +6,7 @@
 #include "app/messaging/message_store.h"
 #include "app/messaging/message_texts.h"
 #include "platform/data/database.h"
+#include "platform/data/row_copy.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
 
@@ -38,8 +39,10 @@ TEST_F(Popup, EachUnreadMessagePopsUpOnceMarkedWithItsSound)
     EXPECT_EQ(popup(0)->T1->toPlainText(), text);
     EXPECT_EQ(popup(0)->LFerestande->textFormat(), Qt::PlainText);
     EXPECT_EQ(popup(1)->messageId(), b);
-    EXPECT_EQ(row(kReceiveTable, a)["M_State"], QVariant(qint64(1)));
-    EXPECT_EQ(row(kReceiveTable, b)["M_State"], QVariant(qint64(1)));
+    // Marked by a look of the pop-up's own, which the window does not wait for.
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return row(kReceiveTable, a)["M_State"] == QVariant(qint64(1)) && row(kReceiveTable, b)["M_State"] == QVariant(qint64(1));
+    }));
     ASSERT_EQ(sounds(), 2);
     EXPECT_TRUE(shell.playedSounds[0].endsWith("/Database/Sound/Message.wav")) << shell.playedSounds[0].toStdString();
 
@@ -59,8 +62,8 @@ TEST_F(Popup, AMessageThatCannotBeMarkedPopsUpOnceAndAVanishedOneNotAtAll)
     poll();
     EXPECT_EQ(popups().size(), 1) << "one PC never announces a message twice";
 
-    // Deleted between the poll's reading and the pop-up's: closes without a word.
-    frm_Msg_View::popUp(999);
+    // A message the poll's look did not find: closes without a word.
+    frm_Msg_View::popUp(999, data::copyRows(*folder.phone(), "SELECT * FROM tbl_Message_Receive WHERE ID = 999"));
     testsupport::settle();
     EXPECT_EQ(popups().size(), 1);
     EXPECT_EQ(script.shown().size(), 0);

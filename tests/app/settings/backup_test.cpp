@@ -353,10 +353,12 @@ TEST_F(BackupTest, TheServerBackupFollowsASuccessfulTest)
     setSetting("Server_Path", server);
     auto* w = open();
     w->selectPage(4);
+    ASSERT_TRUE(testEnds(w)) << "the page's own test";
 
     script.answerSave(away.file("server-copy"));
     script.answerBox(1);
     click(w->Network->cmd_S_Backup);
+    ASSERT_TRUE(testEnds(w));
     ASSERT_EQ(script.shown().size(), 2);
     const auto& d = script.shown().at(0);
     EXPECT_EQ(d.title, tx::ServerBackupTitle);
@@ -378,6 +380,7 @@ TEST_F(BackupTest, TheServerBackupFollowsASuccessfulTest)
     script.answerSave(server);
     script.answerBox(1);
     click(w->Network->cmd_S_Backup);
+    ASSERT_TRUE(testEnds(w));
     EXPECT_EQ(script.shown().at(script.shown().size() - 2).filter, tx::SettingsBackupFilter);
     EXPECT_EQ(script.shown().last().prompt, tx::BackupOverDatabase);
 
@@ -385,6 +388,7 @@ TEST_F(BackupTest, TheServerBackupFollowsASuccessfulTest)
     w->Network->T8->setText(away.file("missing.mdb"));
     const auto shown = script.shown().size();
     click(w->Network->cmd_S_Backup);
+    ASSERT_TRUE(testEnds(w));
     EXPECT_EQ(script.shown().size(), shown);
     EXPECT_TRUE(w->Network->imgOK->isHidden() && !w->Network->imgError->isHidden());
 }

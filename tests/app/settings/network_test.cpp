@@ -3,6 +3,7 @@
 // on one server file.
 #include "app/contacts/contact_common.h"
 #include "app/contacts/frm_Edit.h"
+#include "app/contacts_file.h"
 #include "app/installation.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/paths.h"
@@ -12,12 +13,16 @@
 #include "platform/forms/picture.h"
 #include "platform/forms/xpbutton.h"
 #include "settings_fixture.h"
+#include "support/dead_share.h"
 #include "support/temp_dir.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTimer>
 
 using settingstest::SettingsTest;
 using testsupport::click;
@@ -81,11 +86,56 @@ TEST_F(NetworkTest, TheOptionEnablesThePathAndTheButtonsWithoutATest)
     // Choosing the page again runs the test while the option is ticked.
     w->selectPage(0);
     w->selectPage(4);
+    EXPECT_TRUE(w->Network->testing());
+    EXPECT_FALSE(w->Network->cmd_Test->isEnabled()) << "one test at a time";
+    ASSERT_TRUE(testEnds(w));
     EXPECT_TRUE(showsSuccess(w));
+    EXPECT_TRUE(w->Network->cmd_Test->isEnabled());
     w->Network->chkConnect->click();
     w->Network->T8->clear();
     w->selectPage(4);
+    EXPECT_FALSE(w->Network->testing());
     EXPECT_TRUE(showsSuccess(w)) << "no test while not ticked: the last result stays";
+}
+
+// The server's share stops answering: the test runs on its own thread, the
+// window answers meanwhile under the wait cursor, and at the limit the red
+// sign shows; the test's buttons are back.
+TEST_F(NetworkTest, AServerThatDoesNotAnswerShowsTheRedSignAtTheLimit)
+{
+    testsupport::DeadShare dead(share.path());
+    contactsFile::setNoAnswerLimitForTests(800);
+    const auto limit = qScopeGuard([] { contactsFile::setNoAnswerLimitForTests(0); });
+    auto* w = openNetworkPage();
+    w->Network->chkConnect->click();
+    w->Network->T8->setText(serverFile());
+    click(w->Network->cmd_Test);
+    ASSERT_TRUE(testEnds(w));
+    ASSERT_TRUE(showsSuccess(w));
+
+    dead.stopAnswering();
+    qint64 longest = 0;
+    QElapsedTimer since;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { longest = qMax(longest, since.restart()); });
+    since.start();
+    probe.start(10);
+    QElapsedTimer test;
+    test.start();
+    click(w->Network->cmd_Test);
+    EXPECT_TRUE(w->Network->testing());
+    EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
+    EXPECT_FALSE(w->Network->cmd_Test->isEnabled());
+    ASSERT_TRUE(testEnds(w));
+    probe.stop();
+    EXPECT_GE(test.elapsed(), 800);
+    EXPECT_LT(test.elapsed(), 2500);
+    EXPECT_LT(longest, 300) << "the window stood still";
+    EXPECT_FALSE(showsSuccess(w));
+    EXPECT_NE(w->cursor().shape(), Qt::WaitCursor);
+    EXPECT_TRUE(w->Network->cmd_Test->isEnabled());
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(dead.windowThreadCalls(), 0);
 }
 
 // The test opens the file with the shared file's key and reads its
@@ -121,6 +171,7 @@ TEST_F(NetworkTest, TheTestTellsAServerFileFromEverythingElse)
     for (const auto& [path, what] : refused) {
         w->Network->T8->setText(path);
         click(w->Network->cmd_Test);
+        ASSERT_TRUE(testEnds(w)) << what;
         EXPECT_FALSE(showsSuccess(w)) << what;
     }
     EXPECT_EQ(testsupport::filesUnder(share.path()), before) << "nothing made, nothing changed";
@@ -130,6 +181,7 @@ TEST_F(NetworkTest, TheTestTellsAServerFileFromEverythingElse)
     w->Network->T8->clear();
     type(w->Network->T8, serverFile());
     click(w->Network->cmd_Test);
+    ASSERT_TRUE(testEnds(w));
     EXPECT_TRUE(showsSuccess(w));
     EXPECT_EQ(script.pending(), 0);
 }

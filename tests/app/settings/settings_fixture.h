@@ -55,6 +55,12 @@ protected:
         return w;
     }
 
+    // Lets the server test under way (on its own thread) end and show its sign.
+    static bool testEnds(frm_Setting* w)
+    {
+        return testsupport::waitUntil([w] { return !w->Network->testing(); }, 30000);
+    }
+
     // A box of the column page by its name.
     static QCheckBox* columnBox(frm_Setting* w, const char* name) { return w->findChild<QCheckBox*>(name); }
 
