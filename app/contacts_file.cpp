@@ -1,5 +1,6 @@
 #include "app/contacts_file.h"
 
+#include "app/contacts/contact_index.h"
 #include "app/modMain.h"
 #include "platform/data/database.h"
 #include "platform/data/db_error.h"
@@ -59,7 +60,8 @@ plat::data::Looks& looks()
     static QPointer<plat::data::Looks> current;
     if (!current || current->connectionText() != modMain.Con_Phone) {
         delete current.data();
-        current = new plat::data::Looks(modMain.Con_Phone, ShortWaitMs, QCoreApplication::instance());
+        current = new plat::data::Looks(modMain.Con_Phone, ShortWaitMs, QCoreApplication::instance(),
+                                        &contacts::judgeContactsSchema);
     }
     return *current;
 }

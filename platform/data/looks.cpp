@@ -49,6 +49,7 @@ struct Looks::State {
 
     QString conn;
     int waitMs = 0;
+    std::function<void(Database&)> judge;
 
     std::mutex m;
     std::condition_variable work; // the looks' thread waits for a look
@@ -95,6 +96,8 @@ struct Looks::State {
                 if (!db) {
                     db = Database::openSeparate(s->conn);
                     db->executeScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB));
+                    if (s->judge)
+                        db->setSchemaJudge(s->judge);
                 }
                 const QuietWait shortWait(*db, s->waitMs);
                 value = job.read(db);
@@ -127,11 +130,12 @@ struct Looks::State {
     }
 };
 
-Looks::Looks(const QString& connectionText, int lockWaitMs, QObject* parent)
+Looks::Looks(const QString& connectionText, int lockWaitMs, QObject* parent, std::function<void(Database&)> judge)
     : QObject(parent), connectionText_(connectionText), state_(std::make_shared<State>())
 {
     state_->conn = connectionText;
     state_->waitMs = lockWaitMs;
+    state_->judge = std::move(judge);
     handOver_.setInterval(kHandOverMs);
     connect(&handOver_, &QTimer::timeout, this, &Looks::handOver);
     std::thread([s = state_] { State::run(s); }).detach();

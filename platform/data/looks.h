@@ -40,7 +40,10 @@ public:
     using Db = std::shared_ptr<Database>;
     using Ticket = quint64;
 
-    Looks(const QString& connectionText, int lockWaitMs, QObject* parent = nullptr);
+    // `judge`: the judge of the file's schema for the looks' connection
+    // (Database::setSchemaJudge()).
+    Looks(const QString& connectionText, int lockWaitMs, QObject* parent = nullptr,
+          std::function<void(Database&)> judge = {});
     ~Looks() override;
 
     QString connectionText() const { return connectionText_; }
