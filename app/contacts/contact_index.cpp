@@ -313,6 +313,14 @@ Damage& damage()
     return d;
 }
 
+void damageFound(const QString& file, const std::exception& error)
+{
+    if (damage().add(file))
+        qWarning("%s: the search index is damaged (%s); the searches read the contacts themselves until it is "
+                 "built again",
+                 qPrintable(QFileInfo(file).fileName()), error.what());
+}
+
 // How far a build running on another thread is.
 struct BuildState {
     plat::data::FillProgress fill;
@@ -540,6 +548,7 @@ plat::data::IndexFeed searchIndexFeed()
     feed.values = QLatin1String(ValuesTable);
     feed.judge = &judgeContactsSchema;
     feed.ready = [](plat::data::Database& db) { return searchIndexReady(db) && !indexDamaged(db.filePath()); };
+    feed.damaged = [](plat::data::Database& db, const plat::data::DbError& e) { damageFound(db.filePath(), e); };
     feed.rebuild = [](plat::data::Database& db) {
         const bool damaged = indexDamaged(db.filePath());
         qInfo("%s: building the search index again", qPrintable(QFileInfo(db.filePath()).fileName()));
@@ -563,11 +572,7 @@ bool indexDamaged(const QString& file)
 void reportIndexDamage(const QString& connectionText, const std::exception& error)
 {
     try {
-        const QString file = plat::data::Database::open(connectionText)->filePath();
-        if (damage().add(file))
-            qWarning("%s: the search index is damaged (%s); the searches read the contacts themselves until it is "
-                     "built again",
-                     qPrintable(QFileInfo(file).fileName()), error.what());
+        damageFound(plat::data::Database::open(connectionText)->filePath(), error);
     } catch (const plat::data::DbError&) {
         // The file cannot be opened: no search reaches it.
     }

@@ -92,8 +92,10 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
     const QString indexed = QStringLiteral("SELECT docid FROM %1 WHERE %2 MATCH ? AND docid NOT IN (%3)")
                                 .arg(QString::fromLatin1(table), column, queued());
     const QString pending = queuedWhere(compare);
-    // Both kinds of row, in the order of their keys (as an index search without the queue).
-    QString condition = QStringLiteral("ID IN (SELECT ID FROM tbl_Contacts WHERE ID IN (%1) OR ID IN (%2) AND %3)")
+    // Both kinds of row, in the order of their keys (as an index search without
+    // the queue), each compared as the scan compares: the index's tables are
+    // written by whoever holds the file's key, and what it lists is checked.
+    QString condition = QStringLiteral("ID IN (SELECT ID FROM tbl_Contacts WHERE (ID IN (%1) OR ID IN (%2)) AND %3)")
                             .arg(indexed, queued(), compare);
     QVariantList params = QVariantList{phrase} + compareParams;
     if (!also.isEmpty()) {
@@ -101,8 +103,13 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
         params += alsoParams;
     }
     Statement s{where(condition), params, {}};
+    // The index's keys, each with whether its row meets the search: a row it
+    // lists that does not is a sign of a damaged index (KeySource).
     if (also.isEmpty())
-        s.keys = {indexed, {phrase}, false, pending, compareParams};
+        s.keys = {QStringLiteral("SELECT docid, EXISTS (SELECT 1 FROM tbl_Contacts WHERE ID = docid AND %1) FROM %2 WHERE "
+                                 "%3 MATCH ? AND docid NOT IN (%4)")
+                      .arg(compare, QString::fromLatin1(table), column, queued()),
+                  compareParams + QVariantList{phrase}, false, pending, compareParams};
     return s;
 }
 

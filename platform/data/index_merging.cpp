@@ -364,6 +364,13 @@ void IndexMerging::State::run()
                 seen = -1;
                 continue;
             }
+            // The index's tables are not as the engine writes them: it is
+            // built again at the next look (ready() is false then).
+            if (feed.damaged && (e.kind() == ErrorKind::NotADatabase || e.kind() == ErrorKind::Sql)) {
+                feed.damaged(*db, e);
+                seen = -1;
+                continue;
+            }
             complain("failed", e);
             pending = false;
         } catch (const std::exception& e) {

@@ -29,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/data/db_error.h"
 #include "platform/data/index_build.h"
 
 #include <functional>
@@ -57,6 +58,9 @@ struct IndexFeed {
     // when the file is quiet) instead of stepping.
     std::function<bool(Database&)> ready;
     std::function<void(Database&)> rebuild;
+    // Told when a step meets tables that are not as the engine writes them
+    // (an error of the file's contents, not a lock): the tables are damaged.
+    std::function<void(Database&, const DbError&)> damaged;
 
     IndexFeed() = default;
     IndexFeed(const QStringList& tableNames); // merged only

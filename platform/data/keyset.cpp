@@ -142,7 +142,7 @@ bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int 
             stmt_ = std::make_unique<Stmt>(db_, keys_, Ctx::Read);
             const QString key = quoteIdent(QString::fromUtf8(sqlite3_column_name(stmt_->get(), 0)));
             stmt_ = std::make_unique<Stmt>(
-                db_, QStringLiteral("SELECT %1 FROM (%2) WHERE %1 > ? ORDER BY 1").arg(key, keys_), Ctx::Read);
+                db_, QStringLiteral("SELECT * FROM (%2) WHERE %1 > ? ORDER BY 1").arg(key, keys_), Ctx::Read);
             QVariantList p = params_;
             p << *last_;
             stmt_->bindAll(p);
@@ -159,10 +159,15 @@ bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int 
     try {
         while (unlimited || (got < count && (budgetMs < 0 || (got & 63) != 0 || clock.elapsed() < budgetMs))) {
             if (!stepped_ && !stmtDone_) {
-                if (stmt_->step())
+                if (stmt_->step()) {
                     stepped_ = sqlite3_column_int64(stmt_->get(), 0);
-                else
+                    if (sqlite3_column_count(stmt_->get()) > 1 && sqlite3_column_int(stmt_->get(), 1) == 0)
+                        throw DbError(ErrorKind::NotADatabase,
+                                      QStringLiteral("the keys' source lists the row %1, which does not meet its condition")
+                                          .arg(*stepped_));
+                } else {
                     stmtDone_ = true;
+                }
             }
             // The next key: the statement's, or a pending one before it (the same key once).
             qint64 k;

@@ -81,6 +81,11 @@ enum class CursorType {
 // connection of their own with a small cache: the table read passes through
 // it, and the shared connection's cache and the process's memory stay as they
 // were.
+// The keys of a keyset record set, read apart from its statement. `sql` gives
+// the key in its first column; a second column, when it has one, tells
+// whether the row meets the record set's condition: a row it says does not
+// (0) means that what `sql` reads is damaged (a search index that lists a row
+// it should not), and the reading fails (DbError of kind NotADatabase).
 struct KeySource {
     QString sql;
     QVariantList params;
