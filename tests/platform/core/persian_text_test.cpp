@@ -163,7 +163,7 @@ TEST(PersianText, BracketsColonsAndLatinLinesShowInTypedOrder)
         for (qsizetype k = 0; k < lines.size(); ++k)
             EXPECT_EQ(seenRightToLeft(lines[k]).toStdString(), c.seen[k].toStdString()) << c.stored.toStdString();
     }
-    for (const QString typed : {"+98 (21) 8877", "0912 123-4567", "Note: 10:30", latinLine.toUtf8().constData()})
+    for (const QString& typed : {QStringLiteral("+98 (21) 8877"), QStringLiteral("0912 123-4567"), QStringLiteral("Note: 10:30"), latinLine})
         EXPECT_EQ(plat::inTypedOrder(typed), typed);
 
     // A Latin sentence still wraps between its words, never inside a number.
