@@ -1,5 +1,6 @@
 #include "platform/core/pdf_words.h"
 
+#include "platform/core/pdf_file.h"
 #include "platform/core/pdf_unicode.h"
 
 #include <QList>
@@ -98,7 +99,140 @@ std::optional<QByteArray> widenedFont(QByteArray dict)
     return changed ? std::optional(dict) : std::nullopt;
 }
 
+// One glyph of a text object: "dx dy Td <gggg> Tj", its place the sum of the moves
+// since the line matrix was set.
+struct Glyph {
+    double x = 0;
+    double y = 0;
+    QByteArray show; // "<gggg> Tj"
+};
+
+QByteArray number(double v)
+{
+    QByteArray n = QByteArray::number(v, 'f', 7);
+    while (n.contains('.') && (n.endsWith('0') || n.endsWith('.')))
+        n.chop(1);
+    return n == "-0" ? QByteArray("0") : n;
+}
+
+// A page's text objects ("BT" ... "ET", one for each run QPdfWriter draws) with the
+// glyphs of each run that goes right to left shown left to right; nothing when no
+// run does. A run must start where the line matrix was set ("... Tm"), so that its
+// moves are its own.
+std::optional<QByteArray> glyphsLeftToRight(const QByteArray& content)
+{
+    static const QRegularExpression glyph(
+        QStringLiteral("^(-?\\d+(?:\\.\\d*)?) (-?\\d+(?:\\.\\d*)?) Td (<[0-9A-Fa-f]+> Tj)$"));
+    QList<QByteArray> lines = content.split('\n');
+    bool changed = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i] != "BT")
+            continue;
+        qsizetype end = i + 1;
+        while (end < lines.size() && lines[end] != "ET")
+            ++end;
+        if (end >= lines.size())
+            break;
+        // The runs of glyph lines, each with whether it starts at a fresh line matrix.
+        struct Run {
+            qsizetype from, to;
+            bool fresh;
+        };
+        QList<Run> runs;
+        bool fresh = true;
+        for (qsizetype k = i + 1; k < end; ++k) {
+            if (glyph.match(QString::fromLatin1(lines[k])).hasMatch()) {
+                if (runs.isEmpty() || runs.last().to != k)
+                    runs.append({k, k + 1, fresh});
+                else
+                    runs.last().to = k + 1;
+                fresh = false;
+            } else if (lines[k].endsWith(" Tm")) {
+                fresh = true;
+            }
+        }
+        const bool ownMoves = std::all_of(runs.cbegin(), runs.cend(), [](const Run& r) { return r.fresh; });
+        for (const Run& r : ownMoves ? runs : QList<Run>()) {
+            QList<Glyph> glyphs;
+            double x = 0, y = 0;
+            for (qsizetype k = r.from; k < r.to; ++k) {
+                const auto m = glyph.match(QString::fromLatin1(lines[k]));
+                x += m.captured(1).toDouble();
+                y += m.captured(2).toDouble();
+                glyphs.append({x, y, m.captured(3).toLatin1()});
+            }
+            if (glyphs.size() < 2 || glyphs.last().x >= glyphs.first().x)
+                continue;
+            std::reverse(glyphs.begin(), glyphs.end());
+            double atX = 0, atY = 0;
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                lines[r.from + g] = number(glyphs[g].x - atX) + ' ' + number(glyphs[g].y - atY) + " Td " + glyphs[g].show;
+                atX = glyphs[g].x;
+                atY = glyphs[g].y;
+            }
+            changed = true;
+        }
+        i = end;
+    }
+    if (!changed)
+        return std::nullopt;
+    return lines.join('\n');
+}
+
+// Deflated data (a FlateDecode stream) inflated; empty when it is not such data.
+QByteArray inflated(const QByteArray& data)
+{
+    // qUncompress() takes the size expected first; a guess is enough, it grows.
+    QByteArray sized(4, '\0');
+    const quint32 guess = quint32(std::min<qsizetype>(data.size() * 8 + 64, 1 << 28));
+    for (int b = 0; b < 4; ++b)
+        sized[b] = char((guess >> (24 - 8 * b)) & 0xFF);
+    return qUncompress(sized + data);
+}
+
 } // namespace
+
+QByteArray pdfWithGlyphsLeftToRight(const QByteArray& pdf)
+{
+    const std::optional<PdfXref> xref = readPdfXref(pdf);
+    if (!xref)
+        return pdf;
+    static const QRegularExpression object(QStringLiteral(
+        "^(\\d+) 0 obj\\s*<<\\s*/Length (\\d+)( 0 R)?\\s*/Filter /FlateDecode\\s*>>\\s*stream\\r?\\n"));
+    static const QRegularExpression lengthObject(QStringLiteral("^(\\d+) 0 obj\\s*(\\d+)\\s*endobj"));
+    const auto offset = [&](int n) { return n > 0 && n < xref->offsets.size() ? xref->offsets[n] : -1; };
+    QList<PdfSplice> splices;
+    for (int n : namedObjects(pdf, *xref, "/Contents ")) {
+        const qsizetype at = offset(n);
+        if (at < 0)
+            continue;
+        const auto m = object.match(QString::fromLatin1(pdf.mid(at, 128)));
+        if (!m.hasMatch() || m.captured(1).toInt() != n)
+            continue;
+        qsizetype length = m.captured(2).toLongLong();
+        if (!m.captured(3).isEmpty()) {
+            const int lengthAt = int(length);
+            const auto l = lengthObject.match(QString::fromLatin1(pdf.mid(offset(lengthAt), 64)));
+            if (offset(lengthAt) < 0 || !l.hasMatch() || l.captured(1).toInt() != lengthAt)
+                continue;
+            length = l.captured(2).toLongLong();
+        }
+        const qsizetype dataAt = at + m.capturedLength(0);
+        if (dataAt + length > xref->at || !pdf.mid(dataAt + length, 12).trimmed().startsWith("endstream"))
+            continue;
+        const QByteArray content = inflated(pdf.mid(dataAt, length));
+        if (content.isEmpty())
+            continue;
+        const std::optional<QByteArray> reordered = glyphsLeftToRight(content);
+        if (!reordered)
+            continue;
+        const QByteArray deflated = qCompress(*reordered).mid(4);
+        splices.append({at, dataAt + length,
+                        QByteArray::number(n) + " 0 obj\n<<\n/Length " + QByteArray::number(deflated.size())
+                            + "\n/Filter /FlateDecode\n>>\nstream\n" + deflated});
+    }
+    return withSplices(pdf, *xref, splices);
+}
 
 QByteArray pdfWithWholeWords(const QByteArray& pdf)
 {
@@ -156,7 +290,7 @@ QByteArray pdfWithWholeWords(const QByteArray& pdf)
 
 QByteArray readablePdf(const QByteArray& pdf)
 {
-    return pdfWithWholeWords(plat::pdfWithTypedLetters(pdf));
+    return pdfWithWholeWords(plat::pdfWithTypedLetters(pdfWithGlyphsLeftToRight(pdf)));
 }
 
 } // namespace plat
