@@ -2,6 +2,7 @@
 
 #include "platform/forms/fonts.h"
 #include "platform/core/pdf_words.h"
+#include "platform/core/persian_text.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextLayout>
 
@@ -43,87 +43,10 @@ QFont makeFont(const FontSpec& wanted)
     return f;
 }
 
-// True when the text mixes Persian with numbers or Latin letters: its line holds
-// runs of both directions.
-bool isMixed(const QString& text)
-{
-    bool rtl = false, ltr = false;
-    for (QChar c : text) {
-        switch (c.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL: rtl = true; break;
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirAN: ltr = true; break;
-        default: break;
-        }
-        if (rtl && ltr)
-            return true;
-    }
-    return false;
-}
-
-// True for a text with Persian letters.
-bool hasRightToLeft(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
-}
-
-// Puts numbers in their typed order inside a text that mixes Persian with them: each
-// number with its separators ("021-66001122", "1392/03/05") and each number written
-// in groups of digits with one blank between them ("0912 123 4567", "+98 912 000 1111",
-// "(021) 6600 1122": led by "+" or of seven digits or more) stands apart, left to
-// right; the blanks inside such a number become non-breaking, so that it never breaks
-// across lines.
-QString isolateNumbers(const QString& s)
-{
-    static const QRegularExpression number(QStringLiteral("\\(\\+?\\d+\\)|\\+?\\d+(?:[-/.:]\\d+)*"));
-    struct Span {
-        qsizetype from, to;
-        bool separated;
-    };
-    QList<Span> numbers;
-    for (auto it = number.globalMatch(s); it.hasNext();) {
-        const auto m = it.next();
-        const QString t = m.captured(0);
-        numbers.append({m.capturedStart(0), m.capturedEnd(0),
-                        t.contains(u'-') || t.contains(u'/') || t.contains(u'.') || t.contains(u':')});
-    }
-    const auto isBlank = [](QChar c) { return c == u' ' || c == QChar::Nbsp; };
-    QString out;
-    qsizetype copied = 0;
-    const auto isolate = [&](qsizetype from, qsizetype to, bool grouped) {
-        out += s.mid(copied, from - copied);
-        QString t = s.mid(from, to - from);
-        if (grouped)
-            t.replace(u' ', QChar::Nbsp);
-        out += QChar(0x2066) + t + QChar(0x2069);
-        copied = to;
-    };
-    for (qsizetype i = 0; i < numbers.size();) {
-        qsizetype j = i;
-        while (j + 1 < numbers.size() && numbers[j + 1].from == numbers[j].to + 1 && isBlank(s[numbers[j].to]))
-            ++j;
-        int digits = 0;
-        for (qsizetype k = numbers[i].from; k < numbers[j].to; ++k)
-            digits += s[k].isDigit();
-        const QChar lead = s[numbers[i].from] == u'(' ? s[numbers[i].from + 1] : s[numbers[i].from];
-        if (j > i && (lead == u'+' || digits >= 7)) {
-            isolate(numbers[i].from, numbers[j].to, true);
-        } else {
-            for (qsizetype k = i; k <= j; ++k)
-                if (numbers[k].separated)
-                    isolate(numbers[k].from, numbers[k].to, false);
-        }
-        i = j + 1;
-    }
-    return out + s.mid(copied);
-}
-
 // A stored value as the report prints it: line breaks become the layout's own, and
-// in a text that mixes Persian with numbers, the numbers keep the order they were
-// typed in (isolateNumbers), and so does each line without Persian letters.
+// the text is drawn as the screen draws it (plat::inTypedOrder): inside Persian text,
+// numbers and Latin words keep the order they were typed in, each run on one line,
+// and a line without Persian letters reads left to right as a whole.
 QString printable(const QVariant& v)
 {
     if (!v.isValid())
@@ -134,20 +57,7 @@ QString printable(const QVariant& v)
         s.replace(u'\r', u'\n');
         s.replace(u'\n', QChar::LineSeparator);
     }
-    if (!isMixed(s))
-        return s;
-    if (!s.contains(QChar::LineSeparator))
-        return isolateNumbers(s);
-    // Line by line: a line without Persian letters (a Latin sentence under a Persian
-    // one) reads left to right as a whole, its full stop at its end.
-    QStringList lines = s.split(QChar::LineSeparator);
-    for (QString& line : lines) {
-        if (hasRightToLeft(line))
-            line = isolateNumbers(line);
-        else if (std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.direction() == QChar::DirL || c.isDigit(); }))
-            line = QChar(0x2066) + line + QChar(0x2069);
-    }
-    return lines.join(QChar::LineSeparator);
+    return plat::inTypedOrder(s);
 }
 
 // Persian text runs right to left; numbers, dates and Latin text keep their typed order.
@@ -253,7 +163,7 @@ bool isPlainRightToLeft(const QString& text)
 // True when a text can be drawn as one piece, the same on every device.
 bool drawsWhole(const QString& text)
 {
-    return !hasRightToLeft(text) || isPlainRightToLeft(text);
+    return !plat::hasRightToLeftLetters(text) || isPlainRightToLeft(text);
 }
 
 // A run of blanks, punctuation or brackets as it stands on the page, left to right:
@@ -284,7 +194,7 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin,
                 double visibleBottom = std::numeric_limits<double>::infinity())
 {
     const QString& text = tl.text();
-    const bool whole = drawsWhole(text) && (tl.lineCount() == 1 || !hasRightToLeft(text));
+    const bool whole = drawsWhole(text) && (tl.lineCount() == 1 || !plat::hasRightToLeftLetters(text));
     constexpr double Slack = 0.5;
     p.save();
     p.setFont(tl.font());
