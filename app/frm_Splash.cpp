@@ -168,9 +168,11 @@ void frm_Splash::showNoNetworkDatabase(QWidget* owner)
 
 void frm_Splash::chooseContactsDatabase()
 {
+    bool onServer = false;
     try {
         const common::SettingRow row(Setting);
         if (row.get(common::setting::R_Network)) {
+            onServer = true;
             const QString serverPath = row.get(common::setting::Server_Path);
             modMain.Con_Phone = data::connectionText(serverPath, ServerDbPassword());
             modMain.Phone_Path = serverPath;
@@ -182,6 +184,11 @@ void frm_Splash::chooseContactsDatabase()
         Test->setRecordSource(QStringLiteral("SELECT * FROM tbl_Shamsi"));
         Test->refresh();
     } catch (const std::exception&) {
+        // This PC's own file is the last one to try: a missing or broken one ends the program.
+        if (!onServer) {
+            endWithBrokenDatabase("opening the local contacts database");
+            return;
+        }
         common::logFailure(this, "opening the contacts database in use", std::current_exception());
         setEnabled(false);
         showNoNetworkDatabase(this);
@@ -225,14 +232,18 @@ void frm_Splash::handOver()
     Timer1->setEnabled(false);
     unload();
     // The main window's load opens its record sets on the contacts database in
-    // use; when that fails, the local file is tried once more, and a second
-    // failure ends the program.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // use; when that fails on the server file, the local file is tried once
+    // more, and a failure on the local file ends the program.
+    for (;;) {
         try {
             forms::instance<frm_Main>()->show();
             return;
         } catch (const std::exception&) {
             common::logFailure(this, "loading the main window", std::current_exception());
+            if (modMain.Con_Phone == modMain.Con_Local_Phone) {
+                dialogs::errorBox(nullptr, kDatabaseBroken);
+                break;
+            }
             showNoNetworkDatabase(nullptr);
             useLocalContacts();
         }
