@@ -154,7 +154,7 @@ TEST_F(ViewerTest, TheClosePictureAndEscCloseTheReportWindow)
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         ASSERT_TRUE(!laidOut.isEmpty() || laidOut.wait(30000));
         auto* close = child<QToolButton>(w->viewer, "cmd_Close");
-        ASSERT_TRUE(close->isVisible());
+        ASSERT_TRUE(close && close->isVisible());
         EXPECT_FALSE(close->icon().isNull()) << "a picture";
         if (escape)
             QTest::keyClick(w->viewer->preview(), Qt::Key_Escape);
