@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -99,20 +100,43 @@ std::optional<QByteArray> widenedFont(QByteArray dict)
     return changed ? std::optional(dict) : std::nullopt;
 }
 
-// One glyph of a text object: "dx dy Td <gggg> Tj", its place the sum of the moves
-// since the line matrix was set.
-struct Glyph {
-    double x = 0;
-    double y = 0;
-    QByteArray show; // "<gggg> Tj"
+// One glyph line of a text object, "dx dy Td <gggg> Tj": its moves and its show
+// ("<gggg> Tj"), a view of the page's content.
+struct GlyphLine {
+    double dx = 0;
+    double dy = 0;
+    QByteArrayView show;
 };
 
-QByteArray number(double v)
+bool readNumber(QByteArrayView text, double* value)
 {
-    QByteArray n = QByteArray::number(v, 'f', 7);
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, *value);
+    return error == std::errc() && at == end;
+}
+
+std::optional<GlyphLine> glyphLine(QByteArrayView line)
+{
+    if (!line.endsWith("> Tj"))
+        return std::nullopt;
+    const qsizetype td = line.indexOf(QByteArrayView(" Td <"));
+    const qsizetype blank = td > 0 ? line.first(td).indexOf(' ') : -1;
+    GlyphLine g;
+    if (blank <= 0 || !readNumber(line.first(blank), &g.dx) || !readNumber(line.sliced(blank + 1, td - blank - 1), &g.dy))
+        return std::nullopt;
+    g.show = line.sliced(td + 4);
+    return g;
+}
+
+// A move as the file writes it: seven decimals at the most, no trailing zeros.
+void appendNumber(QByteArray& out, double v)
+{
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 7);
+    QByteArrayView n(buffer, error == std::errc() ? end - buffer : 0);
     while (n.contains('.') && (n.endsWith('0') || n.endsWith('.')))
         n.chop(1);
-    return n == "-0" ? QByteArray("0") : n;
+    out += n == "-0" ? QByteArrayView("0") : n;
 }
 
 // A page's text objects ("BT" ... "ET", one for each run QPdfWriter draws) with the
@@ -121,10 +145,19 @@ QByteArray number(double v)
 // moves are its own.
 std::optional<QByteArray> glyphsLeftToRight(const QByteArray& content)
 {
-    static const QRegularExpression glyph(
-        QStringLiteral("^(-?\\d+(?:\\.\\d*)?) (-?\\d+(?:\\.\\d*)?) Td (<[0-9A-Fa-f]+> Tj)$"));
-    QList<QByteArray> lines = content.split('\n');
-    bool changed = false;
+    QList<QByteArrayView> lines;
+    for (qsizetype at = 0; at <= content.size();) {
+        qsizetype end = content.indexOf('\n', at);
+        if (end < 0)
+            end = content.size();
+        lines.append(QByteArrayView(content).sliced(at, end - at));
+        at = end + 1;
+    }
+    struct Run {
+        qsizetype from, to; // lines
+        bool fresh;         // it starts where the line matrix was set
+    };
+    QList<Run> turned; // the runs to show left to right
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i] != "BT")
             continue;
@@ -133,50 +166,75 @@ std::optional<QByteArray> glyphsLeftToRight(const QByteArray& content)
             ++end;
         if (end >= lines.size())
             break;
-        // The runs of glyph lines, each with whether it starts at a fresh line matrix.
-        struct Run {
-            qsizetype from, to;
-            bool fresh;
+        // Each run of glyph lines with the places of its first and last glyph.
+        struct Seen {
+            Run run;
+            double firstX, lastX;
         };
-        QList<Run> runs;
+        QList<Seen> runs;
         bool fresh = true;
+        double x = 0;
         for (qsizetype k = i + 1; k < end; ++k) {
-            if (glyph.match(QString::fromLatin1(lines[k])).hasMatch()) {
-                if (runs.isEmpty() || runs.last().to != k)
-                    runs.append({k, k + 1, fresh});
-                else
-                    runs.last().to = k + 1;
+            if (const auto g = glyphLine(lines[k])) {
+                if (runs.isEmpty() || runs.last().run.to != k) {
+                    runs.append({{k, k + 1, fresh}, g->dx, 0});
+                    x = 0;
+                } else {
+                    runs.last().run.to = k + 1;
+                }
+                x += g->dx;
+                runs.last().lastX = x;
                 fresh = false;
             } else if (lines[k].endsWith(" Tm")) {
                 fresh = true;
             }
         }
-        const bool ownMoves = std::all_of(runs.cbegin(), runs.cend(), [](const Run& r) { return r.fresh; });
-        for (const Run& r : ownMoves ? runs : QList<Run>()) {
-            QList<Glyph> glyphs;
-            double x = 0, y = 0;
-            for (qsizetype k = r.from; k < r.to; ++k) {
-                const auto m = glyph.match(QString::fromLatin1(lines[k]));
-                x += m.captured(1).toDouble();
-                y += m.captured(2).toDouble();
-                glyphs.append({x, y, m.captured(3).toLatin1()});
-            }
-            if (glyphs.size() < 2 || glyphs.last().x >= glyphs.first().x)
-                continue;
-            std::reverse(glyphs.begin(), glyphs.end());
-            double atX = 0, atY = 0;
-            for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                lines[r.from + g] = number(glyphs[g].x - atX) + ' ' + number(glyphs[g].y - atY) + " Td " + glyphs[g].show;
-                atX = glyphs[g].x;
-                atY = glyphs[g].y;
-            }
-            changed = true;
-        }
+        const bool ownMoves = std::all_of(runs.cbegin(), runs.cend(), [](const Seen& s) { return s.run.fresh; });
+        for (const Seen& s : runs)
+            if (ownMoves && s.run.to - s.run.from >= 2 && s.lastX < s.firstX)
+                turned.append(s.run);
         i = end;
     }
-    if (!changed)
+    if (turned.isEmpty())
         return std::nullopt;
-    return lines.join('\n');
+
+    QByteArray out;
+    out.reserve(content.size() + content.size() / 8);
+    qsizetype line = 0;
+    QList<std::pair<double, double>> places;
+    for (const Run& r : turned) {
+        for (; line < r.from; ++line) {
+            out += lines[line];
+            out += '\n';
+        }
+        places.clear();
+        double x = 0, y = 0;
+        for (qsizetype k = r.from; k < r.to; ++k) {
+            const GlyphLine g = *glyphLine(lines[k]);
+            x += g.dx;
+            y += g.dy;
+            places.append({x, y});
+        }
+        double atX = 0, atY = 0;
+        for (qsizetype k = r.to - 1; k >= r.from; --k) {
+            const auto [gx, gy] = places[k - r.from];
+            appendNumber(out, gx - atX);
+            out += ' ';
+            appendNumber(out, gy - atY);
+            out += " Td ";
+            out += glyphLine(lines[k])->show;
+            out += '\n';
+            atX = gx;
+            atY = gy;
+        }
+        line = r.to;
+    }
+    for (; line < lines.size(); ++line) {
+        out += lines[line];
+        if (line + 1 < lines.size())
+            out += '\n';
+    }
+    return out;
 }
 
 // Deflated data (a FlateDecode stream) inflated; empty when it is not such data.
@@ -290,7 +348,7 @@ QByteArray pdfWithWholeWords(const QByteArray& pdf)
 
 QByteArray readablePdf(const QByteArray& pdf)
 {
-    return pdfWithWholeWords(plat::pdfWithTypedLetters(pdfWithGlyphsLeftToRight(pdf)));
+    return pdfWithWholeWords(plat::pdfWithTypedLetters(pdf));
 }
 
 } // namespace plat

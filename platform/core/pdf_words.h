@@ -18,17 +18,18 @@
 // -bbox, a viewer's copy) join two glyphs into one word only when the second one
 // follows the first to its right. QPdfWriter draws a right-to-left run one glyph
 // at a time in the typed order, each to the left of the one before, so those
-// readers found each Persian letter a word of its own. Each such run is drawn left
-// to right instead, every glyph at the very place it had: the readers find the
-// words whole, as they do in a PDF that LibreOffice writes of the same words (the
-// words of a line in the order they stand on it, each word's letters in their
-// typed order for -raw, in the order they stand for -bbox).
+// readers find each Persian letter a word of its own. Drawn left to right instead,
+// every glyph at the very place it had, the readers find the words whole, as they
+// do in a PDF that LibreOffice writes of the same words (the words of a line in
+// the order they stand on it, each word's letters in their typed order for -raw,
+// in the order they stand for -bbox). The reports draw their runs so themselves
+// (platform/report/document.cpp); pdfWithGlyphsLeftToRight() turns the runs of a
+// page that Qt's text layout drew (the fax page).
 #include <QByteArray>
 
 namespace plat {
 
-// pdfWithGlyphsLeftToRight(), pdfWithTypedLetters() (platform/core/pdf_unicode.h),
-// then pdfWithWholeWords().
+// pdfWithTypedLetters() (platform/core/pdf_unicode.h), then pdfWithWholeWords().
 QByteArray readablePdf(const QByteArray& pdf);
 
 // The pages' right-to-left runs drawn left to right, each glyph where it was. A file

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -180,6 +181,63 @@ QString leftToRightForm(QStringView run, bool rightToLeft)
     return out;
 }
 
+// Glyph runs of a laid-out line drawn from `origin`, the layout's top-left corner,
+// those of a right-to-left run in the order they stand on the page, left to right,
+// each where the line puts it. On a PDF, readers that keep the order a page draws
+// its text in (pdftotext -raw and -bbox, a viewer's copy) then find the words whole,
+// where QPainter would draw such a run one glyph at a time leftwards (pdf_words.h).
+void drawGlyphsLeftToRight(QPainter& p, const QList<QGlyphRun>& runs, const QPointF& origin)
+{
+    for (QGlyphRun run : runs) {
+        if (run.isRightToLeft()) {
+            QList<quint32> glyphs = run.glyphIndexes();
+            QList<QPointF> places = run.positions();
+            std::reverse(glyphs.begin(), glyphs.end());
+            std::reverse(places.begin(), places.end());
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(places);
+        }
+        p.drawGlyphRun(origin, run);
+    }
+}
+
+bool onPdf(QPainter& p)
+{
+    return p.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+// A laid-out line drawn from `origin`, the layout's top-left corner: on a PDF a text
+// with right-to-left letters through drawGlyphsLeftToRight(), elsewhere (the
+// preview) as Qt draws it.
+void drawTextLine(QPainter& p, const QTextLine& line, const QPointF& origin, bool rightToLeftLetters)
+{
+    if (onPdf(p) && rightToLeftLetters)
+        drawGlyphsLeftToRight(p, line.glyphRuns(), origin);
+    else
+        line.draw(&p, origin);
+}
+
+// A text on one line from `at`, the left end of its baseline, in the painter's
+// direction, as QPainter::drawText() draws it; on a PDF through drawTextLine().
+void drawOneLine(QPainter& p, const QPointF& at, const QString& text)
+{
+    const bool rightToLeftLetters = plat::hasRightToLeftLetters(text);
+    if (!onPdf(p) || !rightToLeftLetters) {
+        p.drawText(at, text);
+        return;
+    }
+    QTextLayout tl(text, p.font());
+    QTextOption o(Qt::AlignLeft | Qt::AlignAbsolute);
+    o.setTextDirection(p.layoutDirection());
+    o.setWrapMode(QTextOption::NoWrap);
+    tl.setTextOption(o);
+    tl.beginLayout();
+    QTextLine line = tl.createLine();
+    line.setLineWidth(1e6);
+    tl.endLayout();
+    drawTextLine(p, line, QPointF(at.x(), at.y() - line.ascent()), rightToLeftLetters);
+}
+
 // Draws the lines of a laid-out text that lie inside [visibleTop, visibleBottom].
 // Texts that drawsWhole() accepts are drawn line by line. The others are drawn
 // piece by piece: each word's letters, numbers and punctuation on their own, at the
@@ -204,7 +262,7 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin,
         if (top < visibleTop - Slack || top + line.height() > visibleBottom + Slack)
             continue;
         if (whole) {
-            line.draw(&p, origin);
+            drawTextLine(p, line, origin, plat::hasRightToLeftLetters(text));
             continue;
         }
         const int end = line.textStart() + line.textLength();
@@ -221,7 +279,8 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin,
                 ++j;
             double left = std::numeric_limits<double>::max();
             bool turned = false;
-            for (const QGlyphRun& run : line.glyphRuns(i, j - i)) {
+            const QList<QGlyphRun> runs = line.glyphRuns(i, j - i);
+            for (const QGlyphRun& run : runs) {
                 turned = turned || run.isRightToLeft();
                 for (const QPointF& at : run.positions())
                     left = std::min(left, at.x());
@@ -233,8 +292,13 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin,
                     piece = leftToRightForm(piece, turned);
                     direction = Qt::LeftToRight;
                 }
-                p.setLayoutDirection(direction);
-                p.drawText(QPointF(origin.x() + left, baseline), piece);
+                // On a PDF a word's glyphs go in left to right, where the line put them.
+                if (kind == Run::Rtl && onPdf(p)) {
+                    drawGlyphsLeftToRight(p, runs, origin);
+                } else {
+                    p.setLayoutDirection(direction);
+                    p.drawText(QPointF(origin.x() + left, baseline), piece);
+                }
             }
             i = j;
         }
@@ -334,7 +398,7 @@ public:
         else if (align & Qt::AlignHCenter)
             x = cell.left() + (cell.width() - w) / 2;
         p.setLayoutDirection(directionOf(s));
-        p.drawText(QPointF(x, cell.top() + ascent), s);
+        drawOneLine(p, QPointF(x, cell.top() + ascent), s);
     }
 
     // Draws the lines that lie inside [visibleTop, visibleBottom].

@@ -157,7 +157,8 @@ bool writePdf(const QTextDocument& document, const QString& path, QString* error
         if (!painter.end())
             return fail(error, QStringLiteral("cannot render the page as PDF"));
     }
-    bytes = readablePdf(bytes);
+    // Readers find the Persian words as they were typed, and whole, in every mode.
+    bytes = readablePdf(pdfWithGlyphsLeftToRight(bytes));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return fail(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));

@@ -574,8 +574,36 @@ TEST_F(RenderTest, EveryReportsNamesReadWholeInItsPdf)
     }
 }
 
-// The widths declared for the readers, and the right-to-left runs drawn left to
-// right, change nothing on the page: every glyph stays where it was (drawn in
+namespace {
+
+// A PDF's first page as pdftoppm draws it.
+QImage renderedPage(const QByteArray& bytes, const QString& name)
+{
+    QFile f(name + ".pdf");
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", "100", "-png", "-singlefile", f.fileName(), name}), 0);
+    return QImage(name + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of a colour channel between two pictures of one size.
+int apart(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return most;
+}
+
+} // namespace
+
+// The widths declared for the readers change nothing on the page; nor does a
+// right-to-left run drawn left to right (every glyph stays where it was; drawn in
 // another order, a blended edge pixel may round one level apart).
 TEST_F(RenderTest, ThePdfForReadersDrawsThePageAsQtWroteIt)
 {
@@ -594,27 +622,32 @@ TEST_F(RenderTest, ThePdfForReadersDrawsThePageAsQtWroteIt)
     }
     const QByteArray readable = plat::readablePdf(written);
     ASSERT_NE(readable, written);
-    ASSERT_NE(plat::pdfWithGlyphsLeftToRight(written), written) << "the page has right-to-left runs";
-    const auto rendered = [&](const QByteArray& bytes, const QString& name) {
-        QFile f(dir.file(name + ".pdf"));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-        f.close();
-        EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", "100", "-png", "-singlefile", f.fileName(), dir.file(name)}), 0);
-        return QImage(dir.file(name + ".png")).convertToFormat(QImage::Format_RGB32);
-    };
-    const QImage before = rendered(written, "written");
-    const QImage after = rendered(readable, "readable");
-    ASSERT_FALSE(before.isNull());
-    ASSERT_EQ(after.size(), before.size());
-    int apart = 0;
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
-            apart = std::max({apart, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-        }
+    const QImage before = renderedPage(written, dir.file("written"));
+    EXPECT_FALSE(before.isNull());
+    EXPECT_TRUE(renderedPage(readable, dir.file("readable")) == before);
+    EXPECT_EQ(plat::pdfWithGlyphsLeftToRight(written), written) << "the report draws its runs left to right itself";
+
+    // A line Qt draws right to left, one glyph at a time, leftwards.
+    QByteArray drawn;
+    {
+        QBuffer buffer(&drawn);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(int(Document::Dpi));
+        QPainter p(&pdf);
+        QFont f;
+        f.setFamilies({"Nazli", "DejaVu Sans"});
+        f.setPixelSize(60);
+        p.setFont(f);
+        p.setLayoutDirection(Qt::RightToLeft);
+        p.drawText(QPointF(100, 200), "سلام همکاران گرامی، جلسه فردا ساعت 10:30");
     }
-    EXPECT_LE(apart, 1);
+    const QByteArray turned = plat::pdfWithGlyphsLeftToRight(drawn);
+    ASSERT_NE(turned, drawn);
+    const QImage qt = renderedPage(drawn, dir.file("drawn"));
+    const QImage leftToRight = renderedPage(turned, dir.file("turned"));
+    ASSERT_EQ(leftToRight.size(), qt.size());
+    EXPECT_LE(apart(qt, leftToRight), 1);
     // A file not of the form QPdfWriter writes comes back as it was.
     EXPECT_EQ(plat::pdfWithWholeWords("%PDF-1.4 no table"), "%PDF-1.4 no table");
     EXPECT_EQ(plat::pdfWithGlyphsLeftToRight("%PDF-1.4 no table"), "%PDF-1.4 no table");
@@ -685,3 +718,5 @@ TEST_F(RenderTest, EveryReportsWordsReadWholeInEveryModeOfAReader)
         EXPECT_FALSE(persianLetterAlone) << raw.join(' ').toStdString();
     }
 }
+
+
