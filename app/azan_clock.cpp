@@ -68,7 +68,7 @@ void SelectCityRows(plat::data::DataControl* cities, const QString& name)
     cities->refresh();
 }
 
-QList<int> AzanSchedule::due(const QDateTime& now, const std::array<QString, 5>& times)
+QList<int> AzanSchedule::due(const QDateTime& now, const QString& city, const std::array<QString, 5>& times)
 {
     if (now.date() != day_) {
         day_ = now.date();
@@ -78,7 +78,8 @@ QList<int> AzanSchedule::due(const QDateTime& now, const std::array<QString, 5>&
     const QString nowText = now.time().toString(QStringLiteral("HH:mm:ss"));
     QList<int> out;
     for (int i = 0; i < 5; ++i) {
-        if (done_.contains(i) || times[i].isEmpty())
+        const QString moment = QString::number(i) + u'\n' + city + u'\n' + times[i];
+        if (done_.contains(moment) || times[i].isEmpty())
             continue;
         bool hit = false;
         if (window) {
@@ -92,7 +93,7 @@ QList<int> AzanSchedule::due(const QDateTime& now, const std::array<QString, 5>&
         }
         if (hit) {
             out.append(i);
-            done_.insert(i);
+            done_.insert(moment);
         }
     }
     last_ = now;

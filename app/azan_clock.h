@@ -49,17 +49,19 @@ std::array<QString, 5> PrayerTimesOnLocalClock(revoduzu::_Rozudo_Revoduzu* calc,
 void SelectCityRows(plat::data::DataControl* cities, const QString& name);
 
 // Which of the five moments a tick of the announcement timer announces. A
-// moment is announced once a day: at the tick whose second it is, or at the
-// first tick after it when the previous tick came less than a minute before
-// (a late tick misses nothing); after a longer gap (sleep, a clock jump) only
-// the exact second counts, so nothing stale is announced.
+// moment is announced once a day for each city and time it has: at the tick
+// whose second it is, or at the first tick after it when the previous tick came
+// less than a minute before (a late tick misses nothing); after a longer gap
+// (sleep, a clock jump) only the exact second counts, so nothing stale is
+// announced. A moment announced for one city is announced again for another
+// city chosen that day, when its time there comes.
 class AzanSchedule {
 public:
-    // The indices (0 Sobh .. 4 Magreb) to announce now, in that order.
-    QList<int> due(const QDateTime& now, const std::array<QString, 5>& times);
+    // The indices (0 Sobh .. 4 Magreb) to announce now for `city`, in that order.
+    QList<int> due(const QDateTime& now, const QString& city, const std::array<QString, 5>& times);
 
 private:
     QDateTime last_;
     QDate day_;
-    QSet<int> done_;
+    QSet<QString> done_; // the moments announced today: index, city and time
 };

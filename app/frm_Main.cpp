@@ -310,6 +310,7 @@ void frm_Main::buildPasswordPage()
 
     DCombo = forms::make<data::DataCombo>(Pic_Pass, QStringLiteral("DCombo"), {1140, 840, 2940, 375});
     DCombo->setEditable(false); // the picker chooses from the list only
+    forms::storedTextPicker(DCombo);
     DCombo->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
     DCombo->installEventFilter(this);
     connect(DCombo, &data::DataCombo::Click, this, &frm_Main::pickerChanged);

@@ -184,11 +184,9 @@ void frm_Splash::chooseContactsDatabase()
         Test->setRecordSource(QStringLiteral("SELECT * FROM tbl_Shamsi"));
         Test->refresh();
     } catch (const std::exception&) {
-        common::logFailure(this, "opening the contacts database in use", std::current_exception());
-        setEnabled(false);
-        showNoNetworkDatabase(this);
-        setEnabled(true);
-        useLocalContacts();
+        // This PC's own file is the last one to try: a missing or broken one ends the program.
+        endWithBrokenDatabase("opening the local contacts database");
+        return;
     }
     contactsChosen();
 }
@@ -283,14 +281,18 @@ void frm_Splash::handOver()
     Timer1->setEnabled(false);
     unload();
     // The main window's load opens its record sets on the contacts database in
-    // use; when that fails, the local file is tried once more, and a second
-    // failure ends the program.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // use; when that fails on the server file, the local file is tried once
+    // more, and a failure on the local file ends the program.
+    for (;;) {
         try {
             forms::instance<frm_Main>()->show();
             return;
         } catch (const std::exception&) {
             common::logFailure(this, "loading the main window", std::current_exception());
+            if (modMain.Con_Phone == modMain.Con_Local_Phone) {
+                dialogs::errorBox(nullptr, kDatabaseBroken);
+                break;
+            }
             showNoNetworkDatabase(nullptr);
             useLocalContacts();
         }

@@ -48,7 +48,7 @@ void PrayerAnnouncer::tick()
     // A moment that is due passes whether or not it is announced; the
     // announcement box of this PC's settings, as stored now, switches the
     // pop-ups off and on.
-    const QList<int> due = schedule_.due(plat::now(), times_);
+    const QList<int> due = schedule_.due(plat::now(), city_, times_);
     if (due.empty() || !announcementsOn())
         return;
     for (int moment : due)

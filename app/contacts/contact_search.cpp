@@ -67,6 +67,14 @@ Statement scan(const QString& condition, const QVariantList& params)
 
 const QString kGroupColumn = QStringLiteral("\"Group\"");
 
+// The contacts of one group: the whole name, both sides folded and without the
+// blanks at their ends (the editors store the name as the list shows it, blanks
+// included), so "Sales" leaves out "Sales East".
+QString inGroup()
+{
+    return QStringLiteral("trim(fold(%1)) = fold(?) COLLATE NOCASE").arg(kGroupColumn);
+}
+
 using plat::data::TextMatch;
 
 // The rows the index has not taken in yet (contact_index.h).
@@ -180,18 +188,22 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
     const QByteArray startsPhrase = indexed ? plat::data::indexPhrase(t, TextMatch::StartsWith) : QByteArray();
     const QString& nameColumn = searchedColumns().contains.first();
     if (mode == SearchMode::Group) {
-        QVariantList params = prefix(group.trimmed());
-        const QString inGroup = startsWith(kGroupColumn);
+        // No group to choose: every contact that has one.
+        const bool chosen = !group.trimmed().isEmpty();
+        const QString ofGroup = chosen ? inGroup() : kGroupColumn + QStringLiteral(" IS NOT NULL");
+        QVariantList params;
+        if (chosen)
+            params << group.trimmed();
         if (!containsPhrase.isEmpty()) {
             if (auto s = throughRarestRuns(QString::fromLatin1(FindTable) + u'.' + nameColumn, t,
-                                           contains(nameColumn) + QStringLiteral(" AND ") + inGroup,
+                                           contains(nameColumn) + QStringLiteral(" AND ") + ofGroup,
                                            QVariantList{pattern(t)} + params))
                 return *s;
-            return throughIndex(FindTable, nameColumn, containsPhrase, contains(nameColumn), {pattern(t)}, inGroup,
+            return throughIndex(FindTable, nameColumn, containsPhrase, contains(nameColumn), {pattern(t)}, ofGroup,
                                 params);
         }
         params << pattern(t);
-        return scan(inGroup + QStringLiteral(" AND ") + contains(nameColumn), params);
+        return scan(ofGroup + QStringLiteral(" AND ") + contains(nameColumn), params);
     }
     if (text.isEmpty())
         return {AllContacts, {}, {}};
@@ -256,9 +268,7 @@ Statement groupStatement(const QString& group, bool allContacts)
 {
     if (allContacts)
         return {AllContacts, {}, {}};
-    // The editors store the group's name as the list shows it, blanks included;
-    // the whole name is compared, so "Sales" leaves out "Sales East".
-    return {where(QStringLiteral("trim(fold(%1)) = fold(?) COLLATE NOCASE").arg(kGroupColumn)), {group.trimmed()}, {}};
+    return {where(inGroup()), {group.trimmed()}, {}};
 }
 
 } // namespace contacts

@@ -43,7 +43,7 @@ enum class SearchMode {
     FullName = 2,  // Full_Search starts with it
     FirstName = 3, // FName starts with it
     LastName = 4,  // LName starts with it
-    Group = 5,     // Group starts with the group's name, and Full_Name contains the text
+    Group = 5,     // Group is the group's whole name, and Full_Name contains the text
     Phone = 6,     // the chosen phone column starts with it, both without phone separators
 };
 

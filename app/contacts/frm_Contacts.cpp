@@ -112,6 +112,7 @@ void frm_Contacts::buildSearch()
     TFind->installEventFilter(this);
     LFind = forms::caption(Frame1, QStringLiteral("LFind"), texts::FindLetter, {6735, kRowTop, 3000, 315});
     Cbo2 = forms::make<QComboBox>(Frame1, QStringLiteral("Cbo2"), {kFindLeft + 1455 + 60, kRowTop, 1500, 330});
+    forms::storedTextPicker(Cbo2); // the groups' names as stored
     Cbo2->hide();
 
     Cbo = forms::make<QComboBox>(Frame1, QStringLiteral("Cbo"), {150, kRowTop, 2250, 330});

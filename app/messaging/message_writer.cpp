@@ -28,6 +28,7 @@ MessageWriter::MessageWriter(const QString& name, messaging::Writer kind) : Form
     Label1 = forms::caption(this, QStringLiteral("Label1"), texts::RecipientLabel, {4950, 660, 1440, 330});
     DCombo = forms::make<data::DataCombo>(this, QStringLiteral("DCombo"), {1830, 630, 3060, 375});
     DCombo->setEditable(false); // chosen from the list only
+    forms::storedTextPicker(DCombo);
     DCombo->setFont(forms::designFont(QStringLiteral("B Yekan"), 9.75));
 
     Label2 = forms::caption(this, QStringLiteral("Label2"), texts::TextLabel, {4950, 1140, 1440, 330});

@@ -134,17 +134,27 @@ private:
     void loadBackup();             // the backup names of this opening
 
     // Backup and restore (settings_backup.cpp).
+    // What a copy step came to: the text of its result, none when it was
+    // cancelled; ownerGone when the window was unloaded meanwhile (nothing more
+    // is to be done).
+    struct CopyStep {
+        bool ownerGone = false;
+        QString result;
+    };
     void cmd_Backup_Click();
-    void Backup_Setting();
+    CopyStep Backup_Setting();
     void cmd_Restore_Click();
-    bool Restore_Setting(bool* restored);
+    CopyStep Restore_Setting(bool* restored);
     void cmd_S_Backup_Click();
     void Backup_Server();
-    // One copy step: the dialog, the copy, the message. False when the window
-    // was unloaded meanwhile (nothing more is to be done).
-    bool backupStep(const plat::dialogs::FileDialog& d, const QString& extension, const QString& source,
-                    bool ownConnection);
-    bool restoreStep(const plat::dialogs::FileDialog& d, const QString& target, schema::File kind, bool* restored);
+    // One copy step: the dialog and the copy.
+    CopyStep backupStep(const plat::dialogs::FileDialog& d, const QString& extension, const QString& source,
+                        bool ownConnection);
+    CopyStep restoreStep(const plat::dialogs::FileDialog& d, const QString& target, schema::File kind,
+                         bool* restored);
+    // Tells in one box what the steps that ran came to (settings::copyReport);
+    // false when the window was unloaded meanwhile.
+    bool tell(const QList<std::pair<QString, CopyStep>>& steps, const QString& title);
     bool namesProgramDatabase(const QString& file) const;
     void reopenDatabases();
 

@@ -8,7 +8,8 @@
 // key for that file, whole, and as the program will use it: restore_check.h)
 // and copies it into the live file in one write; afterwards every connection is closed and opened
 // again and the program returns to its password page, as the lock does. What
-// this window had not stored yet is dropped.
+// this window had not stored yet is dropped. Each button tells what it came to
+// in one message, after both files.
 #include "app/settings/frm_Setting.h"
 
 #include "app/common/guard.h"
@@ -99,84 +100,104 @@ bool frm_Setting::namesProgramDatabase(const QString& file) const
     return false;
 }
 
-bool frm_Setting::backupStep(const dialogs::FileDialog& d, const QString& extension, const QString& source,
-                             bool ownConnection)
+frm_Setting::CopyStep frm_Setting::backupStep(const dialogs::FileDialog& d, const QString& extension,
+                                              const QString& source, bool ownConnection)
 {
     if (!d.filter.isEmpty())
         lastFilter_ = d.filter;
     const dialogs::Choice<QString> c = dialogs::saveFile(this, d);
     if (c.ownerGone())
-        return false;
+        return {true, {}};
     if (!c || c.value.isEmpty())
-        return true;
+        return {};
     const QString target = extension.isEmpty() ? c.value : settings::withExtension(c.value, extension);
-    QString text = tx::BackupDone;
-    if (namesProgramDatabase(c.value) || namesProgramDatabase(target)) {
-        text = tx::BackupOverDatabase;
-    } else if (!common::logged(this, "making a backup", [&] {
-                   const auto db = ownConnection ? data::Database::openSeparate(source) : data::Database::open(source);
-                   db->backupTo(target, backupFolder());
-               })) {
-        text = tx::BackupFailed;
-    }
-    return !dialogs::okBox(this, text, tx::BackupBoxTitle, dialogs::Icon::Information).ownerGone;
+    if (namesProgramDatabase(c.value) || namesProgramDatabase(target))
+        return {false, tx::BackupOverDatabase};
+    if (!common::logged(this, "making a backup", [&] {
+            const auto db = ownConnection ? data::Database::openSeparate(source) : data::Database::open(source);
+            db->backupTo(target, backupFolder());
+        }))
+        return {false, tx::BackupFailed};
+    return {false, tx::BackupDone};
 }
 
+bool frm_Setting::tell(const QList<std::pair<QString, CopyStep>>& steps, const QString& title)
+{
+    QList<settings::CopyResult> ran;
+    for (const auto& [step, s] : steps)
+        if (!s.result.isEmpty())
+            ran.append({step, s.result});
+    if (ran.isEmpty())
+        return true;
+    return !dialogs::okBox(this, settings::copyReport(ran), title, dialogs::Icon::Information).ownerGone;
+}
+
+// Both files, then one message.
 void frm_Setting::cmd_Backup_Click()
 {
     ResetIdle();
     const auto d = copyDialog(tx::ContactsBackupFilter, tx::ContactPrefix + TBackup->text(), tx::ContactsBackupTitle);
     // The contacts backup is always of this PC's own file, also in network mode.
-    if (backupStep(d, settings::ContactsBackupExtension, modMain.Con_Local_Phone, false))
-        Backup_Setting();
+    const CopyStep contacts = backupStep(d, settings::ContactsBackupExtension, modMain.Con_Local_Phone, false);
+    if (contacts.ownerGone)
+        return;
+    const CopyStep setting = Backup_Setting();
+    if (setting.ownerGone)
+        return;
+    tell({{tx::ContactsBackupTitle, contacts}, {tx::SettingsBackupTitle, setting}}, tx::BackupBoxTitle);
 }
 
-void frm_Setting::Backup_Setting()
+frm_Setting::CopyStep frm_Setting::Backup_Setting()
 {
     ResetIdle();
     const auto d = copyDialog(tx::SettingsBackupFilter, tx::SettingPrefix + TBackup->text(), tx::SettingsBackupTitle);
-    backupStep(d, settings::SettingsBackupExtension, modMain.Con_Setting, false);
+    return backupStep(d, settings::SettingsBackupExtension, modMain.Con_Setting, false);
 }
 
-bool frm_Setting::restoreStep(const dialogs::FileDialog& d, const QString& target, schema::File kind, bool* restored)
+frm_Setting::CopyStep frm_Setting::restoreStep(const dialogs::FileDialog& d, const QString& target,
+                                               schema::File kind, bool* restored)
 {
     lastFilter_ = d.filter;
     const dialogs::Choice<QString> c = dialogs::openFile(this, d);
     if (c.ownerGone())
-        return false;
+        return {true, {}};
     if (!c || c.value.isEmpty())
-        return true;
-    QString text = tx::RestoreDone;
+        return {};
     try {
         data::Database::open(target)->restoreFrom(
             c.value, [kind](data::Database& backup) { settings::checkRestorable(backup, kind); });
         *restored = true;
+        return {false, tx::RestoreDone};
     } catch (const settings::RestoreRefused& e) {
         common::logFailure(this, "restoring a backup", std::current_exception());
-        text = e.text();
+        return {false, e.text()};
     } catch (const data::DbError& e) {
         common::logFailure(this, "restoring a backup", std::current_exception());
         const bool notABackup = e.kind() == data::ErrorKind::WrongPassword || e.kind() == data::ErrorKind::NotADatabase;
-        text = notABackup ? tx::NotABackup : tx::RestoreFailed;
+        return {false, notABackup ? tx::NotABackup : tx::RestoreFailed};
     } catch (...) {
         common::logFailure(this, "restoring a backup", std::current_exception());
-        text = tx::RestoreFailed;
+        return {false, tx::RestoreFailed};
     }
-    return !dialogs::okBox(this, text, tx::RestoreBoxTitle, dialogs::Icon::Information).ownerGone;
 }
 
+// Both files, then one message; a file restored opens everything again.
 void frm_Setting::cmd_Restore_Click()
 {
     ResetIdle();
     const auto d = copyDialog(tx::ContactsBackupFilter, tx::ContactPrefix, tx::ContactsRestoreTitle);
     bool restored = false;
-    if (restoreStep(d, modMain.Con_Local_Phone, schema::File::Contacts, &restored))
-        Restore_Setting(&restored);
+    const CopyStep contacts = restoreStep(d, modMain.Con_Local_Phone, schema::File::Contacts, &restored);
+    if (!contacts.ownerGone) {
+        const CopyStep setting = Restore_Setting(&restored);
+        if (!setting.ownerGone)
+            tell({{tx::ContactsRestoreTitle, contacts}, {tx::SettingsRestoreTitle, setting}}, tx::RestoreBoxTitle);
+    }
     if (restored)
         reopenDatabases();
 }
 
-bool frm_Setting::Restore_Setting(bool* restored)
+frm_Setting::CopyStep frm_Setting::Restore_Setting(bool* restored)
 {
     ResetIdle();
     const auto d = copyDialog(tx::SettingsBackupFilter, tx::SettingPrefix, tx::SettingsRestoreTitle);
@@ -214,6 +235,7 @@ void frm_Setting::Backup_Server()
     d.filter = lastFilter_;
     d.fileName = backupFolder() + tx::ServerPrefix + TBackup->text();
     d.title = tx::ServerBackupTitle;
-    if (backupStep(d, QString(), data::connectionText(Network->T8->text(), ServerDbPassword()), true))
+    const CopyStep server = backupStep(d, QString(), data::connectionText(Network->T8->text(), ServerDbPassword()), true);
+    if (!server.ownerGone && tell({{tx::ServerBackupTitle, server}}, tx::BackupBoxTitle))
         Network->showServerTest(true);
 }

@@ -115,6 +115,7 @@ CitiesPage::CitiesPage(forms::Form* window, QWidget* page, data::DataControl* se
     // The city choice and the preview (Frame7, at the left).
     forms::caption(Frame7, QStringLiteral("Label22"), tx::CityNameLabel, {3120, 420, 1080, 315});
     CboCity = dropDown<data::ElidingCombo>(Frame7, QStringLiteral("CboCity"), {180, 420, 2880, 330});
+    forms::storedTextPicker(CboCity);
     forms::caption(Frame7, QStringLiteral("Label23"), tx::MonthLabel, {3120, 900, 1080, 315});
     cmbMonth = dropDown(Frame7, QStringLiteral("cmbMonth"), {1500, 900, 1560, 330});
     cmbMonth->addItems(plat::shamsiMonthNames());

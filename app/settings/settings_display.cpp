@@ -110,7 +110,9 @@ void DisplayPage::swatchClick(int index)
 void DisplayPage::cmd_Color_Click()
 {
     ResetIdle();
-    const dialogs::Choice<QColor> c = dialogs::chooseColor(window_, tx::ColorDialogTitle);
+    // The dialog opens on the skin's colour as the settings row holds it.
+    const QColor current = storedColor(common::SettingRow(setting_).get(common::setting::Color_Theme));
+    const dialogs::Choice<QColor> c = dialogs::chooseColor(window_, tx::ColorDialogTitle, current);
     if (!c)
         return;
     emit colorChosen(toStoredColor(c.value), -1);

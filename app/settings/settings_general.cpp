@@ -42,6 +42,7 @@ GeneralPage::GeneralPage(forms::Form* window, QWidget* page) : QObject(window), 
     forms::caption(fram_User, QStringLiteral("Label1"), tx::UserNameLabel, {3000, 450, 1200, 330});
     DCombo = forms::make<data::DataCombo>(fram_User, QStringLiteral("DCombo"), {180, 450, 2760, 345});
     DCombo->setEditable(false);
+    forms::storedTextPicker(DCombo);
     DCombo->setRowSource(Users);
     DCombo->setListField(QStringLiteral("U_Name"));
     DCombo->setFont(forms::designFont(QStringLiteral("B Yekan"), 9));

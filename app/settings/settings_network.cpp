@@ -96,7 +96,7 @@ NetworkPage::NetworkPage(forms::Form* window, QWidget* page, data::DataControl* 
     for (forms::XPButton* b : {cmd_Path, cmd_Test, cmd_S_Backup})
         b->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
 
-    // The result of the test: the failure shows until a test succeeds.
+    // The result of the test; neither sign shows before a test has run.
     const int sign = twipsToPx(420);
     imgOK = forms::make<forms::Image>(fram_Network, QStringLiteral("imgOK"), {8220, 2040, 420, 420});
     imgOK->setPicture(testSign(sign, true));
@@ -108,7 +108,8 @@ NetworkPage::NetworkPage(forms::Form* window, QWidget* page, data::DataControl* 
     lblError->setForeColor(forms::DarkRed);
     for (forms::Label* l : {lblOK, lblError})
         l->setFont(forms::designFont(QStringLiteral("B Yekan"), 11, true));
-    showServerTest(false);
+    for (QWidget* sign : std::initializer_list<QWidget*>{imgOK, lblOK, imgError, lblError})
+        sign->hide();
 
     data::bind(chkConnect, setting, common::setting::R_Network.name());
     data::bind(T8, setting, common::setting::Server_Path.name());

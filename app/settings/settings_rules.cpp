@@ -87,6 +87,22 @@ QString withExtension(const QString& chosen, const QString& extension)
     return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
 }
 
+QString copyReport(const QList<CopyResult>& steps)
+{
+    if (steps.isEmpty())
+        return QString();
+    const bool alike = std::all_of(steps.cbegin(), steps.cend(),
+                                   [&](const CopyResult& r) { return r.text == steps.front().text; });
+    if (alike)
+        return steps.front().text;
+    QStringList lines;
+    for (const CopyResult& r : steps) {
+        const QString text = r.text.startsWith(u'.') ? r.text.mid(1) : r.text;
+        lines << u'.' + r.step + QStringLiteral(": ") + text;
+    }
+    return lines.join(u'\n');
+}
+
 std::optional<double> coordinate(const QString& text, double limit)
 {
     QString s = plat::asciiDigits(text).trimmed();

@@ -87,6 +87,18 @@ inline const QString SettingsBackupExtension = QStringLiteral(".SDB");
 // which lists the files of that extension, shows every backup made here.
 QString withExtension(const QString& chosen, const QString& extension);
 
+// A step of a backup or restore of both files that ran: its name (the title of
+// its dialog) and the text of its result.
+struct CopyResult {
+    QString step;
+    QString text;
+};
+// The one message told after both steps: the text all of them came to, once; or,
+// when they came to different ends, a line for each, "<step>: <text>", its full
+// stop first as the designs write their messages (".<step>: <text>"). Empty when
+// no step ran.
+QString copyReport(const QList<CopyResult>& steps);
+
 // ---- Prayer-time cities ------------------------------------------------------------
 
 // The longest city name the cities page stores.

@@ -121,13 +121,18 @@ void frm_Need::chooseTab(NeedTab tab)
     Picture1->select(int(tab));
     showTab(tab);
     fillPicker(tab, tools::needTab(tab).entryOnSwitch);
-    // The whole table; the search text stays as it is until it changes again.
-    common::guard(this, [&] {
-        Needs->recordset()->setCursorType(tools::needWholeTable(tab).cursor);
-        Needs->setRecordSource(tools::needWholeTable(tab).sql);
-        Needs->refresh();
-        Needs->recordset()->setSort(tools::needTab(tab).sortField);
-    });
+    // The search text stays and is applied to the new table in its field of
+    // the switch; without a text the table shows whole.
+    if (!TFind->text().trimmed().isEmpty()) {
+        search();
+    } else {
+        common::guard(this, [&] {
+            Needs->recordset()->setCursorType(tools::needWholeTable(tab).cursor);
+            Needs->setRecordSource(tools::needWholeTable(tab).sql);
+            Needs->refresh();
+            Needs->recordset()->setSort(tools::needTab(tab).sortField);
+        });
+    }
     grid(tab)->setFocus();
 }
 

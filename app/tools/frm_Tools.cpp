@@ -14,6 +14,7 @@
 #include "platform/core/units.h"
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
+#include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture.h"
@@ -171,20 +172,42 @@ std::optional<reports::DateRange> frm_Tools::rangeOf(const QRadioButton* chosen,
     return reports::DateRange{from->text(), to->text()};
 }
 
+bool frm_Tools::rangeTypedWhole(const QRadioButton* chosen, forms::MaskEdBox* from, forms::MaskEdBox* to)
+{
+    if (!chosen->isChecked())
+        return true;
+    for (forms::MaskEdBox* box : {from, to}) {
+        if (reports::isUnfinishedDate(box->text())) {
+            forms::KeepAlive keep(this);
+            dialogs::errorBox(this, texts::DateIncomplete);
+            if (!keep.gone())
+                box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void frm_Tools::cmd_R_Print_Click()
 {
     ResetIdle();
+    if (!rangeTypedWhole(Opt2, T1, T2))
+        return;
     common::guard(this, [this] { frm_R_Report::openFor(reminderRange()); });
 }
 
 void frm_Tools::cmd_I_Print_Click()
 {
+    if (!rangeTypedWhole(Opt4, T3, T4))
+        return;
     common::guard(this, [this] { frm_I_Report::openForRange(receivedRange()); });
 }
 
 void frm_Tools::cmd_S_Print_Click()
 {
     ResetIdle();
+    if (!rangeTypedWhole(Opt6, T5, T6))
+        return;
     const tools::Statement s = tools::sentMessages(Opt6->isChecked(), T5->text(), T6->text());
     // No report of rows that could not be read.
     if (!common::guard(this, [&] {

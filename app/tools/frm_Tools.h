@@ -78,6 +78,9 @@ private:
     static std::optional<reports::DateRange> rangeOf(const QRadioButton* chosen, const plat::forms::MaskEdBox* from,
                                                      const plat::forms::MaskEdBox* to);
     void enableRange(plat::forms::MaskEdBox* from, plat::forms::MaskEdBox* to, bool on);
+    // False, after an error box, when the frame's range is chosen and one of its
+    // dates is not typed whole; the focus goes to that box.
+    bool rangeTypedWhole(const QRadioButton* chosen, plat::forms::MaskEdBox* from, plat::forms::MaskEdBox* to);
     void cmd_R_Print_Click();
     void cmd_I_Print_Click();
     void cmd_S_Print_Click();

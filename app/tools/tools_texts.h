@@ -33,5 +33,7 @@ inline const QString ShowCalendar = QStringLiteral("مشاهده تقويم");
 
 // The date boxes
 inline const QString DateMask = QStringLiteral("####/##/##");
+// Our own message, for a range whose date is not typed whole ("1403/05/__").
+inline const QString DateIncomplete = QStringLiteral(".تاريخ کامل نيست، لطفا تاريخ را به طور کامل وارد کنيد");
 
 } // namespace tools::texts

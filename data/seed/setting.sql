@@ -18,6 +18,6 @@ INSERT INTO tbl_Setting (
     1, 1, 1, 1, 1, 1,
     1, 1, 1, 1, 1, 1,
     1500, 1900, 2700, 2200, 1500, 900,
-    1500, 1500, 1500, 1500, 2400, 2400,   -- the mobile columns hold "+98 912 123 4567"
+    2550, 2550, 2550, 2550, 2550, 2550,   -- the phone columns hold "+98 (21) 8877 1234"
     0                               -- contacts in the order the table returns them
 );

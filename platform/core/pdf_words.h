@@ -13,12 +13,29 @@
 // the letters and every wider one for a blank: "محمد" reads "م ح مد". Declared one
 // thousandth of an em wider, each glyph meets the next one (never more than 1.5
 // thousandths over it), and the page is drawn as before: every glyph is placed on its own.
+//
+// Readers that keep the order in which a page draws its text (pdftotext -raw and
+// -bbox, a viewer's copy) join two glyphs into one word only when the second one
+// follows the first to its right. QPdfWriter draws a right-to-left run one glyph
+// at a time in the typed order, each to the left of the one before, so those
+// readers find each Persian letter a word of its own. Drawn left to right instead,
+// every glyph at the very place it had, the readers find the words whole, as they
+// do in a PDF that LibreOffice writes of the same words (the words of a line in
+// the order they stand on it, each word's letters in their typed order for -raw,
+// in the order they stand for -bbox). The reports draw their runs so themselves
+// (platform/report/document.cpp); pdfWithGlyphsLeftToRight() turns the runs of a
+// page that Qt's text layout drew (the fax page).
 #include <QByteArray>
 
 namespace plat {
 
 // pdfWithTypedLetters() (platform/core/pdf_unicode.h), then pdfWithWholeWords().
 QByteArray readablePdf(const QByteArray& pdf);
+
+// The pages' right-to-left runs drawn left to right, each glyph where it was. A file
+// not of the form QPdfWriter writes comes back unchanged, and so does a text object
+// of another form.
+QByteArray pdfWithGlyphsLeftToRight(const QByteArray& pdf);
 
 // The widths of the file's embedded fonts declared one thousandth of an em wider, in
 // an update appended to the file (its earlier bytes stay as they are). A file not of

@@ -181,7 +181,7 @@ Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
         return gone<QString>();
 
     Script::Shown what{save ? Script::Kind::Save : Script::Kind::Open, d.title, {}, {}, Icon::None, d.filter,
-                       d.initDir, d.fileName, owner, {}};
+                       d.initDir, d.fileName, owner, {}, {}};
     Choice<QString> out;
     if (scripted(what, out))
         return detail::ownerGone(ownerAtStart, guard) ? gone<QString>() : out;
@@ -228,10 +228,25 @@ Choice<QString> fileDialog(QWidget* owner, const FileDialog& d, bool save)
 
 } // namespace
 
+namespace {
+
+// The user's folder of that kind when it exists, else the user's home.
+QString existingOrHome(QStandardPaths::StandardLocation kind)
+{
+    const QString folder = QStandardPaths::writableLocation(kind);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+} // namespace
+
 QString picturesFolder()
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    return existingOrHome(QStandardPaths::PicturesLocation);
+}
+
+QString documentsFolder()
+{
+    return existingOrHome(QStandardPaths::DocumentsLocation);
 }
 
 QStringList nameFilters(const QString& filter)
@@ -296,7 +311,7 @@ Choice<QColor> chooseColor(QWidget* owner, const QString& title, const QColor& i
     forms::KeepAlive keep(owner);
     if (detail::ownerGone(ownerAtStart, guard))
         return gone<QColor>();
-    Script::Shown what{Script::Kind::Color, title, {}, {}, Icon::None, {}, {}, {}, owner, {}};
+    Script::Shown what{Script::Kind::Color, title, {}, {}, Icon::None, {}, {}, {}, owner, {}, initial};
     Choice<QColor> out;
     if (scripted(what, out))
         return detail::ownerGone(ownerAtStart, guard) ? gone<QColor>() : out;
@@ -322,7 +337,7 @@ Choice<QFont> chooseFont(QWidget* owner, const QFont& initial, const QString& ti
     forms::KeepAlive keep(owner);
     if (detail::ownerGone(ownerAtStart, guard))
         return gone<QFont>();
-    Script::Shown what{Script::Kind::Font, title, {}, {}, Icon::None, {}, {}, {}, owner, initial};
+    Script::Shown what{Script::Kind::Font, title, {}, {}, Icon::None, {}, {}, {}, owner, initial, {}};
     if (opened)
         *opened = initial;
     Choice<QFont> out;

@@ -65,6 +65,9 @@ struct FileDialog {
 // dialogs that open a picture start. A dialog given no initDir (and no full
 // path) starts in the user's home, never in the process's current folder.
 QString picturesFolder();
+// The user's documents folder when it exists, else the user's home: where the
+// report's PDF is saved.
+QString documentsFolder();
 
 // "desc|*.a;*.b|desc2|*.c" -> {"desc (*.a *.A *.b *.B)", "desc2 (*.c *.C)"}.
 QStringList nameFilters(const QString& filter);

@@ -160,7 +160,7 @@ BoxResult messageBox(QWidget* owner, const Box& box)
     if (detail::ownerGone(ownerAtStart, guard))
         return gone();
 
-    Script::Shown what{Script::Kind::MessageBox, box.title, box.prompt, box.buttons, box.icon, {}, {}, {}, owner, {}};
+    Script::Shown what{Script::Kind::MessageBox, box.title, box.prompt, box.buttons, box.icon, {}, {}, {}, owner, {}, {}};
     if (Script* s = Script::active()) {
         const Script::Reply reply = s->take(what);
         if (!reply.real) {

@@ -46,6 +46,7 @@ public:
         QString fileName;
         QPointer<QWidget> owner;
         QFont font;            // the font dialog's font to open on
+        QColor color;          // the colour dialog's colour to open on
     };
 
     Script();

@@ -9,9 +9,12 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -79,7 +82,9 @@ private:
     QString edited_;
 };
 
-// Entries drawn as stored text is drawn.
+// Entries drawn as the grid draws its cells: in typed order
+// (plat::inTypedOrder), at the right edge, a text without right-to-left letters
+// read left to right, one too long for its place ended with an ellipsis.
 class StoredTextDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -89,6 +94,52 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->text = plat::inTypedOrder(option->text);
+        option->displayAlignment = RightEdge | Qt::AlignVCenter;
+        if (!plat::hasRightToLeftLetters(option->text))
+            option->direction = Qt::LeftToRight;
+        option->textElideMode = Qt::ElideRight;
+    }
+};
+
+// The style option QComboBox paints itself with (its initStyleOption is protected).
+struct ComboAccess : QComboBox {
+    using QComboBox::initStyleOption;
+};
+
+// Paints a picker that cannot be edited as QComboBox paints itself, with its
+// entry drawn as the entries of its list are (StoredTextDelegate).
+class PickerPainter : public QObject {
+public:
+    explicit PickerPainter(QComboBox* c) : QObject(c)
+    {
+        setObjectName(QStringLiteral("plat_forms_pickerPainter"));
+        c->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        auto* c = static_cast<QComboBox*>(o);
+        if (ev->type() != QEvent::Paint || c->isEditable())
+            return false;
+        QStylePainter painter(c);
+        painter.setLayoutDirection(c->layoutDirection()); // also when grabbed into a picture
+        painter.setPen(c->palette().color(QPalette::Text));
+        QStyleOptionComboBox opt;
+        (c->*&ComboAccess::initStyleOption)(&opt);
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        opt.currentText =
+            c->fontMetrics().elidedText(plat::inTypedOrder(opt.currentText), Qt::ElideRight, field.width() - 2);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        if (plat::hasRightToLeftLetters(opt.currentText) || c->layoutDirection() == Qt::LeftToRight) {
+            painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+        } else {
+            // Left to right, at the right edge where the list's entries stand.
+            painter.setLayoutDirection(Qt::LeftToRight);
+            c->style()->drawItemText(&painter, field.adjusted(1, 0, -1, 0), RightEdge | Qt::AlignVCenter, opt.palette,
+                                     opt.state & QStyle::State_Enabled, opt.currentText);
+        }
+        return true;
     }
 };
 
@@ -103,6 +154,7 @@ public:
             if (!e->hasFocus())
                 e->setCursorPosition(0);
         });
+        connect(e, &QLineEdit::cursorPositionChanged, this, [this, e] { followScroll(e); });
         e->setCursorPosition(0);
         e->installEventFilter(this);
     }
@@ -113,7 +165,9 @@ protected:
         auto* e = static_cast<QLineEdit*>(o);
         if (ev->type() == QEvent::FocusOut)
             e->setCursorPosition(0);
-        if (ev->type() != QEvent::Paint || e->hasFocus())
+        if (ev->type() == QEvent::Resize || ev->type() == QEvent::FocusIn)
+            followScroll(e);
+        if (ev->type() != QEvent::Paint || following_)
             return false;
         QStyleOptionFrame opt;
         opt.initFrom(e);
@@ -128,6 +182,10 @@ protected:
         const QFontMetrics fm = e->fontMetrics();
         if (fm.horizontalAdvance(e->text()) <= text.width())
             return false;
+        // While the user is in the box it shows so too, until he selects some of
+        // the text or moves the view away from its beginning.
+        if (e->hasFocus() && (e->hasSelectedText() || !showsBeginning(e, text)))
+            return false;
         QPainter p(e);
         e->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, e);
         QTextOption place(QStyle::visualAlignment(e->layoutDirection(), e->alignment()));
@@ -139,7 +197,28 @@ protected:
     }
 
 private:
+    // The line edit scrolls its text to the cursor only when it paints itself: a
+    // painting of its own, thrown away, keeps its scroll where the cursor is, so that
+    // a click lands on the letter under the mouse and showsBeginning() tells true.
+    void followScroll(QLineEdit* e)
+    {
+        if (following_ || e->size().isEmpty())
+            return;
+        following_ = true;
+        QPixmap scratch(e->size());
+        e->render(&scratch);
+        following_ = false;
+    }
+
+    // The text's first character stands at the leading edge of the text's place.
+    static bool showsBeginning(QLineEdit* e, const QRect& text)
+    {
+        const int x = e->layoutDirection() == Qt::RightToLeft ? text.right() - 1 : text.left() + 1;
+        return e->cursorPositionAt(QPoint(x, text.center().y())) == 0;
+    }
+
     static constexpr int HorizontalMargin = 2; // QLineEdit's own, inside its contents
+    bool following_ = false;
 };
 
 void showBeginning(QLineEdit* e)
@@ -231,6 +310,13 @@ void setStoredText(QWidget* box, const QString& text)
 void storedTextList(QAbstractItemView* list)
 {
     list->setItemDelegate(new StoredTextDelegate(list));
+}
+
+void storedTextPicker(QComboBox* picker)
+{
+    picker->setItemDelegate(new StoredTextDelegate(picker));
+    if (!picker->findChild<PickerPainter*>(QStringLiteral("plat_forms_pickerPainter"), Qt::FindDirectChildrenOnly))
+        new PickerPainter(picker);
 }
 
 void endsWithEllipsis(QLineEdit* box)

@@ -44,6 +44,7 @@
 #include "platform/forms/twips.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QFrame>
 #include <QRectF>
@@ -86,12 +87,18 @@ void leftToRightText(QWidget* w);
 // setStoredText() sets one so; the user's own boxes stay as typed.
 void storedTextBox(QWidget* box);
 void setStoredText(QWidget* box, const QString& text);
-// A list (QListWidget, QListView) of stored texts draws its entries so; the
+// A list (QListWidget, QListView) of stored texts draws its entries as the
+// grid draws its cells: in typed order, at the right edge, a text without
+// Persian letters left to right, a long one ended with an ellipsis; the
 // entries' own texts stay as stored.
 void storedTextList(QAbstractItemView* list);
+// A picker of stored texts (a user, a group, a city) draws the entries of its
+// drop-down list so, and the entry it shows too when it cannot be edited.
+void storedTextPicker(QComboBox* picker);
 // A read-only line edit that shows the beginning of a text too long for it and
-// ends it with an ellipsis while the user is not in it, as a label set to
-// Qt::ElideRight does (a long name in a right-to-left box); its text stays whole.
+// ends it with an ellipsis, as a label set to Qt::ElideRight does (a long name
+// in a right-to-left box), also while the user is in it, until he selects some
+// of the text or moves the view away from its beginning; its text stays whole.
 void endsWithEllipsis(QLineEdit* box);
 
 // A label whose text stands at its right edge, vertically centred.

@@ -2,6 +2,7 @@
 
 #include "platform/forms/fonts.h"
 #include "platform/core/pdf_words.h"
+#include "platform/core/persian_text.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -10,9 +11,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextLayout>
 
@@ -43,87 +44,10 @@ QFont makeFont(const FontSpec& wanted)
     return f;
 }
 
-// True when the text mixes Persian with numbers or Latin letters: its line holds
-// runs of both directions.
-bool isMixed(const QString& text)
-{
-    bool rtl = false, ltr = false;
-    for (QChar c : text) {
-        switch (c.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL: rtl = true; break;
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirAN: ltr = true; break;
-        default: break;
-        }
-        if (rtl && ltr)
-            return true;
-    }
-    return false;
-}
-
-// True for a text with Persian letters.
-bool hasRightToLeft(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; });
-}
-
-// Puts numbers in their typed order inside a text that mixes Persian with them: each
-// number with its separators ("021-66001122", "1392/03/05") and each number written
-// in groups of digits with one blank between them ("0912 123 4567", "+98 912 000 1111",
-// "(021) 6600 1122": led by "+" or of seven digits or more) stands apart, left to
-// right; the blanks inside such a number become non-breaking, so that it never breaks
-// across lines.
-QString isolateNumbers(const QString& s)
-{
-    static const QRegularExpression number(QStringLiteral("\\(\\+?\\d+\\)|\\+?\\d+(?:[-/.:]\\d+)*"));
-    struct Span {
-        qsizetype from, to;
-        bool separated;
-    };
-    QList<Span> numbers;
-    for (auto it = number.globalMatch(s); it.hasNext();) {
-        const auto m = it.next();
-        const QString t = m.captured(0);
-        numbers.append({m.capturedStart(0), m.capturedEnd(0),
-                        t.contains(u'-') || t.contains(u'/') || t.contains(u'.') || t.contains(u':')});
-    }
-    const auto isBlank = [](QChar c) { return c == u' ' || c == QChar::Nbsp; };
-    QString out;
-    qsizetype copied = 0;
-    const auto isolate = [&](qsizetype from, qsizetype to, bool grouped) {
-        out += s.mid(copied, from - copied);
-        QString t = s.mid(from, to - from);
-        if (grouped)
-            t.replace(u' ', QChar::Nbsp);
-        out += QChar(0x2066) + t + QChar(0x2069);
-        copied = to;
-    };
-    for (qsizetype i = 0; i < numbers.size();) {
-        qsizetype j = i;
-        while (j + 1 < numbers.size() && numbers[j + 1].from == numbers[j].to + 1 && isBlank(s[numbers[j].to]))
-            ++j;
-        int digits = 0;
-        for (qsizetype k = numbers[i].from; k < numbers[j].to; ++k)
-            digits += s[k].isDigit();
-        const QChar lead = s[numbers[i].from] == u'(' ? s[numbers[i].from + 1] : s[numbers[i].from];
-        if (j > i && (lead == u'+' || digits >= 7)) {
-            isolate(numbers[i].from, numbers[j].to, true);
-        } else {
-            for (qsizetype k = i; k <= j; ++k)
-                if (numbers[k].separated)
-                    isolate(numbers[k].from, numbers[k].to, false);
-        }
-        i = j + 1;
-    }
-    return out + s.mid(copied);
-}
-
 // A stored value as the report prints it: line breaks become the layout's own, and
-// in a text that mixes Persian with numbers, the numbers keep the order they were
-// typed in (isolateNumbers), and so does each line without Persian letters.
+// the text is drawn as the screen draws it (plat::inTypedOrder): inside Persian text,
+// numbers and Latin words keep the order they were typed in, each run on one line,
+// and a line without Persian letters reads left to right as a whole.
 QString printable(const QVariant& v)
 {
     if (!v.isValid())
@@ -134,20 +58,7 @@ QString printable(const QVariant& v)
         s.replace(u'\r', u'\n');
         s.replace(u'\n', QChar::LineSeparator);
     }
-    if (!isMixed(s))
-        return s;
-    if (!s.contains(QChar::LineSeparator))
-        return isolateNumbers(s);
-    // Line by line: a line without Persian letters (a Latin sentence under a Persian
-    // one) reads left to right as a whole, its full stop at its end.
-    QStringList lines = s.split(QChar::LineSeparator);
-    for (QString& line : lines) {
-        if (hasRightToLeft(line))
-            line = isolateNumbers(line);
-        else if (std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.direction() == QChar::DirL || c.isDigit(); }))
-            line = QChar(0x2066) + line + QChar(0x2069);
-    }
-    return lines.join(QChar::LineSeparator);
+    return plat::inTypedOrder(s);
 }
 
 // Persian text runs right to left; numbers, dates and Latin text keep their typed order.
@@ -253,7 +164,7 @@ bool isPlainRightToLeft(const QString& text)
 // True when a text can be drawn as one piece, the same on every device.
 bool drawsWhole(const QString& text)
 {
-    return !hasRightToLeft(text) || isPlainRightToLeft(text);
+    return !plat::hasRightToLeftLetters(text) || isPlainRightToLeft(text);
 }
 
 // A run of blanks, punctuation or brackets as it stands on the page, left to right:
@@ -270,6 +181,63 @@ QString leftToRightForm(QStringView run, bool rightToLeft)
     return out;
 }
 
+// Glyph runs of a laid-out line drawn from `origin`, the layout's top-left corner,
+// those of a right-to-left run in the order they stand on the page, left to right,
+// each where the line puts it. On a PDF, readers that keep the order a page draws
+// its text in (pdftotext -raw and -bbox, a viewer's copy) then find the words whole,
+// where QPainter would draw such a run one glyph at a time leftwards (pdf_words.h).
+void drawGlyphsLeftToRight(QPainter& p, const QList<QGlyphRun>& runs, const QPointF& origin)
+{
+    for (QGlyphRun run : runs) {
+        if (run.isRightToLeft()) {
+            QList<quint32> glyphs = run.glyphIndexes();
+            QList<QPointF> places = run.positions();
+            std::reverse(glyphs.begin(), glyphs.end());
+            std::reverse(places.begin(), places.end());
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(places);
+        }
+        p.drawGlyphRun(origin, run);
+    }
+}
+
+bool onPdf(QPainter& p)
+{
+    return p.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+// A laid-out line drawn from `origin`, the layout's top-left corner: on a PDF a text
+// with right-to-left letters through drawGlyphsLeftToRight(), elsewhere (the
+// preview) as Qt draws it.
+void drawTextLine(QPainter& p, const QTextLine& line, const QPointF& origin, bool rightToLeftLetters)
+{
+    if (onPdf(p) && rightToLeftLetters)
+        drawGlyphsLeftToRight(p, line.glyphRuns(), origin);
+    else
+        line.draw(&p, origin);
+}
+
+// A text on one line from `at`, the left end of its baseline, in the painter's
+// direction, as QPainter::drawText() draws it; on a PDF through drawTextLine().
+void drawOneLine(QPainter& p, const QPointF& at, const QString& text)
+{
+    const bool rightToLeftLetters = plat::hasRightToLeftLetters(text);
+    if (!onPdf(p) || !rightToLeftLetters) {
+        p.drawText(at, text);
+        return;
+    }
+    QTextLayout tl(text, p.font());
+    QTextOption o(Qt::AlignLeft | Qt::AlignAbsolute);
+    o.setTextDirection(p.layoutDirection());
+    o.setWrapMode(QTextOption::NoWrap);
+    tl.setTextOption(o);
+    tl.beginLayout();
+    QTextLine line = tl.createLine();
+    line.setLineWidth(1e6);
+    tl.endLayout();
+    drawTextLine(p, line, QPointF(at.x(), at.y() - line.ascent()), rightToLeftLetters);
+}
+
 // Draws the lines of a laid-out text that lie inside [visibleTop, visibleBottom].
 // Texts that drawsWhole() accepts are drawn line by line. The others are drawn
 // piece by piece: each word's letters, numbers and punctuation on their own, at the
@@ -284,7 +252,7 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin,
                 double visibleBottom = std::numeric_limits<double>::infinity())
 {
     const QString& text = tl.text();
-    const bool whole = drawsWhole(text) && (tl.lineCount() == 1 || !hasRightToLeft(text));
+    const bool whole = drawsWhole(text) && (tl.lineCount() == 1 || !plat::hasRightToLeftLetters(text));
     constexpr double Slack = 0.5;
     p.save();
     p.setFont(tl.font());
@@ -294,7 +262,7 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin,
         if (top < visibleTop - Slack || top + line.height() > visibleBottom + Slack)
             continue;
         if (whole) {
-            line.draw(&p, origin);
+            drawTextLine(p, line, origin, plat::hasRightToLeftLetters(text));
             continue;
         }
         const int end = line.textStart() + line.textLength();
@@ -311,7 +279,8 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin,
                 ++j;
             double left = std::numeric_limits<double>::max();
             bool turned = false;
-            for (const QGlyphRun& run : line.glyphRuns(i, j - i)) {
+            const QList<QGlyphRun> runs = line.glyphRuns(i, j - i);
+            for (const QGlyphRun& run : runs) {
                 turned = turned || run.isRightToLeft();
                 for (const QPointF& at : run.positions())
                     left = std::min(left, at.x());
@@ -323,8 +292,13 @@ void drawLayout(QPainter& p, const QTextLayout& tl, const QPointF& origin,
                     piece = leftToRightForm(piece, turned);
                     direction = Qt::LeftToRight;
                 }
-                p.setLayoutDirection(direction);
-                p.drawText(QPointF(origin.x() + left, baseline), piece);
+                // On a PDF a word's glyphs go in left to right, where the line put them.
+                if (kind == Run::Rtl && onPdf(p)) {
+                    drawGlyphsLeftToRight(p, runs, origin);
+                } else {
+                    p.setLayoutDirection(direction);
+                    p.drawText(QPointF(origin.x() + left, baseline), piece);
+                }
             }
             i = j;
         }
@@ -424,7 +398,7 @@ public:
         else if (align & Qt::AlignHCenter)
             x = cell.left() + (cell.width() - w) / 2;
         p.setLayoutDirection(directionOf(s));
-        p.drawText(QPointF(x, cell.top() + ascent), s);
+        drawOneLine(p, QPointF(x, cell.top() + ascent), s);
     }
 
     // Draws the lines that lie inside [visibleTop, visibleBottom].

@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/form.h"
+#include "platform/forms/frame.h"
 #include "platform/core/pdf_words.h"
 #include "platform/report/texts.h"
 
@@ -14,14 +15,17 @@
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QPainter>
 #include <QSaveFile>
 #include <QScrollBar>
-#include <QStandardPaths>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +33,20 @@
 namespace plat::report {
 
 namespace {
+
+// The close picture of the tool bar: a dark cross.
+QIcon closePicture()
+{
+    constexpr int Size = 16;
+    QPixmap pm(Size, Size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 4), QPointF(Size - 4, Size - 4));
+    p.drawLine(QPointF(Size - 4, 4), QPointF(4, Size - 4));
+    return QIcon(pm);
+}
 
 QToolButton* button(QWidget* parent, const char* name, const QString& text)
 {
@@ -94,6 +112,14 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent)
     ProgressBar->setMinimumWidth(260);
     ProgressBar->setFormat(texts::Preparing + QStringLiteral("  %p%"));
     ProgressBar->hide();
+    // The window stands maximised, without a caption of its own to close it by.
+    cmd_Close = new QToolButton(bar);
+    cmd_Close->setObjectName(QStringLiteral("cmd_Close"));
+    cmd_Close->setIcon(closePicture());
+    cmd_Close->setToolTip(forms::exitToolTip());
+    cmd_Close->setAutoRaise(true);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
 
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
@@ -108,6 +134,7 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent)
     row->addSpacing(16);
     row->addWidget(ProgressBar);
     row->addStretch(1);
+    row->addWidget(cmd_Close);
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -135,6 +162,8 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent)
     connect(CboZoom, &QComboBox::activated, this, [this](int index) { setZoom(CboZoom->itemData(index).toInt()); });
     connect(cmd_Print, &QToolButton::clicked, this, &Viewer::askPrint);
     connect(cmd_Pdf, &QToolButton::clicked, this, &Viewer::askPdf);
+    connect(cmd_Close, &QToolButton::clicked, this, &Viewer::closeWindow);
+    connect(escape, &QShortcut::activated, this, &Viewer::closeWindow);
     setZoom(zoom_);
     updatePageLabel();
 }
@@ -344,7 +373,7 @@ void Viewer::askPdf()
     dialogs::FileDialog d;
     d.title = texts::ExportTitle;
     d.filter = texts::PdfFilter;
-    d.initDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    d.initDir = dialogs::documentsFolder();
     d.fileName = QFileInfo(document_->layout().fileName).completeBaseName() + QStringLiteral(".pdf");
     const dialogs::Choice<QString> c = dialogs::saveFile(this, d);
     if (!c)
@@ -353,6 +382,14 @@ void Viewer::askPdf()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
     exportPdf(path);
+}
+
+void Viewer::closeWindow()
+{
+    if (forms::Form* f = forms::formOf(this))
+        f->unload();
+    else
+        window()->close();
 }
 
 void Viewer::askPrint()

@@ -13,8 +13,10 @@
 //
 // While the report is laid out into pages and drawn on the preview a progress bar
 // stands in the viewer's tool bar. The work is stopped when the window that holds the
-// viewer is unloaded meanwhile (the lock). Controls by name: cmd_First, cmd_Previous,
-// cmd_Next, cmd_Last, LPage, CboZoom, cmd_Print, cmd_Pdf, ProgressBar, Preview.
+// viewer is unloaded meanwhile (the lock). The close picture at the tool bar's end and
+// the Esc key close the window that holds the viewer (unload it, for a window of the
+// program). Controls by name: cmd_First, cmd_Previous, cmd_Next, cmd_Last, LPage,
+// CboZoom, cmd_Print, cmd_Pdf, ProgressBar, cmd_Close, Preview.
 //
 // The export asks for a file through the dialog service (a script answers in tests)
 // and shows an error box naming the file when it cannot be written.
@@ -76,6 +78,7 @@ private:
     void render(QPrinter* printer);
     void askPdf();
     void askPrint();
+    void closeWindow();
     void updatePageLabel();
     void showStartEdge();
     Progress progressFor(const QString& label);
@@ -99,6 +102,7 @@ private:
     QToolButton* cmd_Print;
     QToolButton* cmd_Pdf;
     QProgressBar* ProgressBar;
+    QToolButton* cmd_Close;
 };
 
 } // namespace plat::report

@@ -35,7 +35,8 @@ QByteArray num(qint64 n)
 
 // Text with RTF's special characters escaped, each non-ASCII character as
 // \uN (a signed 16-bit number per UTF-16 unit) followed by its Windows-1256
-// byte, or "?" where the code page has none.
+// byte, or "?" where the code page has none; the marks that only order the
+// text (the isolates of pageDocument()) without any, since they show nothing.
 void appendText(QByteArray& out, QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -57,6 +58,10 @@ void appendText(QByteArray& out, QStringView text)
             continue;
         case 0x00A0:
             out += "\\~";
+            continue;
+        case 0x2066: // left-to-right isolate
+        case 0x2069: // its end
+            out += "{\\uc0\\u" + num(u) + "}";
             continue;
         default:
             break;
@@ -199,29 +204,24 @@ QByteArray picture(const QTextDocument& document, const QTextImageFormat& format
     return out + "}";
 }
 
-// Alignment as the page shows it: \ql at the left edge and \qr at the right edge, in
-// paragraphs of either direction, as readers take them. An alignment without
-// Qt::AlignAbsolute names the paragraph's leading edge (AlignLeft, or none) or its
-// trailing edge (AlignRight): the right and the left edge of a right-to-left paragraph.
-QByteArray alignment(Qt::Alignment a, bool rightToLeft)
+// The side of the page as readers take it: \ql at the left edge and \qr at the
+// right edge, in paragraphs of either direction.
+QByteArray alignment(const QTextBlock& block)
 {
-    const Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
-    if (h & Qt::AlignHCenter)
+    const Qt::Alignment side = pageSide(block);
+    if (side & Qt::AlignHCenter)
         return "\\qc";
-    if (h & Qt::AlignJustify)
+    if (side & Qt::AlignJustify)
         return "\\qj";
-    bool right = false;
-    if (h & Qt::AlignAbsolute)
-        right = (h & Qt::AlignRight) != 0;
-    else
-        right = (h & Qt::AlignRight) ? !rightToLeft : rightToLeft;
-    return right ? "\\qr" : "\\ql";
+    return side & Qt::AlignRight ? "\\qr" : "\\ql";
 }
 
 } // namespace
 
-QByteArray toRtf(const QTextDocument& document)
+QByteArray toRtf(const QTextDocument& editor)
 {
+    const std::unique_ptr<QTextDocument> page = pageDocument(editor);
+    const QTextDocument& document = *page;
     FontTable fonts;
     const QFont documentFont = document.defaultFont();
     fonts.index(documentFont.family());
@@ -230,10 +230,7 @@ QByteArray toRtf(const QTextDocument& document)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const bool rightToLeft = block.textDirection() == Qt::RightToLeft;
         body += rightToLeft ? "\\pard\\rtlpar" : "\\pard\\ltrpar";
-        const QTextBlockFormat format = block.blockFormat();
-        body += alignment(format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment()
-                                                                           : document.defaultTextOption().alignment(),
-                          rightToLeft);
+        body += alignment(block);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())

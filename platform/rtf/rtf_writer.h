@@ -4,9 +4,10 @@
 //   QString why;
 //   if (!plat::rtf::writeRtf(*editor->document(), path, &why)) ... show why
 //
-// What is written: each paragraph with its direction (right to left or left
-// to right) and its alignment as the side of the page it stands at (\ql left,
-// \qr right, whatever the direction, as readers take them); each run of text
+// What is written is the page as it is sent (pageDocument() of page.h): each
+// paragraph with its direction (right to left or left to right) and its
+// alignment as the side of the page it stands at (\ql left, \qr right,
+// whatever the direction, as readers take them); each run of text
 // with its size, bold, italic and underline, for Persian (complex-script) and
 // Latin text alike, and its two faces: the first family of its font for Latin
 // text, the first one with Persian letters for Persian text;

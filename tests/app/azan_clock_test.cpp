@@ -52,6 +52,8 @@ std::array<QString, 5> times(const char* sobh, const char* zohr)
     return {QString::fromLatin1(sobh), QString(), QString::fromLatin1(zohr), QString(), QString()};
 }
 
+const QString kCity = QStringLiteral("تهران");
+
 QDateTime at(const char* hms, int ms = 0, int day = 1)
 {
     return QDateTime(QDate(2024, 6, day), QTime::fromString(QString::fromLatin1(hms), "HH:mm:ss").addMSecs(ms));
@@ -63,30 +65,45 @@ TEST(AzanSchedule, ExactSecondAndLateTicks)
 {
     AzanSchedule s;
     const auto t = times("05:02:09", "12:05:30");
-    EXPECT_TRUE(s.due(at("05:02:08", 500), t).isEmpty());
-    EXPECT_EQ(s.due(at("05:02:09", 500), t), QList<int>{0});
-    EXPECT_TRUE(s.due(at("05:02:10", 500), t).isEmpty()) << "once a day";
+    EXPECT_TRUE(s.due(at("05:02:08", 500), kCity, t).isEmpty());
+    EXPECT_EQ(s.due(at("05:02:09", 500), kCity, t), QList<int>{0});
+    EXPECT_TRUE(s.due(at("05:02:10", 500), kCity, t).isEmpty()) << "once a day";
 
     // A tick that comes 1.8 s late still announces the second it jumped over.
-    EXPECT_TRUE(s.due(at("12:05:29", 100), t).isEmpty());
-    EXPECT_EQ(s.due(at("12:05:31", 900), t), QList<int>{2});
+    EXPECT_TRUE(s.due(at("12:05:29", 100), kCity, t).isEmpty());
+    EXPECT_EQ(s.due(at("12:05:31", 900), kCity, t), QList<int>{2});
+}
+
+// Another city chosen after noon was announced: its noon, later on the clock,
+// is announced when it comes; going back to the first city announces nothing
+// again that day.
+TEST(AzanSchedule, ANewCityHasItsOwnMomentsThatDay)
+{
+    AzanSchedule s;
+    const QString west = QStringLiteral("تبريز");
+    EXPECT_EQ(s.due(at("12:05:30"), kCity, times("05:02:09", "12:05:30")), QList<int>{2});
+    const auto there = times("05:30:00", "12:35:10");
+    EXPECT_TRUE(s.due(at("12:20:00"), west, there).isEmpty());
+    EXPECT_EQ(s.due(at("12:35:10"), west, there), QList<int>{2});
+    EXPECT_TRUE(s.due(at("12:35:11"), west, there).isEmpty());
+    EXPECT_TRUE(s.due(at("12:05:30", 0, 1), kCity, times("05:02:09", "12:05:30")).isEmpty()) << "once for each";
 }
 
 TEST(AzanSchedule, NothingStaleAfterAGapOrAClockJump)
 {
     AzanSchedule s;
     const auto t = times("05:02:09", "12:05:30");
-    EXPECT_TRUE(s.due(at("12:00:00"), t).isEmpty());
+    EXPECT_TRUE(s.due(at("12:00:00"), kCity, t).isEmpty());
     // A sleep of ten minutes over noon: nothing is announced afterwards.
-    EXPECT_TRUE(s.due(at("12:10:00"), t).isEmpty());
-    EXPECT_TRUE(s.due(at("12:10:01"), t).isEmpty());
+    EXPECT_TRUE(s.due(at("12:10:00"), kCity, t).isEmpty());
+    EXPECT_TRUE(s.due(at("12:10:01"), kCity, t).isEmpty());
     // A clock moved back does not announce again what it passes once more...
     AzanSchedule s2;
-    EXPECT_EQ(s2.due(at("12:05:30"), t), QList<int>{2});
-    EXPECT_TRUE(s2.due(at("12:05:29"), t).isEmpty());
-    EXPECT_TRUE(s2.due(at("12:05:30", 10), t).isEmpty());
+    EXPECT_EQ(s2.due(at("12:05:30"), kCity, t), QList<int>{2});
+    EXPECT_TRUE(s2.due(at("12:05:29"), kCity, t).isEmpty());
+    EXPECT_TRUE(s2.due(at("12:05:30", 10), kCity, t).isEmpty());
     // ...but the next day announces anew; empty times never.
-    EXPECT_EQ(s2.due(at("12:05:30", 0, 2), t), QList<int>{2});
+    EXPECT_EQ(s2.due(at("12:05:30", 0, 2), kCity, t), QList<int>{2});
     AzanSchedule s3;
-    EXPECT_TRUE(s3.due(at("00:00:00"), times("", "")).isEmpty());
+    EXPECT_TRUE(s3.due(at("00:00:00"), kCity, times("", "")).isEmpty());
 }

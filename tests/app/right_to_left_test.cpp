@@ -37,11 +37,14 @@
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_Setting.h"
 #include "app/settings/frm_User.h"
+#include "app/settings/settings_cities.h"
+#include "app/settings/settings_general.h"
 #include "app/tools/frm_Calander.h"
 #include "app/tools/frm_Need.h"
 #include "app/tools/frm_Tools.h"
 #include "contacts/contacts_fixture.h"
 #include "platform/core/clock.h"
+#include "platform/core/persian_text.h"
 #include "platform/data/data_combo.h"
 #include "platform/data/data_grid.h"
 #include "platform/dialogs/messagebox.h"
@@ -53,6 +56,7 @@
 #include "support/ink.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -61,6 +65,8 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
+
+#include <numeric>
 
 using namespace plat;
 
@@ -384,4 +390,74 @@ TEST_F(RightToLeft, EveryTextOfTheToolAndReportWindowsStandsAtTheRightEdge)
     auto* profile = dynamic_cast<frm_R_Profile*>(forms::unloaded<frm_R_Profile>());
     profile->contactId = QString::number(contactId);
     checkShown(profile);
+}
+
+namespace {
+
+// The ink of the columns at the ink's left end, as wide as `dots`' ink: where a
+// right-to-left text too long for its place ends.
+int inkAtLeftEnd(const testsupport::Ink& ink, const testsupport::Ink& dots)
+{
+    const QList<int> columns = ink.columns.mid(ink.left, dots.right - dots.left + 1);
+    return std::accumulate(columns.cbegin(), columns.cend(), 0);
+}
+
+int inkOfAll(const testsupport::Ink& ink)
+{
+    return std::accumulate(ink.columns.cbegin(), ink.columns.cend(), 0);
+}
+
+} // namespace
+
+// The pickers of stored names (the login's and the settings' user, the message's
+// recipient, the prayer city, the contact list's group) draw their drop-down
+// entries as the grid draws its cells: in typed order at the right edge, "(IT) 2"
+// as typed; a long entry ends with an ellipsis there and in the box.
+TEST_F(RightToLeft, EveryPickerOfStoredNamesDrawsItsEntriesAsTheGridDoes)
+{
+    QList<QComboBox*> pickers;
+    auto* main = forms::instance<frm_Main>();
+    main->show();
+    pickers << main->DCombo;
+    auto* settings = forms::instance<frm_Setting>();
+    settings->show();
+    pickers << settings->General->DCombo << settings->Cities->CboCity;
+    auto* message = forms::instance<frm_New_Msg>();
+    message->show();
+    pickers << message->DCombo;
+    auto* list = forms::instance<frm_Contacts>();
+    list->show();
+    list->Opt5->click();
+    pickers << list->Cbo2;
+    testsupport::settle();
+
+    data::DataGrid grid;
+    const QString longName = QStringLiteral("گروه فروش و بازاریابی دفتر مرکزی و شعبه های استان های شمالی کشور");
+    for (QComboBox* c : pickers) {
+        const std::string where = c->window()->objectName().toStdString() + "." + c->objectName().toStdString();
+        SCOPED_TRACE(where);
+        QAbstractItemView* view = c->view();
+        // Room for the whole entry (the list is at least as wide as its picker).
+        const QSize cell(std::max(c->width(), 320), c->fontMetrics().height() + 8);
+        for (const QString& probe : {QStringLiteral("(IT) 2"), QStringLiteral("تیم (Sales Team) 3"), kPersian[0]}) {
+            const testsupport::Ink entry = testsupport::cellInk(view, view->itemDelegate(), cell, probe);
+            const testsupport::Ink cellOfGrid =
+                testsupport::cellInk(view, grid.itemDelegate(), cell, plat::inTypedOrder(probe));
+            EXPECT_EQ(entry.columns, cellOfGrid.columns) << probe.toStdString();
+            EXPECT_TRUE(entry.atRightEdge()) << probe.toStdString();
+        }
+        const auto [first, second] = testsupport::cellInk(view, view->itemDelegate(), cell, "(IT) 2").split();
+        EXPECT_GT(first, second) << "\"(IT)\" stands left of \"2\"";
+
+        // Cut, it ends with the ellipsis: three dots' ink at its left end.
+        ASSERT_GT(c->fontMetrics().horizontalAdvance(longName), c->width());
+        const QString dots(QChar(0x2026));
+        const QSize place(c->width(), cell.height());
+        const testsupport::Ink longEntry = testsupport::cellInk(view, view->itemDelegate(), place, longName);
+        const testsupport::Ink entryDots = testsupport::cellInk(view, view->itemDelegate(), place, dots);
+        EXPECT_NEAR(inkAtLeftEnd(longEntry, entryDots), inkOfAll(entryDots), inkOfAll(entryDots) / 3.0) << "in the list";
+        const testsupport::Ink shown = testsupport::inkOf(c, testsupport::setterOf(c), longName);
+        const testsupport::Ink shownDots = testsupport::inkOf(c, testsupport::setterOf(c), dots);
+        EXPECT_NEAR(inkAtLeftEnd(shown, shownDots), inkOfAll(shownDots), inkOfAll(shownDots) / 3.0) << "in the box";
+    }
 }

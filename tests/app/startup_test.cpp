@@ -422,23 +422,37 @@ TEST_F(StartUp, SecondInstanceIsRefused)
     EXPECT_TRUE(forms::find<frm_Main>());
 }
 
-TEST_F(StartUp, UnreadableLocalContactsFileEndsAfterTheSecondHandOver)
+// This PC's own contacts file missing or unreadable: one box that says the
+// database is broken (not the network's words), and the end.
+TEST_F(StartUp, AMissingOrUnreadableLocalContactsFileEndsWithOneBox)
 {
-    QFile phone(folder.phonePath());
-    ASSERT_TRUE(phone.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    phone.write(QByteArray(8192, '\0'));
-    phone.close();
-    for (int i = 0; i < 3; ++i)
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "unreadable");
+        testsupport::unloadAllWindows();
+        data::Database::closeAll();
+        if (missing) {
+            ASSERT_TRUE(QFile::rename(folder.phonePath(), folder.phonePath() + ".away"));
+        } else {
+            QFile::remove(folder.phonePath());
+            ASSERT_TRUE(QFile::rename(folder.phonePath() + ".away", folder.phonePath()));
+            QFile phone(folder.phonePath());
+            ASSERT_TRUE(phone.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            phone.write(QByteArray(8192, '\0'));
+        }
+        const auto before = script.shown().size();
+        const int endedBefore = ended;
         script.answerBox(1);
-    LoggedWarnings logged;
-    start();
-    ASSERT_EQ(script.shown().size(), 3) << "step 80, then each of the two hand-overs";
-    // Each failure's reason is logged.
-    EXPECT_EQ(logged.lines().filter("frm_Splash: opening the contacts database in use: ").size(), 1);
-    EXPECT_EQ(logged.lines().filter("frm_Splash: loading the main window: ").size(), 2);
-    for (const auto& s : script.shown())
-        EXPECT_EQ(s.prompt, frm_Splash::kNoNetworkDatabase);
-    EXPECT_EQ(ended, 1);
-    EXPECT_EQ(endStatus, EndProgramFailed);
-    EXPECT_FALSE(forms::find<frm_Main>());
+        LoggedWarnings logged;
+        start();
+        ASSERT_EQ(script.shown().size(), before + 1);
+        EXPECT_EQ(script.shown().last().prompt, frm_Splash::kDatabaseBroken);
+        EXPECT_EQ(logged.lines().filter("frm_Splash: opening the local contacts database: ").size(), 1)
+            << "the reason is logged: " << logged.lines().join('\n').toStdString();
+        EXPECT_EQ(ended, endedBefore + 1);
+        EXPECT_EQ(endStatus, EndProgramFailed);
+        EXPECT_FALSE(forms::find<frm_Main>());
+        if (missing) {
+            EXPECT_FALSE(QFile::exists(folder.phonePath())) << "opening never creates the file";
+        }
+    }
 }

@@ -115,20 +115,23 @@ TEST_F(List, OpensBesideTheScreenEdgeWithTheFlaggedColumns)
     EXPECT_NEAR(plat::forms::geometryTw(w->DataGrid).height(), g.height() - 3160, 15);
 }
 
-// A new installation's mobile columns hold a common mobile number whole, as
-// the cell draws it (the grid's bold font, the cell's margins and grid line).
-TEST_F(List, TheMobileColumnsHoldACommonNumberAtTheirDefaultWidth)
+// A new installation's phone columns, home and work as the mobile ones, hold
+// common numbers whole, as the cell draws them (the grid's bold font, the
+// cell's margins and grid line).
+TEST_F(List, ThePhoneColumnsHoldCommonNumbersAtTheirDefaultWidth)
 {
     // The width the view's own delegate asks for its cells (QTableView keeps it protected).
     struct Measure : QTableView {
         using QTableView::sizeHintForColumn;
     };
-    addContact({{"FName", "مریم"}, {"Mobile", "+98 912 123 4567"}, {"Mobile1", "+98 912 123 4567"}});
+    for (const char* n : {"+98 912 123 4567", "+98 (21) 8877 1234", "0912 123-4567"})
+        addContact({{"FName", "مریم"}, {"H_Tel", n}, {"H_Tel1", n}, {"W_Tel", n}, {"W_Tel1", n}, {"Mobile", n},
+                    {"Mobile1", n}});
     frm_Contacts* w = open();
-    for (int c : {10, 11}) {
-        ASSERT_TRUE(w->DataGrid->columnField(c).startsWith("V_Mobile"));
-        EXPECT_GE(w->DataGrid->columnWidth(c), (w->DataGrid->*&Measure::sizeHintForColumn)(c))
-            << w->DataGrid->columnField(c).toStdString();
+    for (int c = 6; c <= 11; ++c) {
+        const QString field = w->DataGrid->columnField(c);
+        ASSERT_TRUE(field.contains("Tel") || field.contains("Mobile")) << field.toStdString();
+        EXPECT_GE(w->DataGrid->columnWidth(c), (w->DataGrid->*&Measure::sizeHintForColumn)(c)) << field.toStdString();
     }
 }
 
@@ -229,7 +232,7 @@ TEST_F(List, SearchModesAndTheirControls)
     EXPECT_NEAR(plat::forms::geometryTw(w->TFind).width(), 1455, 15);
     EXPECT_NEAR(plat::forms::geometryTw(w->TFind).x(), 3660, 15);
     w->TFind->clear();
-    EXPECT_EQ(ids(w), (Ids{ali, firm})); // "دوستان" begins "دوستان قدیم" too
+    EXPECT_EQ(ids(w), Ids{ali}); // "دوستان قدیم" is another group, as in the export
     w->Cbo2->setCurrentIndex(1);
     emit w->Cbo2->activated(1);
     EXPECT_EQ(ids(w), Ids{zahra});

@@ -120,13 +120,17 @@ TEST_F(Search, EveryModeFindsWhatItShould)
         {SearchMode::LastName, "رضا", 0, "", S{"D"}},
         {SearchMode::LastName, "کاظ", 0, "", S{"B"}},
         {SearchMode::LastName, "' OR '1'='1", 0, "", S{}},
-        // 5: the group starts with the chosen name, Full_Name contains the text
-        {SearchMode::Group, "", 0, "دوستان", S{"A", "B", "F"}},
-        {SearchMode::Group, "كاظ", 0, "دوستان", S{"B"}},
-        {SearchMode::Group, "", 0, " دوستان ", S{"A", "B", "F"}},
+        // 5: the group is the chosen one, its whole name as the export takes it ("دوستان قدیم"
+        // begins with "دوستان" and is another group); Full_Name contains the text
+        {SearchMode::Group, "", 0, "دوستان", S{"A", "F"}},
+        {SearchMode::Group, "كاظ", 0, "دوستان", S{}},
+        {SearchMode::Group, "كاظ", 0, "دوستان قديم", S{"B"}},
+        {SearchMode::Group, "", 0, " دوستان ", S{"A", "F"}},
         {SearchMode::Group, "", 0, "دوستان قديم", S{"B"}},
+        {SearchMode::Group, "", 0, "دوست", S{}},
         {SearchMode::Group, "نفت", 0, "همکاران", S{}},
-        {SearchMode::Group, "آقاي علی کاظمی", 0, "دوستان", S{"B"}},
+        {SearchMode::Group, "آقاي علی کاظمی", 0, "دوستان قديم", S{"B"}},
+        {SearchMode::Group, "آقاي علی کاظمی", 0, "دوستان", S{}},
         // no group to choose: every contact whose Group holds a value, the empty text included
         {SearchMode::Group, "", 0, "", S{"A", "B", "C", "D", "E", "F", "G"}},
         // 6: the chosen phone column starts with the text; typed digits fold

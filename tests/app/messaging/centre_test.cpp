@@ -11,6 +11,7 @@
 #include "support/ink.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <numeric>
 
@@ -265,6 +266,19 @@ TEST_F(Centre, TheViewerShowsTheBeginningOfALongName)
     const qsizetype dotsWidth = dots.right - dots.left + 1;
     EXPECT_NEAR(ink(whole.columns.mid(whole.left, dotsWidth)), ink(dots.columns.mid(dots.left, dotsWidth)),
                 ink(dots.columns) / 3.0);
+
+    // The same while the user is in the box: clicked into, nothing selected.
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    v->T1->setFocus();
+    ASSERT_TRUE(v->T1->hasFocus());
+    const auto clickedInto = [&](const QString& t) {
+        v->T1->setText(t);
+        v->T1->setCursorPosition(0);
+        QTest::mouseClick(v->T1, Qt::LeftButton, Qt::NoModifier, v->T1->rect().center());
+    };
+    const testsupport::Ink focused = testsupport::inkOf(v->T1, clickedInto, name);
+    EXPECT_EQ(focused.columns, whole.columns) << "the beginning and the ellipsis, as without the focus";
 }
 
 TEST_F(Centre, PrintHandsTheShownListToItsReportWindow)

@@ -12,6 +12,8 @@
 #include "app/reports/frm_R_Report.h"
 #include "app/reports/report_texts.h"
 #include "app/tools/frm_Tools.h"
+#include "app/tools/tools_texts.h"
+#include "platform/dialogs/texts.h"
 #include "platform/core/paths.h"
 #include "platform/data/connection_text.h"
 #include "platform/forms/registry.h"
@@ -19,6 +21,7 @@
 #include "platform/forms/xpbutton.h"
 #include "support/ui.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QRadioButton>
@@ -108,12 +111,6 @@ TEST_F(ReportWindows, TheReminderReportReadsTheLocalFileForAllDatesOrTheToolsRan
     text = fromTools(&frm_Tools::cmd_R_Print, "frm_R_Report");
     EXPECT_TRUE(inOrder(text, {"rem0002", "rem0003"}));
     EXPECT_FALSE(has(text, "rem0001") || has(text, "rem0004"));
-
-    // Date boxes left unfilled match no date.
-    tools()->T1->clear();
-    tools()->T2->clear();
-    text = fromTools(&frm_Tools::cmd_R_Print, "frm_R_Report");
-    EXPECT_FALSE(has(text, "rem000"));
 }
 
 TEST_F(ReportWindows, ReceivedMessagesComeFromTheToolsRangeOrTheCentresList)
@@ -160,9 +157,10 @@ TEST_F(ReportWindows, SentMessagesComeFromTheToolsSelectionOrTheCentresList)
     EXPECT_TRUE(has(text, "گزارش پيام هاي ارسال شده"));
 }
 
-// One rule for the three reports of a range: a date box still holding "_"
-// selects nothing, whichever box it is and however much of it was typed.
-TEST_F(ReportWindows, AHalfTypedDateSelectsNothingInEveryReportOfARange)
+// One rule for the three reports of a range: a date box still holding "_" (typed
+// in part, or left unfilled) is told as an incomplete date, the focus goes to it,
+// and no report opens.
+TEST_F(ReportWindows, AnIncompleteDateIsToldAndOpensNoReport)
 {
     using Box = plat::forms::MaskEdBox* frm_Tools::*;
     const struct {
@@ -178,18 +176,29 @@ TEST_F(ReportWindows, AHalfTypedDateSelectsNothingInEveryReportOfARange)
         {&frm_Tools::Opt6, &frm_Tools::T5, &frm_Tools::T6, &frm_Tools::cmd_S_Print, "frm_S_Report", "sent000"},
     };
     const std::pair<const char*, const char*> ranges[] = {
-        {"1392/01/01", "1392/12/__"}, {"1392/01/01", "1392/1_/__"}, {"1392/__/__", "1392/12/29"}};
+        {"1392/01/01", "1403/05/__"}, {"1392/01/01", "1392/1_/__"}, {"1392/__/__", "1392/12/29"}, {"____/__/__", "____/__/__"}};
     for (const auto& r : reports) {
         frm_Tools* t = tools();
-        // The whole year first: the report has rows to leave out.
+        // The whole year first: the report has rows to print.
         range(t->*r.option, t->*r.from, "1392/01/01", t->*r.to, "1392/12/29");
         ASSERT_TRUE(has(fromTools(r.button, r.window), r.rows)) << r.window;
         for (const auto& [from, to] : ranges) {
+            SCOPED_TRACE(std::string(r.window) + " " + from + " " + to);
             range(tools()->*r.option, tools()->*r.from, from, tools()->*r.to, to);
             ASSERT_EQ((tools()->*r.to)->text(), to);
-            EXPECT_FALSE(has(fromTools(r.button, r.window), r.rows)) << r.window << " " << from << " " << to;
+            const auto before = script.shown().size();
+            script.answerBox(1);
+            testsupport::click(tools()->*r.button);
+            testsupport::settle();
+            ASSERT_EQ(script.shown().size(), before + 1);
+            EXPECT_EQ(script.shown().last().prompt, tools::texts::DateIncomplete);
+            EXPECT_EQ(script.shown().last().title, plat::dialogs::texts::ErrorTitle);
+            EXPECT_FALSE(findByName(r.window)) << "no report opened";
+            const Box unfinished = QString(from).contains('_') ? r.from : r.to;
+            EXPECT_EQ(QApplication::focusWidget(), tools()->*unfinished);
         }
     }
+    EXPECT_EQ(script.pending(), 0);
 }
 
 TEST_F(ReportWindows, TheProfilePrintsTheContactOfSelIdWithItsPictureAndTheSettingsTexts)

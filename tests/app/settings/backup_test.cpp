@@ -56,6 +56,7 @@ protected:
     {
         copyBoth(w->cmd_Restore, Kind::Open, contactsFile, settingsFile);
     }
+    // Both dialogs, then the one message of the two.
     void copyBoth(QWidget* button, Kind kind, const QString& contactsFile, const QString& settingsFile)
     {
         for (const QString& file : {contactsFile, settingsFile}) {
@@ -63,8 +64,8 @@ protected:
                 script.answerSave(file);
             else
                 script.answerOpen(file);
-            script.answerBox(1);
         }
+        script.answerBox(1);
         click(button);
     }
     QStringList prompts(int last) const
@@ -87,21 +88,20 @@ TEST_F(BackupTest, BackupsProposeTheirNamesAndGetTheirExtensions)
     auto* w = open();
     EXPECT_EQ(w->TBackup->text(), stamp());
     backUp(w, away.file("Contact_x"), away.file("mine.sdb"));
-    ASSERT_EQ(script.shown().size(), 4);
+    ASSERT_EQ(script.shown().size(), 3) << "the two dialogs, then one message";
     const auto& c = script.shown().at(0);
     EXPECT_EQ(c.kind, Kind::Save);
     EXPECT_EQ(c.title, tx::ContactsBackupTitle);
     EXPECT_EQ(c.filter, tx::ContactsBackupFilter);
     EXPECT_EQ(c.initDir, backupFolder());
     EXPECT_EQ(c.fileName, "Contact_" + stamp());
-    const auto& s = script.shown().at(2);
+    const auto& s = script.shown().at(1);
     EXPECT_EQ(s.title, tx::SettingsBackupTitle);
     EXPECT_EQ(s.filter, tx::SettingsBackupFilter);
     EXPECT_EQ(s.fileName, "Setting_" + stamp());
-    for (int i : {1, 3}) {
-        EXPECT_EQ(script.shown().at(i).prompt, tx::BackupDone);
-        EXPECT_EQ(script.shown().at(i).title, tx::BackupBoxTitle);
-    }
+    EXPECT_EQ(script.shown().at(2).kind, Kind::MessageBox);
+    EXPECT_EQ(script.shown().at(2).prompt, tx::BackupDone);
+    EXPECT_EQ(script.shown().at(2).title, tx::BackupBoxTitle);
 
     // Each backup opens with its own file's key and holds its rows.
     auto copy = data::Database::openSeparate(data::connectionText(away.file("Contact_x.CDB"), folder.values().contactsDbPassword));
@@ -110,13 +110,29 @@ TEST_F(BackupTest, BackupsProposeTheirNamesAndGetTheirExtensions)
     EXPECT_EQ(settingsCopy->scalar("SELECT count(*) FROM tbl_Setting").toInt(), 1);
     EXPECT_FALSE(QFile::exists(away.file("mine.sdb.SDB")));
 
-    // A cancelled contacts backup still asks for the settings backup; two cancels say nothing.
+    // A cancelled contacts backup still asks for the settings backup, and tells
+    // what that one came to; two cancels say nothing.
+    script.cancel(Kind::Save);
+    script.answerSave(away.file("again.SDB"));
+    script.answerBox(1);
+    click(w->cmd_Backup);
+    EXPECT_EQ(script.shown().size(), 6);
+    EXPECT_EQ(script.shown().last().prompt, tx::BackupDone);
     script.cancel(Kind::Save);
     script.cancel(Kind::Save);
     click(w->cmd_Backup);
-    EXPECT_EQ(script.shown().size(), 6);
+    EXPECT_EQ(script.shown().size(), 8);
     EXPECT_EQ(script.shown().last().title, tx::SettingsBackupTitle);
     EXPECT_EQ(script.pending(), 0);
+
+    // Two ends: a line for each file, named.
+    script.answerSave(folder.phonePath());
+    script.answerSave(away.file("third.SDB"));
+    script.answerBox(1);
+    click(w->cmd_Backup);
+    EXPECT_EQ(script.shown().last().prompt,
+              settings::copyReport({{tx::ContactsBackupTitle, tx::BackupOverDatabase},
+                                    {tx::SettingsBackupTitle, tx::BackupDone}}));
 }
 
 // A backup aimed at a database file of the program is refused and the file
@@ -127,9 +143,9 @@ TEST_F(BackupTest, ABackupNeverReplacesADatabaseFile)
     const auto phone = testsupport::filesUnder(QFileInfo(folder.phonePath()).absolutePath());
     auto* w = open();
     backUp(w, folder.settingPath(), folder.phonePath());
-    EXPECT_EQ(prompts(4).filter(tx::BackupOverDatabase).size(), 2);
+    EXPECT_EQ(prompts(1), QStringList{tx::BackupOverDatabase});
     backUp(w, away.file("no-folder/x.CDB"), away.file("no-folder/x.SDB"));
-    EXPECT_EQ(prompts(4).filter(tx::BackupFailed).size(), 2);
+    EXPECT_EQ(prompts(1), QStringList{tx::BackupFailed});
     data::Database::closeAll();
     EXPECT_EQ(testsupport::filesUnder(QFileInfo(folder.phonePath()).absolutePath()), phone);
     EXPECT_EQ(contacts(), 1);
@@ -164,13 +180,13 @@ TEST_F(BackupTest, RestoreBringsBackTheDataAndReopensEverything)
     // An option changed but not stored is not written into the restored file.
     columnBox(w, "Check1")->click();
     restore(w, away.file("c.CDB"), away.file("s.SDB"));
-    const auto& open = script.shown().at(script.shown().size() - 4);
+    const auto& open = script.shown().at(script.shown().size() - 3);
     EXPECT_EQ(open.kind, Kind::Open);
     EXPECT_EQ(open.title, tx::ContactsRestoreTitle);
     EXPECT_EQ(open.filter, tx::ContactsBackupFilter);
     EXPECT_EQ(open.fileName, "Contact_");
     EXPECT_EQ(script.shown().at(script.shown().size() - 2).title, tx::SettingsRestoreTitle);
-    EXPECT_EQ(prompts(4).filter(tx::RestoreDone).size(), 2);
+    EXPECT_EQ(prompts(1), QStringList{tx::RestoreDone}) << "once, after both files";
     EXPECT_EQ(script.shown().last().title, tx::RestoreBoxTitle);
 
     // The lock's return to the password page.
@@ -238,7 +254,7 @@ TEST_F(BackupTest, ARestoreRefusesWhatIsNoBackupOfThatFile)
     };
     for (const auto& [contactsFile, settingsFile] : offered) {
         restore(w, contactsFile, settingsFile);
-        EXPECT_EQ(prompts(4).filter(tx::NotABackup).size(), 2) << contactsFile.toStdString();
+        EXPECT_EQ(prompts(1), QStringList{tx::NotABackup}) << contactsFile.toStdString();
         EXPECT_TRUE(forms::isLoaded<frm_Setting>()) << "nothing was restored: no reopening";
         EXPECT_EQ(contacts(), 2);
         EXPECT_EQ(setting("R_Header"), header);
@@ -308,13 +324,17 @@ TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
     const QVariant header = setting("R_Header");
     for (const auto& o : offered) {
         restore(w, o.contactsFile, o.settingsFile);
-        EXPECT_TRUE(prompts(4).at(1).startsWith(o.contactsWhy)) << o.contactsFile.toStdString();
-        EXPECT_EQ(prompts(4).at(3), o.settingsWhy) << o.settingsFile.toStdString();
+        const QStringList lines = prompts(1).at(0).split('\n');
+        ASSERT_EQ(lines.size(), 2) << "a line for each file";
+        // Each named first, its full stop at the line's start as the designs write it.
+        EXPECT_TRUE(lines[0].startsWith("." + tx::ContactsRestoreTitle + ": " + o.contactsWhy.mid(1)))
+            << o.contactsFile.toStdString();
+        EXPECT_EQ(lines[1], "." + tx::SettingsRestoreTitle + ": " + o.settingsWhy.mid(1)) << o.settingsFile.toStdString();
         EXPECT_TRUE(forms::isLoaded<frm_Setting>()) << "nothing was restored: no reopening";
         EXPECT_EQ(contacts(), 2);
         EXPECT_EQ(setting("R_Header"), header);
     }
-    EXPECT_TRUE(prompts(4).at(1).contains(ltr + "tbl_Fax" + end));
+    EXPECT_TRUE(prompts(1).at(0).contains(ltr + "tbl_Fax" + end));
 
     // The good backups, with the search index as the program writes it, are
     // restored; so is a contacts backup of an older version, whose fax log
@@ -330,7 +350,7 @@ TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
                                   "    F_Matn          TEXT        -- plain text of the page\n"
                                   ")");
     restore(w, older, away.file("s.SDB"));
-    EXPECT_EQ(prompts(4).filter(tx::RestoreDone).size(), 2);
+    EXPECT_EQ(prompts(1), QStringList{tx::RestoreDone});
     EXPECT_EQ(contacts(), 1);
     // Once it has the added column, it is still all the program's own.
     auto phone = data::Database::open(modMain.Con_Local_Phone);
@@ -339,7 +359,7 @@ TEST_F(BackupTest, ARestoreRefusesAFileThatTheProgramCouldNotUseAsItIs)
               std::vector<data::SchemaObject>());
     w = open();
     restore(w, away.file("c.CDB"), away.file("s.SDB"));
-    EXPECT_EQ(prompts(4).filter(tx::RestoreDone).size(), 2);
+    EXPECT_EQ(prompts(1), QStringList{tx::RestoreDone});
     EXPECT_EQ(contacts(), 1);
 }
 

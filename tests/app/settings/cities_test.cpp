@@ -10,6 +10,7 @@
 #include "platform/forms/xpbutton.h"
 #include "settings_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -245,7 +246,10 @@ TEST_F(CitiesTest, ALongCityNameShowsItsBeginningAndAnEllipsis)
     ASSERT_EQ(picker->currentText(), name);
     ASSERT_EQ(w->Cities->LAzan->text(), tx::AnnounceAt + name);
 
-    // The picker draws as a plain combo box that holds the shortened name.
+    // The picker draws as a plain combo box that holds the shortened name (both
+    // grabbed as a right-to-left program draws them).
+    const Qt::LayoutDirection programDirection = QApplication::layoutDirection();
+    QApplication::setLayoutDirection(Qt::RightToLeft);
     auto* reference = new QComboBox(picker->parentWidget());
     reference->setLayoutDirection(picker->layoutDirection());
     reference->setGeometry(picker->geometry());
@@ -259,6 +263,7 @@ TEST_F(CitiesTest, ALongCityNameShowsItsBeginningAndAnEllipsis)
     reference->addItem(shortened);
     reference->show();
     EXPECT_EQ(picker->grab().toImage(), reference->grab().toImage());
+    QApplication::setLayoutDirection(programDirection);
 
     // The label draws as it draws the shortened text.
     forms::Label* label = w->Cities->LAzan;

@@ -47,6 +47,12 @@ protected:
         EXPECT_NE(ok, !w->Network->imgError->isHidden() && !w->Network->lblError->isHidden()) << "one sign at a time";
         return ok;
     }
+    // Neither the success nor the failure shows.
+    static bool showsNoSign(frm_Setting* w)
+    {
+        return w->Network->imgOK->isHidden() && w->Network->lblOK->isHidden() && w->Network->imgError->isHidden()
+               && w->Network->lblError->isHidden();
+    }
     QString write(const QString& name, const QByteArray& bytes)
     {
         QFile f(share.file(name));
@@ -73,14 +79,14 @@ TEST_F(NetworkTest, TheOptionEnablesThePathAndTheButtonsWithoutATest)
     EXPECT_FALSE(w->Network->chkConnect->isChecked());
     for (QWidget* c : std::initializer_list<QWidget*>{w->Network->T8, w->Network->cmd_Path, w->Network->cmd_Test, w->Network->cmd_S_Backup})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_FALSE(showsSuccess(w)) << "the failure shows until a test succeeds";
+    EXPECT_TRUE(showsNoSign(w)) << "no sign, red or green, before a test";
 
     w->Network->T8->setEnabled(true);
     w->Network->T8->setText(serverFile());
     w->Network->chkConnect->click();
     for (QWidget* c : std::initializer_list<QWidget*>{w->Network->T8, w->Network->cmd_Path, w->Network->cmd_Test, w->Network->cmd_S_Backup})
         EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_FALSE(showsSuccess(w)) << "ticking runs no test";
+    EXPECT_TRUE(showsNoSign(w)) << "ticking runs no test";
     EXPECT_EQ(w->Network->T8->palette().color(QPalette::Base), QColor(Qt::white));
 
     // Choosing the page again runs the test while the option is ticked.

@@ -87,6 +87,7 @@ TEST_F(ThemeTest, TheColourDialog)
     script.cancel(plat::dialogs::Script::Kind::Color);
     w->Display->cmd_Color->click();
     EXPECT_EQ(script.shown().last().title, "انتخاب رنگ پوسته"); // in Persian, as the program speaks
+    EXPECT_EQ(script.shown().last().color, QColor(0x00, 0x80, 0x80)) << "it opens on the skin's colour, not white";
     EXPECT_EQ(about->frame.S1->backColor(), 0x00808000);
     EXPECT_FALSE(w->Display->Select_Color->isHidden());
     EXPECT_EQ(setting("Color_Theme").toLongLong(), 0x00808000);
@@ -97,6 +98,10 @@ TEST_F(ThemeTest, TheColourDialog)
     EXPECT_EQ(about->frame.S1->backColor(), 0x00FF0000);
     EXPECT_TRUE(w->Display->Select_Color->isHidden());
     EXPECT_EQ(setting("Color_Theme").toLongLong(), 0x00FF0000);
+
+    script.cancel(plat::dialogs::Script::Kind::Color);
+    w->Display->cmd_Color->click();
+    EXPECT_EQ(script.shown().last().color, QColor(0, 0, 255)) << "the colour chosen last";
 
     // The next opening marks that swatch.
     w->unload();

@@ -122,7 +122,9 @@ TEST_F(NeedWindow, SearchesTheChosenFieldOnEveryKeystrokeAndOnEnter)
     EXPECT_EQ(column(w, "Shahr").size(), 4);
 }
 
-TEST_F(NeedWindow, ATabShowsItsWholeTableWhileTheTextStays)
+// The search text stays when the tab changes and finds in the new table, in
+// the field the picker names there; without a text the new table shows whole.
+TEST_F(NeedWindow, ATabSearchesItsTableForTheTextThatStays)
 {
     folder.phone()->execute("INSERT INTO tbl_Payamak (Name, Code, S_Name, S_Code) VALUES "
                             "('بانک ملت', '20000', 'بانک ملت', '20000'), ('بیمه', '3000', NULL, NULL)");
@@ -133,18 +135,25 @@ TEST_F(NeedWindow, ATabShowsItsWholeTableWhileTheTextStays)
     click(w->PK);
     EXPECT_EQ(w->currentTab(), NeedTab::Countries);
     EXPECT_EQ(w->TFind->text(), QStringLiteral("پلیس"));
-    EXPECT_EQ(w->Needs->recordset()->recordCount(), rows("tbl_Country"));
     EXPECT_EQ(w->Cbo->currentIndex(), 0);
+    EXPECT_EQ(w->Needs->recordset()->recordCount(), 0) << "no country's name holds it";
 
+    retype(w->TFind, QStringLiteral("بانک"));
     click(w->LP);
     EXPECT_EQ(visibleGrids(w), QStringList{"DataGrid3"});
+    EXPECT_EQ(column(w, "Name"), QStringList{QStringLiteral("بانک ملت")});
+
+    // On the cities tab the text is a city's name.
+    retype(w->TFind, QStringLiteral("کرج"));
+    click(w->LS);
+    EXPECT_EQ(w->Cbo->currentIndex(), 1);
+    EXPECT_EQ(column(w, "Shahr"), QStringList{QStringLiteral("کرج")});
+
+    // Blanks only: the whole table, the row without a search value included.
+    retype(w->TFind, " ");
+    click(w->PP);
     EXPECT_EQ(column(w, "Name"), (QStringList{QStringLiteral("بیمه"), QStringLiteral("بانک ملت")}))
         << "a null search value sorts first";
-    // An empty search hides the row without a search value until the tab is chosen again
-    retype(w->TFind, " ");
-    EXPECT_EQ(column(w, "Name"), QStringList{QStringLiteral("بانک ملت")});
-    click(w->PP);
-    EXPECT_EQ(column(w, "Name").size(), 2);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 

@@ -179,20 +179,22 @@ TEST_F(ToolsWindow, ReportButtonsHandOverTitleAndRowsBeforeTheReportOpens)
     type(w->T5, "14050910");
     type(w->T6, "14050930");
     click(w->cmd_S_Print);
-    // The to box left unfilled: nothing lies in the range
+    // The to box left unfilled: the date is incomplete, no report
     w->T6->clear();
+    script.answerBox(1);
     click(w->cmd_S_Print);
     settle();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().at(0).prompt, tools::texts::DateIncomplete);
 
     using Seen = ReportStandIn::Seen;
     const auto& s = ReportStandIn::seen();
-    ASSERT_EQ(s.size(), 5u);
+    ASSERT_EQ(s.size(), 4u);
     const Seen expected[] = {
         {"frm_R_Report", reports::texts::ReminderReportTitle, false, true, {}},
         {"frm_I_Report", reports::texts::ReceivedReportTitle, false, true, {}},
         {"frm_S_Report", reports::texts::SentReportTitle, true, true, {"m1", "m2", "m3"}},
         {"frm_S_Report", reports::texts::SentReportTitle, true, true, {"m2"}},
-        {"frm_S_Report", reports::texts::SentReportTitle, true, true, {}},
     };
     for (size_t i = 0; i < s.size(); ++i) {
         EXPECT_EQ(s[i].window, expected[i].window) << i;
@@ -202,7 +204,7 @@ TEST_F(ToolsWindow, ReportButtonsHandOverTitleAndRowsBeforeTheReportOpens)
         EXPECT_EQ(s[i].sent, expected[i].sent) << i;
     }
     // The last query stays with the window.
-    EXPECT_EQ(w->Sent->recordset()->recordCount(), 0);
+    EXPECT_EQ(w->Sent->recordset()->recordCount(), 1);
 }
 
 TEST_F(ToolsWindow, TheCalendarButtonOpensTheCalendarModeless)

@@ -30,30 +30,48 @@ QString squeezed(const QString& text)
     return out;
 }
 
+QStringList pages(int page)
+{
+    return page > 0 ? QStringList{"-f", QString::number(page), "-l", QString::number(page)} : QStringList();
+}
+
+QString withoutMarks(QString text)
+{
+    static const QRegularExpression marks("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]");
+    return text.remove(marks);
+}
+
 } // namespace
 
 QString pdfTypedText(const QString& pdf, int page)
 {
-    QStringList args{"-layout", "-enc", "UTF-8"};
-    if (page > 0)
-        args << "-f" << QString::number(page) << "-l" << QString::number(page);
-    QString text = run("pdftotext", args << pdf << "-");
-    static const QRegularExpression marks("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]");
-    text.remove(marks);
+    const QString text = withoutMarks(run("pdftotext", QStringList{"-layout", "-enc", "UTF-8"} + pages(page) << pdf << "-"));
     QStringList lines = text.split('\n');
     for (QString& line : lines)
         line = line.simplified();
     return lines.join('\n');
 }
 
+QStringList pdfRawWords(const QString& pdf, int page)
+{
+    const QString text = run("pdftotext", QStringList{"-raw", "-enc", "UTF-8"} + pages(page) << pdf << "-");
+    return withoutMarks(text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+}
+
+QStringList pdfBoxWords(const QString& pdf, int page)
+{
+    static const QRegularExpression word("<word [^>]*>([^<]*)</word>");
+    const QString xml = run("pdftotext", QStringList{"-bbox", "-enc", "UTF-8"} + pages(page) << pdf << "-");
+    QStringList out;
+    for (auto it = word.globalMatch(xml); it.hasNext();)
+        out << withoutMarks(it.next().captured(1));
+    return out;
+}
+
 QString pdfText(const QString& pdf, int page)
 {
-    QStringList args{"-layout", "-enc", "UTF-8"};
-    if (page > 0)
-        args << "-f" << QString::number(page) << "-l" << QString::number(page);
-    QString text = run("pdftotext", args << pdf << "-").normalized(QString::NormalizationForm_KC);
-    static const QRegularExpression marks("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]");
-    return plat::data::fold(text.remove(marks));
+    const QString text = run("pdftotext", QStringList{"-layout", "-enc", "UTF-8"} + pages(page) << pdf << "-");
+    return plat::data::fold(withoutMarks(text.normalized(QString::NormalizationForm_KC)));
 }
 
 QStringList pdfImages(const QString& pdf)

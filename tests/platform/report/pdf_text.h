@@ -13,6 +13,12 @@ QString pdfText(const QString& pdf, int page = 0);
 // The same as a reader takes it out, letter for letter (not folded), direction marks
 // dropped and the blanks of each line squeezed to one.
 QString pdfTypedText(const QString& pdf, int page = 0);
+// The words a reader finds in the order the page draws them (pdftotext -raw: each
+// word's letters in their typed order) and with their boxes (pdftotext -bbox: each
+// word's letters in the order they stand on the page, left to right), direction
+// marks dropped.
+QStringList pdfRawWords(const QString& pdf, int page = 0);
+QStringList pdfBoxWords(const QString& pdf, int page = 0);
 // True when `haystack` holds the text, both folded and without blanks: a reader of the
 // PDF may see the blanks around numbers and punctuation moved.
 bool has(const QString& haystack, const QString& text);

@@ -4,6 +4,7 @@
 
 #include "platform/data/recordset.h"
 #include "platform/core/pdf_words.h"
+#include "platform/core/persian_text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -24,6 +25,8 @@ using reporttest::pdfImages;
 using reporttest::pdfText;
 using reporttest::pdfTypedText;
 using reporttest::ReportTest;
+using testsupport::pdfBoxWords;
+using testsupport::pdfRawWords;
 
 namespace {
 
@@ -571,7 +574,37 @@ TEST_F(RenderTest, EveryReportsNamesReadWholeInItsPdf)
     }
 }
 
-// The widths declared for the readers change nothing on the page.
+namespace {
+
+// A PDF's first page as pdftoppm draws it.
+QImage renderedPage(const QByteArray& bytes, const QString& name)
+{
+    QFile f(name + ".pdf");
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", "100", "-png", "-singlefile", f.fileName(), name}), 0);
+    return QImage(name + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of a colour channel between two pictures of one size.
+int apart(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return most;
+}
+
+} // namespace
+
+// The widths declared for the readers change nothing on the page; nor does a
+// right-to-left run drawn left to right (every glyph stays where it was; drawn in
+// another order, a blended edge pixel may round one level apart).
 TEST_F(RenderTest, ThePdfForReadersDrawsThePageAsQtWroteIt)
 {
     Report r = handedOver("TelBook.rpt", "SELECT * FROM tbl_Contacts");
@@ -589,16 +622,101 @@ TEST_F(RenderTest, ThePdfForReadersDrawsThePageAsQtWroteIt)
     }
     const QByteArray readable = plat::readablePdf(written);
     ASSERT_NE(readable, written);
-    const auto rendered = [&](const QByteArray& bytes, const QString& name) {
-        QFile f(dir.file(name + ".pdf"));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-        f.close();
-        EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", "100", "-png", "-singlefile", f.fileName(), dir.file(name)}), 0);
-        return QImage(dir.file(name + ".png"));
-    };
-    const QImage before = rendered(written, "written");
+    const QImage before = renderedPage(written, dir.file("written"));
     EXPECT_FALSE(before.isNull());
-    EXPECT_TRUE(rendered(readable, "readable") == before);
+    EXPECT_TRUE(renderedPage(readable, dir.file("readable")) == before);
+    EXPECT_EQ(plat::pdfWithGlyphsLeftToRight(written), written) << "the report draws its runs left to right itself";
+
+    // A line Qt draws right to left, one glyph at a time, leftwards.
+    QByteArray drawn;
+    {
+        QBuffer buffer(&drawn);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(int(Document::Dpi));
+        QPainter p(&pdf);
+        QFont f;
+        f.setFamilies({"Nazli", "DejaVu Sans"});
+        f.setPixelSize(60);
+        p.setFont(f);
+        p.setLayoutDirection(Qt::RightToLeft);
+        p.drawText(QPointF(100, 200), "سلام همکاران گرامی، جلسه فردا ساعت 10:30");
+    }
+    const QByteArray turned = plat::pdfWithGlyphsLeftToRight(drawn);
+    ASSERT_NE(turned, drawn);
+    const QImage qt = renderedPage(drawn, dir.file("drawn"));
+    const QImage leftToRight = renderedPage(turned, dir.file("turned"));
+    ASSERT_EQ(leftToRight.size(), qt.size());
+    EXPECT_LE(apart(qt, leftToRight), 1);
     // A file not of the form QPdfWriter writes comes back as it was.
     EXPECT_EQ(plat::pdfWithWholeWords("%PDF-1.4 no table"), "%PDF-1.4 no table");
+    EXPECT_EQ(plat::pdfWithGlyphsLeftToRight("%PDF-1.4 no table"), "%PDF-1.4 no table");
 }
+
+// One rule for screen and print: a stored text prints as the screen draws it
+// (plat::inTypedOrder), its numbers and Latin words with the punctuation and
+// brackets they were typed with, each run on one line.
+TEST_F(RenderTest, TextsPrintInTheOrderTheScreenDrawsThem)
+{
+    const QString company = "شرکت (Karimi) 2";
+    const QString note = "یادداشت Note: 10:30 در دفتر (Tehran HQ) 12";
+    db->execute("UPDATE tbl_Contacts SET Company = ?, H_Address = ? WHERE ID = 2", {company, note});
+    db->execute("DELETE FROM tbl_Message_Receive");
+    db->execute("DELETE FROM tbl_Message_Sent");
+    insert("tbl_Message_Receive", {{"R_Date", " 1403/01/15"}, {"R_Time", " 09:30:00"}, {"Frestande", " سارا"},
+                                   {"Matn", company + " " + note}});
+    insert("tbl_Message_Sent", {{"S_Date", " 1403/01/15"}, {"S_Time", " 09:30:00"}, {"Girande", " سارا"},
+                                {"Frestande", " مریم"}, {"Matn", company + " " + note}, {"Draft", false}});
+    for (const char* layout : {"Profile.rpt", "Inbox.rpt", "Sent.rpt"}) {
+        SCOPED_TRACE(layout);
+        Report r = open(layout);
+        if (QString(layout) == "Profile.rpt")
+            r.setSelection(Selection::equals("ID", 2));
+        setFormulas(r, {});
+        const QString text = pdfTypedText(pdfOf(r, QString(layout) + ".pdf"));
+        for (const char* typed : {"(Karimi) 2", "Note: 10:30", "(Tehran HQ) 12"})
+            EXPECT_TRUE(text.contains(typed)) << typed << " in\n" << text.toStdString();
+        for (const char* turned : {"2 (Karimi)", ":Note", "12 (Tehran HQ)"})
+            EXPECT_FALSE(text.contains(turned)) << turned << " in\n" << text.toStdString();
+    }
+
+    // A run never breaks across lines in a narrow column: the group of the contact list.
+    db->execute("UPDATE tbl_Contacts SET \"Group\" = ? WHERE ID = 2", {"گروه فروش تیم (Sales Team) 3"});
+    Report list = handedOver("TelBook-Landscape.rpt", "SELECT * FROM tbl_Contacts");
+    setFormulas(list, "چاپ ليست مخاطبين");
+    const QString text = pdfTypedText(pdfOf(list, "group.pdf"));
+    EXPECT_TRUE(text.contains("(Sales Team) 3")) << text.toStdString();
+}
+
+// Readers that keep the order the page draws its text in (pdftotext -raw, -bbox, a
+// viewer's copy) find the Persian words whole, as in a PDF that LibreOffice writes.
+TEST_F(RenderTest, EveryReportsWordsReadWholeInEveryModeOfAReader)
+{
+    db->execute("DELETE FROM tbl_Message_Receive");
+    const QStringList words = {"سلام", "همکاران", "گرامی", "جلسه", "فردا"};
+    insert("tbl_Message_Receive", {{"R_Date", " 1403/01/15"}, {"R_Time", " 09:30:00"}, {"Frestande", " سارا"},
+                                   {"Matn", words.join(' ') + " ساعت 10:30"}});
+    insert("tbl_Contacts", {{"FName", "محمد"}, {"LName", "مهدوی"}, {"Company", "آریا پارس"}});
+    for (const auto& [layout, expected] : {std::pair<QString, QStringList>{"Inbox.rpt", words},
+                                          {"TelBook.rpt", {"محمد", "مهدوی", "پارس"}}}) {
+        SCOPED_TRACE(layout.toStdString());
+        Report r = handedOver(layout, layout == "Inbox.rpt" ? "SELECT * FROM tbl_Message_Receive"
+                                                            : "SELECT * FROM tbl_Contacts");
+        setFormulas(r, "گزارش");
+        const QString pdf = pdfOf(r, layout + ".pdf");
+        const QStringList raw = pdfRawWords(pdf);
+        const QStringList boxes = pdfBoxWords(pdf);
+        for (const QString& w : expected) {
+            QString standing = w; // its letters as they stand on the page, left to right
+            std::reverse(standing.begin(), standing.end());
+            EXPECT_TRUE(raw.contains(w)) << w.toStdString() << " in " << raw.join(' ').toStdString();
+            EXPECT_TRUE(boxes.contains(standing)) << w.toStdString() << " in " << boxes.join(' ').toStdString();
+        }
+        const bool persianLetterAlone = std::any_of(raw.cbegin(), raw.cend(), [](const QString& w) {
+            return w.size() == 1 && plat::hasRightToLeftLetters(w);
+        });
+        EXPECT_FALSE(persianLetterAlone) << raw.join(' ').toStdString();
+    }
+}
+
+

@@ -8,6 +8,7 @@
 #include "platform/report/viewer.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QLabel>
@@ -101,6 +102,70 @@ TEST_F(ViewerTest, ShowsThePagesMovesZoomsAndExportsToPdf)
     EXPECT_EQ(script.pending(), 0);
 }
 
+// A report window holding a viewer.
+class frm_Report_Stub : public plat::forms::Form {
+public:
+    frm_Report_Stub() : Form("frm_Report_Stub", Border::Sizable)
+    {
+        viewer = new Viewer(this);
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(viewer);
+    }
+    Viewer* viewer;
+};
+
+// The PDF's save dialog starts in the documents folder, or in the home folder when
+// there is none (never in the process's working folder).
+TEST_F(ViewerTest, ThePdfDialogStartsInTheDocumentsFolderOrAtHome)
+{
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    testsupport::TempDir user;
+    qputenv("HOME", user.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", user.file("config").toLocal8Bit());
+    Viewer v;
+    v.resize(800, 600);
+    v.setReport(contacts(3));
+    ASSERT_TRUE(v.layOutNow());
+    plat::dialogs::Script script;
+    for (const bool documents : {false, true}) {
+        if (documents) {
+            ASSERT_TRUE(QDir(user.path()).mkdir("Documents"));
+        }
+        script.cancel(plat::dialogs::Script::Kind::Save);
+        child<QToolButton>(&v, "cmd_Pdf")->click();
+        EXPECT_EQ(QDir(script.shown().last().initDir).canonicalPath(),
+                  QDir(documents ? user.file("Documents") : user.path()).canonicalPath());
+    }
+    qputenv("HOME", home);
+    config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+}
+
+// The window stands maximised without a caption of its own: the tool bar's close
+// picture and Esc close it.
+TEST_F(ViewerTest, TheClosePictureAndEscCloseTheReportWindow)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "the close picture");
+        QPointer<frm_Report_Stub> w = plat::forms::createNew<frm_Report_Stub>();
+        w->viewer->setReport(contacts(3));
+        QSignalSpy laidOut(w->viewer, &Viewer::laidOut);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(!laidOut.isEmpty() || laidOut.wait(30000));
+        auto* close = child<QToolButton>(w->viewer, "cmd_Close");
+        ASSERT_TRUE(close && close->isVisible());
+        EXPECT_FALSE(close->icon().isNull()) << "a picture";
+        if (escape)
+            QTest::keyClick(w->viewer->preview(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(close, Qt::LeftButton);
+        for (int i = 0; i < 50 && w; ++i)
+            QTest::qWait(20);
+        EXPECT_FALSE(w) << "the window is unloaded";
+    }
+}
+
 TEST_F(ViewerTest, APageWiderThanThePreviewOpensAtItsRightEdgeAndStaysThere)
 {
     Viewer v;
@@ -150,17 +215,6 @@ TEST_F(ViewerTest, PrintingToAPdfFileGivesTheWordsAsTyped)
     EXPECT_EQ(text.count("کریمی"), 3) << text.toStdString();
 }
 
-// A report window holding a viewer.
-class frm_Report_Stub : public plat::forms::Form {
-public:
-    frm_Report_Stub() : Form("frm_Report_Stub", Border::Sizable)
-    {
-        viewer = new Viewer(this);
-        auto* l = new QVBoxLayout(this);
-        l->addWidget(viewer);
-    }
-    Viewer* viewer;
-};
 
 TEST_F(ViewerTest, UnloadingTheWindowStopsTheLayout)
 {

@@ -4,6 +4,9 @@
 // paragraph and picture must stand at the side where the fax page (page.pdf)
 // puts it. LibreOffice's writer is one of the project's packages.
 #include "fax_document.h"
+#include "libreoffice.h"
+#include "pdf_text.h"
+#include "platform/core/persian_text.h"
 #include "platform/rtf/page.h"
 #include "platform/rtf/rtf_writer.h"
 #include "support/temp_dir.h"
@@ -133,11 +136,7 @@ QString convert(const testsupport::TempDir& dir, const QString& rtf, const QStri
     EXPECT_FALSE(soffice.isEmpty()) << "LibreOffice's writer (libreoffice-writer-nogui) is not installed";
     if (soffice.isEmpty())
         return {};
-    run(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.file("profile")).toString(), "--headless",
-                  "--convert-to", format, "--outdir", dir.path(), rtf});
-    const QString out = dir.file(QFileInfo(rtf).completeBaseName() + "." + format);
-    EXPECT_TRUE(QFileInfo::exists(out)) << out.toStdString();
-    return out;
+    return rtftest::convert(soffice, dir.path(), rtf, format);
 }
 
 enum class Side { Left, Centre, Right };
@@ -191,6 +190,23 @@ QList<Side> lineSides(const QString& pdf)
     return sides;
 }
 
+// Where each word of a PDF's first page begins, from its left edge (pdftotext -bbox);
+// the first place of a word found more than once.
+QHash<QString, double> wordLefts(const QString& pdf)
+{
+    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    QHash<QString, double> out;
+    const QString xml = run("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(2);
+        text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+        if (!out.contains(text))
+            out.insert(text, m.captured(1).toDouble());
+    }
+    return out;
+}
+
 // The side of the first page at which the picture of each colour stands, drawn by
 // pdftoppm; nothing for a colour not found.
 QList<std::optional<Side>> pictureSides(const QString& pdf, const QList<QColor>& colours)
@@ -240,7 +256,8 @@ TEST(RtfReader, LibreOfficeFindsTheTextTheBoldRunTheFacesAndThePicture)
         od.paragraphs.removeLast();
     ASSERT_EQ(od.paragraphs.size(), 3);
     const Paragraph& first = od.paragraphs[0];
-    EXPECT_EQ(first.text, rtftest::Greeting + rtftest::BoldWord + rtftest::Tail);
+    // As it is sent: the Latin letter and the number isolated in their typed order.
+    EXPECT_EQ(first.text, plat::inTypedOrder(rtftest::Greeting + rtftest::BoldWord + rtftest::Tail));
     EXPECT_EQ(od.property(first.style, "style:writing-mode"), "rl-tb");
     bool boldFound = false;
     for (const Span& s : first.spans) {
@@ -255,6 +272,7 @@ TEST(RtfReader, LibreOfficeFindsTheTextTheBoldRunTheFacesAndThePicture)
 
     const Paragraph& second = od.paragraphs[1];
     EXPECT_EQ(second.text, rtftest::Latin);
+    EXPECT_EQ(od.property(second.style, "style:writing-mode"), "lr-tb") << "no Persian letters: left to right";
     ASSERT_EQ(second.spans.size(), 1);
     EXPECT_EQ(od.family(second.spans[0].style, "style:font-name"), "Nazli");
     EXPECT_EQ(od.property(second.spans[0].style, "fo:font-style"), "italic");
@@ -286,6 +304,10 @@ TEST(RtfReader, ParagraphsAndPicturesStandAtTheSidesOfTheFaxPage)
         {QStringLiteral("Fax page 021"), left, Side::Left},
         {QStringLiteral("Fax page 021"), Qt::AlignHCenter, Side::Centre},
         {QStringLiteral("Fax page 021"), right, Side::Right},
+        // As the recipient reads them: left to right with the full stop at the end,
+        // and the Latin run of a Persian line in its typed order.
+        {QStringLiteral("Line 01: call 0912 123 4567 or (021) 6600 1122 before noon."), none, Side::Right},
+        {QString::fromUtf8("جلسه در دفتر (Tehran HQ) 12"), none, Side::Right},
     };
     const struct {
         QColor colour;
@@ -344,6 +366,21 @@ TEST(RtfReader, ParagraphsAndPicturesStandAtTheSidesOfTheFaxPage)
         SCOPED_TRACE(paragraphs[i].text.toStdString() + " " + std::to_string(int(paragraphs[i].alignment)));
         EXPECT_STREQ(name(onPage[i]), name(paragraphs[i].side)) << "page.pdf";
         EXPECT_STREQ(name(inReader[i]), name(paragraphs[i].side)) << "LibreOffice";
+    }
+
+    for (const QString& pdf : {page, read}) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QString text = testsupport::pdfTypedText(pdf, 1);
+        EXPECT_TRUE(text.split('\n').contains("Line 01: call 0912 123 4567 or (021) 6600 1122 before noon."))
+            << text.toStdString();
+        // Read on the page from the right: the Persian words, then the run left to right.
+        QString office = QString::fromUtf8("دفتر");
+        std::reverse(office.begin(), office.end()); // its letters as they stand, left to right
+        const QStringList standing = {"(Tehran", "HQ)", "12", office};
+        const QHash<QString, double> left = wordLefts(pdf);
+        for (qsizetype i = 0; i + 1 < standing.size(); ++i)
+            EXPECT_LT(left.value(standing[i], -1), left.value(standing[i + 1], -1))
+                << standing[i].toStdString() << " stands left of " << standing[i + 1].toStdString();
     }
 
     const auto picturesOnPage = pictureSides(page, colours);

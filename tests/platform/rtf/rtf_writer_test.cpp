@@ -49,11 +49,15 @@ TEST(RtfWriter, ControlWordsAndPersianTextOfAFaxPage)
     EXPECT_TRUE(rtf.contains("{\\rtlch\\fcs1\\af1\\afs24\\ab \\ltrch\\fcs0\\f0\\fs24\\b "
                              "\\u1583\\'cf\\u1608\\'e6\\u1587\\'d3\\u1578\\'ca}"));
     // Braces and backslashes escaped; Persian digits, which the code page
-    // lacks, fall back to "?"; the tab as a control word.
-    EXPECT_TRUE(rtf.contains(" \\u1593\\'da\\u1586\\'d2\\u1740?\\u1586\\'d2 \\{x\\}\\\\ \\u1777?\\u1778?\\u1779?\\tab .}"));
+    // lacks, fall back to "?"; the tab as a control word. The Latin letter and
+    // the number in typed order, each isolated as the page draws it, the marks
+    // without a fallback of their own.
+    EXPECT_TRUE(rtf.contains(" \\u1593\\'da\\u1586\\'d2\\u1740?\\u1586\\'d2 \\{{\\uc0\\u8294}x{\\uc0\\u8297}\\}\\\\ "
+                             "{\\uc0\\u8294}\\u1777?\\u1778?\\u1779?{\\uc0\\u8297}\\tab .}"));
 
-    // The second paragraph at the left edge, in a font of one face for both.
-    EXPECT_TRUE(rtf.contains("\\par\n\\pard\\rtlpar\\ql{\\rtlch\\fcs1\\af1\\afs32\\ai \\ltrch\\fcs0\\f1\\fs32\\i\\ul "
+    // The second paragraph, without Persian letters, left to right at the left
+    // edge, in a font of one face for both.
+    EXPECT_TRUE(rtf.contains("\\par\n\\pard\\ltrpar\\ql{\\rtlch\\fcs1\\af1\\afs32\\ai \\ltrch\\fcs0\\f1\\fs32\\i\\ul "
                              "Fax 021}"));
     // The picture as PNG: 40 x 20 pixels shown 80 x 40 (15 twips a pixel), at the
     // right edge where a right-to-left paragraph begins.
@@ -91,15 +95,20 @@ TEST(RtfWriter, AlignmentNamesTheSideOfThePageInEitherDirection)
         EXPECT_TRUE(toRtf(doc).contains(c.expected)) << c.expected << " " << int(c.alignment);
     }
 
-    // Without a direction or an alignment of its own a paragraph takes the document's.
+    // Without a direction or an alignment of its own a Persian paragraph takes the
+    // document's; one without Persian letters reads left to right at that side.
     QTextDocument doc;
     rtftest::rightToLeft(doc);
-    QTextCursor(&doc).insertText("x");
+    QTextCursor(&doc).insertText(QString::fromUtf8("س"));
     EXPECT_TRUE(toRtf(doc).contains("\\pard\\rtlpar\\qr"));
     QTextOption centred = doc.defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     doc.setDefaultTextOption(centred);
     EXPECT_TRUE(toRtf(doc).contains("\\pard\\rtlpar\\qc"));
+    QTextDocument latin;
+    rtftest::rightToLeft(latin);
+    QTextCursor(&latin).insertText("Fax 021.");
+    EXPECT_TRUE(toRtf(latin).contains("\\pard\\ltrpar\\qr")) << toRtf(latin).toStdString();
 }
 
 TEST(RtfWriter, ALongTextIsWrittenWholeAndAnUnwritablePathIsReported)
