@@ -554,6 +554,7 @@ void copyContents(const QString& from, const QString& password, const QString& t
             if (o.type == QLatin1String("table") && o.isVirtual == virtualOnes && !exists(*target, o.name))
                 runOne(target->handle(), o.sql);
     // Their rows with their keys, the full-text tables' own tables included.
+    const bool sequences = exists(*source, QStringLiteral("sqlite_sequence")) && exists(*target, QStringLiteral("sqlite_sequence"));
     const QString alias = source->attach(*target);
     sqlite3* h = source->handle();
     std::optional<detail::DefensiveLifted> lifted(std::in_place, h);
@@ -572,7 +573,7 @@ void copyContents(const QString& from, const QString& password, const QString& t
             const QString table = detail::quoteIdent(o.name), list = columns.join(QStringLiteral(", "));
             runOne(h, QStringLiteral("INSERT INTO %1.%2 (_rowid_, %3) SELECT _rowid_, %3 FROM main.%2").arg(alias, table, list));
         }
-        if (exists(*source, QStringLiteral("sqlite_sequence")) && exists(*target, QStringLiteral("sqlite_sequence"))) {
+        if (sequences) {
             runOne(h, QStringLiteral("DELETE FROM %1.sqlite_sequence").arg(alias));
             runOne(h, QStringLiteral("INSERT INTO %1.sqlite_sequence (name, seq) SELECT name, seq FROM main.sqlite_sequence").arg(alias));
         }

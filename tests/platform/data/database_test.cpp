@@ -480,3 +480,26 @@ TEST_F(Database_, AKilledBackupIntoAChosenFolderIsSweptThroughItsRecord)
     EXPECT_EQ(QDir(chosen.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"c.CDB", "mine.txt"}));
     EXPECT_EQ(QDir(backups.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
+
+// A backup of the other page size larger than a connection's page cache (64
+// MiB: the copy's pages go to the file before its end) is restored, and
+// exported unencrypted, whole.
+TEST_F(Database_, ALargeBackupOfTheOtherPageSizeIsRestoredWhole)
+{
+    makeOldFile(path("big.CDB"), "s3cret;\"key'");
+    {
+        auto old = Database::openSeparate(conn("big.CDB"));
+        old->executeScript("BEGIN");
+        for (int i = 0; i < 3600; ++i)
+            old->execute("INSERT INTO tbl_People(Name) VALUES (?)", {QString(20000, QChar(u'a' + i % 26))});
+        old->executeScript("COMMIT");
+    }
+    auto fresh = make("new.mdb", kPeople);
+    fresh->restoreFrom(path("big.CDB"));
+    EXPECT_EQ(fresh->scalar("SELECT count(*) FROM tbl_People").toInt(), 3601);
+    EXPECT_EQ(fresh->scalar("SELECT total(length(Name)) FROM tbl_People").toLongLong(), 3600 * 20000 + 3);
+    fresh->exportTo(path("plain.db"));
+    auto plain = Database::openSeparate(connectionText(path("plain.db"), QString()));
+    EXPECT_EQ(plain->pageSize(), 0);
+    EXPECT_EQ(plain->scalar("SELECT count(*) FROM tbl_People").toInt(), 3601);
+}
