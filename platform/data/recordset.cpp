@@ -1280,6 +1280,12 @@ void Recordset::writeRows(const std::vector<quint32>& todo)
 
     detail::interruptReads(route.db);
     detail::interruptReads(d.db->handle());
+    // Outside a transaction the write lock comes first, waited for as a single
+    // statement waits for it: a read before it (the schema's version, judged
+    // before a write) would meet another writer's lock and fail at once.
+    const bool ownTransaction = sqlite3_get_autocommit(route.db);
+    if (ownTransaction)
+        execSql(route.db, QStringLiteral("BEGIN IMMEDIATE"));
     execSql(route.db, QStringLiteral("SAVEPOINT rs_write"));
     try {
         for (quint32 idx : todo) {
@@ -1358,9 +1364,13 @@ void Recordset::writeRows(const std::vector<quint32>& todo)
             results.push_back({idx, readBack(rowid, cols, r.data), rowid});
         }
         execSql(route.db, QStringLiteral("RELEASE rs_write"));
+        if (ownTransaction)
+            execSql(route.db, QStringLiteral("COMMIT"));
     } catch (...) {
         sqlite3_exec(route.db, "ROLLBACK TO rs_write", nullptr, nullptr, nullptr);
         sqlite3_exec(route.db, "RELEASE rs_write", nullptr, nullptr, nullptr);
+        if (ownTransaction && !sqlite3_get_autocommit(route.db))
+            sqlite3_exec(route.db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 

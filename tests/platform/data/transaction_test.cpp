@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace plat::data;
 using datatest::errorOf;
 
@@ -191,4 +194,30 @@ TEST_F(Transaction_, AConnectionOfItsOwnHoldsItsWritesUntilTheCommit)
     other->execute("UPDATE tbl_Reminder SET State = 'OFF' WHERE ID = 1");
     tx.commit();
     EXPECT_EQ(rows(local), "1:OFF:0");
+}
+
+// A file whose schema is judged before each write: a record set's save outside
+// a transaction waits for another connection's short write, as a save of a
+// file without a judge does, instead of failing at once (its judge's read must
+// come after the write lock, not before it).
+TEST_F(Transaction_, ASaveOfAJudgedFileWaitsForAnotherConnectionsWrite)
+{
+    int judged = 0;
+    local->setSchemaJudge([&judged](Database&) { ++judged; });
+    Recordset rs;
+    rs.open(conLocal, "SELECT * FROM tbl_Reminder");
+    auto other = Database::openSeparate(conLocal);
+    for (int round = 0; round < 3; ++round) {
+        other->executeScript("BEGIN IMMEDIATE; INSERT INTO tbl_Reminder(Subject) VALUES ('other')");
+        std::thread release([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            other->executeScript("COMMIT");
+        });
+        rs.addNew();
+        rs.setValue("Subject", QStringLiteral("mine %1").arg(round));
+        EXPECT_NO_THROW(rs.update());
+        release.join();
+    }
+    EXPECT_EQ(local->scalar("SELECT count(*) FROM tbl_Reminder WHERE Subject LIKE 'mine%'").toInt(), 3);
+    EXPECT_GE(judged, 1);
 }
