@@ -16,4 +16,4 @@ cd "$root/build-sanitize"
 # Leaks are not what these runs look for; any other report fails the test.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" \
-    -R '^(CraftedIndex|PlantedSchema|EarlierEngine|ForeignObjects|Authorizer|IndexBuild|Database_)\.'
+    -R '^(CraftedIndex|PlantedSchema|EarlierEngine|ForeignObjects|SchemaScript|SchemaObjects|SqlAsRead|Authorizer|IndexBuild|Database_)\.'

@@ -2,7 +2,6 @@
 
 #include "app/mdDate.h"
 #include "platform/com/client.h"
-#include "platform/data/data_control.h"
 
 #include <QStringList>
 #include <QTime>
@@ -57,15 +56,6 @@ std::array<QString, 5> PrayerTimesOnLocalClock(revoduzu::_Rozudo_Revoduzu* calc,
     for (int i = 0; i < 5; ++i)
         times[size_t(i)] = AzanTimeOnLocalClock(out[i].text(), shamsiMonth, date, zone);
     return times;
-}
-
-void SelectCityRows(plat::data::DataControl* cities, const QString& name)
-{
-    cities->setRecordSource(QStringLiteral("SELECT * FROM tbl_City_Oghat WHERE City = ? OR Left(City, %1) = ? "
-                                           "ORDER BY CASE WHEN City = ? THEN 0 ELSE 1 END, _rowid_")
-                                .arg(name.size()),
-                            {name, name.trimmed(), name});
-    cities->refresh();
 }
 
 QList<int> AzanSchedule::due(const QDateTime& now, const QString& city, const std::array<QString, 5>& times)

@@ -18,10 +18,6 @@
 
 #include <array>
 
-namespace plat::data {
-class DataControl;
-}
-
 // A new object of the prayer-time class; nullptr (and a line in the log) when
 // the library cannot be loaded, and then there is nothing to compute.
 plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> NewPrayerCalc();
@@ -39,14 +35,6 @@ QString AzanTimeOnLocalClock(const QString& libraryTime, int shamsiMonth, const 
 std::array<QString, 5> PrayerTimesOnLocalClock(revoduzu::_Rozudo_Revoduzu* calc, int shamsiMonth, int shamsiDay,
                                                double longitude, double latitude, const QDate& date,
                                                const QTimeZone& zone = QTimeZone::systemTimeZone());
-
-// Points `cities` at the rows of tbl_City_Oghat (Con_Phone) that the saved
-// city name `name` stands for, and reads them: the city of exactly that name
-// first, then those whose first n characters equal the name without its outer
-// blanks, n being the length of the name as given (for a name without outer
-// blanks: the cities whose name begins with it). The main window's city and
-// the settings window's preview use the first row. Throws what the reading throws.
-void SelectCityRows(plat::data::DataControl* cities, const QString& name);
 
 // Which of the five moments a tick of the announcement timer announces. A
 // moment is announced once a day for each city and time it has: at the tick

@@ -2,9 +2,9 @@
 
 #include "app/contacts/contact_index.h"
 #include "app/modMain.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
-#include "platform/data/looks.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
+#include "platform/data/storage/looks.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -61,7 +61,7 @@ plat::data::Looks& looks()
     if (!current || current->connectionText() != modMain.Con_Phone) {
         delete current.data();
         current = new plat::data::Looks(modMain.Con_Phone, ShortWaitMs, QCoreApplication::instance(),
-                                        &contacts::judgeContactsSchema);
+                                        contacts::contactsSchemaJudge());
     }
     return *current;
 }

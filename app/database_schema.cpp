@@ -1,10 +1,10 @@
 #include "app/database_schema.h"
 
-#include "app/contacts/contact_index.h"
+#include "app/contacts/contact_index_objects.h"
 #include "app/common/guard.h"
 #include "app/modMain.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
 
 #include <QFile>
 
@@ -42,33 +42,34 @@ const std::map<QString, std::vector<plat::data::Column>>& tables(File file)
 
 namespace {
 
-// How the scripts of earlier versions differed from today's, the latest
-// change first: a file made by an earlier version holds its tables as that
-// version's script wrote them, the comments in them too.
+// How the scripts of earlier versions differed from today's in what they
+// mean, the latest change first: a file made by an earlier version holds its
+// tables as that version's script wrote them. Objects are compared as the
+// engine reads their SQL (plat::data::sqlAsRead()), so an edit of a comment or
+// of the layout needs no entry; each entry is matched and replaced as the
+// engine reads it, its comments and layout free.
 struct Change {
     File file;
     const char* now;
     const char* before;
 };
 const Change kChanges[] = {
-    {File::Contacts,
-     "    F_Matn          TEXT,       -- plain text of the page\n"
-     "    F_Sent          INTEGER     -- 1 handed to the fax service, 0 not; null in rows of older files\n",
-     "    F_Matn          TEXT        -- plain text of the page\n"},
-    {File::Contacts, "-- salted hash, or a scrambled value", "-- salted hash, or an older scrambled value"},
+    {File::Contacts, "F_Matn TEXT, F_Sent INTEGER", "F_Matn TEXT"},
 };
 
 void addNew(std::vector<plat::data::SchemaObject>& to, plat::data::Database& db)
 {
     for (plat::data::SchemaObject& o : plat::data::schemaObjects(db))
-        if (std::find(to.begin(), to.end(), o) == to.end())
+        if (std::none_of(to.begin(), to.end(), [&](const auto& known) { return plat::data::sameObject(known, o); }))
             to.push_back(std::move(o));
 }
 
-std::vector<plat::data::SchemaObject> objectsOf(File file)
+} // namespace
+
+std::vector<plat::data::SchemaObject> objectsOfScript(File file, const QString& text)
 {
     std::vector<plat::data::SchemaObject> out;
-    QString version = script(file);
+    QString version = plat::data::sqlAsRead(text);
     {
         auto db = plat::data::Database::openMemory();
         db->executeScript(version);
@@ -86,9 +87,10 @@ std::vector<plat::data::SchemaObject> objectsOf(File file)
     for (const Change& c : kChanges) {
         if (c.file != file)
             continue;
-        if (!version.contains(QString::fromUtf8(c.now)))
+        const QString now = plat::data::sqlAsRead(QString::fromUtf8(c.now));
+        if (!version.contains(now))
             qFatal("the schema script no longer holds a text that an earlier version changed");
-        version.replace(QString::fromUtf8(c.now), QString::fromUtf8(c.before));
+        version.replace(now, plat::data::sqlAsRead(QString::fromUtf8(c.before)));
         auto db = plat::data::Database::openMemory();
         db->executeScript(version);
         addNew(out, *db);
@@ -98,12 +100,10 @@ std::vector<plat::data::SchemaObject> objectsOf(File file)
     return out;
 }
 
-} // namespace
-
 const std::vector<plat::data::SchemaObject>& ownObjects(File file)
 {
-    static const auto contacts = objectsOf(File::Contacts);
-    static const auto settings = objectsOf(File::Settings);
+    static const auto contacts = objectsOfScript(File::Contacts, script(File::Contacts));
+    static const auto settings = objectsOfScript(File::Settings, script(File::Settings));
     return file == File::Contacts ? contacts : settings;
 }
 

@@ -3,7 +3,7 @@
 // that the installer runs on a new file, built into the program, and the
 // tables they make with their columns. A file from outside (a backup, a shared
 // file) is compared with these.
-#include "platform/data/schema_objects.h"
+#include "platform/data/storage/schema_objects.h"
 
 #include <QString>
 
@@ -57,9 +57,14 @@ void upgradeFilesInUse(QWidget* owner);
 // Every object of the file as the program writes it, for each version of its
 // schema: the tables as each version's script made them, also after the added
 // columns came in (addMissingColumns()), and for the contacts file the search
-// index (contact_index.h). A row of a file's schema that is not exactly one of
-// these (type, name, table and SQL text) is not the program's.
+// index (contact_index_objects.h). A row of a file's schema that is not one of
+// these (type, name, table and SQL text as the engine reads it,
+// plat::data::sqlAsRead()) is not the program's.
 const std::vector<plat::data::SchemaObject>& ownObjects(File file);
+// The same for a schema script of the file given as text (ownObjects() gives
+// it the script built into the program): what a file made by it, or by an
+// earlier version's script as the changes since tell it, holds.
+std::vector<plat::data::SchemaObject> objectsOfScript(File file, const QString& text);
 
 // True when the file's schema makes a table of that name (names match
 // without regard to case, as in the engine).

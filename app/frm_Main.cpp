@@ -1,6 +1,5 @@
 #include "app/frm_Main.h"
 
-#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/rights.h"
 #include "app/common/settings_row.h"
@@ -22,26 +21,26 @@
 #include "app/modMain.h"
 #include "app/modSecurity.h"
 #include "app/prayer_announcer.h"
+#include "app/prayer_place.h"
 #include "app/program_lock.h"
 #include "app/reminders/frm_Add_Reminder.h"
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/reminders/reminder_changes.h"
 #include "app/reminders/reminder_engine.h"
 #include "app/settings/frm_Setting.h"
-#include "app/settings/settings_rules.h"
 #include "app/tools/frm_Need.h"
 #include "app/tools/frm_Tools.h"
 #include "app/week_strip.h"
 #include "platform/core/clock.h"
 #include "platform/core/units.h"
-#include "platform/data/binding.h"
-#include "platform/data/data_combo.h"
-#include "platform/data/data_control.h"
-#include "platform/data/database.h"
-#include "platform/data/data_grid.h"
-#include "platform/data/looks.h"
-#include "platform/data/row_copy.h"
-#include "platform/data/search_limit.h"
+#include "platform/data/widgets/binding.h"
+#include "platform/data/widgets/data_combo.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/widgets/data_grid.h"
+#include "platform/data/storage/looks.h"
+#include "platform/data/storage/row_copy.h"
+#include "platform/data/search/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
 #include "platform/forms/builders.h"
@@ -143,12 +142,8 @@ void frm_Main::buildData()
     Users = forms::named(new data::DataControl(this), QStringLiteral("Users"));
     Contact = forms::named(new data::DataControl(this), QStringLiteral("Contact"));
     Reminder = forms::named(new data::DataControl(this), QStringLiteral("Reminder"));
-    Ogat = forms::named(new data::DataControl(this), QStringLiteral("Ogat"));
     Monasebat = forms::named(new data::DataControl(this), QStringLiteral("Monasebat"));
 
-    data::bind(T3, Setting, common::setting::Ogat_City.name());
-    data::bind(T4, Ogat, QStringLiteral("Tol"));
-    data::bind(T5, Ogat, QStringLiteral("Arz"));
     data::bind(LMonasebat, Monasebat, QStringLiteral("Des"));
     DCombo->setRowSource(Users);
     DCombo->setListField(QStringLiteral("U_Name"));
@@ -163,6 +158,11 @@ void frm_Main::buildTimers()
     connect(TOgat, &forms::Timer::tick, this, &frm_Main::TOgat_Timer);
     connect(TReminder, &forms::Timer::tick, this, [this] {
         followToday();
+        // A reminder list that could not be read after a change (told then) is
+        // read again at each tick until it reads.
+        if (reminderListUnread_)
+            common::logOnly(this, "reading the reminder list again",
+                            [this] { readReminderList(*reminderListUnread_); });
         reminders::ReminderEngine::of(*this).tick();
     });
 
@@ -351,11 +351,6 @@ void frm_Main::buildListPages()
 void frm_Main::buildHidden()
 {
     T1 = hiddenBox(this, "T1");
-    T2 = hiddenBox(this, "T2");
-    T3 = hiddenBox(this, "T3");
-    T4 = hiddenBox(this, "T4");
-    T5 = hiddenBox(this, "T5");
-    T6 = hiddenBox(this, "T6");
     TShamsi = hiddenBox(this, "TShamsi");
 }
 
@@ -365,20 +360,27 @@ void frm_Main::refreshReminders()
 {
     Reminder->refresh();
     Reminder->recordset()->setSort(QStringLiteral("R_Date"));
+    reminderListUnread_.reset();
+}
+
+// The list read again and moved to `current`; until that has happened, the
+// list (which shows no rows when its reading failed) is due to be read.
+void frm_Main::readReminderList(const QString& current)
+{
+    reminderListUnread_ = current;
+    refreshReminders();
+    if (!current.isEmpty()) {
+        data::Recordset* list = Reminder->recordset();
+        list->moveFirst();
+        list->find(QStringLiteral("ID"), current);
+    }
 }
 
 void frm_Main::remindersChanged(const QString& current)
 {
     if (!isLoaded() || isUnloaded())
         return;
-    common::logged(this, "reading the reminder list again", [&] {
-        refreshReminders();
-        if (!current.isEmpty()) {
-            data::Recordset* list = Reminder->recordset();
-            list->moveFirst();
-            list->find(QStringLiteral("ID"), current);
-        }
-    });
+    common::guard(this, [&] { readReminderList(current); });
 }
 
 void frm_Main::paintWeekStrip(qint64 theme)
@@ -424,7 +426,7 @@ void frm_Main::onLoad()
     Announcer->load();
 
     openData();
-    selectCity();
+    Announcer->setPlace(readPrayerPlace());
     // The theme comes before the week strip, which marks today with it.
     theme_ = common::themeColor(this);
     forms::paintTheme(this, theme_);
@@ -432,9 +434,6 @@ void frm_Main::onLoad()
     placeOnDesktop();
     pickFirstUser();
     TrayIcon->create(LDate->text());
-    // The day's times in the saved city, and the automatic lock as set.
-    Announcer->configure(settingRow());
-    computePrayerTimes();
     Lock->configure(settingRow());
 
     STab->setCurrentPage(0);
@@ -455,7 +454,6 @@ void frm_Main::openData()
     refreshReminders();
     Poll->open(modMain.Con_Phone);
     common::openSettingRow(Setting);
-    Ogat->setConnectionString(modMain.Con_Phone);
 }
 
 // The bar's size and place on the desktop's free area, and the page heights that follow it.
@@ -473,12 +471,8 @@ void frm_Main::placeOnDesktop()
 
 void frm_Main::onActivate()
 {
-    // The logged-in user's rights, withdrawn ones too (also on another PC).
-    // Coming back to the window is no command of the user's: while the file
-    // does not answer at once, the toolbar stays as it was.
-    if (STab->currentPage() != 0)
-        if (const auto rights = common::rightsOnReturn(this))
-            common::applyGates(RightsTable(), *rights);
+    // The rights and the settings are read when told that they changed
+    // (settingsChanged), never here.
     followToday();
 }
 
@@ -505,7 +499,7 @@ void frm_Main::settingsChanged(common::Changes what)
     if (!isLoaded() || isUnloaded())
         return;
     common::guard(this, [&] {
-        if (what & (Change::PrayerCity | Change::Announcement | Change::Occasions | Change::Lock | Change::Cities))
+        if (what & (Change::Occasions | Change::Lock))
             Setting->refresh();
         if (what & Change::Occasions) {
             Monasebat->refresh();
@@ -513,14 +507,10 @@ void frm_Main::settingsChanged(common::Changes what)
         }
         if (what & Change::Lock)
             Lock->configure(settingRow());
-        if (what & (Change::PrayerCity | Change::Announcement))
-            Announcer->configure(settingRow());
-        // The city's row again (its name or its coordinates), so the times and
-        // the city's name agree.
-        if (what & (Change::PrayerCity | Change::Cities)) {
-            selectCity();
-            computePrayerTimes();
-        }
+        // The place again, read once: its city, that city's coordinates (a
+        // city's row may have changed) and the switch.
+        if (what & (Change::PrayerCity | Change::Announcement | Change::Cities))
+            Announcer->setPlace(readPrayerPlace());
         if (what & Change::Rights)
             applyUserRights();
     });
@@ -550,13 +540,12 @@ void frm_Main::applyDay(const QDate& day)
     const TodayTexts t = TodayTextsOf(day);
     todayPosition_ = t.position;
     T1->setText(t.T1);
-    T2->setText(t.T2);
     for (int k = 0; k < 7; ++k)
         W[k]->setText(t.captions[k]);
     colourWeek(t.position, theme_);
     LDate->setText(t.LDate);
     TShamsi->setText(t.TShamsi);
-    T6->setText(TShamsi->text().left(TShamsi->text().size() - 3));
+    Announcer->setDay(day);
     // The day's occasions: the first n characters of Date against "mm/dd".
     const QString key = TShamsi->text();
     Monasebat->setRecordSource(
@@ -576,7 +565,6 @@ void frm_Main::followToday()
         Monasebat->recordset()->close();
         showOccasionPanel();
         TrayIcon->setBalloonText(LDate->text());
-        computePrayerTimes();
     }
     if (occasionsOf_ != todayShown_)
         readOccasions();
@@ -599,25 +587,9 @@ void frm_Main::readOccasions()
             occasionsOf_ = day;
             showOccasionPanel();
         },
+        // Tried again at the next tick of TOgat or TReminder (followToday).
         [this](std::exception_ptr failure) { common::logUnlessHeld(this, "reading the day's occasions", failure); });
     looks.await(occasionsLook_, contactsFile::MomentMs);
-}
-
-void frm_Main::selectCity()
-{
-    SelectCityRows(Ogat, T3->text());
-}
-
-void frm_Main::computePrayerTimes()
-{
-    const auto number = [](const QLineEdit* box) -> std::optional<int> {
-        bool ok = false;
-        const int n = box->text().toInt(&ok);
-        return ok ? std::optional<int>(n) : std::nullopt;
-    };
-    // The coordinates read as the cities page reads them: an older file may hold them as text.
-    Announcer->computeDay(number(T6), number(T2), settings::coordinate(T4->text(), 180),
-                          settings::coordinate(T5->text(), 90), todayShown_);
 }
 
 void frm_Main::showOccasionPanel()
@@ -741,7 +713,7 @@ void frm_Main::readAllUsers()
 void frm_Main::reopenAfterRestore()
 {
     lockProgram();
-    for (data::DataControl* c : {Setting, Users, Contact, Reminder, Ogat, Monasebat})
+    for (data::DataControl* c : {Setting, Users, Contact, Reminder, Monasebat})
         c->recordset()->close();
     Poll->close();
     data::Database::closeAll();
@@ -757,13 +729,11 @@ void frm_Main::reopenAfterRestore()
     }
     common::guard(this, [this] {
         openData();
-        selectCity();
+        Announcer->setPlace(readPrayerPlace());
         theme_ = common::themeColor(this);
         forms::paintTheme(this, theme_);
         applyToday(plat::today());
         showOccasionPanel();
-        Announcer->configure(settingRow());
-        computePrayerTimes();
         pickFirstUser();
     });
 }
@@ -821,12 +791,10 @@ void frm_Main::Tray_LeftMouseUp()
 void frm_Main::restoreWindows()
 {
     hiddenInTray_ = false;
-    common::logged(this, "showing the main window", [this] {
+    common::guard(this, [this] {
         if (isMinimized())
             showNormal();
         show();
-    });
-    common::logged(this, "showing the contact list", [this] {
         // The list comes back when it is open (its close and the lock unload it).
         if (forms::loaded<frm_Contacts>())
             frm_Contacts::showBeside(geometryTw().x());

@@ -22,14 +22,13 @@
 // pop-ups and their snooze dialogs stay open), the tray icon (TrayIcon) and
 // the reminder engine (reminders::ReminderEngine, at each tick of TReminder).
 //
-// Today's values (the week strip, T1, T2, TShamsi, the occasion, the prayer
+// Today's values (the week strip, T1, TShamsi, the occasion, the prayer
 // times' month and day) follow plat::today(): the first tick of TOgat or
 // TReminder after midnight, or the next activation, moves them to the new day.
 //
 // Its timers never wait for the contacts file (contacts_file.h): the poll,
 // the lock's list of users and a new day's occasions are read by looks on a
-// thread of their own, and an activation reads the rights only when the file
-// answers at once.
+// thread of their own; an activation reads neither the rights nor the settings.
 #include "app/common/rights.h"
 #include "app/common/setting_changes.h"
 #include "platform/forms/form.h"
@@ -39,6 +38,7 @@
 #include <QRectF>
 
 #include <array>
+#include <optional>
 
 class QFrame;
 class QLineEdit;
@@ -122,14 +122,8 @@ public:
     plat::forms::PictureBox* PMonasebat = nullptr;
     plat::forms::Label* LMonasebat = nullptr;
 
-    // Hidden boxes: T1 weekday name, T2 day of month, T3 prayer-time city,
-    // T4 and T5 its longitude and latitude, T6 month, TShamsi "mm/dd".
+    // Hidden boxes: T1 weekday name, TShamsi "mm/dd" (today's occasions).
     QLineEdit* T1 = nullptr;
-    QLineEdit* T2 = nullptr;
-    QLineEdit* T3 = nullptr;
-    QLineEdit* T4 = nullptr;
-    QLineEdit* T5 = nullptr;
-    QLineEdit* T6 = nullptr;
     QLineEdit* TShamsi = nullptr;
 
     // Data controls.
@@ -137,7 +131,6 @@ public:
     plat::data::DataControl* Users = nullptr;         // tbl_User: all users while locked, the user's row after a login
     plat::data::DataControl* Contact = nullptr;       // the quick search's results (Con_Phone)
     plat::data::DataControl* Reminder = nullptr;      // every reminder of this PC, by R_Date (Con_Local_Phone)
-    plat::data::DataControl* Ogat = nullptr;          // the prayer-time city's row (Con_Phone)
     plat::data::DataControl* Monasebat = nullptr;     // today's occasions (Con_Phone)
 
     // Timers: today, the tray icon and the prayer-time announcements (1 s);
@@ -155,7 +148,7 @@ public:
     void refreshReminders();
 
     // Colours the day labels by the week-strip rule for today, with `theme`
-    // as the theme colour (the settings window's colour choice).
+    // as the theme colour (the repaint of a stored colour).
     void paintWeekStrip(qint64 theme);
 
     // The toolbar's rights: each control and the rights of which one must be true.
@@ -198,8 +191,6 @@ private:
     void followToday();
     void readOccasions();
     void readAllUsers();
-    void selectCity();
-    void computePrayerTimes();
     void showOccasionPanel();
     void releaseComObjects();
     // Reads again what the settings window changed.
@@ -227,7 +218,11 @@ private:
     void TOgat_Timer();
     void openSettings();
     void remindersChanged(const QString& current);
+    void readReminderList(const QString& current);
 
+    // The reminder list could not be read after a change: the reminder to move
+    // to once TReminder's ticks have read it (empty: none).
+    std::optional<QString> reminderListUnread_;
     QDate todayShown_;
     QDate occasionsOf_;          // the day whose occasions Monasebat holds
     bool allUsersShown_ = false; // the picker lists every user (not only the last logged in)

@@ -7,10 +7,10 @@
 #include "app/settings/restore_check.h"
 #include "platform/core/paths.h"
 #include "platform/core/random.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
+#include "platform/data/storage/recordset.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "app/messaging/frm_Msg_View.h"
 #include "app/contacts_file.h"
 #include "app/modMain.h"
-#include "platform/data/data_control.h"
-#include "platform/data/database.h"
-#include "platform/data/looks.h"
-#include "platform/data/row_copy.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/looks.h"
+#include "platform/data/storage/row_copy.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/timer.h"
 
@@ -76,11 +76,13 @@ void MessagePoll::announce(const std::shared_ptr<data::Database>& found)
         return;
     rs->moveFirst();
     while (!rs->eof()) {
-        // A message whose pop-up could not mark it read is still announced once.
+        // A message whose pop-up could not mark it read is still announced
+        // once; one whose pop-up did not show is announced at the next tick.
         const qint64 id = rs->value(QStringLiteral("ID")).toLongLong();
         if (!announced_.contains(id)) {
             announced_.insert(id);
-            frm_Msg_View::popUp(id, found);
+            if (!frm_Msg_View::popUp(id, found))
+                announced_.remove(id);
         }
         rs->moveNext();
     }

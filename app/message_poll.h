@@ -1,7 +1,8 @@
 #pragma once
 // The message poll: every five seconds while a user is logged in, reads the
 // logged-in user's unread messages and pops each one up once in this run
-// (frm_Msg_View::popUp).
+// (frm_Msg_View::popUp); one whose pop-up could not read it comes again at the
+// next tick.
 //
 //   poll->open(modMain.Con_Phone);   // the contacts database in use
 //   poll->start(); ... poll->stop(); // the login and the lock

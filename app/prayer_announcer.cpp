@@ -1,10 +1,8 @@
 #include "app/prayer_announcer.h"
 
 #include "app/frm_Azan.h"
+#include "app/mdDate.h"
 #include "platform/core/clock.h"
-#include "platform/data/db_error.h"
-
-#include <QtDebug>
 
 PrayerAnnouncer::PrayerAnnouncer(QObject* parent) : QObject(parent)
 {
@@ -16,43 +14,38 @@ void PrayerAnnouncer::load()
     Prayer_Calc = NewPrayerCalc();
 }
 
-void PrayerAnnouncer::configure(const common::SettingRow& row)
+void PrayerAnnouncer::setPlace(const PrayerPlace& place)
 {
-    city_ = row.get(common::setting::Ogat_City);
-    announcing_ = row.get(common::setting::Elame_Azan);
+    place_ = place;
+    computeTimes();
 }
 
-bool PrayerAnnouncer::announcementsOn()
+void PrayerAnnouncer::setDay(const QDate& date)
 {
-    try {
-        announcing_ = common::SettingRow::read().get(common::setting::Elame_Azan);
-    } catch (const plat::data::DbError& e) {
-        // The switch as last read, when the file cannot be read now.
-        qWarning("the announcement setting could not be read: %s", qPrintable(e.message()));
-    }
-    return announcing_;
+    day_ = date;
+    computeTimes();
 }
 
-void PrayerAnnouncer::computeDay(std::optional<int> month, std::optional<int> day, std::optional<double> longitude,
-                                 std::optional<double> latitude, const QDate& date)
+void PrayerAnnouncer::computeTimes()
 {
     // Whatever is missing leaves the day without announcements.
     times_ = {};
-    if (!month || !day || !longitude || !latitude)
+    const QString shamsi = ToShamsi(day_, 0); // "yyyy/mm/dd"
+    if (shamsi.size() != 10 || !place_.at.known())
         return;
-    times_ = PrayerTimesOnLocalClock(Prayer_Calc.get(), *month, *day, *longitude, *latitude, date);
+    times_ = PrayerTimesOnLocalClock(Prayer_Calc.get(), shamsi.mid(5, 2).toInt(), shamsi.mid(8, 2).toInt(),
+                                     *place_.at.longitude, *place_.at.latitude, day_);
 }
 
 void PrayerAnnouncer::tick()
 {
-    // A moment that is due passes whether or not it is announced; the
-    // announcement box of this PC's settings, as stored now, switches the
-    // pop-ups off and on.
-    const QList<int> due = schedule_.due(plat::now(), city_, times_);
-    if (due.empty() || !announcementsOn())
+    // A moment that is due passes whether or not it is announced: the
+    // announcement switch of this PC's settings turns the pop-ups off and on.
+    const QList<int> due = schedule_.due(plat::now(), place_.name, times_);
+    if (!place_.announce)
         return;
     for (int moment : due)
-        frm_Azan::announce(moment, city_);
+        frm_Azan::announce(moment, place_.name);
 }
 
 void PrayerAnnouncer::release()

@@ -1,25 +1,22 @@
 #pragma once
-// The prayer-time announcer: computes the day's five times with its own
-// prayer-time object and, at each tick of the main window's TOgat, pops up
-// frm_Azan for a moment that is due, naming the city of the settings row.
+// The prayer-time announcer: computes the day's five times at the prayer
+// place with its own prayer-time object and, at each tick of the main window's
+// TOgat, pops up frm_Azan for a moment that is due, naming the place's city.
 //
-//   announcer->configure(row);                                       // the city, the switch
-//   announcer->computeDay(month, day, longitude, latitude, today);   // the day's times
-//   announcer->tick();                                               // each second
+//   announcer->setPlace(readPrayerPlace());   // at the load, and when the settings tell
+//   announcer->setDay(today);                 // at the load, and when the day moves on
+//   announcer->tick();                        // each second
 //
-// The city it names is the settings row's Ogat_City as the main window hands
-// it over at its load and when the settings window tells that the city
-// changed. Whether this PC announces (Elame_Azan) is read as stored at the
-// moment that is due.
+// The place (prayer_place.h) is handed over by the main window as it reads it:
+// the city, its coordinates and whether this PC announces.
 #include "app/azan_clock.h"
+#include "app/prayer_place.h"
 
-#include "app/common/settings_row.h"
-
+#include <QDate>
 #include <QObject>
 #include <QString>
 
 #include <array>
-#include <optional>
 
 class PrayerAnnouncer : public QObject {
     Q_OBJECT
@@ -33,17 +30,17 @@ public:
 
     void load();
 
-    // The day's times for Shamsi month and day at a place; none when a value
-    // is missing or the library cannot compute that day there.
-    void computeDay(std::optional<int> month, std::optional<int> day, std::optional<double> longitude,
-                    std::optional<double> latitude, const QDate& date);
+    // The place to announce, and the day; each computes the day's times
+    // again: none while the place has no coordinates, the day is unknown or
+    // the library cannot compute that day there.
+    void setPlace(const PrayerPlace& place);
+    void setDay(const QDate& date);
+    const PrayerPlace& place() const { return place_; }
+    // The city the pop-up names.
+    const QString& city() const { return place_.name; }
     // Today's five times on this computer's clock ("hh:mm:ss", dawn to
     // maghrib); empty when unknown.
     const std::array<QString, 5>& times() const { return times_; }
-    // Takes the city and the announcement switch of the settings row.
-    void configure(const common::SettingRow& row);
-    // The city the pop-up names.
-    const QString& city() const { return city_; }
 
     // One tick: announces the moments that are due.
     void tick();
@@ -51,12 +48,10 @@ public:
     void release();
 
 private:
-    // Whether this PC announces, as stored now (as last read when the file
-    // cannot be read).
-    bool announcementsOn();
+    void computeTimes();
 
-    bool announcing_ = true;
+    PrayerPlace place_;
+    QDate day_;
     std::array<QString, 5> times_;
-    QString city_;
     AzanSchedule schedule_;
 };

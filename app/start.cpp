@@ -5,8 +5,8 @@
 #include "app/modMain.h"
 #include "platform/core/config.h"
 #include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
 #include "platform/fax/fax.h"
 #include "platform/forms/registry.h"
 

@@ -49,10 +49,7 @@ TodayTexts TodayTextsOf(const QDate& today)
     for (int k = 0; k < 7; ++k)
         if (names[k] == t.T1)
             t.position = k + 1;
-    const QString full = ToShamsi(today, 0);
-    t.T2 = full.right(2);
-    t.TShamsi = full.mid(5);
-    t.T6 = t.TShamsi.left(t.TShamsi.size() - 3);
+    t.TShamsi = ToShamsi(today, 0).mid(5);
     t.LDate = mainTexts::TodayPrefix + ToShamsi(today, 3);
     for (int k = 1; k <= 7; ++k)
         t.captions[k - 1] = dayCaption(today.addDays(k - t.position));

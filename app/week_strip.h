@@ -1,7 +1,7 @@
 #pragma once
 // Today's texts of the main window: the week strip from Saturday to Friday,
-// the hidden boxes that the reminder engine and the occasion lookup read, and
-// the date line under the strip.
+// its hidden boxes (the weekday name; "mm/dd", which the occasion lookup
+// reads), and the date line under the strip.
 #include <QDate>
 #include <QString>
 
@@ -11,9 +11,7 @@ struct TodayTexts {
     QDate date;
     int position = 0;                 // today's place in the week: 1 Saturday .. 7 Friday
     QString T1;                       // weekday name, as ToShamsi writes it
-    QString T2;                       // day of month, two digits
     QString TShamsi;                  // "mm/dd"
-    QString T6;                       // month, two digits
     QString LDate;                    // "امروز ، " and the long date
     std::array<QString, 7> captions;  // day of month of W1..W7, without a leading zero
 };

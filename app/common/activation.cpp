@@ -3,8 +3,8 @@
 #include "app/common/guard.h"
 #include "app/contacts_file.h"
 #include "app/modMain.h"
-#include "platform/data/database.h"
-#include "platform/data/looks.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/looks.h"
 
 #include <QWidget>
 
@@ -41,19 +41,12 @@ bool readOnReturn(const QObject* owner, const char* what, const std::function<vo
     return false;
 }
 
-std::optional<UserRights> rightsOnReturn(const QObject* owner)
+std::optional<UserRights> rightsWithoutWaiting(const QObject* owner)
 {
     UserRights rights;
     if (!readOnReturn(owner, "reading the user's rights", [&] { rights = readUserRights(); }))
         return std::nullopt;
     return rights;
-}
-
-std::optional<UserRights> rightsOnActivation(QWidget* window)
-{
-    if (activationOf(window) == Activation::First)
-        return readUserRights();
-    return rightsOnReturn(window);
 }
 
 } // namespace common

@@ -1,6 +1,6 @@
 #include "app/common/guard.h"
 
-#include "platform/data/db_error.h"
+#include "platform/data/storage/db_error.h"
 #include "platform/dialogs/messagebox.h"
 
 #include <QtDebug>

@@ -5,8 +5,8 @@
 //   if (!common::guard(this, [&] { rs->update(); }, texts::SaveFailed)) return;
 //   common::guard(this, f, {messages::SaveFailed, messages::RowChanged});   // with the text for a
 //                                                                           // row changed elsewhere
-//   common::logged(this, "reading the reminder", [&] { ... });        // a step that may fail
-//                                                                       // without a word to the user
+//   common::logOnly(this, "reading the message", [&] { ... });        // a step whose failure the
+//                                                                       // user is not shown
 //
 // guard() runs f and gives true; when f throws, it logs the failure with the
 // window's name, shows the error box (title "!خطا", one OK button) with the
@@ -14,6 +14,11 @@
 // by someone else meanwhile shows `rowChanged` when the text has one. When the
 // window was unloaded meanwhile (the lock during a nested loop) nothing is
 // shown. The window's object stays valid until guard() returns.
+//
+// logOnly() runs f and gives true; when f throws, it only logs the failure and
+// gives false. The caller tells the user itself (a box of its own, a sign), or
+// the step is the program's own work that is tried again later: a comment at
+// the call says which.
 #include "platform/forms/form.h"
 
 #include <QString>
@@ -63,7 +68,7 @@ bool guard(QWidget* owner, F&& f, const FailureText& text = DataFailure)
 }
 
 template <class F>
-bool logged(const QObject* owner, const char* what, F&& f)
+bool logOnly(const QObject* owner, const char* what, F&& f)
 {
     try {
         std::forward<F>(f)();

@@ -1,13 +1,17 @@
 #include "app/common/rights.h"
 
+#include "app/common/guard.h"
 #include "app/modMain.h"
-#include "platform/data/data_control.h"
-#include "platform/data/recordset.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/recordset.h"
+#include "platform/forms/form.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <QtDebug>
 
 #include <stdexcept>
+#include <vector>
 
 namespace common {
 
@@ -21,6 +25,19 @@ QVariantList loggedInUser()
     bool ok = false;
     const qlonglong id = modMain.User_ID.trimmed().toLongLong(&ok);
     return {ok ? id : qlonglong(-1)};
+}
+
+struct Follower {
+    QPointer<plat::forms::Form> window;
+    std::function<void(const UserRights&)> apply;
+
+    bool gone() const { return !window || window->isUnloaded(); }
+};
+
+std::vector<Follower>& followers()
+{
+    static std::vector<Follower> list;
+    return list;
 }
 
 } // namespace
@@ -85,6 +102,25 @@ void applyGates(const QList<Gate>& gates, const UserRights& rights)
             allowed = allowed || rights.has(r);
         g.control->setEnabled(allowed);
     }
+}
+
+void followRights(plat::forms::Form* window, std::function<void(const UserRights&)> apply)
+{
+    followers().push_back({window, std::move(apply)});
+}
+
+void rightsChanged()
+{
+    std::erase_if(followers(), [](const Follower& f) { return f.gone(); });
+    if (followers().empty())
+        return;
+    UserRights rights; // none while they cannot be read
+    guard(plat::forms::activeForm(), [&] { rights = readUserRights(); });
+    // A window's own answer may open or close windows: the list as it stands now.
+    const std::vector<Follower> now = followers();
+    for (const Follower& f : now)
+        if (!f.gone())
+            f.apply(rights);
 }
 
 } // namespace common

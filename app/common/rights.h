@@ -10,7 +10,11 @@
 //
 //   // A window that enables whole controls by rights declares them once:
 //   const QList<common::Gate> gates = {{cmd_Add, {Right::C_Add}}, {fram_User, {Right::P_User}}};
-//   common::applyGates(gates, rights);                // on every activation
+//   common::applyGates(gates, rights);                // at its load
+//
+//   // A window reads the rights at its load and again when told that they
+//   // changed (Change::Rights), never on activation:
+//   common::followRights(this, [this](const common::UserRights& r) { common::applyGates(gates, r); });
 //
 //   // A window that keeps the user's row in a data control of its own:
 //   common::selectLoggedInUser(Users);  Users->refresh();
@@ -27,8 +31,13 @@
 #include <bitset>
 #include <initializer_list>
 
+#include <functional>
+
 class QWidget;
 
+namespace plat::forms {
+class Form;
+}
 namespace plat::data {
 class DataControl;
 class Recordset;
@@ -128,5 +137,14 @@ struct Gate {
 // disables it otherwise. Throws std::logic_error, before it changes anything,
 // when a gate has no control (one not built yet).
 void applyGates(const QList<Gate>& gates, const UserRights& rights);
+
+// Calls `apply` with the logged-in user's rights each time a change of them
+// is told (Change::Rights, setting_changes.h), while `window` is loaded. The
+// rights are read once for every window that follows them, as a command
+// reads (the notice comes from the user's save); when they cannot be read,
+// that is told once in an error box and `apply` gets no rights.
+void followRights(plat::forms::Form* window, std::function<void(const UserRights&)> apply);
+// The notice itself: reads the rights and hands them to the windows that follow them.
+void rightsChanged();
 
 } // namespace common

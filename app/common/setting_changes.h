@@ -1,13 +1,19 @@
 #pragma once
-// Tells every open window what the settings window changed, at once: the
-// settings row at its close (the prayer city, the announcement switch, the
-// occasion panel, the automatic lock), an occasion, a city or a group as it is
-// stored, the colour theme as it is stored, a user's rights as they are saved.
-// A window reads again what it shows of it when told; none of them knows the
-// settings window.
+// The one notifier of what the settings changed. Every writer of the settings
+// row tells what its write changed (writeSettingRow, settings_row.h, from the
+// map of fields to changes there): the settings window at its close (the
+// prayer city, the announcement switch, the occasion panel, the automatic
+// lock, the grid's columns) and as a colour is stored; an occasion, a city or
+// a group as it is stored; a user's rights as they are saved. A window reads
+// again what it shows of it when told, never on activation alone; none of
+// them knows the writer.
 //
 //   connect(&common::settingChanges(), &common::SettingChanges::changed, this, ...);
-//   emit common::settingChanges().changed(common::Change::PrayerCity | common::Change::Lock);
+//   emit common::settingChanges().changed(common::Change::Cities);
+//
+// The colour theme needs no listener of a window's own: the notifier repaints
+// every loaded window that declared themed parts (theme.h); and it reads a
+// changed user's rights once for the windows that follow them (rights.h).
 #include <QFlags>
 #include <QObject>
 
@@ -22,12 +28,16 @@ enum class Change {
     Cities = 0x20,       // a row of tbl_City_Oghat
     Groups = 0x40,       // a row of tbl_Group
     Rights = 0x80,       // a user's rights in tbl_User
+    Columns = 0x100,     // which columns the contact list shows (C_FName ...)
 };
 Q_DECLARE_FLAGS(Changes, Change)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Changes)
 
 class SettingChanges : public QObject {
     Q_OBJECT
+
+public:
+    SettingChanges();
 
 signals:
     void changed(common::Changes what);

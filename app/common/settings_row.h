@@ -14,11 +14,25 @@
 // settings database holds the same values); a read gives it where the row,
 // the field or its value is missing. The contact grid's column fields are
 // declared with the grid's columns (contact_columns.h).
+//
+// Every write of the row in the program tells the open windows what it
+// changed: the writer wraps its write in writeSettingRow(), which compares the
+// stored row before and after and sends the changes of the fields that differ
+// (changeOf()). (The installer writes the server's fields while the program
+// is closed: nobody is there to tell.)
+//
+//   common::writeSettingRow([&] { Setting->recordset()->update(); });
+//
+// A new field that an open window shows takes its change in changeOf()
+// (settings_row.cpp); a field that only its writer shows needs none.
+#include "app/common/setting_changes.h"
 #include "platform/forms/frame.h"
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -58,6 +72,19 @@ inline const SettingField<int> Sort_ID{"Sort_ID", 0}; // the contact list's orde
 // The fields above with their defaults, in the order of the table.
 std::vector<std::pair<QString, QVariant>> settingFields();
 
+// What a write of the field (a column of tbl_Setting, any letter case) tells
+// the open windows; none for a field that no other window shows (the report
+// texts, the start with the desktop session, the server, the contact list's
+// own widths and sort order).
+Changes changeOf(const QString& column);
+// The changes of the fields whose values differ between the two rows.
+Changes changesBetween(const QVariantMap& before, const QVariantMap& after);
+
+// Runs `write`, a write of the settings row (Con_Setting), and then tells the
+// open windows (settingChanges()) what it changed in the stored row, read
+// before and after. Throws what the write or a reading throws; nothing is told then.
+void writeSettingRow(const std::function<void()>& write);
+
 // Gives the data control the settings row as its source and reads it.
 // Throws plat::data::DbError when the settings database cannot be read.
 void openSettingRow(plat::data::DataControl* setting);
@@ -75,6 +102,8 @@ public:
     static SettingRow read(std::shared_ptr<plat::data::Database> db);
 
     bool exists() const;
+    // The row's values by column; empty without a row.
+    QVariantMap values() const;
 
     template <typename T>
     T get(const SettingField<T>& f) const

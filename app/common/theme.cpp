@@ -2,6 +2,7 @@
 
 #include "app/common/guard.h"
 #include "app/common/settings_row.h"
+#include "platform/forms/form.h"
 #include "platform/forms/theme.h"
 
 namespace common {
@@ -16,6 +17,14 @@ qint64 themeColor(QWidget* owner)
 void paintTheme(plat::forms::Form* window)
 {
     plat::forms::paintTheme(window, themeColor(window));
+}
+
+void repaintThemedWindows()
+{
+    // A colour that cannot be read is told, and the windows keep theirs.
+    qint64 k = 0;
+    if (guard(plat::forms::activeForm(), [&] { k = SettingRow::read().get(setting::Color_Theme); }))
+        plat::forms::paintThemedWindows(k);
 }
 
 } // namespace common

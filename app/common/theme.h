@@ -6,8 +6,9 @@
 //
 // A window declares once, in its constructor, which controls the theme paints
 // (plat::forms::declareThemed, theme.h of the window layer; the frame's strips
-// and close picture are declared by buildFrame). The settings window's colour
-// choice repaints a loaded window with plat::forms::paintTheme(window, k).
+// and close picture are declared by buildFrame). A stored colour is told as
+// Change::Theme (setting_changes.h), and the notifier repaints every loaded
+// window that declared themed parts: no window is listed anywhere.
 #include <QtGlobal>
 
 class QWidget;
@@ -26,5 +27,10 @@ qint64 themeColor(QWidget* owner);
 
 // Paints the window's themed controls with themeColor(window).
 void paintTheme(plat::forms::Form* window);
+
+// Paints every loaded window that declared themed parts with the stored
+// colour, read once (the notice of Change::Theme); a colour that cannot be
+// read is told in an error box and the windows keep theirs.
+void repaintThemedWindows();
 
 } // namespace common

@@ -1,6 +1,6 @@
 #pragma once
 // A list of windows by their types, for what goes by window name (the lock's
-// order, the windows the colour theme repaints): the compiler checks every
+// order and the windows it keeps): the compiler checks every
 // type, and each name is its class's own name, the name its window is known
 // and registered under (RURAR_REGISTER_FORM), so no name of the list can
 // match nothing.

@@ -2,8 +2,8 @@
 
 #include "app/contacts/contact_texts.h"
 #include "app/modMain.h"
-#include "platform/data/data_control.h"
-#include "platform/data/recordset.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/recordset.h"
 
 namespace contacts {
 

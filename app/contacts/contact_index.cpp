@@ -1,17 +1,18 @@
 #include "app/contacts/contact_index.h"
 
+#include "app/contacts/contact_index_objects.h"
 #include "app/contacts/contact_search.h"
 #include "app/contacts/contact_texts.h"
 #include "app/database_schema.h"
 #include "platform/core/memory.h"
 #include "platform/core/persian_text.h"
-#include "platform/data/authorizer.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
-#include "platform/data/index_build.h"
-#include "platform/data/index_merging.h"
-#include "platform/data/search_index.h"
+#include "platform/data/storage/authorizer.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
+#include "platform/data/search/index_build.h"
+#include "platform/data/search/index_merging.h"
+#include "platform/data/search/search_index.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/progressbar.h"
 
@@ -30,13 +31,6 @@ namespace contacts {
 
 namespace {
 
-using plat::data::IndexKind;
-
-// Raised when the index changes its form: a file with another version is built again.
-// 2: the built pieces lie on a level of their own, merged after writes when idle.
-// 3: phone numbers also without their separators.
-// 4: the saves queue the rows they change; the idle program takes them in.
-constexpr int kIndexVersion = 4;
 // Shares of a build's time (per mille), as measured (at 1,000,000 contacts):
 // the rows taken into the scratch files, their pieces merged into one there,
 // the B-tree indexes (made meanwhile, on the file's connection), the copy into
@@ -48,235 +42,32 @@ constexpr int kIndexesShare = 100;
 constexpr int kCopiedShare = 220;
 constexpr int kValuesShare = 130;
 
-QString quoted(const QString& name)
-{
-    return u'"' + name + u'"';
-}
-
-struct Part {
-    QString table;
-    QStringList columns;
-    IndexKind kind;
-};
-
-std::vector<Part> parts()
-{
-    const SearchedColumns& c = searchedColumns();
-    return {{QString::fromLatin1(FindTable), c.contains, IndexKind::Contains},
-            {QString::fromLatin1(StartsTable), c.startsWith, IndexKind::StartsWith}};
-}
-
-QString columnList(const QStringList& columns)
-{
-    QStringList c;
-    for (const QString& name : columns)
-        c << quoted(name);
-    return c.join(QStringLiteral(", "));
-}
-
-QStringList allColumns()
-{
-    QStringList all;
-    for (const Part& p : parts())
-        all << p.columns;
-    return all;
-}
-
-// The index reads the values it holds from a copy of its own (external
-// content), so that a row's old values can leave it after the row changed.
-// The triggers only queue the keys of the rows that changed (an insert, a
-// change of a searched column or of the key, a removal); the idle program
-// takes them in (index_merging.h).
-const char* const kEvents[][2] = {{"Add", "AFTER INSERT"}, {"Change", "AFTER UPDATE OF %1"}, {"Remove", "AFTER DELETE"}};
-
-QString triggerName(const char* event)
-{
-    return QStringLiteral("trg_tbl_Contacts_Search_%1").arg(QString::fromLatin1(event));
-}
-
-// The index's earlier form (up to version 3), as that version wrote it: the
-// full-text tables read the values from tbl_Contacts, and triggers wrote them
-// in each save, a row's old values out before it changed, its new ones in after.
-const char* const kEarlierEvents[][2] = {
-    {"Add", "AFTER INSERT"}, {"Leave", "BEFORE UPDATE OF %1"}, {"Enter", "AFTER UPDATE OF %1"}, {"Remove", "BEFORE DELETE"}};
-
-QString earlierTriggerName(const Part& p, const char* event)
-{
-    return QStringLiteral("trg_%1_%2").arg(p.table, QString::fromLatin1(event));
-}
-
-QStringList earlierTriggers()
-{
-    QStringList names;
-    for (const Part& p : parts())
-        for (const auto& e : kEarlierEvents)
-            names << earlierTriggerName(p, e[0]);
-    return names;
-}
-
-std::vector<plat::data::SchemaObject> earlierObjects()
-{
-    std::vector<plat::data::SchemaObject> out;
-    for (const Part& p : parts()) {
-        out.push_back({QStringLiteral("table"), p.table, p.table,
-                       QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"tbl_Contacts\", %2, %3)")
-                           .arg(p.table, columnList(p.columns), plat::data::tokenizeOption(p.kind))});
-        QStringList fromNew;
-        for (const QString& c : p.columns)
-            fromNew << QStringLiteral("new.") + quoted(c);
-        const QString enter = QStringLiteral("INSERT INTO %1 (docid, %2) VALUES (new.ID, %3);")
-                                  .arg(p.table, columnList(p.columns), fromNew.join(QStringLiteral(", ")));
-        const QString leave = QStringLiteral("DELETE FROM %1 WHERE docid = old.ID;").arg(p.table);
-        for (const auto& e : kEarlierEvents) {
-            QString when = QString::fromLatin1(e[1]);
-            if (when.contains(QStringLiteral("%1")))
-                when = when.arg(QStringLiteral("ID, ") + columnList(p.columns));
-            const bool leaving = QByteArray(e[0]) == "Leave" || QByteArray(e[0]) == "Remove";
-            const QString name = earlierTriggerName(p, e[0]);
-            out.push_back({QStringLiteral("trigger"), name, QStringLiteral("tbl_Contacts"),
-                           QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END")
-                               .arg(name, when, leaving ? leave : enter)});
-        }
-    }
-    return out;
-}
-
-// True when the file holds an object of the index's earlier form, exactly as
-// that version wrote it.
+// True when the file holds an object of the index's earlier form as that
+// version wrote it (its SQL as the engine reads it).
 bool holdsEarlierForm(plat::data::Database& db)
 {
-    const std::vector<plat::data::SchemaObject> earlier = earlierObjects();
+    const std::vector<plat::data::SchemaObject> earlier = earlierSearchIndexObjects();
     for (const plat::data::SchemaObject& o : plat::data::schemaObjects(db))
-        if (std::find(earlier.begin(), earlier.end(), o) != earlier.end())
+        if (std::any_of(earlier.begin(), earlier.end(), [&](const auto& e) { return plat::data::sameObject(e, o); }))
             return true;
     return false;
 }
 
-QString dropScript()
-{
-    QString sql;
-    QStringList triggers = earlierTriggers();
-    for (const auto& e : kEvents)
-        triggers << triggerName(e[0]);
-    for (const QString& t : triggers)
-        sql += QStringLiteral("DROP TRIGGER IF EXISTS main.%1;\n").arg(t);
-    for (const Part& p : parts())
-        sql += QStringLiteral("DROP TABLE IF EXISTS main.%1;\n").arg(p.table);
-    sql += QStringLiteral("DROP TABLE IF EXISTS main.%1;\nDROP TABLE IF EXISTS main.%2;\n")
-               .arg(QLatin1String(ValuesTable), QLatin1String(QueueTable));
-    return sql;
-}
-
-// The index's tables (its copy of the values, its queue, its full-text tables)
-// and triggers, each as the program writes it (its SQL as the engine keeps it).
-std::vector<plat::data::SchemaObject> tableObjects()
-{
-    const QString values = QLatin1String(ValuesTable), queue = QLatin1String(QueueTable);
-    std::vector<plat::data::SchemaObject> out;
-    out.push_back({QStringLiteral("table"), values, values,
-                   QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, %2)").arg(values, columnList(allColumns()))});
-    out.push_back({QStringLiteral("table"), queue, queue, QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY)").arg(queue)});
-    for (const Part& p : parts())
-        out.push_back({QStringLiteral("table"), p.table, p.table,
-                       QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"%2\", %3, %4)")
-                           .arg(p.table, values, columnList(p.columns), plat::data::tokenizeOption(p.kind))});
-    return out;
-}
-
-std::vector<plat::data::SchemaObject> triggerObjects()
-{
-    const QString queue = QLatin1String(QueueTable);
-    auto queued = [&](const QString& row) {
-        return QStringLiteral("INSERT INTO %1 (ID) SELECT %2.ID WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE ID = %2.ID);")
-            .arg(queue, row);
-    };
-    std::vector<plat::data::SchemaObject> out;
-    for (const auto& e : kEvents) {
-        QString when = QString::fromLatin1(e[1]);
-        if (when.contains(QStringLiteral("%1")))
-            when = when.arg(QStringLiteral("ID, ") + columnList(allColumns()));
-        const QByteArray event(e[0]);
-        const QString body = event == "Add"      ? queued(QStringLiteral("new"))
-                             : event == "Remove" ? queued(QStringLiteral("old"))
-                                                 : queued(QStringLiteral("old")) + u' ' + queued(QStringLiteral("new"));
-        const QString name = triggerName(e[0]);
-        out.push_back({QStringLiteral("trigger"), name, QStringLiteral("tbl_Contacts"),
-                       QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END").arg(name, when, body)});
-    }
-    return out;
-}
-
-// The index's triggers, the only code of the program kept in its files, and
-// the tables they touch: what every connection lets them do (authorizer.h).
-std::vector<plat::data::OwnTrigger> ownTriggers()
-{
-    std::vector<plat::data::OwnTrigger> out;
-    for (const auto& e : kEvents)
-        out.push_back({triggerName(e[0]), {QStringLiteral("tbl_Contacts"), QLatin1String(QueueTable)},
-                       {QLatin1String(QueueTable)}});
-    return out;
-}
-const bool ownTriggersKnown = (plat::data::setOwnTriggers(&ownTriggers), true);
-
-QString scriptOf(const std::vector<plat::data::SchemaObject>& objects)
-{
-    QString sql;
-    for (const plat::data::SchemaObject& o : objects)
-        sql += o.sql + QStringLiteral(";\n");
-    return sql;
-}
-
-QString tablesScript()
-{
-    return scriptOf(tableObjects());
-}
-
-QString triggersScript()
-{
-    return scriptOf(triggerObjects());
-}
-
-// True when the file holds the index's tables and triggers exactly as the
-// program writes them (another tool may have dropped or changed any of them).
+// True when the file holds the index's tables and triggers as the program
+// writes them, their SQL as the engine reads it (another tool may have dropped
+// or changed any of them).
 bool indexObjectsIntact(plat::data::Database& db)
 {
     const std::vector<plat::data::SchemaObject> present = plat::data::schemaObjects(db);
-    for (const plat::data::SchemaObject& wanted : searchIndexObjects()) {
-        bool found = false;
-        for (const plat::data::SchemaObject& o : present)
-            found = found || (o.type == wanted.type && o.name == wanted.name && o.sql == wanted.sql);
-        if (!found)
+    for (const plat::data::SchemaObject& wanted : searchIndexObjects())
+        if (std::none_of(present.begin(), present.end(), [&](const auto& o) { return plat::data::sameObject(o, wanted); }))
             return false;
-    }
     return true;
 }
-
-// The keys alone (a list in the order of the keys reads only this), and the
-// fields the list sorts by (a sort reads the field of every row from these).
-// Made in this order: the keys, already in order, sort fastest, and come last,
-// when nothing else moves the build's bar.
-const char* const kBtreeIndexes[][2] = {
-    {"idx_Contacts_Full_Search", "Full_Search"},
-    {"idx_Contacts_LName", "LName"},
-    {"idx_Contacts_FName", "FName"},
-    {"idx_Contacts_Company", "Company"},
-    {"idx_Contacts_Key", "ID"},
-};
 
 // How long a PC waits for the lock while another builds the index (at a
 // million contacts a build takes about 15 s, on a busy machine twice that).
 constexpr int kOtherBuildWaitMs = 120000;
-
-std::vector<std::pair<QString, QString>> btreeIndexes()
-{
-    std::vector<std::pair<QString, QString>> indexes;
-    for (const auto& index : kBtreeIndexes)
-        indexes.emplace_back(QString::fromLatin1(index[0]), QString::fromLatin1(index[1]));
-    return indexes;
-}
-
-// The table that tells the index's version.
-const auto kVersionTable = "CREATE TABLE IF NOT EXISTS main.tbl_Search_Index (Version INTEGER);\n";
 
 // Pieces of a level merged together by a write that adds many pieces at once
 // (small writes leave the merging to the idle program).
@@ -362,7 +153,7 @@ void copyValues(plat::data::Database& db, std::atomic<int>& permille)
     constexpr int kSlices = 50;
     const qint64 first = db.scalar(QStringLiteral("SELECT min(ID) FROM tbl_Contacts")).toLongLong();
     const qint64 span = keySpan(db);
-    const QString columns = QStringLiteral("ID, ") + columnList(allColumns());
+    const QString columns = QStringLiteral("ID, ") + indexValuesColumns();
     const QString copy = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM main.tbl_Contacts WHERE ID >= ? AND ID < ?")
                              .arg(QLatin1String(ValuesTable), columns);
     for (int slice = 0; slice < kSlices; ++slice) {
@@ -371,14 +162,6 @@ void copyValues(plat::data::Database& db, std::atomic<int>& permille)
         db.execute(copy, {qlonglong(from), qlonglong(to)});
         permille = 1000 * (slice + 1) / kSlices;
     }
-}
-
-std::vector<plat::data::FullTextTable> fullTextTables()
-{
-    std::vector<plat::data::FullTextTable> tables;
-    for (const Part& p : parts())
-        tables.push_back({p.table, p.columns, p.kind});
-    return tables;
 }
 
 // The build itself, on a connection of its own (`db`, with its fill's scratch
@@ -394,7 +177,7 @@ bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, Build
             db->executeScript(QStringLiteral("ROLLBACK"));
             return false;
         }
-        db->executeScript(dropScript() + tablesScript());
+        db->executeScript(indexDropScript() + indexTablesScript());
         {
             // The fill's threads read the table while this connection makes the
             // B-tree indexes, each reading the whole table (from the cache after
@@ -412,12 +195,12 @@ bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, Build
         db->executeScript(QStringLiteral("PRAGMA cache_size = -32768"));
         fill.copy();
         copyValues(*db, state.values);
-        for (const Part& p : parts())
-            db->execute(QStringLiteral("INSERT INTO main.%1 (%1) VALUES (?)").arg(p.table),
+        for (const plat::data::FullTextTable& t : fullTextTables())
+            db->execute(QStringLiteral("INSERT INTO main.%1 (%1) VALUES (?)").arg(t.name),
                         {QStringLiteral("automerge=%1").arg(kAutoMerge)});
-        db->executeScript(triggersScript() + QLatin1String(kVersionTable)
+        db->executeScript(indexTriggersScript() + indexVersionTableScript()
                           + QStringLiteral("DELETE FROM main.tbl_Search_Index;\n"));
-        db->execute(QStringLiteral("INSERT INTO main.tbl_Search_Index (Version) VALUES (?)"), {kIndexVersion});
+        db->execute(QStringLiteral("INSERT INTO main.tbl_Search_Index (Version) VALUES (?)"), {IndexVersion});
         db->executeScript(QStringLiteral("COMMIT"));
     } catch (...) {
         try {
@@ -430,27 +213,6 @@ bool buildLocked(plat::data::Database* db, plat::data::FullTextFill& fill, Build
 }
 
 } // namespace
-
-std::vector<plat::data::SchemaObject> searchIndexObjects()
-{
-    std::vector<plat::data::SchemaObject> out = tableObjects();
-    for (plat::data::SchemaObject& t : triggerObjects())
-        out.push_back(std::move(t));
-    return out;
-}
-
-bool isSearchIndexTable(const QString& table)
-{
-    for (const char* own : {"tbl_Search_Index", ValuesTable, QueueTable})
-        if (table.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
-            return true;
-    // The full-text tables and the tables the engine keeps for each of them.
-    for (const Part& p : parts())
-        for (const char* suffix : {"", "_segments", "_segdir", "_docsize", "_stat"})
-            if (table.compare(p.table + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
-}
 
 int removeForeignObjects(plat::data::Database& db)
 {
@@ -506,19 +268,6 @@ int removeForeignObjects(plat::data::Database& db)
     return removed;
 }
 
-void makeEarlierSearchIndex(plat::data::Database& db)
-{
-    db.executeScript(scriptOf(earlierObjects()));
-}
-
-void makeEmptySearchIndex(plat::data::Database& db)
-{
-    std::atomic<int> done{0};
-    db.executeScript(tablesScript());
-    plat::data::createIndexes(db, QStringLiteral("tbl_Contacts"), btreeIndexes(), 0, done);
-    db.executeScript(triggersScript() + QLatin1String(kVersionTable));
-}
-
 bool searchIndexReady(plat::data::Database& db)
 {
     if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
@@ -526,7 +275,7 @@ bool searchIndexReady(plat::data::Database& db)
             .toInt()
         == 0)
         return false;
-    return db.scalar(QStringLiteral("SELECT max(Version) FROM tbl_Search_Index")).toInt() == kIndexVersion
+    return db.scalar(QStringLiteral("SELECT max(Version) FROM tbl_Search_Index")).toInt() == IndexVersion
            && indexObjectsIntact(db);
 }
 
@@ -546,7 +295,7 @@ plat::data::IndexFeed searchIndexFeed()
     feed.key = QStringLiteral("ID");
     feed.queue = QLatin1String(QueueTable);
     feed.values = QLatin1String(ValuesTable);
-    feed.judge = &judgeContactsSchema;
+    feed.judge = contactsSchemaJudge();
     feed.ready = [](plat::data::Database& db) { return searchIndexReady(db) && !indexDamaged(db.filePath()); };
     feed.damaged = [](plat::data::Database& db, const plat::data::DbError& e) { damageFound(db.filePath(), e); };
     feed.rebuild = [](plat::data::Database& db) {
@@ -562,6 +311,11 @@ plat::data::IndexFeed searchIndexFeed()
 void judgeContactsSchema(plat::data::Database& db)
 {
     removeForeignObjects(db);
+}
+
+plat::data::SchemaJudge contactsSchemaJudge()
+{
+    return {&judgeContactsSchema, searchIndexTriggers()};
 }
 
 bool indexDamaged(const QString& file)
@@ -604,7 +358,7 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const 
     auto own = plat::data::Database::openSeparate(plat::data::connectionText(db.filePath(), db.password()));
     auto fill = std::make_unique<plat::data::FullTextFill>(*own, fullTextTables(), QStringLiteral("tbl_Contacts"),
                                                            QStringLiteral("ID"));
-    own->setSchemaJudge(&judgeContactsSchema);
+    own->setSchemaJudge(contactsSchemaJudge());
     auto build = std::async(std::launch::async, [&state, &own, &fill, again] {
         struct Close {
             std::shared_ptr<plat::data::Database>& own;
@@ -632,9 +386,9 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const 
 
 void removeSearchIndex(plat::data::Database& db)
 {
-    QString sql = dropScript() + QStringLiteral("DROP TABLE IF EXISTS main.tbl_Search_Index;\n");
-    for (const auto& index : kBtreeIndexes)
-        sql += QStringLiteral("DROP INDEX IF EXISTS main.%1;\n").arg(QString::fromLatin1(index[0]));
+    QString sql = indexDropScript() + QStringLiteral("DROP TABLE IF EXISTS main.tbl_Search_Index;\n");
+    for (const auto& [index, column] : btreeIndexes())
+        sql += QStringLiteral("DROP INDEX IF EXISTS main.%1;\n").arg(index);
     db.executeScript(sql);
 }
 
@@ -657,7 +411,7 @@ void buildSearchIndexShowing(const QString& connectionText, plat::forms::XPProgr
         auto db = plat::data::Database::open(connectionText);
         // From now on every write and search of the program judges again what
         // another PC changed in the file's schema.
-        db->setSchemaJudge(&judgeContactsSchema);
+        db->setSchemaJudge(contactsSchemaJudge());
         try {
             db->judgeSchema();
         } catch (const std::exception& e) {

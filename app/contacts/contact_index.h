@@ -20,9 +20,10 @@
 // ensureSearchIndex(), once, when the program opens it (at the start, and after a
 // restore); until then, and for texts the index cannot answer, the searches scan
 // the table (contact_search.h).
-#include "platform/data/db_error.h"
-#include "platform/data/index_merging.h"
-#include "platform/data/schema_objects.h"
+#include "app/contacts/contact_index_objects.h"
+#include "platform/data/storage/db_error.h"
+#include "platform/data/search/index_merging.h"
+#include "platform/data/storage/schema_objects.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,21 +41,11 @@ class XPProgressBar;
 
 namespace contacts {
 
-inline constexpr auto FindTable = "tbl_Contacts_Find";
-inline constexpr auto StartsTable = "tbl_Contacts_Starts";
-inline constexpr auto ValuesTable = "tbl_Search_Values";
-inline constexpr auto QueueTable = "tbl_Search_Queue";
-
 // True when the file holds the index in its present form: its version, and its
-// tables and triggers exactly as the program writes them.
+// tables and triggers as the program writes them (their SQL as the engine
+// reads it, plat::data::sqlAsRead()).
 bool searchIndexReady(plat::data::Database& db);
 bool searchIndexReady(const QString& connectionText);
-
-// The index's tables and triggers as the program writes them.
-std::vector<plat::data::SchemaObject> searchIndexObjects();
-// True for a table of the index: its full-text tables, the tables the engine
-// keeps for them, its copy of the values, its queue and its version table.
-bool isSearchIndexTable(const QString& table);
 
 // A contacts file that the program does not use: one of its tables is not
 // the program's own (a view in its place, or a table of another definition).
@@ -73,13 +64,6 @@ public:
 // built again. Throws FileRefused, changing nothing, when a table of the
 // program is not its own; returns how many objects went.
 int removeForeignObjects(plat::data::Database& db);
-
-// Writes the index's objects, without rows, into a new database (to see what
-// they are as the engine keeps them).
-void makeEmptySearchIndex(plat::data::Database& db);
-// The same for the index's earlier form, as an earlier version wrote it into
-// its files (its backups hold it): removeForeignObjects() takes it out whole.
-void makeEarlierSearchIndex(plat::data::Database& db);
 
 // How far a build of the index is.
 struct BuildProgress {
@@ -116,6 +100,10 @@ plat::data::IndexFeed searchIndexFeed();
 // removeForeignObjects() removes it at open; a file whose tables are not the
 // program's own refuses the write (FileRefused).
 void judgeContactsSchema(plat::data::Database& db);
+// That judge with the index's triggers, which only a connection that judges
+// the file runs (searchIndexTriggers()): what every connection of the
+// program on a contacts file is given when it is opened.
+plat::data::SchemaJudge contactsSchemaJudge();
 
 // The searches met a damaged index in the file (an engine error reading it):
 // said once in the log; the searches scan the table, as without the index,

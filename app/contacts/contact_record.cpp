@@ -1,7 +1,7 @@
 #include "app/contacts/contact_record.h"
 
 #include "app/contacts/contact_texts.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 
 #include <QRegularExpression>
 

@@ -3,10 +3,10 @@
 #include "app/contacts/contact_index.h"
 #include "app/contacts/contact_record.h"
 #include "app/modMain.h"
-#include "platform/data/data_control.h"
-#include "platform/data/database.h"
-#include "platform/data/fold.h"
-#include "platform/data/search_index.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/search/fold.h"
+#include "platform/data/search/search_index.h"
 
 #include <optional>
 
@@ -111,13 +111,15 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
         params += alsoParams;
     }
     Statement s{where(condition), params, {}};
-    // The index's keys, each with whether its row meets the search: a row it
-    // lists that does not is a sign of a damaged index (KeySource).
+    // The index's keys; each row read is checked: one that the index lists,
+    // unchanged since it was taken in, and that does not meet the search is a
+    // sign of a damaged index (KeySource).
     if (also.isEmpty())
-        s.keys = {QStringLiteral("SELECT docid, EXISTS (SELECT 1 FROM tbl_Contacts WHERE ID = docid AND %1) FROM %2 WHERE "
-                                 "%3 MATCH ? AND docid NOT IN (%4)")
+        s.keys = {indexed, {phrase}, false, pending, compareParams,
+                  QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM tbl_Contacts WHERE ID = :key AND %1) AND EXISTS (SELECT 1 "
+                                 "FROM %2 WHERE %3 MATCH ? AND docid = :key AND docid NOT IN (%4))")
                       .arg(compare, QString::fromLatin1(table), column, queued()),
-                  compareParams + QVariantList{phrase}, false, pending, compareParams};
+                  compareParams + QVariantList{phrase}};
     return s;
 }
 

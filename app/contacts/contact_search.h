@@ -25,7 +25,7 @@
 // text the index cannot answer (a LIKE wildcard in a contains-search, a double
 // quote, nothing left after folding) scans as without the index; a statement
 // that scans has its keys read apart (keys.apart, recordset.h).
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 
 #include <QString>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "app/contacts/contact_common.h"
 #include "app/contacts/contact_texts.h"
 #include "app/modMain.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"

@@ -20,10 +20,10 @@
 #include "app/reports/frm_R_Contacts.h"
 #include "app/reports/frm_R_Profile.h"
 #include "platform/core/units.h"
-#include "platform/data/data_control.h"
-#include "platform/data/data_grid.h"
-#include "platform/data/db_error.h"
-#include "platform/data/search_limit.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/widgets/data_grid.h"
+#include "platform/data/storage/db_error.h"
+#include "platform/data/search/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -147,6 +147,8 @@ void frm_Contacts::buildSearch()
     connect(&common::settingChanges(), &common::SettingChanges::changed, this, [this](common::Changes what) {
         if (what.testFlag(common::Change::Groups))
             groupsChanged();
+        if (what.testFlag(common::Change::Columns))
+            columnsChanged();
     });
 }
 
@@ -240,6 +242,30 @@ void frm_Contacts::onLoad()
     Cbo1->setCurrentIndex(0);
     placeBeside(std::exchange(besideLeftTw_, std::nullopt));
     LFind->setText(texts::FindLetter);
+    // The columns flagged in the settings row, at the widths stored.
+    const auto& columns = gridColumns();
+    for (int i = 0; set.exists() && i < int(columns.size()); ++i) {
+        DataGrid->setColumnVisible(i, set.get(columns[size_t(i)].shown));
+        DataGrid->setColumnWidthTwips(i, set.get(columns[size_t(i)].width));
+    }
+    common::followRights(this, [this](const common::UserRights& rights) {
+        rights_ = rights;
+        Apply_Command_Rule();
+    });
+}
+
+// The columns as the settings window stored them: flagged ones shown, the
+// others hidden; the widths stay this window's own.
+void frm_Contacts::columnsChanged()
+{
+    if (isUnloaded() || !Setting->recordset()->isOpen())
+        return;
+    common::guard(this, [this] {
+        const common::SettingRow stored = common::SettingRow::read();
+        const auto& columns = gridColumns();
+        for (int i = 0; stored.exists() && i < int(columns.size()); ++i)
+            DataGrid->setColumnVisible(i, stored.get(columns[size_t(i)].shown));
+    }, failures::Read);
 }
 
 void frm_Contacts::openBeside(std::optional<double> leftTw)
@@ -283,22 +309,13 @@ void frm_Contacts::readRights()
 
 void frm_Contacts::onActivate()
 {
-    // The rights again, as a return reads them (activation.h): the load has
-    // read them, and the list keeps them when the file does not answer at once.
-    if (const auto rights = common::rightsOnReturn(this))
-        rights_ = *rights;
-    common::guard(this, [this] {
-        const common::SettingRow set(Setting);
-        const auto& columns = gridColumns();
-        for (int i = 0; set.exists() && i < int(columns.size()); ++i) {
-            if (set.get(columns[size_t(i)].shown))
-                DataGrid->setColumnVisible(i, true);
-            DataGrid->setColumnWidthTwips(i, set.get(columns[size_t(i)].width));
-        }
-        if (!savedId_.isEmpty()) {
-            const QString id = std::exchange(savedId_, QString());
-            // Read again with the current query, in the chosen order, and move to
-            // the contact saved meanwhile (none when the query leaves it out).
+    // The rights and the columns are read when told that they changed, never
+    // here. A contact saved meanwhile (by the editor that closed over the
+    // list): read again with the current query, in the chosen order, and move
+    // to it (none when the query leaves it out).
+    if (!savedId_.isEmpty()) {
+        const QString id = std::exchange(savedId_, QString());
+        common::guard(this, [&] {
             ResetIdle();
             rereadList();
             storeSortOrder();
@@ -306,8 +323,8 @@ void frm_Contacts::onActivate()
             rs->moveFirst();
             if (!rs->find(QStringLiteral("ID"), id))
                 keepACurrentRow();
-        }
-    }, failures::Read);
+        }, failures::Read);
+    }
     // The count and the pictures follow the rows as they are listed now.
     Apply_Command_Rule();
     showCount();
@@ -498,15 +515,15 @@ void frm_Contacts::cmd_Add_Click()
     }, failures::Read);
 }
 
-// The contact is stored; a list that cannot be read now is read again when it
-// is next activated.
+// The contact is stored; a list that cannot be read now is told (it shows no
+// rows then) and read again when it is next activated.
 void frm_Contacts::contactAdded(const QString& id)
 {
     savedId_ = id;
-    common::logged(this, "reading the list again", [this] {
+    common::guard(this, [this] {
         Contact->refresh();
         keepACurrentRow();
-    });
+    }, failures::Read);
     Apply_Command_Rule();
     showCount();
 }
@@ -619,7 +636,7 @@ void frm_Contacts::saveSettingsCopy()
     if (!set->isOpen() || !set->hasCurrentRow())
         return;
     try {
-        set->updateBatch();
+        common::writeSettingRow([set] { set->updateBatch(); });
         return;
     } catch (const data::DbError& e) {
         if (e.kind() != data::ErrorKind::RowChanged && e.kind() != data::ErrorKind::RowGone) {
@@ -641,7 +658,7 @@ void frm_Contacts::saveSettingsCopy()
             Setting->refresh();
             for (int i = 0; i < fields.size(); ++i)
                 set->setValue(fields[i], mine[i]);
-            set->updateBatch();
+            common::writeSettingRow([set] { set->updateBatch(); });
         },
         failures::Save);
 }

@@ -129,6 +129,7 @@ private:
     void rowsArrived();
     void readRights();
     void groupsChanged();
+    void columnsChanged();
     bool hasRows() const;
     bool currentHasEmail() const;
     // The list's current row is the one highlighted and the one its commands
@@ -142,7 +143,7 @@ private:
     void contactSaved(const QString& id);
     void saveSettingsCopy();
 
-    common::UserRights rights_; // the logged-in user's, read at activation and after searches
+    common::UserRights rights_; // the logged-in user's: read at the load, when told, and by searches
     bool scanning_ = false;     // the list's keys come from a read of the whole table
     std::optional<double> besideLeftTw_; // where the load places the list (its opener's)
     QString savedId_;                    // a contact saved meanwhile: the next activation moves to it

@@ -11,8 +11,8 @@
 #include "app/modMain.h"
 #include "app/reports/frm_R_Profile.h"
 #include "platform/core/units.h"
-#include "platform/data/binding.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/binding.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -188,13 +188,16 @@ void frm_Details::onLoad()
     Cbo1->setCurrentIndex(0);
     data::bind(T11, Contact, postCodeFields()[0].field);
     data::bind(T12, Contact, addressFields()[0].field);
+    rights_ = common::readUserRights();
+    common::followRights(this, [this](const common::UserRights& rights) {
+        rights_ = rights;
+        applyCommands();
+    });
 }
 
 void frm_Details::onActivate()
 {
-    common::UserRights rights;
-    const auto readAll = [&] {
-        rights = common::readUserRights();
+    const auto readContact = [&] {
         bool ok = false;
         const qlonglong id = contactId.trimmed().toLongLong(&ok);
         Contact->setRecordSource(QStringLiteral("SELECT * FROM tbl_Contacts WHERE ID = ?"), {ok ? id : qlonglong(-1)});
@@ -202,20 +205,25 @@ void frm_Details::onActivate()
     };
     bool read = true;
     if (common::activationOf(this) == common::Activation::First)
-        read = common::guard(this, readAll, failures::Read);
-    else if (!common::readOnReturn(this, "reading the contact", readAll))
+        read = common::guard(this, readContact, failures::Read);
+    else if (!common::readOnReturn(this, "reading the contact", readContact))
         return; // the card keeps what it shows
     if (isUnloaded())
         return;
     // A contact that is gone (or could not be read) shows empty, with its commands off.
-    const bool row = read && Contact->recordset()->isOpen() && Contact->recordset()->hasCurrentRow();
-    cmd_Edit->setEnabled(row && rights.has(Right::C_Edit));
-    cmd_Email->setEnabled(row && rights.has(Right::S_Email) && !field("Email").isEmpty());
-    cmd_Profile->setEnabled(row && rights.has(Right::C_Print));
-    cmd_Website->setEnabled(row && !field("Website").isEmpty());
+    shown_ = read && Contact->recordset()->isOpen() && Contact->recordset()->hasCurrentRow();
+    applyCommands();
     for (int i = 1; i <= 10; ++i)
-        dialIcon(i)->setVisible(row && !numberBox(i)->text().isEmpty());
+        dialIcon(i)->setVisible(shown_ && !numberBox(i)->text().isEmpty());
     showPortrait();
+}
+
+void frm_Details::applyCommands()
+{
+    cmd_Edit->setEnabled(shown_ && rights_.has(Right::C_Edit));
+    cmd_Email->setEnabled(shown_ && rights_.has(Right::S_Email) && !field("Email").isEmpty());
+    cmd_Profile->setEnabled(shown_ && rights_.has(Right::C_Print));
+    cmd_Website->setEnabled(shown_ && !field("Website").isEmpty());
 }
 
 QString frm_Details::field(const char* name) const

@@ -2,7 +2,9 @@
 // The contact card: one contact read-only, with its picture, its ten numbers
 // (each with a dial icon), its postal codes and addresses, and four commands:
 // edit it, write it an e-mail, open its web site, print its profile. Every
-// activation reads the contact its opener names and the user's rights again.
+// activation reads the contact its opener names again; the user's rights are
+// read at the load and when told that they changed.
+#include "app/common/rights.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 
@@ -90,6 +92,7 @@ private:
     void buildNumbers();
     void buildAddresses();
     void showPortrait();
+    void applyCommands(); // by the contact shown and the rights
     void cmd_Edit_Click();
     void cmd_Email_Click();
     void cmd_Website_Click();
@@ -99,4 +102,6 @@ private:
 
     std::array<QLineEdit*, 10> numbers_{};
     std::array<plat::forms::Image*, 10> icons_{};
+    common::UserRights rights_;
+    bool shown_ = false; // a contact is shown
 };

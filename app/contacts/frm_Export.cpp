@@ -6,7 +6,7 @@
 #include "app/contacts/contact_texts.h"
 #include "app/modMain.h"
 #include "platform/core/config.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"

@@ -1,6 +1,5 @@
 #include "app/messaging/frm_Fax.h"
 
-#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/messaging/fax_pictures.h"
@@ -11,9 +10,9 @@
 #include "app/modMain.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "platform/data/data_control.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/fax/fax.h"
@@ -223,17 +222,20 @@ void frm_Fax::onLoad()
     Fax->refresh();
     common::paintTheme(this);
     RTF_Text->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    rights_ = common::readUserRights();
+    common::followRights(this, [this](const common::UserRights& rights) {
+        rights_ = rights;
+        applyRights();
+    });
 }
 
 void frm_Fax::onActivate()
 {
-    // None when the first activation cannot read the rights, kept when a later one cannot.
-    common::guard(this, [this] {
-        if (const auto rights = common::rightsOnActivation(this))
-            rights_ = *rights;
-    });
-    if (isUnloaded())
-        return;
+    applyRights();
+}
+
+void frm_Fax::applyRights()
+{
     applySendRule();
     cmd_Start->setEnabled(rights_.has(Right::F_Recive));
     cmd_Faxs->setEnabled(rights_.has(Right::F_View));

@@ -90,6 +90,7 @@ private:
     void buildPage();
     void buildReceive();
     void applySendRule();
+    void applyRights(); // the commands that the rights enable
     void toggle(bool (*has)(const QTextCharFormat&), void (*set)(QTextCharFormat&, bool));
     void align(Qt::Alignment alignment);
     void cmd_Font_Click();

@@ -1,6 +1,5 @@
 #include "app/messaging/frm_Message.h"
 
-#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/messaging/frm_DRF_Sent.h"
@@ -12,8 +11,8 @@
 #include "app/reports/frm_S_Report.h"
 #include "app/messaging/message_texts.h"
 #include "app/modMain.h"
-#include "platform/data/data_control.h"
-#include "platform/data/data_grid.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/widgets/data_grid.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -147,16 +146,20 @@ void frm_Message::onLoad()
     folder_ = Folder::Inbox;
     side_ = messaging::Side::Received;
     Picture2->select(0);
+    rights_ = common::readUserRights();
+    common::followRights(this, [this](const common::UserRights& rights) {
+        rights_ = rights;
+        applyRights();
+    });
 }
 
 void frm_Message::onActivate()
 {
-    // The rights may have changed meanwhile (on another PC): none when the
-    // first activation cannot read them, kept when a later one cannot.
-    common::guard(this, [this] {
-        if (const auto rights = common::rightsOnActivation(this))
-            rights_ = *rights;
-    });
+    applyRights();
+}
+
+void frm_Message::applyRights()
+{
     cmd_New->setEnabled(rights_.has(Right::M_Sent));
     applyRowButtons();
 }

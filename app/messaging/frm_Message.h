@@ -75,11 +75,12 @@ private:
     void buildButtons();
     void readFolder();
     void applyRowButtons();
+    void applyRights(); // the commands that the rights enable
     plat::data::DataControl* shownList() const;
 
     messaging::Folder folder_ = messaging::Folder::Inbox;
     // The list the view and print commands take: the one whose row moved last,
     // else the folder's.
     messaging::Side side_ = messaging::Side::Received;
-    common::UserRights rights_; // read at each activation
+    common::UserRights rights_; // read at the load, and again when told that they changed
 };

@@ -13,16 +13,17 @@
 #include "app/modMain.h"
 #include "platform/core/paths.h"
 #include "platform/core/units.h"
-#include "platform/data/binding.h"
-#include "platform/data/data_control.h"
-#include "platform/data/looks.h"
-#include "platform/data/row_copy.h"
+#include "platform/data/widgets/binding.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/looks.h"
+#include "platform/data/storage/row_copy.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/xpbutton.h"
 #include "platform/shell/shell.h"
 
+#include <QPointer>
 #include <QPlainTextEdit>
 
 using namespace plat;
@@ -69,19 +70,22 @@ frm_Msg_View::frm_Msg_View() : Form(QStringLiteral("frm_Msg_View"))
     data::bind(T1, Message, QStringLiteral("Matn"));
 }
 
-void frm_Msg_View::popUp(qint64 messageId, std::shared_ptr<data::Database> found)
+bool frm_Msg_View::popUp(qint64 messageId, std::shared_ptr<data::Database> found)
 {
-    forms::Form* popup = forms::createNewOf<frm_Msg_View>();
-    if (auto* view = dynamic_cast<frm_Msg_View*>(popup)) {
+    QPointer<forms::Form> popup = forms::createNewOf<frm_Msg_View>();
+    if (auto* view = dynamic_cast<frm_Msg_View*>(popup.data())) {
         view->setMessageId(messageId);
         view->found_ = std::move(found);
     }
     popup->show();
+    return popup && !popup->isUnloaded();
 }
 
 void frm_Msg_View::onLoad()
 {
-    common::logged(this, "reading the message", [this] {
+    // The poll's own work: a message that cannot be read shows no pop-up, and
+    // the poll announces it again at its next tick (message_poll.h).
+    common::logOnly(this, "reading the message", [this] {
         Message->setConnectionString(modMain.Con_Phone);
         Message->setRecordSource(QStringLiteral("SELECT * FROM tbl_Message_Receive WHERE ID = ?"), {id_});
         if (found_)
@@ -102,17 +106,14 @@ void frm_Msg_View::onLoad()
         this, [id](const data::Looks::Db& db) { return messaging::markRead(db, id); }, [](bool&) {},
         [this](std::exception_ptr failure) { common::logFailure(this, "marking the message read", failure); });
     shell::playSound(programPath(QStringLiteral("\\Database\\Sound\\Message.wav")));
-}
-
-void frm_Msg_View::onActivate()
-{
-    // The poll's tick shows the pop-up: even its first activation is no
-    // command of the user's. No reply while the rights have not been read.
-    const bool first = common::activationOf(this) == common::Activation::First;
-    if (const auto rights = common::rightsOnReturn(this))
-        cmd_New->setEnabled(rights->has(common::Right::M_Sent));
-    else if (first)
-        cmd_New->setEnabled(false);
+    // The poll's tick shows the pop-up, no command of the user's: the rights
+    // are read only when the file answers at once, and there is no reply
+    // while they have not been read; a change of them is told.
+    const auto allowReply = [this](const common::UserRights& rights) {
+        cmd_New->setEnabled(rights.has(common::Right::M_Sent));
+    };
+    allowReply(common::rightsWithoutWaiting(this).value_or(common::UserRights()));
+    common::followRights(this, allowReply);
 }
 
 void frm_Msg_View::onUnload()

@@ -31,8 +31,9 @@ public:
     // Shows a new pop-up for the received message with that ID, as the poll's
     // look found it (`found` holds its row among the copied rows, row_copy.h):
     // the pop-up shows it without reading the file, and marks it read by a
-    // look of its own.
-    static void popUp(qint64 messageId, std::shared_ptr<plat::data::Database> found);
+    // look of its own. True when the pop-up shows; false when the message
+    // could not be read or is gone (nothing shows).
+    static bool popUp(qint64 messageId, std::shared_ptr<plat::data::Database> found);
 
     plat::forms::Frame frame;
     plat::forms::Image* Background = nullptr;
@@ -53,7 +54,6 @@ public:
 
 protected:
     void onLoad() override;
-    void onActivate() override;
     void onUnload() override;
 
 private:

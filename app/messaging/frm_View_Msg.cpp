@@ -4,7 +4,7 @@
 #include "app/common/theme.h"
 #include "app/messaging/message_texts.h"
 #include "app/modMain.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/registry.h"

@@ -3,8 +3,8 @@
 #include "app/mdDate.h"
 #include "app/modMain.h"
 #include "platform/core/clock.h"
-#include "platform/data/database.h"
-#include "platform/data/transaction.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/transaction.h"
 
 namespace messaging {
 

@@ -6,7 +6,7 @@
 #include "app/reminders/reminder_rules.h"
 #include "app/reminders/reminder_texts.h"
 #include "platform/core/clock.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/updown.h"

@@ -1,6 +1,5 @@
 #include "app/reminders/frm_Edit_Reminder.h"
 
-#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/rights.h"
 #include "app/common/theme.h"
@@ -9,8 +8,8 @@
 #include "app/reminders/reminder_rules.h"
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
-#include "platform/data/data_control.h"
-#include "platform/data/recordset.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/registry.h"
@@ -67,27 +66,40 @@ void frm_Edit_Reminder::openFor(const QString& reminderId)
 
 void frm_Edit_Reminder::onActivate()
 {
+    // A reminder that cannot be read is told. At the first activation the
+    // dialog then closes, having nothing to edit; at a later one it keeps what
+    // the user typed, and Save reads both rows again before it writes.
+    const bool first = loadedId_ != reminderId;
     bool gone = false;
-    const bool read = common::logged(this, "reading the reminder", [&] {
-        if (loadedId_ != reminderId || !Reminder->recordset()->isOpen() || storeChanged())
+    const bool read = common::guard(this, [&] {
+        if (first || !Reminder->recordset()->isOpen() || storeChanged())
             gone = !loadRows();
         else
             takeUnderneath();
     });
-    if (!read)
+    if (!read) {
         loading_ = false;
+        if (first && !isUnloaded())
+            unload();
+        return;
+    }
     if (gone) {
         if (!dialogs::errorBox(this, texts::ReminderGone).ownerGone)
             unload();
         return;
     }
     common::paintTheme(this);
-    // None while they cannot be read at the first activation; kept at a later one.
-    std::optional<common::UserRights> rights;
-    if (!common::logged(this, "reading the user's rights", [&] { rights = common::rightsOnActivation(this); }))
-        rights = common::UserRights();
-    if (rights)
-        cmd_Del->setEnabled(rights->has(common::Right::R_Del));
+}
+
+void frm_Edit_Reminder::onLoad()
+{
+    // The delete button follows the user's rights: as read now, and as told
+    // when they change.
+    const auto applyRights = [this](const common::UserRights& rights) {
+        cmd_Del->setEnabled(rights.has(common::Right::R_Del));
+    };
+    applyRights(common::readUserRights());
+    common::followRights(this, applyRights);
 }
 
 bool frm_Edit_Reminder::loadRows()

@@ -1,8 +1,9 @@
 #pragma once
 // The editor of an existing reminder ("edit reminder"): modal, one instance,
 // opened by a double-click on the main window's reminder list (openFor, which
-// names the reminder). Every activation paints the theme and applies the user's
-// R_Del right to the delete button. The boxes are filled from the stored
+// names the reminder). Every activation paints the theme; the user's R_Del
+// right enables the delete button, read at the load and when told that the
+// rights changed. The boxes are filled from the stored
 // rows at the first activation, and again only when a field they show has
 // changed in the store since (a snooze, say); otherwise what the user typed
 // stays, and the rows are read again underneath it, so that a firing in the
@@ -28,6 +29,7 @@ public:
     void cmd_Del_Click();
 
 protected:
+    void onLoad() override;
     void onActivate() override;
 
 private:

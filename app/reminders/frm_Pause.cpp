@@ -8,9 +8,9 @@
 #include "app/reminders/reminder_store.h"
 #include "app/reminders/reminder_texts.h"
 #include "platform/core/clock.h"
-#include "platform/data/binding.h"
-#include "platform/data/data_control.h"
-#include "platform/data/recordset.h"
+#include "platform/data/widgets/binding.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -68,15 +68,14 @@ frm_Pause::frm_Pause() : Form(QStringLiteral("frm_Pause"))
 
 void frm_Pause::onLoad()
 {
-    // The dialog opens whatever fails here; Save then finds no rows and writes nothing.
-    common::logged(this, "reading the reminder", [this] {
-        Reminder->setConnectionString(modMain.Con_Local_Phone);
-        Reminder->setRecordSource(reminders::RowByIdSql, {reminderId});
-        Reminder->refresh();
-        Reminder_User->setConnectionString(modMain.Con_Setting);
-        Reminder_User->setRecordSource(reminders::RowByIdSql, {reminderId});
-        Reminder_User->refresh();
-    });
+    // A reminder that cannot be read keeps the dialog from opening: the
+    // failure reaches the pop-up's command, which tells the user.
+    Reminder->setConnectionString(modMain.Con_Local_Phone);
+    Reminder->setRecordSource(reminders::RowByIdSql, {reminderId});
+    Reminder->refresh();
+    Reminder_User->setConnectionString(modMain.Con_Setting);
+    Reminder_User->setRecordSource(reminders::RowByIdSql, {reminderId});
+    Reminder_User->refresh();
     common::paintTheme(this);
     T1->setFocus();
 }

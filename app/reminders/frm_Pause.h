@@ -26,7 +26,8 @@ public:
     frm_Pause();
 
     // Shows a new dialog modally for the reminder with that ID; true when the
-    // snooze was written.
+    // snooze was written. Throws DbError when the reminder cannot be read (no
+    // dialog opens).
     static bool openFor(const QString& reminderId);
 
     // The reminder to snooze (its ID as text), set by the opener before the load.

@@ -14,8 +14,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/persian_text.h"
 #include "platform/core/units.h"
-#include "platform/data/binding.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/binding.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/theme.h"
@@ -89,9 +89,9 @@ void frm_Reminder_On::buildTexts()
 
 void frm_Reminder_On::onLoad()
 {
-    // A row that cannot be read leaves the pop-up empty but working: it still
-    // closes, and the snooze dialog tells that the reminder is gone.
-    common::logged(this, "reading the reminder", [this] {
+    // A row that cannot be read is told; the pop-up still shows, empty but
+    // working: it closes, and its snooze tells the failure again.
+    common::guard(this, [this] {
         Reminder->setConnectionString(modMain.Con_Local_Phone);
         Reminder->setRecordSource(reminders::RowByIdSql, {id_});
         Reminder->refresh();
@@ -140,6 +140,8 @@ void frm_Reminder_On::cmd_Pause_Click()
 {
     ResetIdle();
     forms::KeepAlive keep(this);
-    if (frm_Pause::openFor(id_) && !keep.gone())
+    bool written = false;
+    common::guard(this, [&] { written = frm_Pause::openFor(id_); });
+    if (written && !keep.gone())
         unload();
 }

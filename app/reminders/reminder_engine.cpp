@@ -9,9 +9,9 @@
 #include "app/reminders/reminder_texts.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "platform/data/data_control.h"
-#include "platform/data/db_error.h"
-#include "platform/data/recordset.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/db_error.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/registry.h"
 

@@ -1,8 +1,8 @@
 #include "app/reminders/reminder_store.h"
 
 #include "app/modMain.h"
-#include "platform/data/recordset.h"
-#include "platform/data/transaction.h"
+#include "platform/data/storage/recordset.h"
+#include "platform/data/storage/transaction.h"
 
 namespace reminders {
 

@@ -1,10 +1,9 @@
 #include "app/reports/frm_N_Print.h"
 
-#include "app/common/guard.h"
 #include "app/common/settings_row.h"
 #include "app/common/theme.h"
 #include "app/reports/report_texts.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/registry.h"
@@ -46,7 +45,9 @@ frm_N_Print::frm_N_Print() : Form(QStringLiteral("frm_N_Print"))
 
 void frm_N_Print::onLoad()
 {
-    common::logged(this, "reading the settings row", [this] { common::openSettingRow(Setting); });
+    // A settings row that cannot be read keeps the chooser from opening: the
+    // failure reaches the print command, which tells the user.
+    common::openSettingRow(Setting);
     common::paintTheme(this);
 }
 

@@ -24,6 +24,7 @@ public:
     frm_N_Print();
 
     // Shows the chooser modeless; the chooser itself when it is one (not a stand-in).
+    // Throws DbError when the settings row cannot be read (no chooser opens).
     static frm_N_Print* open();
 
     plat::forms::Frame frame;

@@ -5,8 +5,8 @@
 #include "app/modSecurity.h"
 #include "app/common/rights.h"
 #include "app/settings/settings_texts.h"
-#include "platform/data/binding.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/binding.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/forms/registry.h"
 
 #include <QLineEdit>

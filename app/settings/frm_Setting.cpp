@@ -2,46 +2,25 @@
 
 #include "app/common/activation.h"
 #include "app/common/guard.h"
-#include "app/common/setting_changes.h"
 #include "app/common/settings_row.h"
 #include "app/common/theme.h"
-#include "app/common/window_list.h"
 #include "app/contacts/contact_columns.h"
-#include "app/contacts/contact_common.h"
-#include "app/contacts/frm_Add.h"
-#include "app/contacts/frm_Contacts.h"
-#include "app/contacts/frm_Details.h"
-#include "app/contacts/frm_Export.h"
-#include "app/frm_About.h"
-#include "app/frm_Main.h"
-#include "app/messaging/frm_Fax.h"
-#include "app/messaging/frm_Fax_List.h"
-#include "app/messaging/frm_Message.h"
-#include "app/messaging/frm_New_Msg.h"
-#include "app/messaging/frm_View_Msg.h"
 #include "app/modMain.h"
-#include "app/reminders/frm_Add_Reminder.h"
-#include "app/settings/frm_Access.h"
-#include "app/settings/frm_New_User.h"
-#include "app/settings/frm_User.h"
 #include "app/settings/settings_cities.h"
 #include "app/settings/settings_controls.h"
 #include "app/settings/settings_display.h"
 #include "app/settings/settings_general.h"
 #include "app/settings/settings_network.h"
 #include "app/settings/settings_occasions.h"
-#include "app/tools/frm_Calander.h"
-#include "app/tools/frm_Need.h"
-#include "app/tools/frm_Tools.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/units.h"
-#include "platform/data/binding.h"
-#include "platform/data/data_combo.h"
-#include "platform/data/data_control.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
-#include "platform/data/fold.h"
+#include "platform/data/widgets/binding.h"
+#include "platform/data/widgets/data_combo.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
+#include "platform/data/search/fold.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
@@ -71,22 +50,6 @@ namespace {
 using settings::PageHeightTw;
 using settings::PageWidthTw;
 using settings::button;
-
-// What a write of the settings row changed, for the windows that show it.
-common::Changes changesBetween(const QVariantMap& before, const QVariantMap& after)
-{
-    namespace field = common::setting;
-    using common::Change;
-    const std::pair<QString, Change> watched[] = {
-        {field::Ogat_City.name(), Change::PrayerCity},    {field::Elame_Azan.name(), Change::Announcement},
-        {field::Monasebat_View.name(), Change::Occasions}, {field::Auto_Lock.name(), Change::Lock},
-        {field::Time_Lock.name(), Change::Lock},           {field::Color_Theme.name(), Change::Theme}};
-    common::Changes what;
-    for (const auto& [name, change] : watched)
-        if (before.value(name) != after.value(name))
-            what |= change;
-    return what;
-}
 
 } // namespace
 
@@ -187,6 +150,10 @@ void frm_Setting::onLoad()
     loadBackup();
     Network->load();
     Picture1->select(0);
+    // The pages the user's rights open: as the load read them just now, and
+    // as told when they change.
+    common::applyGates(RightsTable(), common::rightsOf(*Users1->recordset()));
+    common::followRights(this, [this](const common::UserRights& rights) { common::applyGates(RightsTable(), rights); });
 }
 
 void frm_Setting::openDataControls()
@@ -203,19 +170,10 @@ void frm_Setting::openDataControls()
 
 void frm_Setting::onActivate()
 {
-    // The load has read the users and the rights just now; a later activation
-    // reads them again as a return reads (activation.h), and when it cannot,
-    // the page keeps its list of users and the window the rights it applied.
-    std::optional<common::UserRights> rights;
-    if (common::activationOf(this) == common::Activation::First)
-        rights = common::rightsOf(*Users1->recordset());
-    else
-        common::readOnReturn(this, "reading the users and the rights", [&] {
-            rights = common::readUserRights();
-            General->activated();
-        });
-    if (rights)
-        common::applyGates(RightsTable(), *rights);
+    // Back from a user's dialog (or another window): the list of users again,
+    // as a return reads (activation.h); when it cannot, the page keeps its list.
+    if (common::activationOf(this) == common::Activation::Return)
+        common::readOnReturn(this, "reading the users", [&] { General->activated(); });
 }
 
 void frm_Setting::onUnload()
@@ -256,19 +214,14 @@ void frm_Setting::pageChosen(int page)
 
 QVariantMap frm_Setting::rowValues() const
 {
-    QVariantMap m;
-    const data::Recordset* rs = Setting->recordset();
-    if (!rs->isOpen() || !rs->hasCurrentRow())
-        return m;
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        m.insert(rs->field(i).name, rs->value(i));
-    return m;
+    return common::SettingRow(Setting).values();
 }
 
+// Writes the row; the windows that show a field it changed are told (settings_row.h).
 bool frm_Setting::writeRow()
 {
     data::Recordset* rs = Setting->recordset();
-    const bool written = common::guard(this, [&] {
+    const auto write = [&] {
         try {
             rs->update();
         } catch (const data::DbError& e) {
@@ -287,13 +240,10 @@ bool frm_Setting::writeRow()
                 rs->setValue(it.key(), it.value());
             rs->update();
         }
-    }, tx::SettingsNotSaved);
-    if (!written)
+    };
+    if (!common::guard(this, [&] { common::writeSettingRow(write); }, tx::SettingsNotSaved))
         return false;
-    const QVariantMap before = snapshot_;
     snapshot_ = rowValues();
-    if (const common::Changes what = changesBetween(before, snapshot_))
-        emit common::settingChanges().changed(what);
     Display->rowWritten();
     return true;
 }
@@ -319,24 +269,6 @@ void frm_Setting::cmd_Exit_Click()
 
 // ---- Colour theme ------------------------------------------------------------------------
 
-const QStringList& frm_Setting::ThemedWindows()
-{
-    static const QStringList names =
-        common::windowNames<frm_Tools, frm_Calander, frm_About, frm_Add, frm_Add_Reminder, frm_Contacts, frm_Details,
-                            frm_Export, frm_Fax, frm_Fax_List, frm_Main, frm_Message, frm_Need, frm_New_Msg,
-                            frm_Setting, frm_View_Msg>();
-    return names;
-}
-
-void frm_Setting::Apply_Theme(qint64 k)
-{
-    // Windows that are not loaded take the stored colour when they load; the
-    // main window repaints its week strip with its own theme painter.
-    for (const QString& name : ThemedWindows())
-        if (forms::Form* w = forms::findByName(name))
-            forms::paintTheme(w, k);
-}
-
 void frm_Setting::paintTheme()
 {
     const qint64 k = common::themeColor(this);
@@ -344,18 +276,18 @@ void frm_Setting::paintTheme()
     Display->placeMarker(settings::swatchOf(k));
 }
 
-// Repaints with the colour chosen, marks its swatch and stores it.
+// Stores the colour chosen, which repaints every loaded window by its notice,
+// and marks its swatch.
 void frm_Setting::colorChosen(qint64 k, int swatch)
 {
-    Apply_Theme(k);
-    Display->placeMarker(swatch);
-    storeColor(k);
+    if (storeColor(k))
+        Display->placeMarker(swatch);
 }
 
 // Stores the colour at once, with the option changes the row holds so far.
-void frm_Setting::storeColor(qint64 k)
+bool frm_Setting::storeColor(qint64 k)
 {
     common::SettingRow(Setting).set(common::setting::Color_Theme, k);
     Display->stageLockMinutes();
-    writeRow();
+    return writeRow();
 }

@@ -96,17 +96,10 @@ public:
     plat::data::DataControl* Users1 = nullptr;     // the logged-in user's row: his rights
     plat::data::DataControl* Setting = nullptr;    // the settings row
 
-    // Repaints with colour k (stored form) the windows of ThemedWindows() that
-    // are loaded; the main window repaints its week strip with them.
-    static void Apply_Theme(qint64 k);
-    // The windows the colour choice repaints, in its order: a list of window
-    // classes (common::windowNames).
-    static const QStringList& ThemedWindows();
-
     // Shows a page as a click on its selector does (a disabled one too:
     // callers check).
     void selectPage(int page);
-    // The controls that the user's rights enable, set at every activation.
+    // The controls that the user's rights enable: set at the load and when told that they changed.
     QList<common::Gate> RightsTable() const;
 
 protected:
@@ -127,7 +120,7 @@ private:
     QVariantMap rowValues() const;
     bool writeRow();
     void colorChosen(qint64 k, int swatch);
-    void storeColor(qint64 k);
+    bool storeColor(qint64 k);
 
     // The backup frame (settings_backup.cpp).
     void buildBackup();            // into Frame2, around cmd_Backup and cmd_Restore

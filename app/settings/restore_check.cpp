@@ -2,7 +2,7 @@
 
 #include "app/settings/settings_texts.h"
 #include "platform/core/persian_text.h"
-#include "platform/data/database.h"
+#include "platform/data/storage/database.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // backup is input from outside, not code: it must hold every table of its kind
 // of file with the columns the program reads (names and kinds), the rows the
 // program cannot start without (the settings row, a user to log in), and no
-// object but the program's own, exactly as the program writes them
-// (schema::ownObjects(), judged by their SQL, whatever their rows say).
+// object but the program's own, as the program writes them (schema::ownObjects(),
+// judged by their SQL as the engine reads it, whatever their rows say).
 //
 //     db->restoreFrom(file, [](plat::data::Database& backup) {
 //         settings::checkRestorable(backup, schema::File::Contacts);   // throws RestoreRefused

@@ -21,9 +21,9 @@
 #include "app/settings/settings_texts.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
@@ -113,7 +113,8 @@ frm_Setting::CopyStep frm_Setting::backupStep(const dialogs::FileDialog& d, cons
     const QString target = extension.isEmpty() ? c.value : settings::withExtension(c.value, extension);
     if (namesProgramDatabase(c.value) || namesProgramDatabase(target))
         return {false, tx::BackupOverDatabase};
-    if (!common::logged(this, "making a backup", [&] {
+    // A failed backup is told in the copy's report (tell()).
+    if (!common::logOnly(this, "making a backup", [&] {
             const auto db = ownConnection ? data::Database::openSeparate(source) : data::Database::open(source);
             db->backupTo(target, backupFolder());
         }))

@@ -15,13 +15,14 @@
 #include "app/common/settings_row.h"
 #include "app/mdDate.h"
 #include "app/modMain.h"
+#include "app/prayer_place.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/clock.h"
 #include "platform/core/shamsi_months.h"
-#include "platform/data/data_combo.h"
-#include "platform/data/data_control.h"
-#include "platform/data/database.h"
+#include "platform/data/widgets/data_combo.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/database.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -65,7 +66,6 @@ CitiesPage::CitiesPage(forms::Form* window, QWidget* page, data::DataControl* se
     : QObject(window), window_(window), setting_(setting)
 {
     Ogat = forms::named(new data::DataControl(window), QStringLiteral("Ogat"));
-    Ogat1 = forms::named(new data::DataControl(window), QStringLiteral("Ogat1"));
 
     Frame8 = forms::titledFrame(page, QStringLiteral("Frame8"), tx::CoordinatesFrame, {4500, 0, 4320, PageHeightTw});
     Frame7 = forms::titledFrame(page, QStringLiteral("Frame7"), tx::CityFrame, {0, 0, 4380, PageHeightTw});
@@ -105,12 +105,6 @@ CitiesPage::CitiesPage(forms::Form* window, QWidget* page, data::DataControl* se
     cmd_Del_O = forms::make<forms::XPButton>(Frame8, QStringLiteral("cmd_Del_O"), {180, 4620, 1260, 420}, tx::Delete);
     for (forms::XPButton* b : {cmd_Add_O, cmd_Edit_O, cmd_Del_O})
         b->setFont(forms::designFont(QStringLiteral("Tahoma"), 8.25));
-    T6 = forms::make<QLineEdit>(Frame8, QStringLiteral("T6"), {});
-    T7 = forms::make<QLineEdit>(Frame8, QStringLiteral("T7"), {});
-    for (QLineEdit* e : {T6, T7}) {
-        e->setReadOnly(true);
-        e->hide();
-    }
 
     // The city choice and the preview (Frame7, at the left).
     forms::caption(Frame7, QStringLiteral("Label22"), tx::CityNameLabel, {3120, 420, 1080, 315});
@@ -154,9 +148,6 @@ void CitiesPage::open()
     Ogat->setRecordSource(QStringLiteral("SELECT * FROM tbl_City_Oghat"));
     Ogat->refresh();
     Ogat->recordset()->setSort(QStringLiteral("City"));
-    // The saved city's rows, as the main window finds them.
-    Ogat1->setConnectionString(modMain.Con_Phone);
-    SelectCityRows(Ogat1, common::SettingRow(setting_).get(common::setting::Ogat_City));
 }
 
 void CitiesPage::load()
@@ -167,35 +158,13 @@ void CitiesPage::load()
     const QString today = ToShamsi(plat::today(), 0);
     cmbMonth->setCurrentIndex(today.mid(5, 2).toInt() - 1);
     cmbDays->setCurrentIndex(today.mid(8, 2).toInt() - 1);
+    // The saved city in both lists, its times and the announcement's label.
     selectSavedCity();
-    // The saved city's own row, as the main window finds it: its boxes, its
-    // times and the announcement's label.
-    const QString saved = common::SettingRow(setting_).get(common::setting::Ogat_City);
-    if (!findCity(saved))
-        return;
-    const data::Recordset* rs = Ogat1->recordset();
-    T3->setText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("City"))).toString());
-    T4->setText(settings::coordinateText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Tol")))));
-    T5->setText(settings::coordinateText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Arz")))));
-    showTimes(T4->text(), T5->text());
-    LAzan->setText(tx::AnnounceAt + saved);
 }
 
-// Points Ogat1 at the rows of a city name, as the main window finds its city;
-// true when there is one.
 void CitiesPage::unload()
 {
     Prayer_Calc.reset();
-}
-
-bool CitiesPage::findCity(const QString& name)
-{
-    bool found = false;
-    common::logged(window_, "finding a city", [&] {
-        SelectCityRows(Ogat1, name);
-        found = Ogat1->recordset()->recordCount() > 0;
-    });
-    return found;
 }
 
 void CitiesPage::beforeSave()
@@ -308,29 +277,22 @@ void CitiesPage::dateChanged()
 // The times of the city named `name`, found as the main window finds its city.
 void CitiesPage::previewCity(const QString& name)
 {
-    T6->clear();
-    T7->clear();
-    if (findCity(name)) {
-        const data::Recordset* rs = Ogat1->recordset();
-        T6->setText(settings::coordinateText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Tol")))));
-        T7->setText(settings::coordinateText(rs->valueAt(0, rs->fieldIndex(QStringLiteral("Arz")))));
-    }
-    showTimes(T6->text(), T7->text());
+    Coordinates at;
+    common::guard(window_, [&] { at = cityCoordinates(name); });
+    showTimes(at);
 }
 
 // L1 .. L5: the five times at that place for the chosen month and day of this
 // Shamsi year, on this computer's clock; "00:00:00" for a time that cannot be
 // computed (no such city, coordinates that are no numbers, a day without it).
-void CitiesPage::showTimes(const QString& longitude, const QString& latitude)
+void CitiesPage::showTimes(const Coordinates& at)
 {
     const int month = cmbMonth->currentIndex() + 1;
     const int day = cmbDays->currentIndex() + 1;
-    bool okLon = false, okLat = false;
-    const double lon = longitude.toDouble(&okLon);
-    const double lat = latitude.toDouble(&okLat);
     std::array<QString, 5> times;
-    if (okLon && okLat && month >= 1 && day >= 1)
-        times = PrayerTimesOnLocalClock(Prayer_Calc.get(), month, day, lon, lat, previewDate(month, day));
+    if (at.known() && month >= 1 && day >= 1)
+        times = PrayerTimesOnLocalClock(Prayer_Calc.get(), month, day, *at.longitude, *at.latitude,
+                                        previewDate(month, day));
     for (int i = 0; i < 5; ++i)
         L[size_t(i)]->setText(times[size_t(i)].isEmpty() ? tx::NoTime : times[size_t(i)]);
 }

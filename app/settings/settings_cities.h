@@ -12,6 +12,8 @@
 
 #include <QObject>
 
+struct Coordinates;
+
 #include <array>
 
 class QCheckBox;
@@ -44,8 +46,6 @@ public:
     QLineEdit* T3 = nullptr; // name
     QLineEdit* T4 = nullptr; // longitude
     QLineEdit* T5 = nullptr; // latitude
-    QLineEdit* T6 = nullptr; // hidden: the chosen city's longitude
-    QLineEdit* T7 = nullptr; // hidden: the chosen city's latitude
     plat::forms::XPButton* cmd_Add_O = nullptr;
     plat::forms::XPButton* cmd_Edit_O = nullptr;
     plat::forms::XPButton* cmd_Del_O = nullptr;
@@ -58,12 +58,11 @@ public:
     plat::forms::Label* LAzan = nullptr;
 
     plat::data::DataControl* Ogat = nullptr;  // cities, sorted by City
-    plat::data::DataControl* Ogat1 = nullptr; // the rows of a city name (the saved city, the preview)
 
     // The page's own prayer-time object, for the preview of a city's times.
     plat::com::ComPtr<revoduzu::_Rozudo_Revoduzu> Prayer_Calc;
 
-    // Reads the city rows and the saved city's rows.
+    // Reads the city rows.
     void open();
     // Fills the city lists, selects today and the saved city, shows its times.
     void load();
@@ -82,8 +81,7 @@ private:
     void CboCity_Click();
     void dateChanged();
     void previewCity(const QString& name);
-    void showTimes(const QString& longitude, const QString& latitude);
-    bool findCity(const QString& name);
+    void showTimes(const Coordinates& at);
     void cmd_Add_O_Click();
     void cmd_Edit_O_Click();
     void cmd_Del_O_Click();

@@ -13,10 +13,10 @@
 #include "app/settings/settings_controls.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
-#include "platform/data/data_combo.h"
-#include "platform/data/data_control.h"
-#include "platform/data/database.h"
-#include "platform/data/fold.h"
+#include "platform/data/widgets/data_combo.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/search/fold.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -117,7 +117,12 @@ void GeneralPage::pickerChanged()
     const auto b = DCombo->selectedItem();
     if (!b)
         return;
-    common::logged(window_, "moving to the picked user", [&] { Users->recordset()->setBookmark(*b); });
+    if (common::guard(window_, [&] { Users->recordset()->setBookmark(*b); }))
+        return;
+    // The pick could not be followed (told): the picker goes back to the user
+    // of the current row, whom the buttons act on.
+    const data::Recordset* rs = Users->recordset();
+    DCombo->setCurrentIndex(rs->isOpen() ? rs->currentPosition() : -1);
 }
 
 // ---- Users ------------------------------------------------------------------------------------

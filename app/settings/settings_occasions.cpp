@@ -15,8 +15,8 @@
 #include "app/modMain.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
-#include "platform/data/data_control.h"
-#include "platform/data/search_limit.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/search/search_limit.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -146,8 +146,22 @@ void OccasionsPage::shown()
     setOccasionButtons(Monasebat->recordset()->isOpen() && Monasebat->recordset()->recordCount() > 0);
     const int entry = LstMonasebat->currentRow();
     if (occasionCurrent_ && entry >= 0 && entry < int(occasionEntries_.size()))
-        common::logged(window_, "moving to the picked occasion",
-                       [&] { Monasebat->recordset()->setBookmark(occasionEntries_[size_t(entry)]); });
+        moveToEntry(entry);
+}
+
+// Makes the occasion of a list entry the current row. When that fails (told),
+// no entry is selected, no occasion is current and the boxes are empty: edit
+// and delete never act on another occasion than the one shown.
+bool OccasionsPage::moveToEntry(int entry)
+{
+    data::Recordset* rs = Monasebat->recordset();
+    if (common::guard(window_, [&] { rs->setBookmark(occasionEntries_[size_t(entry)]); }))
+        return true;
+    LstMonasebat->setCurrentRow(-1);
+    occasionCurrent_ = false;
+    showOccasion(false);
+    setOccasionButtons(LstMonasebat->count() > 0);
+    return false;
 }
 
 // Add always; edit and delete while an occasion is current.
@@ -187,10 +201,9 @@ void OccasionsPage::pickOccasion(int entry)
 {
     if (entry < 0 || entry >= int(occasionEntries_.size()))
         return;
-    data::Recordset* rs = Monasebat->recordset();
-    if (!common::logged(window_, "moving to the picked occasion",
-                        [&] { rs->setBookmark(occasionEntries_[size_t(entry)]); }))
+    if (!moveToEntry(entry))
         return;
+    const data::Recordset* rs = Monasebat->recordset();
     T1->setText(rs->value(QStringLiteral("Date")).toString());
     T2->setPlainText(rs->value(QStringLiteral("Des")).toString());
     occasionCurrent_ = true;

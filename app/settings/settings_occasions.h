@@ -71,6 +71,7 @@ private:
     void readOccasions();
     void LstMonasebat_Click();
     void pickOccasion(int entry);
+    bool moveToEntry(int entry);
     void showOccasion(bool firstRow);
     void setOccasionButtons(bool rows);
     void cmd_Add_M_Click();

@@ -1,7 +1,7 @@
 #include "app/settings/settings_rules.h"
 
 #include "platform/core/persian_text.h"
-#include "platform/data/fold.h"
+#include "platform/data/search/fold.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -117,18 +117,39 @@ std::optional<double> coordinate(const QString& text, double limit)
     return v;
 }
 
-QString coordinateText(const QVariant& stored)
+namespace {
+
+bool storedAsNumber(const QVariant& stored)
 {
-    if (stored.isNull())
-        return {};
     switch (stored.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return QString::number(stored.toDouble(), 'g', QLocale::FloatingPointShortest);
-    default: break;
+    case QMetaType::LongLong: return true;
+    default: return false;
     }
+}
+
+} // namespace
+
+std::optional<double> storedCoordinate(const QVariant& stored, double limit)
+{
+    if (stored.isNull() || !stored.isValid())
+        return std::nullopt;
+    if (!storedAsNumber(stored))
+        return coordinate(stored.toString(), limit);
+    const double v = stored.toDouble();
+    if (!(v >= -limit && v <= limit))
+        return std::nullopt;
+    return v;
+}
+
+QString coordinateText(const QVariant& stored)
+{
+    if (stored.isNull())
+        return {};
+    if (storedAsNumber(stored))
+        return QString::number(stored.toDouble(), 'g', QLocale::FloatingPointShortest);
     const QString text = stored.toString();
     const std::optional<double> v = coordinate(text, 180);
     return v ? QString::number(*v, 'g', QLocale::FloatingPointShortest) : text;

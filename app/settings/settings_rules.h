@@ -110,6 +110,11 @@ inline constexpr int MaxCityNameLength = 50;
 // from -limit to limit. Anything else ("abc", "35,7", the empty text) gives nothing.
 std::optional<double> coordinate(const QString& text, double limit);
 
+// A stored longitude (limit 180) or latitude (limit 90): a number in range as
+// it is, a text (an older file) as coordinate() reads it; nothing for null,
+// for a number out of range and for any other text.
+std::optional<double> storedCoordinate(const QVariant& stored, double limit);
+
 // A stored longitude or latitude as the cities page shows it: ASCII digits
 // and "." as the point, whether the file holds a number or (an older file) a
 // text that coordinate() reads; any other text as stored, nothing for null.

@@ -5,7 +5,7 @@
 #include "app/modMain.h"
 #include "app/settings/settings_rules.h"
 #include "app/settings/settings_texts.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"

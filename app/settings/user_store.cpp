@@ -1,7 +1,7 @@
 #include "app/settings/user_store.h"
 
-#include "platform/data/database.h"
-#include "platform/data/transaction.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/transaction.h"
 
 namespace settings {
 

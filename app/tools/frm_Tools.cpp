@@ -1,6 +1,5 @@
 #include "app/tools/frm_Tools.h"
 
-#include "app/common/activation.h"
 #include "app/common/guard.h"
 #include "app/common/rights.h"
 #include "app/common/theme.h"
@@ -12,8 +11,8 @@
 #include "app/tools/sent_query.h"
 #include "app/tools/tools_texts.h"
 #include "platform/core/units.h"
-#include "platform/data/data_control.h"
-#include "platform/data/recordset.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/fonts.h"
@@ -135,23 +134,15 @@ void frm_Tools::onLoad()
     Users->refresh();
     Sent->setConnectionString(modMain.Con_Phone);
     common::paintTheme(this);
-}
-
-void frm_Tools::onActivate()
-{
-    // The user's row read again: a right withdrawn meanwhile disables the
-    // reports. The load has read it just now; a later activation reads it as
-    // a return reads (activation.h) and keeps the gates when it cannot.
-    std::optional<common::UserRights> rights;
-    if (common::activationOf(this) == common::Activation::First)
-        rights = common::rightsOf(*Users->recordset());
-    else
-        rights = common::rightsOnReturn(this);
-    if (rights)
+    // The reports follow the user's rights: as read now, and as told when they change.
+    const auto applyRights = [this](const common::UserRights& rights) {
         common::applyGates({{cmd_R_Print, {common::Right::C_Print}},
                             {cmd_I_Print, {common::Right::C_Print}},
                             {cmd_S_Print, {common::Right::C_Print}}},
-                           *rights);
+                           rights);
+    };
+    applyRights(common::rightsOf(*Users->recordset()));
+    common::followRights(this, applyRights);
 }
 
 std::optional<reports::DateRange> frm_Tools::reminderRange() const

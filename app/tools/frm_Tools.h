@@ -51,7 +51,6 @@ public:
 
 protected:
     void onLoad() override;
-    void onActivate() override;
 
 private:
     struct Report {

@@ -1,6 +1,6 @@
 #include "app/tools/need_search.h"
 
-#include "platform/data/fold.h"
+#include "platform/data/search/fold.h"
 
 namespace tools {
 

@@ -18,7 +18,7 @@
 // A whole table, and the search of a text of one character, find much of a
 // table: their record set holds only the keys and the grid reads the rows it
 // shows (a keyset). A longer text finds few rows, read at once (a snapshot).
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 
 #include <QString>
 #include <QStringList>

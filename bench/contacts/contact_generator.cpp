@@ -1,7 +1,7 @@
 #include "contact_generator.h"
 
 #include "app/contacts/contact_record.h"
-#include "platform/data/database.h"
+#include "platform/data/storage/database.h"
 
 #include <QRandomGenerator>
 #include <QVariantMap>

@@ -22,11 +22,13 @@
 //                free pages; the shares of the build's parts, on another copy
 //   saves        2,000 single saves (inserts, updates, deletes) right after the
 //                build, the program's merging at work; 20,000 further writes
-//                nobody merges; then the same 2,000 saves twice, alone on the
-//                file and with another program idle on it, merging what those
-//                writes added: the slowest save, the p99, the median and the
-//                save furthest behind plain SQLite's same save, and the other
-//                program's longest window stall
+//                nobody merges; then the same 2,000 saves twice, paced, alone on
+//                the file and with another program idle on it, merging what
+//                those writes added: the slowest save, the p99, the median and
+//                the save furthest behind plain SQLite's same save, and the
+//                other program's longest window stall; then 300 paced saves
+//                beside another program whose user searches "%", searches "ا"
+//                and opens the list, again and again
 //
 // The generated file is kept in RURAR_BENCH_DIR (default /tmp/rurar-bench-<rows>)
 // and used again by later runs ("--prepare" only makes it); the build and the
@@ -43,13 +45,13 @@
 #include "bench_support.h"
 #include "contact_generator.h"
 #include "platform/core/memory.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/data_control.h"
-#include "platform/data/data_grid.h"
-#include "platform/data/database.h"
-#include "platform/data/index_merging.h"
-#include "platform/data/recordset.h"
-#include "platform/data/search_index.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/widgets/data_grid.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/search/index_merging.h"
+#include "platform/data/storage/recordset.h"
+#include "platform/data/search/search_index.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/progressbar.h"
 #include "platform/forms/registry.h"
@@ -785,8 +787,10 @@ public:
     // Makes `count` saves; gives their milliseconds, and the baseline's of the
     // same save in `plainMs` (-1 where there was none). With `burst`, the
     // program idles 0.3 to 0.9 s after every `burst` saves, as a user between
-    // two series of saves (another PC's merging takes its steps then).
-    std::vector<double> run(int count, std::vector<double>* plainMs = nullptr, int burst = 0)
+    // two series of saves (another PC's merging takes its steps then); with
+    // `paceMs`, it idles up to that long after each save, as saves come one by
+    // one from users at work.
+    std::vector<double> run(int count, std::vector<double>* plainMs = nullptr, int burst = 0, int paceMs = 0)
     {
         std::vector<double> ms;
         ms.reserve(size_t(count));
@@ -799,6 +803,13 @@ public:
             if (plainMs)
                 plainMs->push_back(plain_ && !plainSave_.isEmpty() ? plain_->run({plainSave_}).ms : -1);
             QCoreApplication::processEvents();
+            if (paceMs > 0) {
+                QElapsedTimer idle;
+                idle.start();
+                const int ms = int(r_.bounded(quint32(paceMs)));
+                while (idle.elapsed() < ms)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
             if (burst > 0 && (i + 1) % burst == 0) {
                 QElapsedTimer idle;
                 idle.start();
@@ -1006,6 +1017,35 @@ bool indexEqualsScan()
     return true;
 }
 
+// Tells the parent that this child runs (startIdleProgram() waits for it).
+void sayReady()
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+}
+
+// A child that works until the parent closes its standard input: says it
+// runs, and tells when the input is closed.
+class ParentLink {
+public:
+    ParentLink()
+        : input_([this] {
+              char c;
+              while (std::fread(&c, 1, 1, stdin) == 1) {
+              }
+              done_ = true;
+          })
+    {
+        sayReady();
+    }
+    ~ParentLink() { input_.join(); }
+    bool done() const { return done_; }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread input_;
+};
+
 // The other PC: the program started on the file and left idle, its merging
 // at work on what the writes of the saving process added, the longest stall
 // of its window's event loop measured (a 10 ms timer's longest gap). Says
@@ -1021,31 +1061,76 @@ void childIdle(const QString& file)
     QTimer tick;
     tick.setInterval(10);
     QObject::connect(&tick, &QTimer::timeout, [&] { stall = qMax(stall, sinceTick.nsecsElapsed() / 1e6); sinceTick.restart(); });
-    std::atomic<bool> done{false};
-    std::thread input([&done] {
-        char c;
-        while (std::fread(&c, 1, 1, stdin) == 1) {
-        }
-        done = true;
-    });
-    std::printf("ready\n");
-    std::fflush(stdout);
+    const ParentLink parent;
     sinceTick.start();
     tick.start();
-    while (!done)
+    while (!parent.done())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     tick.stop();
-    input.join();
     const Merging m = merging();
     report({{"steps", m.steps}, {"step_max_ms", m.longestStepMs}, {"stall_ms", stall}, {"load", load1()}});
 }
 
-// Starts the other PC (childIdle) on the file; waits until it runs.
-std::unique_ptr<QProcess> startIdleProgram(const QString& file)
+// Another PC whose user saves `count` contacts one by one, about two a second,
+// each beside plain SQLite's same save in `plainCopy` (which the other writers
+// share, as they share the file). Its merging is off: another program merges.
+// Says "ready" when it runs; reports its figures when done.
+void childWriter(const QString& file, const QString& plainCopy, quint32 seed)
+{
+    useContactsFile(file);
+    startLikeTheProgram();
+    // As the program opens the file (its schema judged, the index's triggers
+    // with it); the merging is the other program's.
+    contacts::buildSearchIndexShowing(modMain.Con_Phone, new plat::forms::XPProgressBar);
+    IndexMerging::stop();
+    Plain plain(plainCopy, true);
+    sayReady();
+    std::vector<double> plainMs;
+    const std::vector<double> ms = Saves(&plain, seed).run(120, &plainMs, 0, 1000);
+    std::vector<std::pair<QByteArray, double>> out;
+    addFigures(out, "w", figuresOf(ms, plainMs));
+    for (const auto& [key, value] : out)
+        std::printf("%s %g ", key.constData(), value);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Another PC whose user searches the contact list for `text` again and again
+// (the list itself for "list"): each time the list reads its keys while the
+// program idles, to the last one. Says "ready" when it runs, and reports how
+// many searches it read to the end when its standard input closes.
+void childSearching(const QString& file, const QString& text)
+{
+    useContactsFile(file);
+    g_main = startLikeTheProgram();
+    g_list = plat::forms::instance<frm_Contacts>();
+    g_list->show();
+    settle();
+    chooseMode(SearchMode::Letter);
+    settle();
+    const ParentLink parent;
+    int searches = 0;
+    while (!parent.done()) {
+        // The list: a letter typed and taken back.
+        g_list->TFind->setText(text == u"list" ? QStringLiteral("ی") : text);
+        if (text == u"list")
+            g_list->TFind->clear();
+        while (!parent.done() && g_list->Contact->recordset()->isFetching())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        g_list->TFind->clear();
+        QCoreApplication::processEvents();
+        ++searches;
+    }
+    report({{"searches", searches}, {"load", load1()}});
+}
+
+// Starts another PC (childIdle, or the child of `args`) on the file; waits until it runs.
+std::unique_ptr<QProcess> startIdleProgram(const QString& file, const QStringList& args = {})
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fresh"), QStringLiteral("idle"), file});
+    p->start(QCoreApplication::applicationFilePath(),
+             QStringList{QStringLiteral("--fresh")} + (args.isEmpty() ? QStringList{QStringLiteral("idle"), file} : args));
     while (p->state() != QProcess::NotRunning && !p->canReadLine())
         p->waitForReadyRead(100);
     p->readLine();
@@ -1118,18 +1203,83 @@ void childSaves(const QString& file)
     // The same 2,000 saves twice: with nobody else on the file, then with the
     // other PC idle on it, merging.
     plainMs.clear();
-    const std::vector<double> alone = Saves(plain.get(), 99).run(2000, &plainMs, 100);
+    const std::vector<double> alone = Saves(plain.get(), 99).run(2000, &plainMs, 0, 60);
     addFigures(out, "alone", figuresOf(alone, plainMs));
     std::unique_ptr<QProcess> other = startIdleProgram(file);
     plainMs.clear();
     Saves besideSaves(plain.get(), 99);
-    const std::vector<double> beside = besideSaves.run(2000, &plainMs, 100);
+    const std::vector<double> beside = besideSaves.run(2000, &plainMs, 0, 60);
     addFigures(out, "beside", figuresOf(beside, plainMs));
     out.emplace_back("beside_wait_max", besideSaves.longestWaitMs());
     const std::map<QString, double> idle = endIdleProgram(*other);
     for (const char* key : {"steps", "step_max_ms", "stall_ms", "load"}) {
         const auto it = idle.find(QString::fromLatin1(key));
         out.emplace_back(QByteArray("other_") + key, it == idle.end() ? -1 : it->second);
+    }
+    // Saves one by one, paced, while another PC's user searches or lists
+    // (its keys read while it idles): the other's reading must never hold
+    // them up.
+    for (const auto& [name, text] : {std::pair{"pct", QStringLiteral("%")}, std::pair{"alef", QStringLiteral("ا")},
+                                     std::pair{"list", QStringLiteral("list")}}) {
+        std::unique_ptr<QProcess> searching = startIdleProgram(file, {QStringLiteral("searching"), file, text});
+        plainMs.clear();
+        Saves paced(plain.get(), 7);
+        const std::vector<double> ms = paced.run(300, &plainMs, 0, 150);
+        const QByteArray key = QByteArray("searching_") + name;
+        addFigures(out, key.constData(), figuresOf(ms, plainMs));
+        out.emplace_back(key + "_wait_max", paced.longestWaitMs());
+        const std::map<QString, double> other = endIdleProgram(*searching);
+        const auto it = other.find(QStringLiteral("searches"));
+        out.emplace_back(key + "_searches", it == other.end() ? -1 : it->second);
+    }
+    // Three other PCs saving steadily, about two contacts a second each, and
+    // another program idle on the file, merging: the queue stays short, and
+    // the searches meanwhile stay quick.
+    {
+        std::unique_ptr<QProcess> merger = startIdleProgram(file);
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (quint32 seed : {11u, 12u, 13u})
+            writers.push_back(startIdleProgram(file, {QStringLiteral("writer"), file, plainCopy, QString::number(seed)}));
+        auto writing = [&writers] {
+            return std::any_of(writers.begin(), writers.end(),
+                               [](const auto& w) { return w->state() != QProcess::NotRunning; });
+        };
+        qint64 queueMax = 0, queueLast = 0;
+        double searchMax = 0;
+        for (int second = 0; writing(); ++second) {
+            QElapsedTimer t;
+            t.start();
+            queueLast = queuedRows();
+            queueMax = qMax(queueMax, queueLast);
+            if (second % 5 == 4)
+                searchMax = qMax(searchMax, slowestSearchOpen());
+            for (auto& w : writers)
+                w->waitForFinished(int(qMax<qint64>(1, 1000 - t.elapsed()) / 3));
+        }
+        SaveFigures worst;
+        for (auto& w : writers) {
+            const std::map<QString, double> f = endIdleProgram(*w);
+            auto at = [&f](const char* key) {
+                const auto it = f.find(QStringLiteral("w_") + QLatin1String(key));
+                return it == f.end() ? -1.0 : it->second;
+            };
+            worst.max = qMax(worst.max, at("max"));
+            worst.p99 = qMax(worst.p99, at("p99"));
+            worst.median = qMax(worst.median, at("median"));
+            worst.plainMax = qMax(worst.plainMax, at("plain_max"));
+            worst.plainP99 = qMax(worst.plainP99, at("plain_p99"));
+            worst.plainMedian = qMax(worst.plainMedian, at("plain_median"));
+            if (at("pair_ours") - at("pair_plain") > worst.pairOurs - worst.pairPlain) {
+                worst.pairOurs = at("pair_ours");
+                worst.pairPlain = at("pair_plain");
+            }
+            worst.load = qMax(worst.load, at("load"));
+        }
+        addFigures(out, "three", worst);
+        out.emplace_back("three_queue_max", queueMax);
+        out.emplace_back("three_queue_last", queueLast);
+        out.emplace_back("three_search_ms", searchMax);
+        endIdleProgram(*merger);
     }
     // This program merges what is left, and the index still finds what the scan finds.
     IndexMerging::watch(modMain.Con_Phone, contacts::searchIndexFeed());
@@ -1202,6 +1352,10 @@ int child(const QStringList& args)
         childSaves(args.value(1));
     else if (what == u"idle")
         childIdle(args.value(1));
+    else if (what == u"writer")
+        childWriter(args.value(1), args.value(2), args.value(3).toUInt());
+    else if (what == u"searching")
+        childSearching(args.value(1), args.value(2));
     else if (what == u"shares")
         childShares(args.value(1));
     else if (what == u"searches")
@@ -1477,6 +1631,26 @@ int main(int argc, char** argv)
                     "longer than %.1f ms (limit 20)%s (load %.1f)\n",
                     save.at("other_steps"), save.at("other_step_max_ms"), save.at("other_stall_ms"),
                     verdict(save.at("other_stall_ms") <= 20, &ok), save.at("other_load"));
+        for (const auto& [name, what] : {std::pair{"pct", "\"%\" (it reads every contact)"},
+                                         std::pair{"alef", "\"ا\" through the index"},
+                                         std::pair{"list", "the list itself"}}) {
+            const QByteArray key = QByteArray("searching_") + name;
+            std::printf("  300 paced saves while another program's user searches %s again and again (%g searches read "
+                        "to the end):\n",
+                        what, save.at(QString::fromLatin1(key + "_searches")));
+            line("  ", key.constData());
+            std::printf("; waited at most %.1f ms (limit: the slowest 50)%s\n",
+                        save.at(QString::fromLatin1(key + "_wait_max")),
+                        verdict(save.at(QString::fromLatin1(key + "_max")) <= 50, &ok));
+        }
+        std::printf("  three other programs saving 120 contacts each, about two a second each, another program idle "
+                    "on the file merging: the queue at most %g rows (limit 300)%s, %g at the end; the slowest of four "
+                    "searches opened meanwhile %.1f (limit 15)%s\n",
+                    save.at("three_queue_max"), verdict(save.at("three_queue_max") <= 300, &ok),
+                    save.at("three_queue_last"), save.at("three_search_ms"),
+                    verdict(save.at("three_search_ms") <= 15, &ok));
+        line("  their saves, the worst of the three (plain SQLite's: three writers on one copy)", "three");
+        std::printf("%s\n", verdict(save.at("three_max") <= 50, &ok));
         std::printf("  this program's merging: %g steps during the first saves, the longest step %.1f ms\n",
                     save.at("steps_first"), save.at("step_max_ms"));
         std::printf("  this program then idle on the file: %g rows left waiting after %.1f s; the same searches %.1f\n",

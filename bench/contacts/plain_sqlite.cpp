@@ -124,8 +124,11 @@ int main(int argc, char** argv)
     }
     // The page cache holds the whole file, as the program's does: warm runs read memory.
     sqlite3_exec(db, "PRAGMA cache_size = -2000000", nullptr, nullptr, nullptr);
-    if (write)
+    if (write) {
+        // Several writers may share the copy, as several PCs share the file.
+        sqlite3_busy_timeout(db, 10000);
         dropTriggers(db);
+    }
     else if (!serve)
         return trigram(db);
     std::string line;

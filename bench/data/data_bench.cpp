@@ -1,9 +1,9 @@
 // The database layer on a contacts table of 100,000 rows: a contains-search through
 // a record set against the bare statement, on an unencrypted and an encrypted copy,
 // the full reading of the table (with the memory it takes) and a Persian sort.
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/recordset.h"
 
 #include <sqlite3.h>
 

@@ -9,7 +9,7 @@
 #include "app/modMain.h"
 #include "bench_support.h"
 #include "platform/core/clock.h"
-#include "platform/data/database.h"
+#include "platform/data/storage/database.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/timer.h"
 #include "platform/shell/fake_shell.h"

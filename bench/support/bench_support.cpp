@@ -4,9 +4,9 @@
 #include "app/modMain.h"
 #include "platform/core/config.h"
 #include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
 
 #include <sqlite3.h>
 

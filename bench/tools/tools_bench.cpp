@@ -14,10 +14,10 @@
 #include "app/tools/frm_Need.h"
 #include "app/tools/need_search.h"
 #include "bench_support.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/data_control.h"
-#include "platform/data/database.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/forms/registry.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 // Today's Persian keyboards type Persian digits (U+06F0..U+06F9) and Persian
 // yeh (U+06CC); Arabic keyboards type Arabic-Indic digits (U+0660..U+0669);
 // Windows-1256 holds neither those digits nor Persian yeh. The search folding
-// (platform/data/fold.h) is the fourth spelling rule: it goes the other way for
+// (platform/data/search/fold.h) is the fourth spelling rule: it goes the other way for
 // yeh and kaf, and its twin in SQL keeps it apart for speed.
 #include <QChar>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/picture.h"
+#include "platform/forms/registry.h"
 #include "platform/forms/xpbutton.h"
 
 #include <QtDebug>
@@ -91,6 +92,13 @@ void paintTheme(Form* window, qint64 storedColor)
         paint(window, t, storedColor);
     for (const auto& painter : d->painters)
         painter(storedColor);
+}
+
+void paintThemedWindows(qint64 storedColor)
+{
+    for (Form* window : allForms())
+        if (window->isLoaded() && declarationOf(window, false))
+            paintTheme(window, storedColor);
 }
 
 } // namespace plat::forms

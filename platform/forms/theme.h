@@ -10,8 +10,9 @@
 //   // What names cannot say (the main window's week strip) is a painter:
 //   onTheme(this, [this](qint64 colour) { paintWeekStrip(colour); });
 //
-//   // A repaint of another window, as the settings window's colour choice does:
-//   paintTheme(plat::forms::instance<frm_Contacts>(), colour);
+//   // A new colour for every loaded window that declared themed parts (the
+//   // colour theme's notice); a window loaded later paints itself at its load:
+//   paintThemedWindows(colour);
 //
 // What a part becomes: Back, the back colour of a picture box or label (the
 // strips, the close, minimise and snooze pictures); Fore, the fore colour of
@@ -43,5 +44,9 @@ QList<Themed> themedControls(const Form* window);
 
 // Paints the window's declared controls with the colour and runs its painters.
 void paintTheme(Form* window, qint64 storedColor);
+
+// paintTheme() of every loaded window that declared themed controls or
+// painters; a window that is not loaded is not loaded by it.
+void paintThemedWindows(qint64 storedColor);
 
 } // namespace plat::forms

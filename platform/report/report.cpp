@@ -1,9 +1,9 @@
 #include "platform/report/report.h"
 
-#include "platform/data/db_error.h"
-#include "platform/data/identifier.h"
-#include "platform/data/recordset.h"
-#include "platform/data/sort_order.h"
+#include "platform/data/storage/db_error.h"
+#include "platform/data/storage/identifier.h"
+#include "platform/data/storage/recordset.h"
+#include "platform/data/storage/sort_order.h"
 
 namespace plat::report {
 

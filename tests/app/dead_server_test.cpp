@@ -14,9 +14,9 @@
 #include "app/reminders/frm_Reminder_On.h"
 #include "app/single_instance.h"
 #include "app/start.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/data_control.h"
-#include "platform/data/index_merging.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/search/index_merging.h"
 #include "platform/dialogs/texts.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
@@ -84,7 +84,7 @@ protected:
     // Another PC writes to the server file.
     void onTheServer(const QString& sql, const QVariantList& params = {})
     {
-        data::Database::openSeparate(serverText())->execute(sql, params);
+        testsupport::programConnection(serverText())->execute(sql, params);
     }
 
     testsupport::TempDir away;
@@ -202,7 +202,7 @@ TEST_F(DeadServer, TheTimersGoOnAndTheWindowAnswersWhileTheServerIsSilent)
 
         clock.set(QDateTime(QDate(2024, 6, 5), QTime(0, 0, 5)));
         w->TOgat->fire();
-        EXPECT_EQ(w->T2->text(), "16") << "the new day moves at once";
+        EXPECT_EQ(w->TShamsi->text(), "03/16") << "the new day moves at once";
         EXPECT_FALSE(w->PMonasebat->isVisibleTo(w->STab->page(2))) << "its occasion has not come";
         QTest::qWait(20);
 

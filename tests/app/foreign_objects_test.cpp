@@ -5,14 +5,16 @@
 // opening it removes the object as what it is, or refuses a file whose
 // tables are not the program's own.
 #include "app/contacts/contact_index.h"
+#include "app/contacts/contact_index_objects.h"
 #include "app/database_schema.h"
 #include "app/installation.h"
 #include "app/modMain.h"
 #include "app/settings/restore_check.h"
+#include "fixture/older_file.h"
 #include "fixture/program_folder.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
 #include "support/another_tool.h"
 #include "support/temp_dir.h"
 
@@ -125,7 +127,7 @@ TEST_F(ForeignObjects, ARestoreAndAJoinRefuseEachLieAndOpeningRemovesIt)
         }
         EXPECT_GE(contacts::removeForeignObjects(*db), 1);
         db.reset();
-        db = Database::openSeparate(connectionText(file, key()));
+        db = testsupport::programConnection(connectionText(file, key()));
         EXPECT_EQ(foreignObjects(*db, schema::ownObjects(schema::File::Contacts)), std::vector<SchemaObject>());
         EXPECT_EQ(db->scalar("PRAGMA integrity_check"), QVariant("ok"));
         EXPECT_TRUE(contacts::searchIndexReady(*db));
@@ -141,4 +143,55 @@ TEST_F(ForeignObjects, TheProgramsOwnFilesHoldNothingForeign)
     EXPECT_EQ(foreignObjects(*folder.phone(), schema::ownObjects(schema::File::Contacts)), std::vector<SchemaObject>());
     EXPECT_EQ(foreignObjects(*folder.setting(), schema::ownObjects(schema::File::Settings)), std::vector<SchemaObject>());
     EXPECT_EQ(contacts::removeForeignObjects(*folder.phone()), 0);
+}
+
+namespace {
+
+struct Edit {
+    const char* what;
+    const char* from; // in the contacts schema script
+    const char* to;
+    const char* table; // the table whose meaning it changes, or null
+};
+
+const Edit kEdits[] = {
+    {"a comment reworded", "-- full path of the picture file", "-- the picture file, with its whole path", nullptr},
+    {"the comment of a line an earlier version changed", "-- plain text of the page", "-- the page as plain text",
+     nullptr},
+    {"a column laid out anew", "    FName           TEXT,\n", "FName\tTEXT\n  ,\n", nullptr},
+    {"a comment inside a column", "    Sex             TEXT,", "    Sex /* as chosen */ TEXT,", nullptr},
+    {"a column's type", "    Sex             TEXT,", "    Sex             INTEGER,", "tbl_Contacts"},
+    {"a right's default", "C_Add           BOOLEAN DEFAULT 1,", "C_Add           BOOLEAN DEFAULT 0,", "tbl_User"},
+};
+
+} // namespace
+
+// The schema script edited in its comments or layout: the files that the
+// script wrote before (and those of an older version, without a column added
+// since) are still the program's own, with no word of the edit elsewhere; an
+// edit of what a table means makes the files of before foreign.
+TEST(SchemaScript, ACommentOrLayoutEditKeepsEarlierFilesTheProgramsOwnAndAChangeOfMeaningDoesNot)
+{
+    const QString script = schema::script(schema::File::Contacts);
+    auto current = Database::openMemory();
+    current->executeScript(script);
+    contacts::makeEmptySearchIndex(*current);
+    auto older = Database::openMemory();
+    older->executeScript(script);
+    contacts::makeEmptySearchIndex(*older);
+    testsupport::makeOlderContactsFile(*older);
+    for (const Edit& e : kEdits) {
+        SCOPED_TRACE(e.what);
+        ASSERT_TRUE(script.contains(QString::fromUtf8(e.from)));
+        const auto own = schema::objectsOfScript(schema::File::Contacts,
+                                                 QString(script).replace(QString::fromUtf8(e.from), QString::fromUtf8(e.to)));
+        const std::vector<SchemaObject> foreign = foreignObjects(*current, own);
+        if (!e.table) {
+            EXPECT_EQ(foreign, std::vector<SchemaObject>());
+            EXPECT_EQ(foreignObjects(*older, own), std::vector<SchemaObject>());
+        } else {
+            ASSERT_EQ(foreign.size(), 1u);
+            EXPECT_EQ(foreign[0].name, QString::fromUtf8(e.table));
+        }
+    }
 }

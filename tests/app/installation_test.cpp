@@ -1,12 +1,13 @@
 // Installing a program folder: what is created, what a second run keeps.
 #include "app/installation.h"
 #include "app/modSecurity.h"
+#include "fixture/program_folder.h"
 #include "support/another_tool.h"
 #include "support/temp_dir.h"
 
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +80,7 @@ TEST(InstallFolder, SecondRunKeepsValuesAndEveryRow)
     const QString phone = dir.file("Database/Data/rurar-phone.mdb");
     // Through the program's own connection: a contact row also goes into the
     // search index, whose tokenizer only the program's connections know.
-    plat::data::Database::openSeparate(plat::data::connectionText(phone, first->contactsDbPassword))
+    testsupport::programConnection(plat::data::connectionText(phone, first->contactsDbPassword))
         ->execute("INSERT INTO tbl_Contacts (FName) VALUES ('x')");
 
     const auto second = installation::install(dir.path(), dataDir(), {}, &error);

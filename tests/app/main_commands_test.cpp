@@ -8,13 +8,14 @@
 #include "app/contacts/frm_Details.h"
 #include "app/frm_About.h"
 #include "app/main_texts.h"
+#include "app/week_strip.h"
 #include "app/messaging/frm_Msg_View.h"
 #include "app/reminders/frm_Edit_Reminder.h"
 #include "app/common/guard.h"
-#include "platform/data/data_control.h"
-#include "platform/data/database.h"
-#include "platform/data/data_grid.h"
-#include "platform/data/index_merging.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/widgets/data_grid.h"
+#include "platform/data/search/index_merging.h"
 #include "platform/dialogs/texts.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
@@ -29,6 +30,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -71,17 +73,20 @@ protected:
         QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
         QCoreApplication::sendEvent(w->TFind, &out);
     }
-    // Another PC takes the shared file and lets it go after `ms`.
-    static std::thread otherPcHolds(int ms)
+    // Another PC takes the shared file and lets it go after `ms` (then sets
+    // `released`, when given).
+    static std::thread otherPcHolds(int ms, std::atomic<bool>* released = nullptr)
     {
         std::promise<void> locked;
         auto taken = locked.get_future();
-        std::thread t([ms, locked = std::move(locked)]() mutable {
+        std::thread t([ms, released, locked = std::move(locked)]() mutable {
             auto db = data::Database::openSeparate(modMain.Con_Phone);
             db->execute("BEGIN EXCLUSIVE");
             locked.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             db->execute("ROLLBACK");
+            if (released)
+                *released = true;
         });
         taken.wait();
         return t;
@@ -385,7 +390,8 @@ TEST_F(MainCommands, TheWindowAnswersWhileAnotherPcHoldsTheFile)
     addUser("دوم", "2", {});
     for (int i = 0; i < 59; ++i) // a second before the lock
         w->Lock->TLock->fire();
-    std::thread otherPc = otherPcHolds(3000);
+    std::atomic<bool> released = false;
+    std::thread otherPc = otherPcHolds(3000, &released);
     QElapsedTimer sinceLast;
     qint64 longest = 0;
     QTimer probe;
@@ -395,14 +401,15 @@ TEST_F(MainCommands, TheWindowAnswersWhileAnotherPcHoldsTheFile)
     });
     sinceLast.start();
     probe.start();
-    QTest::qWait(1500);
-    EXPECT_EQ(w->STab->currentPage(), 0) << "locked while the other PC holds the file";
+    // The lock is due a second from now, the file free in three.
+    EXPECT_TRUE(testsupport::waitUntil([w] { return w->STab->currentPage() == 0; }, 10000));
+    EXPECT_FALSE(released) << "locked while the other PC holds the file";
     EXPECT_EQ(w->DCombo->count(), 1) << "the picker keeps the user it holds";
-    QTest::qWait(1800);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return released.load(); }, 10000));
+    EXPECT_TRUE(testsupport::waitUntil([w] { return w->DCombo->count() == 2; })) << "every user, once the file is free";
     probe.stop();
     otherPc.join();
     EXPECT_LT(longest, 300) << "the window stood still for " << longest << " ms";
-    EXPECT_TRUE(testsupport::waitUntil([w] { return w->DCombo->count() == 2; })) << "every user, once the file is free";
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -434,37 +441,34 @@ TEST_F(MainCommands, MinimiseWithoutANotificationAreaAndComeBack)
     EXPECT_FALSE(forms::findByName("frm_Contacts"));
 }
 
+// Coming back runs the activation: a day that began while the window was
+// away shows at once.
 TEST_F(MainCommands, ComingBackFromTheTaskBarOrTheTrayRunsTheActivation)
 {
     frm_Main* w = openLoggedIn();
-    ASSERT_TRUE(w->cmd_Add->isEnabled());
-    const int me = modMain.User_ID.toInt();
     // The task bar's button restores the window; the tray icon's click brings it back.
     const std::pair<const char*, std::function<void()>> roads[] = {
         {"task bar", [w] { w->setWindowState(w->windowState() & ~Qt::WindowMinimized); }},
         {"tray icon", [w] { w->Tray_LeftMouseUp(); }},
     };
     for (const auto& [road, comeBack] : roads) {
-        setRights(me, allRights());
-        activate(w);
-        ASSERT_TRUE(w->cmd_Add->isEnabled());
         QTest::mouseClick(w->cmd_Min, Qt::LeftButton);
         ASSERT_TRUE(w->isMinimized());
-        setRights(me, {"P_Detail"}); // withdrawn meanwhile
+        const QDate next = clock.now().date().addDays(1);
+        clock.set(QDateTime(next, QTime(0, 0, 5)));
         comeBack();
         EXPECT_FALSE(w->isMinimized()) << road;
-        EXPECT_FALSE(w->cmd_Add->isEnabled()) << road << ": the withdrawn right is applied";
-        EXPECT_TRUE(w->cmd_Contact->isEnabled()) << road;
+        EXPECT_EQ(w->TShamsi->text(), TodayTextsOf(next).TShamsi) << road;
     }
 }
 
 // Another PC holds the file (for twenty seconds, as a long save or a copy of
 // it may): closing the about box with its picture makes the main window
-// active again, which is no command of the user's. It reads the rights only
-// when the file answers at once: here it does not, so the window never stands
-// still beyond a moment, says nothing and keeps the toolbar it showed. With
-// the file free, the next return reads them: a right withdrawn meanwhile counts.
-TEST_F(MainCommands, AnActivationWhileAnotherPcHoldsTheFileKeepsWhatItShowed)
+// active again, which is no command of the user's. The activation reads
+// nothing from the file: the window never stands still beyond a moment, says
+// nothing and keeps the toolbar it showed, also once the file is free; a
+// change of the rights is read when it is told.
+TEST_F(MainCommands, AnActivationWhileAnotherPcHoldsTheFileReadsNothing)
 {
     frm_Main* w = openLoggedIn();
     const int me = modMain.User_ID.toInt();
@@ -490,15 +494,21 @@ TEST_F(MainCommands, AnActivationWhileAnotherPcHoldsTheFileKeepsWhatItShowed)
     taken.get_future().wait();
     QElapsedTimer sinceLast;
     qint64 longest = 0;
+    int probes = 0;
     QTimer probe;
     probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] { longest = qMax(longest, sinceLast.restart()); });
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longest = qMax(longest, sinceLast.restart());
+        ++probes;
+    });
     sinceLast.start();
     probe.start();
     closeAbout();
-    QTest::qWait(800);
+    EXPECT_TRUE(testsupport::waitUntil([w] { return forms::activeForm() == w; })) << "the main window was activated";
+    // The activation has run: the probe's next ticks measure how long it held the window.
+    const int afterActivation = probes;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return probes >= afterActivation + 2; }));
     probe.stop();
-    EXPECT_EQ(forms::activeForm(), w) << "the main window was activated";
     EXPECT_LT(longest, 300) << "the window stood still for " << longest << " ms";
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_TRUE(w->cmd_Add->isEnabled()) << "the toolbar as it was";
@@ -507,7 +517,9 @@ TEST_F(MainCommands, AnActivationWhileAnotherPcHoldsTheFileKeepsWhatItShowed)
 
     closeAbout();
     testsupport::settle();
-    EXPECT_FALSE(w->cmd_Add->isEnabled()) << "the withdrawn right, read at the next return";
+    EXPECT_TRUE(w->cmd_Add->isEnabled()) << "a return reads nothing";
+    notify(common::Change::Rights);
+    EXPECT_FALSE(w->cmd_Add->isEnabled()) << "the withdrawn right, read when told";
     EXPECT_TRUE(w->cmd_Contact->isEnabled());
     EXPECT_TRUE(script.shown().isEmpty());
 }

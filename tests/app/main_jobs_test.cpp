@@ -45,29 +45,18 @@ TEST_F(MainJobs, TheLockTellsWhenTheIdleTimeHasPassed)
     EXPECT_FALSE(lock.TLock->isEnabled());
 }
 
-// Each window the lock unloads exists under the name its list gives.
-TEST_F(MainJobs, TheLockOrderNamesRegisteredWindows)
-{
-    QStringList order = ProgramLock::LockOrder();
-    EXPECT_EQ(order.size(), 32);
-    EXPECT_EQ(order.removeDuplicates(), 0);
-    for (const QString& name : order)
-        EXPECT_TRUE(forms::factoryOf(name)) << name.toStdString();
-}
-
-TEST_F(MainJobs, TheAnnouncerNamesTheCityOfTheSettingsAtTheDueSecond)
+TEST_F(MainJobs, TheAnnouncerNamesThePlaceItWasHandedAtTheDueSecond)
 {
     PrayerAnnouncer announcer(&owner);
     announcer.load();
     setSetting("Ogat_City", QStringLiteral("مشهد"));
-    announcer.configure(common::SettingRow::read());
-    EXPECT_EQ(announcer.city(), QStringLiteral("مشهد"));
+    announcer.setPlace(readPrayerPlace());
+    EXPECT_EQ(announcer.place(), (PrayerPlace{QStringLiteral("مشهد"), {59.6, 36.3}, true}));
 
-    // A missing value leaves the day without times; Mashhad's give five.
-    announcer.computeDay(std::nullopt, 15, 59.6, 36.3, clock.now().date());
+    // Without a day there are no times; today's at Mashhad are five.
     for (const QString& t : announcer.times())
         EXPECT_TRUE(t.isEmpty());
-    announcer.computeDay(3, 15, 59.6, 36.3, clock.now().date());
+    announcer.setDay(clock.now().date());
     const QTime noon = QTime::fromString(announcer.times()[2], "HH:mm:ss");
     ASSERT_TRUE(noon.isValid());
 

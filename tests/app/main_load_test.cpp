@@ -8,8 +8,8 @@
 #include "app/mdDate.h"
 #include "app/week_strip.h"
 #include "platform/core/units.h"
-#include "platform/data/data_control.h"
-#include "platform/data/data_grid.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/widgets/data_grid.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/twips.h"
@@ -90,9 +90,7 @@ TEST_F(MainLoad, StartsOnThePasswordPageWithTodaysValues)
     // Today, from the program's clock.
     const TodayTexts t = TodayTextsOf(clock.now().date());
     EXPECT_EQ(w->T1->text(), t.T1);
-    EXPECT_EQ(w->T2->text(), "15");
     EXPECT_EQ(w->TShamsi->text(), "03/15");
-    EXPECT_EQ(w->T6->text(), "03");
     EXPECT_EQ(w->LDate->text(), t.LDate);
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(w->W[k]->text(), t.captions[k]);
@@ -101,12 +99,9 @@ TEST_F(MainLoad, StartsOnThePasswordPageWithTodaysValues)
     EXPECT_EQ(w->frame.S1->backColor(), theme);
     EXPECT_EQ(w->cmd_Min->backColor(), theme);
 
-    // The city and its five times, computed by the first activation.
-    EXPECT_EQ(w->T3->text(), Tehran);
-    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
-    EXPECT_DOUBLE_EQ(w->T5->text().toDouble(), 35.69);
+    // The place and its five times, computed by the load.
+    EXPECT_EQ(w->Announcer->place(), (PrayerPlace{Tehran, {51.39, 35.69}, true}));
     EXPECT_TRUE(allTimes(times())) << times().join(' ').toStdString();
-    EXPECT_EQ(w->Announcer->city(), Tehran);
     EXPECT_EQ(w->Lock->lockSeconds(), 60);
 
     // The COM objects; the offscreen desktop has no notification area.
@@ -152,7 +147,6 @@ TEST_F(MainLoad, MidnightMovesTodayForwardForTheStripTheTimesAndTheEngine)
     // The first tick of the reminder engine's timer in the new day moves it.
     clock.advanceMs(600);
     ASSERT_TRUE(w->TReminder->fire());
-    EXPECT_EQ(w->T2->text(), "16");
 
     const TodayTexts t = TodayTextsOf(QDate(2024, 6, 5));
     EXPECT_EQ(w->T1->text(), t.T1);
@@ -212,9 +206,11 @@ TEST_F(MainLoad, TheAnnouncementSettingSwitchesThePopupsOffAndOn)
         w->TOgat->fire();
     };
     setSetting("Elame_Azan", false);
+    notify(common::Change::Announcement);
     reach(2);
     EXPECT_FALSE(forms::find<frm_Azan>()) << "off";
     setSetting("Elame_Azan", true);
+    notify(common::Change::Announcement);
     clock.advanceSecs(5);
     w->TOgat->fire();
     EXPECT_FALSE(forms::find<frm_Azan>()) << "the moment passed while off stays unannounced";
@@ -250,7 +246,7 @@ TEST_F(MainLoad, ChangedCityIsSelectedAgainAndAFailedComputationLeavesNoTimes)
     setSetting("Ogat_City", QStringLiteral("مشهد"));
     notify(common::Change::PrayerCity);
     EXPECT_EQ(w->Announcer->city(), QStringLiteral("مشهد"));
-    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 59.60);
+    EXPECT_EQ(w->Announcer->place().at, (Coordinates{59.60, 36.30}));
     EXPECT_TRUE(allTimes(times()));
     EXPECT_NE(times(), tehran);
 
@@ -267,7 +263,7 @@ TEST_F(MainLoad, ChangedCityIsSelectedAgainAndAFailedComputationLeavesNoTimes)
     // A city without a row: no coordinates, no times, nothing announced.
     setSetting("Ogat_City", QStringLiteral("Nowhere"));
     notify(common::Change::PrayerCity);
-    EXPECT_EQ(w->T4->text(), QString());
+    EXPECT_FALSE(w->Announcer->place().at.known());
     EXPECT_EQ(times(), QStringList(5, QString()));
     clock.set(QDateTime(clock.now().date(), QTime(0, 0)));
     w->TOgat->fire();
@@ -290,27 +286,27 @@ TEST_F(MainLoad, CoordinatesStoredAsPersianTextGiveTheirTimes)
     EXPECT_EQ(times(), byNumber);
 }
 
-TEST_F(MainLoad, EmptyCitySettingTakesTheFirstCityRow)
-{
-    setSetting("Ogat_City", QString());
-    frm_Main* w = open();
-    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
-    EXPECT_TRUE(allTimes(times()));
-    EXPECT_EQ(w->Announcer->city(), QString());
-}
-
-// The saved city is found by its exact name before the names that begin with
-// it, whatever order the rows were stored in; a name of no city still takes
-// the first city that begins with it.
-TEST_F(MainLoad, TheSavedCityIsFoundByItsExactNameFirst)
+// The saved city is the city of exactly that name, whatever order the rows
+// were stored in and whatever blanks the setting has around it; a part of a
+// name, or the empty name, is no city, and nothing is announced.
+TEST_F(MainLoad, TheSavedCityIsTheCityOfThatName)
 {
     folder.phone()->execute("DELETE FROM tbl_City_Oghat WHERE City = ?", {Tehran});
     folder.phone()->execute("INSERT INTO tbl_City_Oghat (City, Tol, Arz) VALUES (?, 10, 20), (?, 51.39, 35.69)",
                             {Tehran + QStringLiteral(" بزرگ"), Tehran});
     frm_Main* w = open();
-    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 51.39);
+    EXPECT_EQ(w->Announcer->place().at, (Coordinates{51.39, 35.69}));
 
-    setSetting("Ogat_City", QStringLiteral("تهر"));
-    notify(common::Change::PrayerCity);
-    EXPECT_DOUBLE_EQ(w->T4->text().toDouble(), 10);
+    const struct {
+        QString setting;
+        bool known;
+    } cases[] = {{QStringLiteral(" تهران "), true}, {QStringLiteral("تهر"), false}, {QString(), false}};
+    for (const auto& c : cases) {
+        setSetting("Ogat_City", c.setting);
+        notify(common::Change::PrayerCity);
+        EXPECT_EQ(w->Announcer->place().at.known(), c.known) << c.setting.toStdString();
+        EXPECT_EQ(allTimes(times()), c.known) << c.setting.toStdString();
+        EXPECT_EQ(w->Announcer->city(), c.setting);
+    }
 }
+

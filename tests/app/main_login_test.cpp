@@ -3,8 +3,8 @@
 
 #include "app/frm_Azan.h"
 #include "app/main_texts.h"
-#include "platform/data/data_control.h"
-#include "platform/data/data_grid.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/widgets/data_grid.h"
 #include "platform/dialogs/texts.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
@@ -148,7 +148,9 @@ TEST_F(MainLogin, RightsTableEnablesEachControlByItsRights)
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
-TEST_F(MainLogin, ActivationWithdrawsRightsAndANewLoginCarriesNothingOver)
+// The rights are read when told that they changed: an activation alone
+// reads nothing, and the window need not be activated for the notice.
+TEST_F(MainLogin, ANoticeWithdrawsRightsAndANewLoginCarriesNothingOver)
 {
     const int a = addUser("a", "1", allRights());
     addUser("b", "2", {"P_Need"});
@@ -161,6 +163,8 @@ TEST_F(MainLogin, ActivationWithdrawsRightsAndANewLoginCarriesNothingOver)
     fewer.removeAll("P_Detail");
     setRights(a, fewer);
     activate(w);
+    EXPECT_TRUE(w->cmd_Add->isEnabled()) << "the activation read nothing";
+    notify(common::Change::Rights);
     EXPECT_FALSE(w->cmd_Add->isEnabled());
     EXPECT_FALSE(w->cmd_Contact->isEnabled());
     EXPECT_FALSE(w->TFind->isEnabled());

@@ -16,7 +16,7 @@
 #include "fixture/program_folder.h"
 #include "fixture/stand_ins.h"
 #include "platform/core/clock.h"
-#include "platform/data/data_combo.h"
+#include "platform/data/widgets/data_combo.h"
 #include "platform/dialogs/script.h"
 #include "platform/fax/fake_fax.h"
 #include "platform/forms/registry.h"

@@ -8,16 +8,17 @@
 // the write with nothing written; nothing foreign runs, nothing is lost, and the
 // program goes on.
 #include "app/contacts/contact_index.h"
+#include "app/contacts/contact_index_objects.h"
 #include "app/contacts/contact_search.h"
 #include "app/database_schema.h"
 #include "app/messaging/message_store.h"
 #include "app/modMain.h"
 #include "contacts/contacts_fixture.h"
 #include "fixture/program_folder.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/index_merging.h"
-#include "platform/data/schema_objects.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/search/index_merging.h"
+#include "platform/data/storage/schema_objects.h"
 #include "support/another_tool.h"
 
 #include <sqlite3.h>
@@ -96,7 +97,7 @@ protected:
         // As the program opens the file: every connection of it on the file judges its schema.
         merging = Database::openSeparate(modMain.Con_Phone);
         for (Database* db : {folder.phone().get(), merging.get()}) {
-            db->setSchemaJudge(&contacts::judgeContactsSchema);
+            db->setSchemaJudge(contacts::contactsSchemaJudge());
             db->judgeSchema();
             watchWithSpy(*db);
         }
@@ -185,5 +186,39 @@ TEST_F(PlantedSchema, WhatAnotherPcPlantsMeanwhileIsJudgedBeforeEveryWriteAndSea
                           QVariant(qint64(5)));
             }
         }
+    }
+}
+
+// One of the program's own triggers written again by another PC's tool: in
+// another layout and with a comment it is still the program's own, kept and
+// run; with one word of its meaning changed it is removed before the save.
+TEST_F(PlantedSchema, AnOwnTriggerWrittenAnewIsKeptByItsMeaningAlone)
+{
+    QString name, sql;
+    for (const SchemaObject& o : contacts::searchIndexObjects())
+        if (o.type == QStringLiteral("trigger") && o.name.endsWith(QStringLiteral("_Add")))
+            name = o.name, sql = o.sql;
+    ASSERT_TRUE(sql.contains(QStringLiteral("NOT EXISTS")));
+    const QString relaid = QString(sql).replace(QStringLiteral(" BEGIN "), QStringLiteral("\nBEGIN -- queued for the index\n    "))
+                               .replace(QStringLiteral(" END"), QStringLiteral("\nEND"));
+    const QString changed = QString(sql).replace(QStringLiteral("NOT EXISTS"), QStringLiteral("EXISTS"));
+    const QString saved = folder.file("saved.mdb");
+    folder.phone()->backupTo(saved);
+    for (const QString& planted : {relaid, changed}) {
+        const bool own = planted == relaid;
+        SCOPED_TRACE(own ? "laid out anew" : "one word changed");
+        folder.phone()->restoreFrom(saved);
+        const QByteArray script = QStringLiteral("DROP TRIGGER %1; %2;").arg(name, planted).toUtf8();
+        plant({"", script.constData(), Outcome::Removed});
+
+        const qlonglong id = addContact({{"FName", "کاوه"}});
+        EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM sqlite_master WHERE sql = ?", {planted}),
+                  QVariant(qint64(own ? 1 : 0)));
+        const QVariant queued =
+            folder.phone()->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ?").arg(contacts::QueueTable), {id});
+        if (own) {
+            EXPECT_EQ(queued, QVariant(qint64(1)));
+        }
+        EXPECT_EQ(foreignObjects(*folder.phone(), schema::ownObjects(schema::File::Contacts)), std::vector<SchemaObject>());
     }
 }

@@ -14,9 +14,9 @@
 #include "fixture/older_file.h"
 #include "fixture/program_folder.h"
 #include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/schema_objects.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/schema_objects.h"
 #include "platform/dialogs/script.h"
 #include "platform/fax/fake_fax.h"
 #include "platform/forms/progressbar.h"
@@ -171,7 +171,7 @@ TEST_F(StartUp, AServerFileWithoutTheSearchIndexGetsItWhileTheSplashWaits)
     ASSERT_TRUE(QFile::copy(folder.phonePath(), server));
     {
         // Another PC's file, with a contact, and no index of the present form.
-        auto other = data::Database::openSeparate(data::connectionText(server, folder.values().contactsDbPassword));
+        auto other = testsupport::programConnection(data::connectionText(server, folder.values().contactsDbPassword));
         other->execute("INSERT INTO tbl_Contacts (FName, Full_Name) VALUES ('Kaveh', ' Kaveh')");
         other->execute("DELETE FROM tbl_Search_Index");
         ASSERT_FALSE(contacts::searchIndexReady(*other));
@@ -217,7 +217,7 @@ TEST_F(StartUp, ASecondPcJoinsTheFirstPcsServerFileAndKeepsItsOwnData)
     const auto values2 = *plat::readInstallationFile(pc2.file("installation.json"));
     const QString server = share.file("rurar-phone.mdb");
     ASSERT_TRUE(QFile::copy(pc1.file("Database/Data/rurar-phone.mdb"), server));
-    data::Database::openSeparate(data::connectionText(server, values1.contactsDbPassword))
+    testsupport::programConnection(data::connectionText(server, values1.contactsDbPassword))
         ->execute("INSERT INTO tbl_Contacts (FName, Full_Name) VALUES ('Ali', 'Ali Ahmadi')");
 
     // Installing the first PC's values over the second one is refused; so is

@@ -45,9 +45,7 @@ TEST(WeekStrip, HiddenBoxesAndDateLine)
     const QDate d = DateOfShamsi(1403, 9, 5);
     const TodayTexts t = TodayTextsOf(d);
     EXPECT_EQ(ToShamsi(d, 0), "1403/09/05");
-    EXPECT_EQ(t.T2, "05");
     EXPECT_EQ(t.TShamsi, "09/05");
-    EXPECT_EQ(t.T6, "09");
     EXPECT_EQ(t.captions[t.position - 1], "5");
     EXPECT_EQ(t.LDate, QStringLiteral("امروز ، ") + ToShamsi(d, 3));
     EXPECT_EQ(t.T1, ToShamsi(d, 2).section(QLatin1Char(' '), 0, -2));

@@ -7,7 +7,7 @@
 //     auto db = plat::data::Database::openSeparate(connectionText(file, key));
 //     testsupport::likeAnotherTool(*db);
 //     db->executeScript("PRAGMA writable_schema = 1; UPDATE sqlite_master ...");
-#include "platform/data/database.h"
+#include "platform/data/storage/database.h"
 
 #include <sqlite3.h>
 

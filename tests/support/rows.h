@@ -4,7 +4,7 @@
 // functions that a connection runs).
 //
 //     EXPECT_EQ(testsupport::joined(db, "SELECT Name FROM tbl_People"), "Ali,Reza");
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 
 #include <QStringList>
 

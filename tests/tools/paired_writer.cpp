@@ -12,11 +12,11 @@
 #include "app/reminders/reminder_store.h"
 #include "platform/core/config.h"
 #include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
-#include "platform/data/recordset.h"
-#include "platform/data/super_journal.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
+#include "platform/data/storage/recordset.h"
+#include "platform/data/storage/super_journal.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,9 +7,9 @@
 #include "app/common/theme.h"
 #include "app/modMain.h"
 #include "fixture/program_folder.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/db_error.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/db_error.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/dialogs/script.h"
 #include "platform/forms/builders.h"
 #include "platform/forms/frame.h"
@@ -263,8 +263,8 @@ TEST_F(Common, TheGuardShowsTheFailuresTextAndGoesOn)
     script.answerBox(plat::dialogs::texts::OkCaption);
     EXPECT_FALSE(common::guard(w, [] { throw DbError(ErrorKind::WriteFailed, "x"); }));
     EXPECT_EQ(script.shown().last().prompt, common::DataFailure) << "the default text";
-    EXPECT_FALSE(common::logged(w, "reading", [] { throw DbError(ErrorKind::WriteFailed, "x"); }));
-    EXPECT_EQ(script.shown().size(), boxes + 1) << "a logged step shows nothing";
+    EXPECT_FALSE(common::logOnly(w, "reading", [] { throw DbError(ErrorKind::WriteFailed, "x"); }));
+    EXPECT_EQ(script.shown().size(), boxes + 1) << "a step that only logs shows nothing";
 
     // The window unloaded during the command (the lock in a nested loop): nothing is shown.
     EXPECT_FALSE(common::guard(w, [&] {

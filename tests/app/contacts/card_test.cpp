@@ -7,7 +7,7 @@
 #include "app/contacts/frm_Details.h"
 #include "app/contacts/frm_Edit.h"
 #include "contacts_fixture.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
@@ -75,6 +75,9 @@ TEST_F(Card, ShowsTheContactWithItsCommandsAndDialIcons)
     setRight("S_Email", false);
     setRight("C_Print", false);
     setRight("C_Edit", false);
+    testsupport::tellRightsChanged();
+    EXPECT_FALSE(w->cmd_Email->isEnabled() || w->cmd_Profile->isEnabled() || w->cmd_Edit->isEnabled())
+        << "the card shown follows at once";
     const qlonglong other = addContact({{"FName", "زهرا"}, {"Sex", texts::SexWoman}, {"W_Address", "قم"}});
     w = open(other);
     EXPECT_FALSE(w->cmd_Email->isEnabled() || w->cmd_Profile->isEnabled() || w->cmd_Edit->isEnabled());

@@ -15,9 +15,9 @@
 #include "app/settings/restore_check.h"
 #include "app/database_schema.h"
 #include "contacts_fixture.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/data_control.h"
-#include "platform/data/index_merging.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/search/index_merging.h"
 #include "support/another_tool.h"
 
 #include <QCoreApplication>
@@ -197,7 +197,7 @@ protected:
         }
         for (int i = 0; i < 12; ++i)
             addContact({{"FName", "علی"}, {"LName", QStringLiteral("تازه %1").arg(i)}, {"Mobile", "0912 555"}});
-        folder.phone()->setSchemaJudge(&judgeContactsSchema);
+        folder.phone()->setSchemaJudge(contactsSchemaJudge());
         pristine = folder.file("pristine.mdb");
         folder.phone()->backupTo(pristine);
         qInstallMessageHandler(&keep);
@@ -221,15 +221,20 @@ protected:
         bool again = false;
         auto statement = [&](bool indexed) { return searchStatement(s.mode, s.text, s.phone, s.group, indexed); };
         listSearch(&list, statement, [&] { again = true; });
-        list.recordset()->moveLast();
-        QCoreApplication::processEvents();
-        if (again)
-            listSearch(&list, statement, [] { ADD_FAILURE() << "the scan failed"; });
-        QList<qlonglong> ids;
         plat::data::Recordset* rs = list.recordset();
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            ids << rs->value("ID").toLongLong();
-        std::sort(ids.begin(), ids.end());
+        const auto read = [rs] {
+            QList<qlonglong> ids;
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+                ids << rs->value("ID").toLongLong();
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+        QList<qlonglong> ids = read();
+        QCoreApplication::processEvents();
+        if (again) {
+            listSearch(&list, statement, [] { ADD_FAILURE() << "the scan failed"; });
+            ids = read();
+        }
         return ids;
     }
 
@@ -342,7 +347,7 @@ TEST_F(CraftedIndex, ABackupWithCraftedIndexRowsIsRefusedOrSearchedAsTheScanSear
             tool->executeScript("COMMIT");
         }
         Database::closeAll();
-        folder.phone()->setSchemaJudge(&judgeContactsSchema);
+        folder.phone()->setSchemaJudge(contactsSchemaJudge());
         try {
             folder.phone()->restoreFrom(backup, [](Database& b) { settings::checkRestorable(b, schema::File::Contacts); });
         } catch (const plat::data::DbError& e) {

@@ -9,7 +9,7 @@
 #include "app/contacts/frm_Edit.h"
 #include "contacts_fixture.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
@@ -259,16 +259,15 @@ TEST_F(Editors, ATriggerPlantedInTheFileCannotHandTheEngineATokenizer)
     frm_Add* w = openAdd();
     type(w->T1, "مریم");
     // Another PC's user, who holds the file's key, plants a trigger that would
-    // register a tokenizer at an address of his choosing.
+    // register a tokenizer at an address of his choosing: the save's judge
+    // removes it before the contact is written, and it never runs.
     plat::data::Database::openSeparate(modMain.Con_Phone)
         ->executeScript("CREATE TRIGGER trg_Planted AFTER INSERT ON tbl_Contacts BEGIN "
                         "SELECT fts3_tokenizer('rurar_grams', x'4141414141414141'); END;");
-    script.answerBox(1);
     w->cmd_Save->click();
-    ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.shown().last().prompt, contacts::messages::SaveFailed);
-    EXPECT_EQ(contactCount(), 0);
-    EXPECT_EQ(w->T1->text(), "مریم");
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(contactCount(), 1);
+    EXPECT_EQ(folder.phone()->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'trg_Planted'").toInt(), 0);
 }
 
 TEST_F(Editors, VeryLongTextsAreStoredWhole)

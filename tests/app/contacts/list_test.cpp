@@ -14,8 +14,8 @@
 #include "app/reports/frm_R_Profile.h"
 #include "contacts_fixture.h"
 #include "platform/core/units.h"
-#include "platform/data/data_control.h"
-#include "platform/data/data_grid.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/widgets/data_grid.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/twips.h"
@@ -166,7 +166,9 @@ TEST_F(List, PicturesFollowTheRowsTheCurrentRowAndTheRights)
     setRight("S_Email", false);
     setRight("C_Del", false);
     w->hide();
-    w->show(); // activation reads the rights again
+    w->show();
+    EXPECT_EQ(state(), "11111111") << "an activation reads nothing";
+    testsupport::tellRightsChanged(); // as the rights window does when it saves
     EXPECT_EQ(state(), "11000011");
     moveTo(w, zahra);
     moveTo(w, ali);

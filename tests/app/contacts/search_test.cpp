@@ -3,13 +3,15 @@
 // starts-with matches, wildcards and quotes; through the search index they
 // find the same rows in the same order as the scan.
 #include "app/contacts/contact_index.h"
+#include "support/another_tool.h"
 #include "support/rows.h"
 #include "app/contacts/contact_search.h"
 #include "contacts_fixture.h"
-#include "platform/data/index_merging.h"
-#include "platform/data/recordset.h"
-#include "platform/data/search_index.h"
+#include "platform/data/search/index_merging.h"
+#include "platform/data/storage/recordset.h"
+#include "platform/data/search/search_index.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -409,5 +411,47 @@ TEST_F(Search, WhatALongSearchLearntNeverHidesRowsAddedLater)
         EXPECT_EQ(ids(searchStatement(SearchMode::Letter, t, 0, {}, true)), scan) << t.toStdString();
         if (t == text)
             EXPECT_EQ(scan, QList<qlonglong>{added});
+    }
+}
+
+// A search's keys are read a part at a time while the program is idle. Between
+// the parts no read of the file stays open (another PC saves at once, without
+// waiting), and the rows saved meanwhile, on this connection and another one,
+// are listed as the scan lists them, before and after the index took them in.
+TEST_F(Search, RowsSavedWhileASearchsKeysAreReadAreListedAndTheirSavesDoNotWait)
+{
+    addGenerated(*this, 3000, 21);
+    const QString text = QStringLiteral("ا");
+    const Statement indexed = searchStatement(SearchMode::Letter, text, 0, {}, true);
+    ASSERT_TRUE(indexed.sql.contains(FindTable));
+    const auto mergeAll = [this] {
+        while (plat::data::IndexMerging::mergeStep(phone(), searchIndexFeed(), 40)) {
+        }
+    };
+    for (const bool merge : {false, true}) {
+        SCOPED_TRACE(merge ? "merged meanwhile" : "queued");
+        mergeAll();
+        plat::data::Recordset rs;
+        rs.setCursorType(plat::data::CursorType::Keyset);
+        rs.open(modMain.Con_Phone, indexed.sql, indexed.params, indexed.keys);
+        ASSERT_TRUE(rs.isFetching());
+
+        auto other = plat::data::Database::openSeparate(modMain.Con_Phone);
+        testsupport::likeAnotherTool(*other);
+        other->setBusyTimeout(0);
+        other->executeScript("BEGIN IMMEDIATE; INSERT INTO tbl_Contacts (FName, LName) VALUES ('آرش', 'دیگر'); COMMIT");
+        addContact({{"FName", "آزاده"}, {"LName", "همین"}});
+        if (merge)
+            mergeAll();
+        QCoreApplication::processEvents(); // a part read while idle
+
+        QList<qlonglong> listed;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            listed << rs.value("ID").toLongLong();
+        const QList<qlonglong> scan = ids(searchStatement(SearchMode::Letter, text, 0, {}, false), false);
+        const QSet<qlonglong> a(listed.begin(), listed.end()), b(scan.begin(), scan.end());
+        EXPECT_EQ(QSet<qlonglong>(a).subtract(b), QSet<qlonglong>()) << "listed, the scan does not";
+        EXPECT_EQ(QSet<qlonglong>(b).subtract(a), QSet<qlonglong>()) << "the scan lists, not the search";
+        EXPECT_EQ(listed, scan);
     }
 }

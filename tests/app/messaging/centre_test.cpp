@@ -5,7 +5,7 @@
 #include "app/messaging/message_texts.h"
 #include "app/reports/report_texts.h"
 #include "app/reports/report_window.h"
-#include "platform/data/data_grid.h"
+#include "platform/data/widgets/data_grid.h"
 #include "platform/dialogs/texts.h"
 #include "platform/forms/picture.h"
 #include "support/ink.h"
@@ -143,11 +143,13 @@ TEST_F(Centre, ButtonsFollowTheRightsAndTheFolder)
     frm_Message* c = openCentre();
     EXPECT_EQ(buttons(c), (Buttons{true, false, false, false, false}));
 
-    // A right taken away elsewhere counts at the next activation.
+    // A right taken away counts when it is told, and not at an activation alone.
     c->showFolder(messaging::Folder::Draft);
     takeRights(me.id, {"M_Del"});
     c->hide();
     c->show();
+    EXPECT_EQ(buttons(c), (Buttons{true, true, true, true, true})) << "an activation reads nothing";
+    testsupport::tellRightsChanged();
     EXPECT_EQ(buttons(c), (Buttons{true, true, false, true, true}));
 }
 

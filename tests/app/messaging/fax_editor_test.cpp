@@ -191,14 +191,12 @@ TEST_F(FaxEditor, SendNeedsTextNameNumberAndTheRightAndTheOtherButtonsFollowThei
         settle();
     }
 
-    // A right given while the window is open counts at its next activation.
+    // A right given while the window is open counts when it is told.
     setRight("F_Send", false);
     frm_Fax* w = ready();
     EXPECT_FALSE(w->cmd_Send->isEnabled());
     setRight("F_Send", true);
-    w->hide();
-    w->show();
-    settle();
+    testsupport::tellRightsChanged();
     EXPECT_TRUE(w->cmd_Send->isEnabled());
 }
 

@@ -5,7 +5,7 @@
 #include "app/modMain.h"
 #include "fixture/program_folder.h"
 #include "platform/core/clock.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/dialogs/script.h"
 #include "platform/fax/fake_fax.h"
 #include "platform/forms/registry.h"

@@ -8,8 +8,8 @@
 #include "app/messaging/frm_View_Fax.h"
 #include "fax_fixture.h"
 #include "fixture/older_file.h"
-#include "platform/data/data_control.h"
-#include "platform/data/data_grid.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/widgets/data_grid.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/xpbutton.h"
 

@@ -14,13 +14,13 @@
 #include "app/modMain.h"
 #include "fixture/program_folder.h"
 #include "fixture/stand_ins.h"
-#include "platform/data/data_combo.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/data_combo.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/xpbutton.h"
 #include "platform/core/clock.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/dialogs/script.h"
 #include "platform/shell/fake_shell.h"
 #include "support/ui.h"
@@ -113,6 +113,9 @@ protected:
     // Makes every write of one kind to a table fail ("INSERT", "UPDATE" or "DELETE").
     void refuse(const QString& what, const QString& table)
     {
+        // A connection that judges nothing keeps a planted trigger and runs no
+        // trigger's code (authorizer.h): the statement fails.
+        folder.phone()->setSchemaJudge({});
         folder.phone()->executeScript(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN "
                                                      "SELECT RAISE(ABORT, 'refused'); END;")
                                           .arg(what, table));

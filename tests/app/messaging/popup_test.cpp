@@ -5,8 +5,8 @@
 
 #include "app/messaging/message_store.h"
 #include "app/messaging/message_texts.h"
-#include "platform/data/database.h"
-#include "platform/data/row_copy.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/row_copy.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
 
@@ -79,10 +79,10 @@ TEST_F(Popup, TheReplyFollowsM_SentAndOpensAnEmptyComposer)
     EXPECT_FALSE(popup(0)->cmd_New->isEnabled());
 
     folder.phone()->execute("UPDATE tbl_User SET M_Sent = 1 WHERE ID = ?", {me.id});
-    popup(1)->hide();
-    popup(1)->show();
+    testsupport::tellRightsChanged();
     frm_Msg_View* p = popup(1);
     ASSERT_TRUE(p->cmd_New->isEnabled());
+    EXPECT_TRUE(popup(0)->cmd_New->isEnabled()) << "every pop-up open follows";
     modMain.Idle_Count = 5;
     p->cmd_New->click();
     testsupport::settle();

@@ -4,8 +4,8 @@
 #include "message_fixture.h"
 
 #include "app/messaging/message_store.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
 
 using namespace message_tests;
 using namespace messaging;

@@ -2,15 +2,19 @@
 // with a stopped clock.
 #include "reminder_fixture.h"
 
+#include "app/common/guard.h"
 #include "app/reminders/reminder_engine.h"
 #include "app/reminders/reminder_rules.h"
 #include "platform/core/paths.h"
 #include "platform/core/persian_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/forms/picture.h"
 
 #include <QApplication>
 #include <QMap>
 #include <QSet>
 #include <QPointer>
+#include <QTest>
 
 using namespace reminder_tests;
 namespace texts = reminders::texts;
@@ -188,6 +192,38 @@ TEST_F(Engine, ThePopUpShowsTheReminderAndAOneTimeFiringRefreshesTheMainList)
     list->moveFirst();
     ASSERT_TRUE(list->find("ID", id));
     EXPECT_EQ(list->value("Subject_V"), " x");
+}
+
+// Another program holds the file as the user closes the pop-up: the list it
+// reads again is not read.
+TEST_F(Engine, AReminderListThatCannotBeReadIsToldAndReadAgainAtTheNextTick)
+{
+    const qint64 id = add(Pair().Type("Once").Date("1402/05/17"));
+    tick();
+    QPointer<frm_Reminder_On> p = lastPopup();
+    ASSERT_TRUE(p);
+    auto* list = main->Reminder->recordset();
+    ASSERT_TRUE(list->find("ID", id));
+
+    folder.phone()->setBusyTimeout(50);
+    auto other = plat::data::Database::openSeparate(modMain.Con_Local_Phone);
+    other->execute("BEGIN EXCLUSIVE");
+    other->execute("UPDATE tbl_Reminder SET Subject_V = ' x' WHERE ID = ?", {id});
+    script.answerBox(plat::dialogs::texts::OkCaption);
+    QTest::mouseClick(p->frame.cmd_Exit, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(!p || p->isUnloaded());
+    ASSERT_EQ(script.shown().size(), 1) << "the user is told";
+    EXPECT_EQ(script.shown()[0].prompt, common::DataFailure);
+    EXPECT_EQ(list->isOpen() ? list->recordCount() : 0, 0) << "no rows of before are shown as now";
+
+    other->execute("COMMIT");
+    other.reset();
+    tick();
+    ASSERT_TRUE(list->isOpen()) << "the next tick reads the list";
+    ASSERT_TRUE(list->find("ID", id));
+    EXPECT_EQ(list->value("Subject_V"), " x");
+    EXPECT_EQ(script.shown().size(), 1);
 }
 
 TEST_F(Engine, TwoPopUpsOfOneMinuteStandApartEachInSight)

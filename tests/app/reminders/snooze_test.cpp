@@ -1,7 +1,10 @@
 // The pop-up's snooze: frm_Pause opened modally from a fired reminder.
 #include "reminder_fixture.h"
 
+#include "app/common/guard.h"
 #include "app/reminders/frm_Pause.h"
+#include "platform/data/storage/database.h"
+#include "platform/forms/picture.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/xpbutton.h"
 
@@ -212,6 +215,31 @@ TEST_F(Snooze, AWriteTheDatabaseRefusesLeavesBothRowsAndTheDialogOpen)
     });
     EXPECT_EQ(definition(id), def) << "the definition half was rolled back";
     ASSERT_TRUE(popup && !popup->isUnloaded());
+}
+
+TEST_F(Snooze, AReminderThatCannotBeReadOpensNoDialogAndIsTold)
+{
+    qint64 id = 0;
+    QPointer<frm_Reminder_On> popup = fired(id, "10:30");
+    ASSERT_TRUE(popup);
+    folder.phone()->setBusyTimeout(50);
+    auto other = plat::data::Database::openSeparate(modMain.Con_Local_Phone);
+    other->execute("BEGIN EXCLUSIVE");
+    script.answerBox(dialogs::texts::OkCaption);
+    bool dialogOpened = false;
+    soon([&] {
+        for (plat::forms::Form* d : plat::forms::instances("frm_Pause")) {
+            dialogOpened = true;
+            static_cast<frm_Pause*>(d)->cmd_Cancel_Click();
+        }
+    });
+    QTest::mouseClick(popup->cmd_Pause, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].prompt, common::DataFailure);
+    EXPECT_FALSE(dialogOpened) << "no dialog over nothing";
+    EXPECT_TRUE(popup && !popup->isUnloaded()) << "the pop-up stays";
+    other->execute("ROLLBACK");
 }
 
 TEST_F(Snooze, TheSnoozeOfADeletedReminderWritesNoOtherRow)

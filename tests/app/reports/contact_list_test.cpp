@@ -10,7 +10,7 @@
 #include "app/reports/report_rules.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "platform/data/data_control.h"
+#include "platform/data/widgets/data_control.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/xpbutton.h"
 #include "platform/shell/fake_shell.h"

@@ -15,7 +15,7 @@
 #include "app/tools/tools_texts.h"
 #include "platform/dialogs/texts.h"
 #include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
+#include "platform/data/storage/connection_text.h"
 #include "platform/forms/registry.h"
 #include "platform/forms/textboxes.h"
 #include "platform/forms/xpbutton.h"

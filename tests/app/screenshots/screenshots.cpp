@@ -38,7 +38,7 @@
 #include "app/tools/frm_Tools.h"
 #include "contacts/contacts_fixture.h"
 #include "fixture/program_folder.h"
-#include "platform/data/data_combo.h"
+#include "platform/data/widgets/data_combo.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/script.h"
 #include "platform/forms/registry.h"

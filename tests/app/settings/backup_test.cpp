@@ -11,10 +11,10 @@
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/core/persian_text.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/data_control.h"
-#include "platform/data/data_combo.h"
-#include "platform/data/database.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/widgets/data_combo.h"
+#include "platform/data/storage/database.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/xpbutton.h"
@@ -208,7 +208,7 @@ TEST_F(BackupTest, RestoreBringsBackTheDataAndReopensEverything)
     EXPECT_FALSE(settingsWindow);
     EXPECT_TRUE(oldPhone.expired());
     EXPECT_TRUE(oldSetting.expired());
-    for (data::DataControl* c : {main->Setting, main->Users, main->Reminder, main->Ogat, main->Monasebat}) {
+    for (data::DataControl* c : {main->Setting, main->Users, main->Reminder, main->Monasebat}) {
         ASSERT_TRUE(c->recordset()->isOpen()) << c->objectName().toStdString();
         EXPECT_EQ(c->recordset()->database(), data::Database::open(c->connectionString())) << c->objectName().toStdString();
     }

@@ -3,7 +3,7 @@
 #include "app/contacts/frm_Contacts.h"
 #include "app/settings/settings_texts.h"
 #include "platform/forms/xpbutton.h"
-#include "platform/data/data_grid.h"
+#include "platform/data/widgets/data_grid.h"
 #include "settings_fixture.h"
 
 #include <QComboBox>

@@ -2,14 +2,15 @@
 // the path, the connection test, what the close stores; and two PCs working
 // on one server file.
 #include "app/contacts/contact_common.h"
+#include "app/contacts/contact_index.h"
 #include "app/contacts/frm_Edit.h"
 #include "app/contacts_file.h"
 #include "app/installation.h"
 #include "app/settings/settings_texts.h"
 #include "platform/core/paths.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/xpbutton.h"
 #include "settings_fixture.h"
@@ -233,11 +234,12 @@ TEST_F(NetworkTest, TwoPcsShareOneServerFile)
     ASSERT_TRUE(installation::joinServer(folder.path(), server, keyFrom, &error)) << error.toStdString();
     ASSERT_TRUE(installation::joinServer(pc2.path(), server, keyFrom, &error)) << error.toStdString();
     const auto pc2Values = *plat::readInstallationFile(pc2.file("installation.json"));
-    auto secondPc = data::Database::openSeparate(data::connectionText(server, pc2Values.serverDbPassword));
+    auto secondPc = testsupport::programConnection(data::connectionText(server, pc2Values.serverDbPassword));
 
     // This PC works on the server file, as its start-up chooses it.
     plat::resetInstallation();
     modMain.Con_Phone = data::connectionText(server, ServerDbPassword());
+    data::Database::open(modMain.Con_Phone)->setSchemaJudge(contacts::contactsSchemaJudge()); // as the start does
     data::Recordset contacts;
     contacts.open(modMain.Con_Phone, "SELECT * FROM tbl_Contacts");
     contacts.addNew();

@@ -3,8 +3,8 @@
 #include "app/settings/settings_rules.h"
 #include "app/settings/user_store.h"
 #include "fixture/program_folder.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
 
 #include <future>
 #include <thread>

@@ -2,11 +2,11 @@
 #include "app/contacts/contact_texts.h"
 #include "app/contacts/frm_Contacts.h"
 #include "app/frm_Main.h"
-#include "platform/data/data_grid.h"
+#include "platform/data/widgets/data_grid.h"
 #include "app/settings/settings_texts.h"
-#include "platform/data/connection_text.h"
-#include "platform/data/data_combo.h"
-#include "platform/data/database.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/widgets/data_combo.h"
+#include "platform/data/storage/database.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/xpbutton.h"
@@ -100,7 +100,7 @@ TEST_F(SettingsTest, WithoutTheOccasionsRightItsPageCannotBeChosen)
     EXPECT_FALSE(w->Network->fram_Print->isEnabled());
 }
 
-TEST_F(SettingsTest, ActivationReadsTheRightsAgain)
+TEST_F(SettingsTest, TheRightsAreReadWhenToldAndNotAtAnActivation)
 {
     const qint64 id = addUser("رضا");
     loginAs(id);
@@ -109,12 +109,13 @@ TEST_F(SettingsTest, ActivationReadsTheRightsAgain)
     setRights(id, {"P_Group"});
     w->hide();
     w->show();
+    EXPECT_TRUE(w->General->fram_User->isEnabled()) << "an activation reads nothing";
+    testsupport::tellRightsChanged();
     EXPECT_FALSE(w->General->fram_User->isEnabled());
     EXPECT_TRUE(w->General->fram_Group->isEnabled());
     // Deleted on another PC: no rights at all.
     folder.phone()->execute("DELETE FROM tbl_User WHERE ID = ?", {id});
-    w->hide();
-    w->show();
+    testsupport::tellRightsChanged();
     EXPECT_FALSE(w->General->fram_Group->isEnabled());
     EXPECT_FALSE(w->Display->fram_Skin->isEnabled());
 }

@@ -1,12 +1,15 @@
 // The colour theme: the swatches, the colour dialog, the repaint of the loaded
 // windows and of the main window's week strip.
+#include "app/common/theme.h"
 #include "app/contacts/frm_Export.h"
 #include "app/frm_About.h"
 #include "app/frm_Main.h"
 #include "app/settings/settings_rules.h"
 #include "platform/core/clock.h"
 #include "platform/core/units.h"
+#include "platform/forms/frame.h"
 #include "platform/forms/picture.h"
+#include "platform/forms/theme.h"
 #include "platform/forms/xpbutton.h"
 #include "settings_fixture.h"
 
@@ -27,6 +30,23 @@ qint64 fore(const QWidget* w)
 {
     return plat::toStoredColor(w->palette().color(QPalette::WindowText));
 }
+
+// A window that no part of the program knows: it declares its themed parts
+// and paints them at its load, as every themed window does.
+class NewWindow : public plat::forms::Form {
+public:
+    NewWindow() : Form(QStringLiteral("NewWindow"))
+    {
+        setSizeTw(3000, 2000);
+        frame = plat::forms::buildFrame(this, QStringLiteral("پنجره تازه"));
+        plat::forms::onTheme(this, [this](qint64 k) { painted = k; });
+    }
+    plat::forms::Frame frame;
+    qint64 painted = -1;
+
+protected:
+    void onLoad() override { common::paintTheme(this); }
+};
 
 class ThemeTest : public SettingsTest {
 protected:
@@ -75,6 +95,21 @@ TEST_F(ThemeTest, ASwatchRepaintsTheLoadedWindowsAndIsStoredAtOnce)
     EXPECT_EQ(about->frame.S1->backColor(), 0x00808000);
     EXPECT_EQ(exp->frame.S1->backColor(), 0x00808000);
     EXPECT_EQ(setting("Color_Theme").toLongLong(), 0x00808000);
+}
+
+// A themed window open when the colour changes is repainted with no list of
+// windows anywhere.
+TEST_F(ThemeTest, EveryOpenWindowThatDeclaresThemedPartsIsRepainted)
+{
+    auto* fresh = plat::forms::instance<NewWindow>();
+    fresh->show();
+    auto* w = open();
+    click(w->LN);
+    click(w->Display->C[12]); // C13, blue
+    const qint64 k = 0x00FF0000;
+    for (const char* part : {"S1", "S2", "S3", "S4", "cmd_Exit"})
+        EXPECT_EQ(fresh->findChild<plat::forms::PictureBox*>(part)->backColor(), k) << part;
+    EXPECT_EQ(fresh->painted, k) << "its painter ran";
 }
 
 TEST_F(ThemeTest, TheColourDialog)

@@ -1,17 +1,20 @@
 // The users frame of the settings window and the three user windows.
+#include "app/common/guard.h"
 #include "app/settings/frm_Access.h"
 #include "app/settings/frm_New_User.h"
 #include "app/settings/frm_User.h"
 #include "app/settings/settings_texts.h"
-#include "platform/data/binding.h"
-#include "platform/data/data_combo.h"
-#include "platform/data/recordset.h"
+#include "platform/data/widgets/binding.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/widgets/data_combo.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/xpbutton.h"
 #include "settings_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <functional>
 
@@ -297,6 +300,30 @@ TEST_F(UsersTest, ThePickerAndTheCurrentUserAgree)
     EXPECT_EQ(w->General->DCombo->currentText(), folder.values().firstUserName);
     whileOpen<frm_Access>(w->General->cmd_Access, [&](frm_Access* a) {
         EXPECT_EQ(a->userId, QString::number(firstUser()));
+        a->cmd_Cancel->click();
+    });
+}
+
+// The picker's entries no longer name rows of Users (the list was read again
+// without the picker hearing of it): a pick that cannot be followed is told,
+// and the picker shows the user whom the buttons act on.
+TEST_F(UsersTest, APickThatCannotBeFollowedLeavesThePickerOnTheCurrentUser)
+{
+    addUser("رضا");
+    auto* w = open();
+    plat::data::Recordset* users = w->General->Users->recordset();
+    {
+        const QSignalBlocker quiet(users);
+        w->General->Users->refresh();
+    }
+    ASSERT_EQ(users->value("ID").toLongLong(), firstUser());
+    script.answerBox(plat::dialogs::texts::OkCaption);
+    choose(w, "رضا");
+    ASSERT_EQ(script.shown().size(), 1) << "the user is told";
+    EXPECT_EQ(script.shown()[0].prompt, common::DataFailure);
+    EXPECT_EQ(w->General->DCombo->currentText(), folder.values().firstUserName);
+    whileOpen<frm_Access>(w->General->cmd_Access, [&](frm_Access* a) {
+        EXPECT_EQ(a->userId, QString::number(firstUser())) << "the user the picker shows";
         a->cmd_Cancel->click();
     });
 }

@@ -2,7 +2,7 @@
 #include "app/modMain.h"
 #include "app/tools/calendar_occasion.h"
 #include "fixture/program_folder.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 
 #include <gtest/gtest.h>
 

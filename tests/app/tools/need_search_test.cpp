@@ -4,7 +4,7 @@
 #include "app/modMain.h"
 #include "app/tools/need_search.h"
 #include "fixture/program_folder.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 
 #include <QStringList>
 

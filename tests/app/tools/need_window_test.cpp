@@ -1,9 +1,9 @@
 // The directory window: its four tabs over one record set, the search field
 // picker, the search on every keystroke and on Enter, and the sorts.
 #include "app/tools/frm_Need.h"
-#include "platform/data/data_control.h"
-#include "platform/data/data_grid.h"
-#include "platform/data/recordset.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/widgets/data_grid.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/forms/pages.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"

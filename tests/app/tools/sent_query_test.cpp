@@ -3,7 +3,7 @@
 #include "app/modMain.h"
 #include "app/tools/sent_query.h"
 #include "fixture/program_folder.h"
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 
 #include <QStringList>
 

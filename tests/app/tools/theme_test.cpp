@@ -1,7 +1,7 @@
 // The colour theme of the calendar window, the directory and the tools
-// window: painted from the settings row when they load, and repainted by the
-// settings window's colour choice through what each window declares.
-#include "app/settings/frm_Setting.h"
+// window: painted from the settings row when they load, and repainted when a
+// stored colour is told, through what each window declares.
+#include "app/common/setting_changes.h"
 #include "app/tools/frm_Calander.h"
 #include "app/tools/frm_Need.h"
 #include "app/tools/frm_Tools.h"
@@ -17,7 +17,15 @@ namespace forms = plat::forms;
 
 namespace {
 
-class Theme : public ToolsTest {};
+class Theme : public ToolsTest {
+protected:
+    // Stores a colour and tells it, as the settings window does.
+    void storeColour(qint64 k)
+    {
+        folder.setting()->execute("UPDATE tbl_Setting SET Color_Theme = ?", {k});
+        emit common::settingChanges().changed(common::Change::Theme);
+    }
+};
 
 TEST_F(Theme, WindowsTakeTheColourAtLoadAndFollowARepaint)
 {
@@ -42,16 +50,18 @@ TEST_F(Theme, WindowsTakeTheColourAtLoadAndFollowARepaint)
         const forms::Frame& f = c.frame(w);
         for (forms::PictureBox* p : {f.S1, f.S2, f.S3, f.S4, f.cmd_Exit})
             EXPECT_EQ(p->backColor(), stored) << c.name << " " << p->objectName().toStdString();
-        frm_Setting::Apply_Theme(chosen);
+        storeColour(chosen);
         EXPECT_EQ(f.S1->backColor(), chosen) << c.name;
         EXPECT_EQ(f.cmd_Exit->backColor(), chosen) << c.name;
+        storeColour(stored);
     }
     // The tools window's calendar button takes both of its colours.
     auto* tools = forms::find<frm_Tools>();
     ASSERT_TRUE(tools);
+    storeColour(chosen);
     EXPECT_EQ(tools->cmd_Calander->backColor(), chosen);
     EXPECT_EQ(tools->cmd_Calander->secondColor(), chosen);
-    frm_Setting::Apply_Theme(stored);
+    storeColour(stored);
     EXPECT_EQ(tools->cmd_Calander->backColor(), stored);
     EXPECT_EQ(tools->cmd_Calander->secondColor(), stored);
 }

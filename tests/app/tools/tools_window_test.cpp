@@ -7,8 +7,8 @@
 #include "app/tools/frm_Tools.h"
 #include "app/tools/tools_texts.h"
 #include "fixture/stand_ins.h"
-#include "platform/data/data_control.h"
-#include "platform/data/recordset.h"
+#include "platform/data/widgets/data_control.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/registry.h"
 #include "platform/dialogs/texts.h"
@@ -150,7 +150,7 @@ TEST_F(ToolsWindow, EachFrameSwitchesItsOwnDateBoxes)
     EXPECT_EQ(QApplication::focusWidget(), w->T2);
 }
 
-TEST_F(ToolsWindow, ReportButtonsFollowThePrintRightAtEveryActivation)
+TEST_F(ToolsWindow, ReportButtonsFollowThePrintRightAsToldOfIt)
 {
     setRight("C_Print", false);
     auto* w = open();
@@ -159,8 +159,7 @@ TEST_F(ToolsWindow, ReportButtonsFollowThePrintRightAtEveryActivation)
     EXPECT_TRUE(w->cmd_Calander->isEnabled());
 
     setRight("C_Print", true);
-    w->hide();
-    w->show();
+    testsupport::tellRightsChanged();
     for (forms::XPButton* b : {w->cmd_R_Print, w->cmd_I_Print, w->cmd_S_Print})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }

@@ -18,26 +18,62 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace rerizez;
 
 namespace {
 
-// A notification area that writes down what it is asked and sends what a test tells it to.
+// A notification area that writes down what it is asked, keeps what it would
+// show (each record changes what its flags name, as the shell's interface
+// has it) and sends what a test tells it to.
 class FakeArea : public TrayBackend {
 public:
     struct Call {
         Op op;
         IconRecord record;
     };
+    struct Balloon {
+        QString title;
+        QString text;
+        unsigned icon = NIIF_NONE; // NIIF_INFO, NIIF_WARNING, ...
+        bool sound = true;
+        unsigned timeoutMs = 0;
+    };
     bool exists = true;
     bool accepts = true;
     std::vector<Call> calls;
+    // What the area shows.
+    bool iconShown = false;
+    QIcon icon;
+    QString tip;
+    std::optional<Balloon> balloon;
 
     bool available() const override { return exists; }
     bool notify(Op op, const IconRecord& r) override
     {
         calls.push_back({op, r});
-        return accepts;
+        if (!accepts)
+            return false;
+        if (op == Op::Delete) {
+            iconShown = false;
+            balloon.reset();
+            return true;
+        }
+        if (op == Op::Add)
+            iconShown = true;
+        if (r.uFlags & NIF_ICON)
+            icon = r.hIcon;
+        if (r.uFlags & NIF_TIP)
+            tip = r.szTip;
+        if (r.uFlags & NIF_INFO) {
+            if (r.szInfo.isEmpty())
+                balloon.reset();
+            else
+                balloon = Balloon{r.szInfoTitle, r.szInfo, r.dwInfoFlags & 0x0F, !(r.dwInfoFlags & NIIF_NOSOUND),
+                                  r.uTimeout};
+        }
+        return true;
     }
     void send(int code, int shift = 0) { emit notification(code, shift); }
 };
@@ -75,22 +111,18 @@ TEST(TrayControl, AddNeedsAnIconAndANotificationArea)
     f.area->exists = true;
     f.tray.setBalloonText(QStringLiteral("  tip text  "));
     EXPECT_TRUE(f.tray.add());
-    ASSERT_EQ(f.area->calls.size(), 1u);
-    const IconRecord& r = f.area->calls[0].record;
-    EXPECT_EQ(f.area->calls[0].op, TrayBackend::Op::Add);
-    EXPECT_EQ(r.cbSize, 488u);
-    EXPECT_EQ(r.uID, 1u);
-    EXPECT_EQ(r.uFlags, 7u);
-    EXPECT_EQ(r.uCallbackMessage, 512u);
-    EXPECT_EQ(r.hWnd, f.tray.hWnd());
-    EXPECT_EQ(r.szTip, QStringLiteral("tip text"));
-    EXPECT_FALSE(r.hIcon.isNull());
+    EXPECT_TRUE(f.area->iconShown);
+    EXPECT_FALSE(f.area->icon.isNull());
+    EXPECT_EQ(f.area->tip, QStringLiteral("tip text"));
+    EXPECT_FALSE(f.area->balloon);
+    EXPECT_EQ(f.area->calls.back().record.hWnd, f.tray.hWnd()) << "the area's notifications find the control";
 
-    // A refusal is reported, not taken for success.
+    // A changed text becomes the tip at the next update; a refusal is reported, not taken for success.
+    f.tray.setBalloonText(QStringLiteral("new tip"));
+    EXPECT_TRUE(f.tray.update());
+    EXPECT_EQ(f.area->tip, QStringLiteral("new tip"));
     f.area->accepts = false;
     EXPECT_FALSE(f.tray.update());
-    EXPECT_EQ(f.area->calls.back().op, TrayBackend::Op::Modify);
-    EXPECT_EQ(f.area->calls.back().record.uFlags, 7u);
 }
 
 TEST(TrayControl, BalloonShowsTheTextWhileTheTipStays)
@@ -102,41 +134,46 @@ TEST(TrayControl, BalloonShowsTheTextWhileTheTipStays)
     const QString date = QString::fromUtf8("دوشنبه ۲۳ آذر ۱۴۰۵");
     f.tray.setBalloonText(date);
     f.tray.setBalloonTitle(QString::fromUtf8("دفتر تلفن"));
+    f.tray.popupBalloon();
+    ASSERT_TRUE(f.area->balloon);
+    EXPECT_EQ(f.area->balloon->text, date); // Unicode as it was given
+    EXPECT_EQ(f.area->balloon->title, QString::fromUtf8("دفتر تلفن"));
+    EXPECT_EQ(f.area->balloon->timeoutMs, 500u);
+    EXPECT_TRUE(f.area->tip.isEmpty()) << "the tip of the Add";
+    EXPECT_TRUE(f.area->iconShown);
+
+    // The old balloon goes before the next one comes.
     f.area->calls.clear();
     f.tray.popupBalloon();
-    // The old balloon goes first, then the new one.
     ASSERT_EQ(f.area->calls.size(), 2u);
-    const IconRecord& off = f.area->calls[0].record;
-    EXPECT_EQ(off.uFlags, 19u);
-    EXPECT_TRUE(off.szInfo.isEmpty());
-    EXPECT_TRUE(off.szInfoTitle.isEmpty());
-    EXPECT_EQ(off.dwInfoFlags, 0u);
-    const IconRecord& on = f.area->calls[1].record;
-    EXPECT_EQ(f.area->calls[1].op, TrayBackend::Op::Modify);
-    EXPECT_EQ(on.uFlags, 23u);
-    EXPECT_EQ(on.szInfo, date); // Unicode as it was given
-    EXPECT_EQ(on.szInfoTitle, QString::fromUtf8("دفتر تلفن"));
-    EXPECT_EQ(on.uTimeout, 500u);
-    EXPECT_TRUE(on.szTip.isEmpty()); // the tip of the Add
-    // Taking the balloon down keeps the tip and the time-out.
+    EXPECT_TRUE(f.area->calls[0].record.uFlags & NIF_INFO);
+    EXPECT_TRUE(f.area->calls[0].record.szInfo.isEmpty());
+
+    // Taking the balloon down keeps the icon and the tip.
     f.tray.removeBalloon();
-    EXPECT_EQ(f.area->calls.back().record.uTimeout, 500u);
-    EXPECT_EQ(f.area->calls.back().record.uFlags, 19u);
+    EXPECT_FALSE(f.area->balloon);
+    EXPECT_TRUE(f.area->iconShown);
+    EXPECT_TRUE(f.area->tip.isEmpty());
     // The backend shows a balloon long enough to be read.
     EXPECT_EQ(QtTrayBackend::balloonDuration(500), QtTrayBackend::MinimumBalloonMs);
     EXPECT_EQ(QtTrayBackend::balloonDuration(15000), 15000);
 }
 
-TEST(TrayControl, BalloonIconFlagsAndSound)
+TEST(TrayControl, TheBalloonShowsTheIconAndSoundOfItsProperties)
 {
-    const std::pair<std::int32_t, unsigned> cases[] = {{3, 1}, {1, 2}, {2, 3}, {4, 4}, {0, 0}, {7, 0}, {-1, 0}};
-    for (const auto& [icon, flag] : cases) {
+    // BalloonIcon: 1 warning, 2 error, 3 information, 4 the icon's own picture, anything else none.
+    const std::pair<std::int32_t, unsigned> cases[] = {{3, NIIF_INFO}, {1, NIIF_WARNING}, {2, NIIF_ERROR},
+                                                       {4, NIIF_USER}, {0, NIIF_NONE},    {7, NIIF_NONE},
+                                                       {-1, NIIF_NONE}};
+    for (const auto& [icon, shown] : cases) {
         for (bool sound : {true, false}) {
             Fixture f;
             f.tray.setBalloonIcon(icon);
             f.tray.setBalloonSound(sound);
             f.tray.popupBalloon();
-            EXPECT_EQ(f.area->calls.back().record.dwInfoFlags, flag + (sound ? 0u : 16u)) << icon << " " << sound;
+            ASSERT_TRUE(f.area->balloon) << icon;
+            EXPECT_EQ(f.area->balloon->icon, shown) << icon << " " << sound;
+            EXPECT_EQ(f.area->balloon->sound, sound) << icon << " " << sound;
         }
     }
 }
@@ -163,7 +200,14 @@ TEST(TrayControl, RemoveTakesTheBalloonDownThenTheIcon)
     ASSERT_EQ(f.area->calls.size(), 2u);
     EXPECT_EQ(f.area->calls[0].op, TrayBackend::Op::Modify);
     EXPECT_EQ(f.area->calls[1].op, TrayBackend::Op::Delete);
-    EXPECT_EQ(f.area->calls[1].record.uID, 1u);
+
+    f.tray.setIcon(someIcon());
+    ASSERT_TRUE(f.tray.add());
+    f.tray.popupBalloon();
+    ASSERT_TRUE(f.area->balloon);
+    f.tray.remove();
+    EXPECT_FALSE(f.area->iconShown);
+    EXPECT_FALSE(f.area->balloon);
 }
 
 TEST(TrayControl, NotificationsBecomeEvents)

@@ -1,8 +1,8 @@
 #pragma once
 // Fresh encrypted database files in a temporary folder, made by each test.
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
-#include "platform/data/db_error.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
+#include "platform/data/storage/db_error.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

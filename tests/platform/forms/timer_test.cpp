@@ -13,6 +13,26 @@
 using namespace plat::forms;
 using namespace formtest;
 
+namespace {
+
+// Runs the event loop until a timer of `intervalMs` started now has ticked
+// `times` times: a timer of that interval running meanwhile has had its chances.
+void runTicks(int intervalMs, int times)
+{
+    QEventLoop loop;
+    QTimer reference;
+    int ticks = 0;
+    QObject::connect(&reference, &QTimer::timeout, [&] {
+        if (++ticks == times)
+            loop.quit();
+    });
+    reference.start(intervalMs);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
 TEST(Timer, ATickThatWaitsInANestedLoopIsNotReentered)
 {
     Timer t(nullptr, 1, true);
@@ -24,11 +44,10 @@ TEST(Timer, ATickThatWaitsInANestedLoopIsNotReentered)
         ++running;
         maxRunning = std::max(maxRunning, running);
         if (started == 1) {
-            // Like a tick that shows a modal box: a nested loop for a while.
+            // Like a tick that shows a modal box: a nested loop while the
+            // timer's own ticks fall due.
             EXPECT_FALSE(t.fire()) << "a tick asked for while one runs does not start";
-            QEventLoop wait;
-            QTimer::singleShot(40, &wait, &QEventLoop::quit);
-            wait.exec();
+            runTicks(1, 10);
         }
         --running;
     });
@@ -65,10 +84,7 @@ TEST(Timer, EnabledAndIntervalDecideWhetherItTicks)
         Timer t(nullptr, c.interval, c.enabled);
         int ticks = 0;
         QObject::connect(&t, &Timer::tick, [&] { ++ticks; });
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 40)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        runTicks(5, 4);
         EXPECT_EQ(ticks > 0, c.ticks) << "interval " << c.interval << " enabled " << c.enabled;
     }
 }
@@ -90,9 +106,7 @@ TEST(Timer, UnloadingItsWindowOrDiscardingItAfterAFailedLoadStopsIt)
     EXPECT_THROW(failing->show(), std::runtime_error);
     ASSERT_TRUE(ticking);
     EXPECT_FALSE(ticking->isEnabled());
-    QEventLoop box;
-    QTimer::singleShot(30, &box, &QEventLoop::quit);
-    box.exec();
+    runTicks(1, 10); // the box's loop
     EXPECT_EQ(ticks, 0);
     unloadEverything();
 }

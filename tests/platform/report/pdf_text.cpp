@@ -1,6 +1,6 @@
 #include "pdf_text.h"
 
-#include "platform/data/fold.h"
+#include "platform/data/search/fold.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // the formula values as a reader of the PDF finds them.
 #include "report_fixture.h"
 
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/core/pdf_words.h"
 #include "platform/core/persian_text.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh contacts file with the program's tables, the shipped layouts, and the text
 // of PDF pages as a reader sees it.
-#include "platform/data/connection_text.h"
-#include "platform/data/database.h"
+#include "platform/data/storage/connection_text.h"
+#include "platform/data/storage/database.h"
 #include "platform/report/document.h"
 #include "platform/report/report.h"
 #include "pdf_text.h"

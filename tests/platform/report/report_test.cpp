@@ -2,7 +2,7 @@
 // text comparison, a stable sort with the Persian collation, formula values by name.
 #include "report_fixture.h"
 
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 
 using plat::report::Report;
 using plat::report::ReportError;

@@ -2,10 +2,11 @@
 // export through the save dialog, and a layout stopped by the window's unloading.
 #include "report_fixture.h"
 
-#include "platform/data/recordset.h"
+#include "platform/data/storage/recordset.h"
 #include "platform/dialogs/script.h"
 #include "platform/forms/registry.h"
 #include "platform/report/viewer.h"
+#include "support/ui.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -160,9 +161,7 @@ TEST_F(ViewerTest, TheClosePictureAndEscCloseTheReportWindow)
             QTest::keyClick(w->viewer->preview(), Qt::Key_Escape);
         else
             QTest::mouseClick(close, Qt::LeftButton);
-        for (int i = 0; i < 50 && w; ++i)
-            QTest::qWait(20);
-        EXPECT_FALSE(w) << "the window is unloaded";
+        EXPECT_TRUE(testsupport::waitUntil([&] { return w.isNull(); })) << "the window is unloaded";
     }
 }
 
@@ -177,8 +176,7 @@ TEST_F(ViewerTest, APageWiderThanThePreviewOpensAtItsRightEdgeAndStaysThere)
     ASSERT_TRUE(laidOut.wait(30000));
     QScrollBar* bar = v.preview()->findChild<QGraphicsView*>()->horizontalScrollBar();
     const auto atRightEdge = [&] {
-        QTest::qWait(50);
-        return bar->maximum() > 0 && bar->value() == bar->maximum();
+        return testsupport::waitUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); });
     };
     EXPECT_TRUE(atRightEdge()) << bar->value() << " of " << bar->maximum();
 
@@ -196,8 +194,10 @@ TEST_F(ViewerTest, APageWiderThanThePreviewOpensAtItsRightEdgeAndStaysThere)
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     const int moved = bar->value();
     EXPECT_LT(moved, bar->maximum());
-    v.resize(880, 700);
-    QTest::qWait(50);
+    const int range = bar->maximum();
+    v.resize(1200, 700);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bar->maximum() != range; })) << "the view grew";
+    testsupport::settle();
     EXPECT_LT(bar->value(), bar->maximum());
 }
 
@@ -222,17 +222,19 @@ TEST_F(ViewerTest, UnloadingTheWindowStopsTheLayout)
     QPointer<frm_Report_Stub> w = plat::forms::createNew<frm_Report_Stub>();
     w->viewer->setReport(report);
     QSignalSpy laidOut(w->viewer, &Viewer::laidOut);
-    // The lock comes while the pages are being laid out.
+    // The lock comes while the pages are being laid out: once the layout has
+    // told some progress.
     bool duringLayout = false;
-    w->show();
-    QTimer::singleShot(30, w, [&] {
-        duringLayout = w->viewer->findChild<QProgressBar*>("ProgressBar")->isVisible();
-        w->unload();
+    auto* progress = w->viewer->findChild<QProgressBar*>("ProgressBar");
+    QObject::connect(progress, &QProgressBar::valueChanged, w, [&](int value) {
+        if (value <= 0 || duringLayout)
+            return;
+        duringLayout = progress->isVisible();
+        QTimer::singleShot(0, w, [&] { w->unload(); });
     });
-    for (int i = 0; i < 200 && w; ++i)
-        QTest::qWait(20);
+    w->show();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return w.isNull(); }, 30000)) << "the unloaded window is gone";
     EXPECT_TRUE(duringLayout);
-    EXPECT_FALSE(w) << "the unloaded window is gone";
     EXPECT_EQ(laidOut.count(), 0);
 }
 

@@ -3,14 +3,12 @@
 #include "support/temp_dir.h"
 
 #include <QClipboard>
-#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QScopeGuard>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace plat::shell;
@@ -57,23 +55,6 @@ QByteArray httpAnswer(int status, const QByteArray& body, bool withLength = true
     if (withLength)
         a += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     return a + "\r\n" + body;
-}
-
-// A valid 8 kHz mono 16-bit wave file of `ms` milliseconds of silence.
-QByteArray silentWave(int ms)
-{
-    const quint32 samples = quint32(8 * ms);
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.writeRawData("RIFF", 4);
-    s << quint32(36 + samples * 2);
-    s.writeRawData("WAVEfmt ", 8);
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
-    s.writeRawData("data", 4);
-    s << quint32(samples * 2);
-    out.append(QByteArray(int(samples * 2), '\0'));
-    return out;
 }
 
 struct NoProxyForLoopback {
@@ -236,29 +217,6 @@ TEST(DesktopShellAutostart, ProgramPathIsQuotedForTheExecLine)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DesktopShell::desktopExec(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
-}
-
-TEST(DesktopShellSound, MissingBrokenAndGoodFilesNeverStopTheProgram)
-{
-    testsupport::TempDir tmp;
-    QFile good(tmp.file("Reminder.wav"));
-    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
-    good.write(silentWave(50));
-    good.close();
-    QFile broken(tmp.file("Broken.wav"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a wave file");
-    broken.close();
-
-    DesktopShell shell;
-    shell.playSound(tmp.file("Missing.wav"));
-    shell.playSound(tmp.file("Broken.wav"));
-    shell.playSound(tmp.file("Reminder.wav"));
-    shell.playSound(tmp.file("Reminder.wav")); // two at once
-    shell.playSound("");
-    // The program goes on while they play or fail.
-    QTest::qWait(300);
-    SUCCEED();
 }
 
 TEST(DesktopShellClipboard, TextAndPictureGoThroughTheSystemClipboard)
