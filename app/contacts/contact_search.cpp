@@ -150,6 +150,28 @@ std::optional<Statement> throughRarestRuns(const QString& target, const QString&
     return st;
 }
 
+// A text that many of the rows hold (a letter or two, the common start of
+// the mobile numbers) is listed sooner by reading the table in the order of its
+// keys than through the index: the index's list of such a text is long, and
+// reading it takes longer than finding a screen of rows in the table, all the
+// while holding the file (another PC's save waits for it), where the scan reads
+// a few milliseconds at a time. The first rows of the table tell: a quarter of
+// them or more meeting the search means the scan. Only the time depends on it;
+// both give the same rows in the same order.
+constexpr int kProbeRows = 2048;
+constexpr int kCommonShare = 4; // one row in four
+
+bool commonInFirstRows(const QString& compare, const QVariantList& params)
+{
+    const QVariant met = plat::data::Database::open(modMain.Con_Phone)
+                             ->scalar(QStringLiteral("SELECT count(*) FROM (SELECT * FROM tbl_Contacts ORDER BY ID "
+                                                     "LIMIT %1) WHERE %2")
+                                          .arg(kProbeRows)
+                                          .arg(compare),
+                                      params);
+    return met.toLongLong() * kCommonShare >= kProbeRows;
+}
+
 // The starts-with column of a mode: the three name modes' columns, then the
 // phone columns; none for the contains modes.
 const QString* startsColumn(SearchMode mode, int phoneIndex)
@@ -196,7 +218,8 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         QVariantList params;
         if (chosen)
             params << group.trimmed();
-        if (!containsPhrase.isEmpty()) {
+        const QString compare = ofGroup + QStringLiteral(" AND ") + contains(nameColumn);
+        if (!containsPhrase.isEmpty() && !commonInFirstRows(compare, params + QVariantList{pattern(t)})) {
             if (auto s = throughRarestRuns(QString::fromLatin1(FindTable) + u'.' + nameColumn, t,
                                            contains(nameColumn) + QStringLiteral(" AND ") + ofGroup,
                                            QVariantList{pattern(t)} + params))
@@ -205,7 +228,7 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
                                 params);
         }
         params << pattern(t);
-        return scan(ofGroup + QStringLiteral(" AND ") + contains(nameColumn), params);
+        return scan(compare, params);
     }
     if (text.isEmpty())
         return {AllContacts, {}, {}};
@@ -217,7 +240,7 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
             params << pattern(t);
         }
         const QString anyContains = u'(' + anyColumn.join(QStringLiteral(" OR ")) + u')';
-        if (!containsPhrase.isEmpty()) {
+        if (!containsPhrase.isEmpty() && !commonInFirstRows(anyContains, params)) {
             if (auto s = throughRarestRuns(QString::fromLatin1(FindTable), t, anyContains, params))
                 return *s;
             return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase, anyContains, params);
@@ -229,12 +252,12 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         return {AllContacts, {}, {}};
     if (mode == SearchMode::Phone) {
         const QByteArray phonePhrase = indexed ? plat::data::indexPhrase(t, TextMatch::PhoneStartsWith) : QByteArray();
-        if (!phonePhrase.isEmpty())
+        if (!phonePhrase.isEmpty() && !commonInFirstRows(phoneStartsWith(*column), phonePrefix(t)))
             return throughIndex(StartsTable, u'"' + *column + u'"', phonePhrase, phoneStartsWith(*column),
                                 phonePrefix(t));
         return scan(phoneStartsWith(*column), phonePrefix(t));
     }
-    if (!startsPhrase.isEmpty())
+    if (!startsPhrase.isEmpty() && !commonInFirstRows(startsWith(*column), prefix(t)))
         return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase, startsWith(*column), prefix(t));
     return scan(startsWith(*column), prefix(t));
 }

@@ -220,7 +220,6 @@ void frm_Contacts::onLoad()
 {
     Contact->setConnectionString(modMain.Con_Phone);
     Contact->recordset()->setCursorType(data::CursorType::Keyset);
-    scanning_ = false;
     Contact->setRecordSource(AllContacts);
     Contact->refresh();
     openGroups(Group);
@@ -359,7 +358,7 @@ bool frm_Contacts::currentHasEmail() const
 void frm_Contacts::keepACurrentRow()
 {
     data::Recordset* rs = Contact->recordset();
-    if (rs->isOpen() && rs->recordCount() > 0 && !rs->hasCurrentRow())
+    if (rs->isOpen() && rs->fetchedCount() > 0 && !rs->hasCurrentRow())
         rs->moveFirst();
 }
 
@@ -387,13 +386,13 @@ int frm_Contacts::rowCount() const
     const data::Recordset* rs = Contact->recordset();
     if (!rs->isOpen())
         return 0;
-    return scanning_ ? rs->fetchedCount() : rs->recordCount();
+    // The keys read so far: the count grows as the rest come in idle slices,
+    // so the first screen never waits for every key of a long list.
+    return rs->fetchedCount();
 }
 
 void frm_Contacts::rowsArrived()
 {
-    if (!scanning_)
-        return;
     showCount();
     Apply_Command_Rule();
 }
@@ -408,8 +407,7 @@ void frm_Contacts::showCount()
 void frm_Contacts::readSearch(const std::function<Statement(bool indexed)>& statement)
 {
     // A search that meets a damaged index lists its rows again by the scan.
-    const Statement listed = listSearch(Contact, statement, [this] { Search_Contacts(); });
-    scanning_ = listed.keys.apart;
+    listSearch(Contact, statement, [this] { Search_Contacts(); });
     const int i = Cbo->currentIndex();
     if (i > 0)
         Contact->recordset()->setSort(QString::fromLatin1(kSortFields[i]));

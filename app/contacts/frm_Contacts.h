@@ -144,7 +144,6 @@ private:
     void saveSettingsCopy();
 
     common::UserRights rights_; // the logged-in user's: read at the load, when told, and by searches
-    bool scanning_ = false;     // the list's keys come from a read of the whole table
     std::optional<double> besideLeftTw_; // where the load places the list (its opener's)
     QString savedId_;                    // a contact saved meanwhile: the next activation moves to it
 };

@@ -421,9 +421,13 @@ TEST_F(Search, WhatALongSearchLearntNeverHidesRowsAddedLater)
 TEST_F(Search, RowsSavedWhileASearchsKeysAreReadAreListedAndTheirSavesDoNotWait)
 {
     addGenerated(*this, 3000, 21);
-    const QString text = QStringLiteral("ا");
+    // Held by about one row in five: read through the index, a part at a time.
+    const QString text = QStringLiteral("محمد");
     const Statement indexed = searchStatement(SearchMode::Letter, text, 0, {}, true);
     ASSERT_TRUE(indexed.sql.contains(FindTable));
+    // A letter that nearly every row holds is read by the scan: the index's list
+    // of it is long, and reading it whole would hold the file meanwhile.
+    EXPECT_TRUE(searchStatement(SearchMode::Letter, QStringLiteral("ا"), 0, {}, true).keys.apart);
     const auto mergeAll = [this] {
         while (plat::data::IndexMerging::mergeStep(phone(), searchIndexFeed(), 40)) {
         }
