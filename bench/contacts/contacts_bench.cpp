@@ -1187,40 +1187,55 @@ void childSaves(const QString& file)
     auto plain = std::make_unique<Plain>(plainCopy, true);
     std::vector<std::pair<QByteArray, double>> out;
     std::vector<double> plainMs;
+    // RURAR_BENCH_SAVES, when set, names the parts to run ("first,more,alone,
+    // beside,searching,three"), for a look at one of them.
+    const QStringList parts = qEnvironmentVariable("RURAR_BENCH_SAVES").split(u',', Qt::SkipEmptyParts);
+    auto part = [&parts](const char* name) { return parts.isEmpty() || parts.contains(QLatin1String(name)); };
     // Right after the build, this program's merging at work between the saves.
     Saves saves(plain.get());
-    const std::vector<double> first = saves.run(2000, &plainMs);
-    addFigures(out, "first", figuresOf(first, plainMs));
-    const Merging m1 = merging();
+    Merging m1;
+    if (part("first")) {
+        const std::vector<double> first = saves.run(2000, &plainMs);
+        addFigures(out, "first", figuresOf(first, plainMs));
+        m1 = merging();
+    }
     // 20,000 more writes, nobody merging: the pieces they add wait for the other PC.
     IndexMerging::stop();
-    const std::vector<double> more = saves.run(20000);
-    out.emplace_back("more_max", *std::max_element(more.begin(), more.end()));
-    out.emplace_back("more_load", load1());
-    // The searches while those rows wait to be taken into the index.
-    out.emplace_back("queued_rows", queuedRows());
-    out.emplace_back("queued_search_ms", slowestSearchOpen());
+    if (part("more")) {
+        const std::vector<double> more = saves.run(20000);
+        out.emplace_back("more_max", *std::max_element(more.begin(), more.end()));
+        out.emplace_back("more_load", load1());
+        // The searches while those rows wait to be taken into the index.
+        out.emplace_back("queued_rows", queuedRows());
+        out.emplace_back("queued_search_ms", slowestSearchOpen());
+    }
     // The same 2,000 saves twice: with nobody else on the file, then with the
     // other PC idle on it, merging.
-    plainMs.clear();
-    const std::vector<double> alone = Saves(plain.get(), 99).run(2000, &plainMs, 0, 60);
-    addFigures(out, "alone", figuresOf(alone, plainMs));
-    std::unique_ptr<QProcess> other = startIdleProgram(file);
-    plainMs.clear();
-    Saves besideSaves(plain.get(), 99);
-    const std::vector<double> beside = besideSaves.run(2000, &plainMs, 0, 60);
-    addFigures(out, "beside", figuresOf(beside, plainMs));
-    out.emplace_back("beside_wait_max", besideSaves.longestWaitMs());
-    const std::map<QString, double> idle = endIdleProgram(*other);
-    for (const char* key : {"steps", "step_max_ms", "stall_ms", "load"}) {
-        const auto it = idle.find(QString::fromLatin1(key));
-        out.emplace_back(QByteArray("other_") + key, it == idle.end() ? -1 : it->second);
+    if (part("alone")) {
+        plainMs.clear();
+        const std::vector<double> alone = Saves(plain.get(), 99).run(2000, &plainMs, 0, 60);
+        addFigures(out, "alone", figuresOf(alone, plainMs));
+    }
+    if (part("beside")) {
+        std::unique_ptr<QProcess> other = startIdleProgram(file);
+        plainMs.clear();
+        Saves besideSaves(plain.get(), 99);
+        const std::vector<double> beside = besideSaves.run(2000, &plainMs, 0, 60);
+        addFigures(out, "beside", figuresOf(beside, plainMs));
+        out.emplace_back("beside_wait_max", besideSaves.longestWaitMs());
+        const std::map<QString, double> idle = endIdleProgram(*other);
+        for (const char* key : {"steps", "step_max_ms", "stall_ms", "load"}) {
+            const auto it = idle.find(QString::fromLatin1(key));
+            out.emplace_back(QByteArray("other_") + key, it == idle.end() ? -1 : it->second);
+        }
     }
     // Saves one by one, paced, while another PC's user searches or lists
     // (its keys read while it idles): the other's reading must never hold
     // them up.
     for (const auto& [name, text] : {std::pair{"pct", QStringLiteral("%")}, std::pair{"alef", QStringLiteral("ا")},
                                      std::pair{"list", QStringLiteral("list")}}) {
+        if (!part("searching"))
+            break;
         std::unique_ptr<QProcess> searching = startIdleProgram(file, {QStringLiteral("searching"), file, text});
         plainMs.clear();
         Saves paced(plain.get(), 7);
@@ -1235,7 +1250,7 @@ void childSaves(const QString& file)
     // Three other PCs saving steadily, about two contacts a second each, and
     // another program idle on the file, merging: the queue stays short, and
     // the searches meanwhile stay quick.
-    {
+    if (part("three")) {
         std::unique_ptr<QProcess> merger = startIdleProgram(file);
         std::vector<std::unique_ptr<QProcess>> writers;
         for (quint32 seed : {11u, 12u, 13u})

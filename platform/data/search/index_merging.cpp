@@ -43,6 +43,8 @@ constexpr int kGapMs = 50;
 // never quiet at a look: a step is taken all the same when none was for this
 // long, so that the queue stays short at any rate of writes the file bears.
 constexpr int kStepAtLeastEveryMs = 1000;
+// Such a step waits this long for its turn, between two of the writers' writes.
+constexpr int kTurnMs = 100;
 constexpr int kGapPerStepMs = 4;
 // The merging's own page cache (KiB): it reads the pieces it merges, little else.
 constexpr int kCacheKiB = 8 * 1024;
@@ -149,15 +151,15 @@ bool takeInQueued(Database& db, const IndexFeed& feed, int rows)
     return true;
 }
 
-// One step; `workUs` tells how long its work took.
-Step stepOnce(Database& db, const IndexFeed& feed, int pages, int rows, qint64& workUs)
+// One step; `workUs` tells how long its work took. Another connection's lock
+// means no step now, after `waitMs` at most.
+Step stepOnce(Database& db, const IndexFeed& feed, int pages, int rows, qint64& workUs, int waitMs = 0)
 {
     QElapsedTimer work;
     work.start();
     if (db.transaction())
         return Step::Locked;
-    // Another connection's lock means no step now, not a wait.
-    const QuietWait noWait(db, 0);
+    const QuietWait wait(db, waitMs);
     Step result = Step::Nothing;
     try {
         if (!feed.queue.isEmpty()) {
@@ -343,8 +345,12 @@ void IndexMerging::State::run()
                 QElapsedTimer t;
                 t.start();
                 qint64 workUs = 0;
-                const Step s = stepOnce(*db, feed, pages, rows, workUs);
+                // A step overdue under steady writes waits a moment for its turn.
+                const bool overdue = sinceStep.elapsed() >= kStepAtLeastEveryMs;
+                const Step s = stepOnce(*db, feed, pages, rows, workUs, overdue ? kTurnMs : 0);
                 const qint64 us = t.nsecsElapsed() / 1000;
+                if (s == Step::Locked)
+                    break; // still overdue: tried again at the next look
                 sinceStep.restart();
                 ++steps;
                 if (us > longestUs)
