@@ -159,17 +159,23 @@ std::optional<Statement> throughRarestRuns(const QString& target, const QString&
 // them or more meeting the search means the scan. Only the time depends on it;
 // both give the same rows in the same order.
 constexpr int kProbeRows = 2048;
-constexpr int kCommonShare = 4; // one row in four
+constexpr int kFewestProbed = 256; // a smaller table is read quickly either way
+constexpr int kCommonShare = 4;    // one row in four
 
 bool commonInFirstRows(const QString& compare, const QVariantList& params)
 {
-    const QVariant met = plat::data::Database::open(modMain.Con_Phone)
-                             ->scalar(QStringLiteral("SELECT count(*) FROM (SELECT * FROM tbl_Contacts ORDER BY ID "
-                                                     "LIMIT %1) WHERE %2")
-                                          .arg(kProbeRows)
-                                          .arg(compare),
-                                      params);
-    return met.toLongLong() * kCommonShare >= kProbeRows;
+    // The rows up to the key of the kProbeRows-th, read in place (no copy of them).
+    const QVariant common =
+        plat::data::Database::open(modMain.Con_Phone)
+            ->scalar(QStringLiteral("SELECT count(*) >= %1 AND total(CASE WHEN %3 THEN %2 ELSE 0 END) >= count(*) "
+                                    "FROM tbl_Contacts WHERE ID <= coalesce((SELECT ID FROM tbl_Contacts ORDER BY ID "
+                                    "LIMIT 1 OFFSET %4), 9223372036854775807)")
+                         .arg(kFewestProbed)
+                         .arg(kCommonShare)
+                         .arg(compare)
+                         .arg(kProbeRows - 1),
+                     params);
+    return common.toBool();
 }
 
 // The starts-with column of a mode: the three name modes' columns, then the

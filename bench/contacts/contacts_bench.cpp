@@ -1121,7 +1121,8 @@ void childSearching(const QString& file, const QString& text)
         QCoreApplication::processEvents();
         ++searches;
     }
-    report({{"searches", searches}, {"load", load1()}});
+    const Merging m = merging();
+    report({{"searches", searches}, {"steps", m.steps}, {"step_max_ms", m.longestStepMs}, {"load", load1()}});
 }
 
 // Starts another PC (childIdle, or the child of `args`) on the file; waits until it runs.
@@ -1244,8 +1245,10 @@ void childSaves(const QString& file)
         addFigures(out, key.constData(), figuresOf(ms, plainMs));
         out.emplace_back(key + "_wait_max", paced.longestWaitMs());
         const std::map<QString, double> other = endIdleProgram(*searching);
-        const auto it = other.find(QStringLiteral("searches"));
-        out.emplace_back(key + "_searches", it == other.end() ? -1 : it->second);
+        for (const char* figure : {"searches", "steps", "step_max_ms"}) {
+            const auto it = other.find(QString::fromLatin1(figure));
+            out.emplace_back(key + '_' + figure, it == other.end() ? -1 : it->second);
+        }
     }
     // Three other PCs saving steadily, about two contacts a second each, and
     // another program idle on the file, merging: the queue stays short, and
