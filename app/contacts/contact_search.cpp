@@ -157,10 +157,16 @@ std::optional<Statement> throughRarestRuns(const QString& target, const QString&
 // while holding the file (another PC's save waits for it), where the scan reads
 // a few milliseconds at a time. The first rows of the table tell: a quarter of
 // them or more meeting the search means the scan. Only the time depends on it;
-// both give the same rows in the same order.
+// both give the same rows in the same order. Only a short text can be that
+// common (one or two letters, three digits): a longer one asks the index at once.
 constexpr int kProbeRows = 2048;
 constexpr int kFewestProbed = 256; // a smaller table is read quickly either way
 constexpr int kCommonShare = 4;    // one row in four
+
+bool shortText(const QString& trimmed, bool phone)
+{
+    return phone ? plat::data::foldPhone(trimmed).size() <= 3 : plat::data::fold(trimmed).size() <= 2;
+}
 
 bool commonInFirstRows(const QString& compare, const QVariantList& params)
 {
@@ -225,7 +231,8 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         if (chosen)
             params << group.trimmed();
         const QString compare = ofGroup + QStringLiteral(" AND ") + contains(nameColumn);
-        if (!containsPhrase.isEmpty() && !commonInFirstRows(compare, params + QVariantList{pattern(t)})) {
+        if (!containsPhrase.isEmpty()
+            && !(shortText(t, false) && commonInFirstRows(compare, params + QVariantList{pattern(t)}))) {
             if (auto s = throughRarestRuns(QString::fromLatin1(FindTable) + u'.' + nameColumn, t,
                                            contains(nameColumn) + QStringLiteral(" AND ") + ofGroup,
                                            QVariantList{pattern(t)} + params))
@@ -246,7 +253,7 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
             params << pattern(t);
         }
         const QString anyContains = u'(' + anyColumn.join(QStringLiteral(" OR ")) + u')';
-        if (!containsPhrase.isEmpty() && !commonInFirstRows(anyContains, params)) {
+        if (!containsPhrase.isEmpty() && !(shortText(t, false) && commonInFirstRows(anyContains, params))) {
             if (auto s = throughRarestRuns(QString::fromLatin1(FindTable), t, anyContains, params))
                 return *s;
             return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase, anyContains, params);
@@ -258,12 +265,13 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         return {AllContacts, {}, {}};
     if (mode == SearchMode::Phone) {
         const QByteArray phonePhrase = indexed ? plat::data::indexPhrase(t, TextMatch::PhoneStartsWith) : QByteArray();
-        if (!phonePhrase.isEmpty() && !commonInFirstRows(phoneStartsWith(*column), phonePrefix(t)))
+        if (!phonePhrase.isEmpty()
+            && !(shortText(t, true) && commonInFirstRows(phoneStartsWith(*column), phonePrefix(t))))
             return throughIndex(StartsTable, u'"' + *column + u'"', phonePhrase, phoneStartsWith(*column),
                                 phonePrefix(t));
         return scan(phoneStartsWith(*column), phonePrefix(t));
     }
-    if (!startsPhrase.isEmpty() && !commonInFirstRows(startsWith(*column), prefix(t)))
+    if (!startsPhrase.isEmpty() && !(shortText(t, false) && commonInFirstRows(startsWith(*column), prefix(t))))
         return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase, startsWith(*column), prefix(t));
     return scan(startsWith(*column), prefix(t));
 }

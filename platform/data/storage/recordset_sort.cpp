@@ -7,7 +7,9 @@
 #include "platform/data/storage/sort_ranks.h"
 #include "platform/data/storage/database.h"
 
+#include <functional>
 #include <limits>
+#include <memory>
 
 namespace plat::data {
 
@@ -20,9 +22,8 @@ namespace {
 
 constexpr size_t kSortReadBlock = 4096; // rows a sort reads at once
 
-// A field of every row of the table, read in one pass (in the order of an index
-// on the field when there is one): the id of each rowid's value, for rowids from
-// lo to hi.
+// A field of every row of the table, read in one pass: the id of each rowid's
+// value, for rowids from lo to hi.
 struct FieldScan {
     qint64 lo = 0;
     bool dense = true;
@@ -38,32 +39,151 @@ struct FieldScan {
     }
 };
 
+// A part of the rows at a time, each part one read of the file that ends
+// before the next: another PC's save waits for one part at most.
+constexpr int kPart = 16384;
+// Passes begun again when another connection wrote between their parts.
+constexpr int kPassTries = 3;
+
+// True when the field's values come in the order of an index on it, read
+// from the index alone: far less than the table's rows.
+bool inIndexOrder(Snapshot& d, const QString& column)
+{
+    Stmt plan(d.db->handle(),
+              QStringLiteral("EXPLAIN QUERY PLAN SELECT _rowid_, %1 FROM main.%2 WHERE %1 IS NOT NULL ORDER BY %1, _rowid_")
+                  .arg(column, quoteIdent(d.table)),
+              Ctx::Read);
+    bool index = false, sorts = false;
+    while (plan.step()) {
+        const QString detail = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan.get(), 3)));
+        index = index || detail.contains(QStringLiteral("COVERING INDEX"));
+        sorts = sorts || detail.contains(QStringLiteral("TEMP B-TREE"));
+    }
+    return index && !sorts;
+}
+
+qint64 dataVersion(Snapshot& d)
+{
+    return d.db->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
+// The pass in the order of the field's index, part by part: the rows without a
+// value by rowid, then by value and rowid, each part going on after the last
+// row taken. False when another connection wrote between two parts: a row
+// whose value moved meanwhile may have been passed over.
+bool passInIndexOrder(Snapshot& d, const QString& column, const std::function<void(sqlite3_stmt*)>& take)
+{
+    const QString t = quoteIdent(d.table);
+    const auto stmt = [&](const QString& where) {
+        return std::make_unique<Stmt>(d.db->handle(),
+                                      QStringLiteral("SELECT _rowid_, %1 FROM main.%2 WHERE %3").arg(column, t, where),
+                                      Ctx::Read);
+    };
+    const auto nulls = stmt(QStringLiteral("%1 IS NULL AND _rowid_ > ? ORDER BY _rowid_").arg(column));
+    const auto first = stmt(QStringLiteral("%1 IS NOT NULL ORDER BY %1, _rowid_").arg(column));
+    const auto same = stmt(QStringLiteral("%1 = ?1 AND _rowid_ > ?2 ORDER BY _rowid_").arg(column));
+    const auto after = stmt(QStringLiteral("%1 > ?1 ORDER BY %1, _rowid_").arg(column));
+    struct ValueFree {
+        void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+    };
+    std::unique_ptr<sqlite3_value, ValueFree> lastValue;
+    qint64 lastRowid = std::numeric_limits<qint64>::min();
+    enum { Nulls, First, Same, After, Done } phase = Nulls;
+    const qint64 version = dataVersion(d);
+    while (phase != Done) {
+        Stmt* s = nullptr;
+        switch (phase) {
+        case Nulls:
+            s = nulls.get();
+            sqlite3_bind_int64(s->get(), 1, lastRowid);
+            break;
+        case First: s = first.get(); break;
+        case Same:
+            s = same.get();
+            sqlite3_bind_value(s->get(), 1, lastValue.get());
+            sqlite3_bind_int64(s->get(), 2, lastRowid);
+            break;
+        case After:
+            s = after.get();
+            sqlite3_bind_value(s->get(), 1, lastValue.get());
+            break;
+        case Done: break;
+        }
+        int got = 0;
+        bool ended = true;
+        while (s->step()) {
+            take(s->get());
+            lastRowid = sqlite3_column_int64(s->get(), 0);
+            if (phase != Nulls)
+                lastValue.reset(sqlite3_value_dup(sqlite3_column_value(s->get(), 1)));
+            if (++got == kPart) {
+                ended = false;
+                break;
+            }
+        }
+        s->reset();
+        // Where the next part goes on.
+        if (phase == Nulls)
+            phase = ended ? First : Nulls;
+        else if (phase == After && ended)
+            phase = Done;
+        else if (!ended)
+            phase = Same;
+        else if (phase == Same)
+            phase = After;
+        else
+            phase = Done; // First, read to its end
+        if (phase != Done && dataVersion(d) != version)
+            return false;
+    }
+    return true;
+}
+
+// A field of every row of the table: the id of each rowid's value, for rowids
+// from lo to hi. Read in the order of an index on the field when there is one
+// (the index alone is read), else by rowid; either way in parts.
 void scanField(Snapshot& d, int field, qint64 lo, qint64 hi, bool dense, detail::SortColumn& column, FieldScan& out)
 {
-    out.lo = lo;
-    out.dense = dense;
-    if (dense)
-        out.byRowid.assign(size_t(hi - lo + 1), -1);
-    // A part of the rows at a time, each part one read of the file that ends
-    // before the next: another PC's save waits for one part at most.
-    constexpr int kPart = 16384;
+    const QString name = quoteIdent(d.origin[size_t(field)]);
+    const bool asBool = d.fields[size_t(field)].type == FieldType::Boolean;
+    const auto reset = [&] {
+        out = FieldScan{};
+        out.lo = lo;
+        out.dense = dense;
+        if (dense)
+            out.byRowid.assign(size_t(hi - lo + 1), -1);
+    };
+    const auto take = [&](sqlite3_stmt* s) {
+        const qint64 rowid = sqlite3_column_int64(s, 0);
+        if (rowid < lo || rowid > hi)
+            return;
+        const int id = column.idOfColumn(s, 1, asBool);
+        if (dense)
+            out.byRowid[size_t(rowid - lo)] = id;
+        else
+            out.sparse[rowid] = id;
+    };
+    if (inIndexOrder(d, name)) {
+        for (int i = 0; i < kPassTries; ++i) {
+            reset();
+            if (passInIndexOrder(d, name, take))
+                return;
+        }
+    }
+    // By rowid: a row's place never moves, whatever another connection writes.
+    reset();
     Stmt s(d.db->handle(),
            QStringLiteral("SELECT _rowid_, %1 FROM main.%2 WHERE _rowid_ BETWEEN ? AND ? ORDER BY _rowid_ LIMIT %3")
-               .arg(quoteIdent(d.origin[size_t(field)]), quoteIdent(d.table))
+               .arg(name, quoteIdent(d.table))
                .arg(kPart),
            Ctx::Read);
-    const bool asBool = d.fields[size_t(field)].type == FieldType::Boolean;
     for (qint64 from = lo;;) {
         s.bindAll({from, hi});
         int got = 0;
         qint64 rowid = from;
         while (s.step()) {
             rowid = sqlite3_column_int64(s.get(), 0);
-            const int id = column.idOfColumn(s.get(), 1, asBool);
-            if (dense)
-                out.byRowid[size_t(rowid - lo)] = id;
-            else
-                out.sparse[rowid] = id;
+            take(s.get());
             ++got;
         }
         s.reset();

@@ -158,6 +158,30 @@ TEST_F(Keyset_, ASortOfTheWholeTableTakesTheRestOfTheKeysFromItsOwnPass)
     EXPECT_EQ(ids(), expected) << "the keys a reading would have given, in their order";
 }
 
+// With an index on the sorted field the pass reads the index, in parts of its
+// own: the rows without a value, a value held by more rows than a part, and
+// every row once.
+TEST_F(Keyset_, ASortPassInTheOrderOfAnIndexGivesEveryRowOnce)
+{
+    db->executeScript("CREATE INDEX ix_Age ON tbl_Contacts(Age); BEGIN");
+    for (int i = 0; i < 40000; ++i)
+        db->execute("INSERT INTO tbl_Contacts(FName, Age) VALUES ('x', ?)",
+                    {i < 17000 ? QVariant() : QVariant(i < 37000 ? 3 : i % 5)});
+    db->executeScript("COMMIT");
+    rs.open(c, "SELECT * FROM tbl_Contacts");
+    ASSERT_TRUE(rs.isFetching());
+    rs.setSort("Age");
+    EXPECT_FALSE(rs.isFetching());
+    const int n = int(db->scalar("SELECT count(*) FROM tbl_Contacts").toLongLong());
+    ASSERT_EQ(rs.fetchedCount(), n);
+    Recordset expected;
+    expected.open(c, "SELECT ID FROM tbl_Contacts ORDER BY Age, ID");
+    QList<qlonglong> sorted;
+    for (; !expected.eof(); expected.moveNext())
+        sorted << expected.value("ID").toLongLong();
+    EXPECT_EQ(ids(), sorted);
+}
+
 TEST_F(Keyset_, KeysFromTheCallersStatementAndRowsGoneMeanwhile)
 {
     // The keys of the even rows, from a statement of the caller's.
