@@ -28,8 +28,9 @@ namespace plat::data {
 
 enum RowFlag : quint32 { RowNew = 1, RowDeleted = 2, RowDiscarded = 4 };
 
-// A keyset reads this many keys at open, so the first screen of a grid is there at once,
-constexpr size_t kFirstKeys = 200;
+// A keyset reads this many keys at open, so the first screen of a grid is there at once
+// (a grid filling a large screen shows about forty rows),
+constexpr size_t kFirstKeys = 64;
 constexpr int kFirstKeysMs = 30;
 // the rest in slices of this many milliseconds while the program is idle,
 constexpr int kKeySliceMs = 10;
