@@ -1254,6 +1254,11 @@ void childSaves(const QString& file)
     // another program idle on the file, merging: the queue stays short, and
     // the searches meanwhile stay quick.
     if (part("three")) {
+        // From an empty queue, as where PCs begin to write on a file kept up.
+        IndexMerging::watch(modMain.Con_Phone, contacts::searchIndexFeed());
+        idleUntilMerged();
+        IndexMerging::stop();
+        out.emplace_back("three_queue_first", queuedRows());
         std::unique_ptr<QProcess> merger = startIdleProgram(file);
         std::vector<std::unique_ptr<QProcess>> writers;
         for (quint32 seed : {11u, 12u, 13u})
@@ -1662,9 +1667,10 @@ int main(int argc, char** argv)
                         verdict(save.at(QString::fromLatin1(key + "_max")) <= 50, &ok));
         }
         std::printf("  three other programs saving 120 contacts each, about two a second each, another program idle "
-                    "on the file merging: the queue at most %g rows (limit 300)%s, %g at the end; the slowest of four "
-                    "searches opened meanwhile %.1f (limit 15)%s\n",
-                    save.at("three_queue_max"), verdict(save.at("three_queue_max") <= 300, &ok),
+                    "on the file merging: the queue from %g rows at most %g rows (limit 300)%s, %g at the end; the slowest "
+                    "of four searches opened meanwhile %.1f (limit 15)%s\n",
+                    save.at("three_queue_first"), save.at("three_queue_max"),
+                    verdict(save.at("three_queue_max") <= 300, &ok),
                     save.at("three_queue_last"), save.at("three_search_ms"),
                     verdict(save.at("three_search_ms") <= 15, &ok));
         line("  their saves, the worst of the three (plain SQLite's: three writers on one copy)", "three");

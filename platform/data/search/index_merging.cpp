@@ -40,9 +40,13 @@ constexpr int kFirstRows = 32;
 // is not quiet, or the step finds it locked and gives up.
 constexpr int kGapMs = 50;
 // Under writes that never pause (several PCs saving steadily) the file is
-// never quiet at a look: a step is taken all the same when none was for this
-// long, so that the queue stays short at any rate of writes the file bears.
+// never quiet at a look: a step is taken all the same, a second after the last
+// one at the soonest, once the queue holds kQueueLong rows or none was taken
+// for kStepUnderWritesMs (without a queue: every second). So the queue stays
+// short at any rate of writes the file bears, and a writer meets a step seldom.
 constexpr int kStepAtLeastEveryMs = 1000;
+constexpr int kStepUnderWritesMs = 8000;
+constexpr qint64 kQueueLong = 128;
 // Such a step waits this long for its turn, between two of the writers' writes.
 constexpr int kTurnMs = 100;
 constexpr int kGapPerStepMs = 4;
@@ -293,6 +297,20 @@ bool IndexMerging::mergeStep(Database& db, const IndexFeed& feed, int pages, int
     return s == Step::Merged || s == Step::TookIn;
 }
 
+// Whether a step is due while others write, `sinceStepMs` after the last one.
+static bool dueUnderWrites(Database& db, const IndexFeed& feed, qint64 sinceStepMs)
+{
+    if (sinceStepMs < kStepAtLeastEveryMs)
+        return false;
+    if (feed.queue.isEmpty() || sinceStepMs >= kStepUnderWritesMs)
+        return true;
+    return db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)")
+                         .arg(detail::quoteIdent(feed.queue))
+                         .arg(kQueueLong))
+               .toLongLong()
+           >= kQueueLong;
+}
+
 void IndexMerging::State::run()
 {
     bool complained = false;
@@ -328,7 +346,7 @@ void IndexMerging::State::run()
             if (v != seen) {
                 seen = v;
                 pending = true;
-                if (sinceStep.elapsed() < kStepAtLeastEveryMs)
+                if (!dueUnderWrites(*db, feed, sinceStep.elapsed()))
                     continue;
             }
             if (!pending)

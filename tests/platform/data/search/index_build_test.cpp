@@ -207,6 +207,39 @@ TEST_F(IndexBuild, TheIdleProgramMergesWhatTheWritesAddedAndGivesWayToWriters)
 // batch is taken in only while the smallest level has room, so the engine
 // never merges a full level on its own, and at the end the index holds what a
 // table filled row by row from the rows as they are now holds.
+// Under writes that never pause, the idle program takes the queued rows in all
+// the same once the queue has grown long, between two of the writes.
+TEST_F(IndexBuild, UnderWritesThatNeverPauseALongQueueIsTakenIn)
+{
+    db->executeScript("CREATE TABLE V (ID INTEGER PRIMARY KEY, A, B); INSERT INTO V SELECT ID, A, B FROM T;"
+                      "CREATE TABLE Q (ID INTEGER PRIMARY KEY);");
+    db->executeScript(QStringLiteral("CREATE VIRTUAL TABLE X USING fts4(content=\"V\", A, B, %1);"
+                                     "INSERT INTO X (docid, A, B) SELECT ID, A, B FROM V;")
+                          .arg(tokenizeOption(IndexKind::Contains)));
+    IndexFeed feed;
+    feed.tables = {{"X", {"A", "B"}, IndexKind::Contains}};
+    feed.source = "T";
+    feed.key = "ID";
+    feed.queue = "Q";
+    feed.values = "V";
+    db->executeScript("BEGIN");
+    for (int id = 1; id <= 400; ++id) {
+        db->execute("UPDATE T SET A = ? WHERE ID = ?", {QStringLiteral("زهرا %1").arg(id), id});
+        db->execute("INSERT OR IGNORE INTO Q (ID) VALUES (?)", {id});
+    }
+    db->executeScript("COMMIT");
+    auto queued = [&] { return db->scalar("SELECT count(*) FROM Q").toInt(); };
+    IndexMerging::watch(conn("f.mdb"), feed);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; t.elapsed() < 15000 && queued() > 100; ++i) {
+        db->execute("UPDATE T SET B = ? WHERE ID = 1000", {i}); // not queued: the file is written
+        QThread::msleep(10);
+    }
+    EXPECT_LE(queued(), 100) << "the queue waited for a quiet file";
+    IndexMerging::stop();
+}
+
 TEST_F(IndexBuild, QueuedRowsAreTakenInWithoutTheSmallestLevelFillingUp)
 {
     db->executeScript("CREATE TABLE V (ID INTEGER PRIMARY KEY, A, B); INSERT INTO V SELECT ID, A, B FROM T;"
