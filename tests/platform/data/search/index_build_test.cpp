@@ -207,21 +207,33 @@ TEST_F(IndexBuild, TheIdleProgramMergesWhatTheWritesAddedAndGivesWayToWriters)
 // batch is taken in only while the smallest level has room, so the engine
 // never merges a full level on its own, and at the end the index holds what a
 // table filled row by row from the rows as they are now holds.
-// Under writes that never pause, the idle program takes the queued rows in all
-// the same once the queue has grown long, between two of the writes.
-TEST_F(IndexBuild, UnderWritesThatNeverPauseALongQueueIsTakenIn)
+namespace {
+
+// The index X of T's columns A and B with its copy of the values V and its
+// queue Q, as the program keeps them: taken in by the merging.
+IndexFeed queuedIndex(Database& db)
 {
-    db->executeScript("CREATE TABLE V (ID INTEGER PRIMARY KEY, A, B); INSERT INTO V SELECT ID, A, B FROM T;"
-                      "CREATE TABLE Q (ID INTEGER PRIMARY KEY);");
-    db->executeScript(QStringLiteral("CREATE VIRTUAL TABLE X USING fts4(content=\"V\", A, B, %1);"
-                                     "INSERT INTO X (docid, A, B) SELECT ID, A, B FROM V;")
-                          .arg(tokenizeOption(IndexKind::Contains)));
+    db.executeScript("CREATE TABLE V (ID INTEGER PRIMARY KEY, A, B); INSERT INTO V SELECT ID, A, B FROM T;"
+                     "CREATE TABLE Q (ID INTEGER PRIMARY KEY);");
+    db.executeScript(QStringLiteral("CREATE VIRTUAL TABLE X USING fts4(content=\"V\", A, B, %1);"
+                                    "INSERT INTO X (docid, A, B) SELECT ID, A, B FROM V;")
+                         .arg(tokenizeOption(IndexKind::Contains)));
     IndexFeed feed;
     feed.tables = {{"X", {"A", "B"}, IndexKind::Contains}};
     feed.source = "T";
     feed.key = "ID";
     feed.queue = "Q";
     feed.values = "V";
+    return feed;
+}
+
+} // namespace
+
+// Under writes that never pause, the idle program takes the queued rows in all
+// the same once the queue has grown long, between two of the writes.
+TEST_F(IndexBuild, UnderWritesThatNeverPauseALongQueueIsTakenIn)
+{
+    const IndexFeed feed = queuedIndex(*db);
     db->executeScript("BEGIN");
     for (int id = 1; id <= 400; ++id) {
         db->execute("UPDATE T SET A = ? WHERE ID = ?", {QStringLiteral("زهرا %1").arg(id), id});
@@ -242,17 +254,7 @@ TEST_F(IndexBuild, UnderWritesThatNeverPauseALongQueueIsTakenIn)
 
 TEST_F(IndexBuild, QueuedRowsAreTakenInWithoutTheSmallestLevelFillingUp)
 {
-    db->executeScript("CREATE TABLE V (ID INTEGER PRIMARY KEY, A, B); INSERT INTO V SELECT ID, A, B FROM T;"
-                      "CREATE TABLE Q (ID INTEGER PRIMARY KEY);");
-    db->executeScript(QStringLiteral("CREATE VIRTUAL TABLE X USING fts4(content=\"V\", A, B, %1);"
-                                     "INSERT INTO X (docid, A, B) SELECT ID, A, B FROM V;")
-                          .arg(tokenizeOption(IndexKind::Contains)));
-    IndexFeed feed;
-    feed.tables = {{"X", {"A", "B"}, IndexKind::Contains}};
-    feed.source = "T";
-    feed.key = "ID";
-    feed.queue = "Q";
-    feed.values = "V";
+    const IndexFeed feed = queuedIndex(*db);
 
     // Writes of every kind, each queueing its key (as the triggers do).
     QRandomGenerator r(3);
