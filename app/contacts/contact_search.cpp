@@ -168,8 +168,10 @@ bool shortText(const QString& trimmed, bool phone)
     return phone ? plat::data::foldPhone(trimmed).size() <= 3 : plat::data::fold(trimmed).size() <= 2;
 }
 
-bool commonInFirstRows(const QString& compare, const QVariantList& params)
+bool commonInFirstRows(const QString& trimmed, bool phone, const QString& compare, const QVariantList& params)
 {
+    if (!shortText(trimmed, phone))
+        return false;
     // The rows up to the key of the kProbeRows-th, read in place (no copy of them).
     const QVariant common =
         plat::data::Database::open(modMain.Con_Phone)
@@ -231,8 +233,7 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         if (chosen)
             params << group.trimmed();
         const QString compare = ofGroup + QStringLiteral(" AND ") + contains(nameColumn);
-        if (!containsPhrase.isEmpty()
-            && !(shortText(t, false) && commonInFirstRows(compare, params + QVariantList{pattern(t)}))) {
+        if (!containsPhrase.isEmpty() && !commonInFirstRows(t, false, compare, params + QVariantList{pattern(t)})) {
             if (auto s = throughRarestRuns(QString::fromLatin1(FindTable) + u'.' + nameColumn, t,
                                            contains(nameColumn) + QStringLiteral(" AND ") + ofGroup,
                                            QVariantList{pattern(t)} + params))
@@ -253,7 +254,7 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
             params << pattern(t);
         }
         const QString anyContains = u'(' + anyColumn.join(QStringLiteral(" OR ")) + u')';
-        if (!containsPhrase.isEmpty() && !(shortText(t, false) && commonInFirstRows(anyContains, params))) {
+        if (!containsPhrase.isEmpty() && !commonInFirstRows(t, false, anyContains, params)) {
             if (auto s = throughRarestRuns(QString::fromLatin1(FindTable), t, anyContains, params))
                 return *s;
             return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase, anyContains, params);
@@ -265,13 +266,12 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         return {AllContacts, {}, {}};
     if (mode == SearchMode::Phone) {
         const QByteArray phonePhrase = indexed ? plat::data::indexPhrase(t, TextMatch::PhoneStartsWith) : QByteArray();
-        if (!phonePhrase.isEmpty()
-            && !(shortText(t, true) && commonInFirstRows(phoneStartsWith(*column), phonePrefix(t))))
+        if (!phonePhrase.isEmpty() && !commonInFirstRows(t, true, phoneStartsWith(*column), phonePrefix(t)))
             return throughIndex(StartsTable, u'"' + *column + u'"', phonePhrase, phoneStartsWith(*column),
                                 phonePrefix(t));
         return scan(phoneStartsWith(*column), phonePrefix(t));
     }
-    if (!startsPhrase.isEmpty() && !(shortText(t, false) && commonInFirstRows(startsWith(*column), prefix(t))))
+    if (!startsPhrase.isEmpty() && !commonInFirstRows(t, false, startsWith(*column), prefix(t)))
         return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase, startsWith(*column), prefix(t));
     return scan(startsWith(*column), prefix(t));
 }
