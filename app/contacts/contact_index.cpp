@@ -116,7 +116,7 @@ void damageFound(const QString& file, const std::exception& error)
 struct BuildState {
     plat::data::FillProgress fill;
     std::atomic<bool> started{false}; // the rows are counted and being taken in
-    std::atomic<int> indexes{0}; // the B-tree indexes' share done, per mille
+    plat::data::IndexesProgress indexes; // the B-tree indexes
     std::atomic<int> values{0};  // the index's copy of the values, per mille
 };
 
@@ -127,7 +127,7 @@ BuildProgress progressOf(const BuildState& s)
     p.rowsDone = s.fill.rowsDone;
     p.taken = s.fill.taken;
     p.sorted = s.fill.sorted;
-    p.indexes = s.indexes;
+    p.indexes = s.indexes.permille();
     p.values = s.values;
     p.copied = s.fill.copied;
     p.permille = (kTakenShare * p.taken + kSortedShare * p.sorted + kIndexesShare * p.indexes

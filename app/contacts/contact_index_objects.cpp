@@ -259,7 +259,7 @@ void makeEarlierSearchIndex(plat::data::Database& db)
 
 void makeEmptySearchIndex(plat::data::Database& db)
 {
-    std::atomic<int> done{0};
+    plat::data::IndexesProgress done;
     db.executeScript(indexTablesScript());
     plat::data::createIndexes(db, QStringLiteral("tbl_Contacts"), btreeIndexes(), 0, done);
     db.executeScript(indexTriggersScript() + QLatin1String(kVersionTable));

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -32,16 +33,27 @@ constexpr qint64 kFillStep = 2000;
 // counting of its range is (per mille).
 constexpr qint64 kCountStep = 50000;
 constexpr int kCountedPermille = 50;
-// The engine's steps per row of a B-tree index made (nine, as it makes one of
-// one column), and how many steps go by between two looks at its progress.
-constexpr qint64 kIndexStepsPerRow = 9;
+// The engine's steps per row of a B-tree index of one column: five as it
+// reads the table, four as it writes the sorted keys; how many steps go by
+// between two looks at its progress.
+constexpr qint64 kIndexReadStepsPerRow = 5;
+constexpr qint64 kIndexWriteStepsPerRow = 4;
 constexpr int kStepsPerCall = 1000;
+// An index's time (per mille) in its reading, its sort and its writing, as
+// measured at a million rows (the first index reads the file from the disk,
+// the others mostly from the cache).
+constexpr int kIndexReadShare = 250;
+constexpr int kIndexSortShare = 550;
+// A pause of the progress handler this long, once most of the table is read
+// (three quarters of its keys' span: a few may be missing), is the sort; a
+// thousand steps otherwise take well under a millisecond. While no call comes
+// for the longer time, the sort is taken to have begun at the last call.
+constexpr qint64 kSortPauseMs = 50;
+constexpr qint64 kSortAssumedMs = 150;
 // Scratch files (each filled by a thread of its own), at most. The B-tree
-// indexes are made meanwhile on the file's connection, and the engine sorts
-// each one's keys in one go that tells no progress (about a second at a
-// million rows): with three, the fill ends about when they do and its own
-// progress moves the bar through their sorts; with more it ends long before,
-// and the build takes no less.
+// indexes are made meanwhile on the file's connection: with three, the fill
+// ends about when they do; with more it ends long before, and the build takes
+// no less.
 constexpr int kMostScratchFiles = 3;
 // Pages of each scratch connection's cache (32 MiB).
 constexpr int kScratchCacheKiB = 32 * 1024;
@@ -508,39 +520,86 @@ void FullTextFill::copy()
     Shared::publishShare(*progress_);
 }
 
-void createIndexes(Database& db, const QString& table, const std::vector<std::pair<QString, QString>>& indexes,
-                   qint64 rows, std::atomic<int>& permille)
+qint64 IndexesProgress::nowMs() const
 {
+    return clock_.isValid() ? clock_.elapsed() : 0;
+}
+
+int IndexesProgress::permille() const
+{
+    const std::lock_guard lock(m_);
+    if (done_)
+        return 1000;
+    const qint64 rows = qMax<qint64>(1, rows_);
+    const qint64 readCalls = qMax<qint64>(1, rows * kIndexReadStepsPerRow / kStepsPerCall);
+    const qint64 writeCalls = qMax<qint64>(1, rows * kIndexWriteStepsPerRow / kStepsPerCall);
+    const qint64 steps = steps_;
+    const qint64 writeFrom = writeFrom_;
+    const qint64 last = lastCall_;
+    double within;
+    if (writeFrom >= 0) {
+        within = kIndexReadShare + kIndexSortShare
+                 + (1000 - kIndexReadShare - kIndexSortShare) * qMin(1.0, double(steps - writeFrom) / writeCalls);
+    } else if (4 * steps >= 3 * readCalls && (steps >= readCalls || nowMs() - last >= kSortAssumedMs)) {
+        // Sorting since the last call: about a second per million keys; past
+        // that it slows down, never quite reaching the end of the sort's share.
+        const double expectedMs = qMax(100.0, rows / 1000.0);
+        within = kIndexReadShare + kIndexSortShare * (1.0 - std::exp(-double(nowMs() - last) / expectedMs));
+    } else {
+        within = kIndexReadShare * qMin(1.0, double(steps) / readCalls);
+    }
+    return int((1000.0 * index_ + qMin(990.0, within)) / qMax(1, count_));
+}
+
+void createIndexes(Database& db, const QString& table, const std::vector<std::pair<QString, QString>>& indexes,
+                   qint64 rows, IndexesProgress& progress)
+{
+    {
+        const std::lock_guard lock(progress.m_);
+        progress.clock_.start();
+        progress.rows_ = rows;
+        progress.count_ = qMax(1, int(indexes.size()));
+    }
     struct Watch {
-        std::atomic<int>& permille;
-        qint64 expected; // calls of the handler for one index
-        int index = 0;
-        int count = 0;
-        qint64 seen = 0;
-    } watch{permille, qMax<qint64>(1, rows * kIndexStepsPerRow / kStepsPerCall)};
-    watch.count = int(indexes.size());
+        IndexesProgress& p;
+        qint64 readCalls;
+    } watch{progress, qMax<qint64>(1, rows * kIndexReadStepsPerRow / kStepsPerCall)};
     sqlite3_progress_handler(
         db.handle(), kStepsPerCall,
-        [](void* p) {
-            auto* w = static_cast<Watch*>(p);
-            const qint64 within = qMin<qint64>(990, 1000 * ++w->seen / w->expected);
-            w->permille = int((1000 * w->index + within) / w->count);
+        [](void* data) {
+            auto* w = static_cast<Watch*>(data);
+            IndexesProgress& p = w->p;
+            const std::lock_guard lock(p.m_);
+            const qint64 now = p.nowMs();
+            const qint64 steps = ++p.steps_;
+            // The first call after the sort: its pause, or steps past the reading's.
+            if (p.writeFrom_ < 0 && 4 * steps >= 3 * w->readCalls
+                && (now - p.lastCall_ >= kSortPauseMs || steps > w->readCalls + 1))
+                p.writeFrom_ = steps;
+            p.lastCall_ = now;
             return 0;
         },
         &watch);
     try {
-        for (; watch.index < watch.count; ++watch.index) {
-            watch.seen = 0;
-            const auto& [name, column] = indexes[size_t(watch.index)];
+        for (size_t i = 0; i < indexes.size(); ++i) {
+            {
+                const std::lock_guard lock(progress.m_);
+                progress.writeFrom_ = -1;
+                progress.steps_ = 0;
+                progress.lastCall_ = progress.nowMs();
+                progress.index_ = int(i);
+            }
+            const auto& [name, column] = indexes[i];
             db.executeScript(QStringLiteral("CREATE INDEX IF NOT EXISTS main.%1 ON %2 (%3)")
                                  .arg(name, quoteIdent(table), quoteIdent(column)));
-            permille = 1000 * (watch.index + 1) / watch.count;
         }
     } catch (...) {
         sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
         throw;
     }
     sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+    const std::lock_guard lock(progress.m_);
+    progress.done_ = true;
 }
 
 } // namespace plat::data

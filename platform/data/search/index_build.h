@@ -26,10 +26,12 @@
 // rewrites it.
 #include "platform/data/search/search_index.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <mutex>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -131,10 +133,35 @@ private:
     std::vector<std::exception_ptr> failures_;
 };
 
+// How far createIndexes is, read from any thread. Each index reads the table,
+// sorts its keys and writes them: the reading and the writing move it by the
+// engine's steps; the sort is one step of the engine that tells nothing while
+// it runs (one to two seconds at a million rows, most of the index's time), so
+// meanwhile it moves by the time gone, ever slower, never reaching the sort's
+// end before the writing begins.
+class IndexesProgress {
+public:
+    int permille() const; // 0 to 1000
+
+private:
+    friend void createIndexes(Database&, const QString&, const std::vector<std::pair<QString, QString>>&, qint64,
+                              IndexesProgress&);
+    qint64 nowMs() const;
+
+    QElapsedTimer clock_;
+    qint64 rows_ = 0;
+    int count_ = 1;
+    mutable std::mutex m_; // what follows, told and read together
+    int index_ = 0;          // the index being made
+    qint64 steps_ = 0;       // its calls of the progress handler so far
+    qint64 lastCall_ = 0;    // when the last came (ms on clock_)
+    qint64 writeFrom_ = -1;  // the calls when its writing began, -1 before
+    bool done_ = false;
+};
+
 // Makes B-tree indexes of a table of about `rows` rows, one after the other
-// ({name, column} each, "IF NOT EXISTS"), and tells how far they are in
-// `permille`, from the engine's steps as each goes.
+// ({name, column} each, "IF NOT EXISTS"), and tells how far they are.
 void createIndexes(Database& db, const QString& table, const std::vector<std::pair<QString, QString>>& indexes,
-                   qint64 rows, std::atomic<int>& permille);
+                   qint64 rows, IndexesProgress& progress);
 
 } // namespace plat::data

@@ -16,6 +16,11 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <thread>
+
 using namespace plat::data;
 
 namespace {
@@ -291,4 +296,33 @@ TEST_F(IndexBuild, QueuedRowsAreTakenInWithoutTheSmallestLevelFillingUp)
     for (const char* text : {"ی", "زهرا", "زهرا 12", "نیک", "پارس", "کریمی", "علی", "zzz"})
         EXPECT_EQ(found("X", text), found("ByRow", text)) << text;
     EXPECT_NO_THROW(db->execute("INSERT INTO X (X) VALUES ('integrity-check')"));
+}
+
+TEST_F(IndexBuild, TheProgressOfIndexesMadeNeverGoesBackAndEndsAtTheWhole)
+{
+    // Enough rows that each index's sort and writing are seen by a reader on
+    // another thread; a key span a seventh larger than the rows, as gaps leave it.
+    db->executeScript("BEGIN");
+    for (int i = 0; i < 150000; ++i)
+        db->execute("INSERT INTO T (A, B) VALUES (?, ?)", {QString::number(i * 7919 % 150001) + " کریمی", i});
+    db->executeScript("COMMIT");
+    const qint64 span = db->scalar("SELECT max(ID) - min(ID) + 1 FROM T").toLongLong();
+    IndexesProgress progress;
+    EXPECT_EQ(progress.permille(), 0);
+    std::atomic<bool> made{false};
+    std::vector<int> seen;
+    std::thread reader([&] {
+        while (!made)
+            seen.push_back(progress.permille());
+    });
+    createIndexes(*db, "T", {{"IA", "A"}, {"IB", "B"}, {"IKey", "ID"}}, span, progress);
+    made = true;
+    reader.join();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(std::set<int>(seen.begin(), seen.end()).size(), 3u);
+    EXPECT_EQ(progress.permille(), 1000);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN ('IA', 'IB', 'IKey')")
+                  .toInt(),
+              3);
 }
