@@ -160,6 +160,10 @@ void copyValues(plat::data::Database& db, std::atomic<int>& permille)
         const qint64 from = slice == 0 ? std::numeric_limits<qint64>::min() : first + span * slice / kSlices;
         const qint64 to = slice == kSlices - 1 ? std::numeric_limits<qint64>::max() : first + span * (slice + 1) / kSlices;
         db.execute(copy, {qlonglong(from), qlonglong(to)});
+        // What went past the cache goes to the disk as the copy goes, so
+        // that the commit has little left to wait for.
+        if ((slice + 1) % 10 == 0)
+            plat::data::syncWritten(db);
         permille = 1000 * (slice + 1) / kSlices;
     }
 }
@@ -339,14 +343,17 @@ bool ensureSearchIndex(plat::data::Database& db, const std::function<void(const 
     // What the build takes (its caches, the rows it reads) goes back to the system.
     plat::FreedMemoryHandedBack handedBack;
     BuildState state;
-    // The share done, never less than told before (a part's estimate may
-    // have run ahead of it).
+    // The share done as told: never less than told before (a part's estimate
+    // may have run ahead of it), and a part's jump (a piece merged, an index
+    // sorted) spread over the next looks, a quarter of what is left at each,
+    // so the bar goes on moving through the slower work after it.
     int shown = 0;
     auto report = [&] {
         if (!progress)
             return;
         BuildProgress p = progressOf(state);
-        shown = qMax(shown, p.permille);
+        if (p.permille > shown)
+            shown += qMax(1, (p.permille - shown) / 4);
         p.permille = shown;
         progress(p);
     };

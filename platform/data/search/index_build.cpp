@@ -65,12 +65,15 @@ constexpr int kSortedShare = 100;
 constexpr int kCopiedShare = 200;
 // The engine's steps between two looks at a merge into one piece.
 constexpr int kSortStepsPerCall = 1000;
-// Rows copied into the file per statement: blocks of the pieces (about a page
-// each), rows of the documents' sizes (a few bytes each, so that many weigh
-// as much as a block).
+// What one statement copies into the file: blocks of the pieces up to about a
+// megabyte (a block holds from a few bytes to a few megabytes: a common
+// token's list of rows is one block), rows of the documents' sizes so many.
+// The copy's progress is told in bytes; a size's row (a few bytes) costs as
+// much as this many bytes of blocks, as measured.
+constexpr qint64 kBytesPerCopy = qint64(1) << 20;
 constexpr qint64 kBlocksPerCopy = 512;
 constexpr qint64 kSizesPerCopy = 20000;
-constexpr qint64 kSizesPerBlock = 64;
+constexpr qint64 kSizeRowWeighs = 48;
 // The blocks of each scratch file are numbered from their own base, so the
 // pieces of all of them keep their numbers in the file.
 constexpr qint64 kBlockBase = qint64(1) << 40;
@@ -283,17 +286,6 @@ QByteArray encodeTotals(const std::vector<quint64>& values)
     return out;
 }
 
-// Has the system write the pages the connection wrote so far out to the disk,
-// through the engine's own handle of the file (opening and closing another
-// would drop the engine's locks on it).
-void syncFile(Database& db)
-{
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file
-        && file->pMethods)
-        file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
-}
-
 // The span of a table's keys in a scratch file: first and last (none: first > last).
 std::pair<qint64, qint64> keySpan(Database& db, const QString& table, const QString& from)
 {
@@ -308,39 +300,79 @@ std::pair<qint64, qint64> keySpan(Database& db, const QString& table, const QStr
 // tables of the same names in the file, each part as it is stored: the blocks
 // of their pieces, the sizes of their rows, the directory of their pieces (on
 // the settled level) and their totals (summed).
+// One statement of the copy: the rows of a table from rowid `first` to `last`.
+struct CopyStep {
+    qint64 first;
+    qint64 last;
+    qint64 weight; // in bytes of blocks
+};
+
+// The statements that copy a scratch file's piece blocks: by their lengths
+// (read without the blocks themselves), about kBytesPerCopy each.
+std::vector<CopyStep> blockSteps(Database& db, const QString& table, const QString& from)
+{
+    std::vector<CopyStep> steps;
+    Stmt q(db.handle(), QStringLiteral("SELECT rowid, length(block) FROM %1.%2 ORDER BY rowid").arg(from, table),
+           Ctx::Read);
+    while (q.step()) {
+        const qint64 id = sqlite3_column_int64(q.get(), 0);
+        const qint64 bytes = sqlite3_column_int64(q.get(), 1);
+        if (steps.empty() || (steps.back().weight > 0 && steps.back().weight + bytes > kBytesPerCopy)
+            || id - steps.back().first >= kBlocksPerCopy)
+            steps.push_back({id, id, 0});
+        steps.back().last = id;
+        steps.back().weight += bytes;
+    }
+    return steps;
+}
+
+// The statements that copy a scratch file's sizes of documents.
+std::vector<CopyStep> sizeSteps(Database& db, const QString& table, const QString& from)
+{
+    std::vector<CopyStep> steps;
+    const auto [first, last] = keySpan(db, table, from);
+    for (qint64 at = first; at <= last; at += kSizesPerCopy) {
+        const qint64 to = qMin(last, at + kSizesPerCopy - 1);
+        steps.push_back({at, to, (to - at + 1) * kSizeRowWeighs});
+    }
+    return steps;
+}
+
 void copyInto(Database& db, const std::vector<FullTextTable>& tables, const std::vector<QString>& names,
               FillProgress& progress)
 {
-    // The copy's units: blocks, and sizes of documents so many to a block.
-    struct Part {
-        const char* suffix;
-        qint64 perCopy;
-        qint64 perUnit;
+    // Every statement of the copy, table by table, file by file.
+    struct Copy {
+        QString table;
+        std::vector<CopyStep> steps;
     };
-    const Part parts[] = {{"_segments", kBlocksPerCopy, 1}, {"_docsize", kSizesPerCopy, kSizesPerBlock}};
+    std::vector<std::vector<std::vector<Copy>>> copies; // [table][file]
     qint64 units = 0, done = 0;
-    for (const FullTextTable& t : tables)
-        for (const QString& from : names)
-            for (const Part& part : parts) {
-                const auto [first, last] = keySpan(db, shadow(t.name, part.suffix), from);
-                units += qMax<qint64>(0, last - first + 1) / part.perUnit;
-            }
+    for (const FullTextTable& t : tables) {
+        copies.emplace_back();
+        for (const QString& from : names) {
+            const QString blocks = shadow(t.name, "_segments"), sizes = shadow(t.name, "_docsize");
+            copies.back().push_back({{blocks, blockSteps(db, blocks, from)}, {sizes, sizeSteps(db, sizes, from)}});
+            for (const Copy& c : copies.back().back())
+                for (const CopyStep& step : c.steps)
+                    units += step.weight;
+        }
+    }
     units = qMax<qint64>(1, units);
     // The pieces are written as they are stored, into the full-text tables' own tables.
     const detail::DefensiveLifted lifted(db.handle());
-    for (const FullTextTable& t : tables) {
+    for (size_t ti = 0; ti < tables.size(); ++ti) {
+        const FullTextTable& t = tables[ti];
         std::vector<quint64> totals;
         int idx = 0;
-        for (const QString& from : names) {
-            for (const Part& part : parts) {
-                const QString table = shadow(t.name, part.suffix);
-                const auto [first, last] = keySpan(db, table, from);
-                for (qint64 from_ = first; from_ <= last; from_ += part.perCopy) {
-                    const qint64 to = qMin(last, from_ + part.perCopy - 1);
+        for (size_t fi = 0; fi < names.size(); ++fi) {
+            const QString& from = names[fi];
+            for (const Copy& c : copies[ti][fi]) {
+                for (const CopyStep& step : c.steps) {
                     db.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1 WHERE rowid BETWEEN ? AND ?")
-                                   .arg(table, from),
-                               {from_, to});
-                    done += (to - from_ + 1) / part.perUnit;
+                                   .arg(c.table, from),
+                               {step.first, step.last});
+                    done += step.weight;
                     progress.copied = int(qMin<qint64>(990, 1000 * done / units));
                     FullTextFill::Shared::publishShare(progress);
                 }
@@ -359,7 +391,7 @@ void copyInto(Database& db, const std::vector<FullTextTable>& tables, const std:
             for (size_t i = 0; i < part.size(); ++i)
                 totals[i] += part[i];
             // What the copy wrote so far goes to the disk now, not all at the commit.
-            syncFile(db);
+            syncWritten(db);
         }
         if (!totals.empty())
             db.execute(QStringLiteral("INSERT OR REPLACE INTO main.%1 (id, value) VALUES (0, ?)").arg(shadow(t.name, "_stat")),
@@ -600,6 +632,14 @@ void createIndexes(Database& db, const QString& table, const std::vector<std::pa
     sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
     const std::lock_guard lock(progress.m_);
     progress.done_ = true;
+}
+
+void syncWritten(Database& db)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file
+        && file->pMethods)
+        file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
 }
 
 } // namespace plat::data

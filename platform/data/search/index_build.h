@@ -133,6 +133,12 @@ private:
     std::vector<std::exception_ptr> failures_;
 };
 
+// Has the system write the pages the connection wrote to its main file so far
+// (in a long transaction, beyond its cache) out to the disk now, not all at the
+// commit; through the engine's own handle of the file (opening and closing
+// another would drop the engine's locks on it).
+void syncWritten(Database& db);
+
 // How far createIndexes is, read from any thread. Each index reads the table,
 // sorts its keys and writes them: the reading and the writing move it by the
 // engine's steps; the sort is one step of the engine that tells nothing while

@@ -99,6 +99,38 @@ TEST_F(IndexBuild, AFillInPiecesHoldsWhatAFillRowByRowHolds)
     EXPECT_EQ(QDir(dir.path()).entryList({"rurar-index-*"}, QDir::AllEntries).size(), 0);
 }
 
+TEST_F(IndexBuild, PiecesOfManyMegabytesAreCopiedWholeStatementByStatement)
+{
+    // Pieces far larger than what one statement of the copy takes.
+    db->executeScript("BEGIN");
+    for (int i = 0; i < 40000; ++i)
+        db->execute("INSERT INTO T (A, B) VALUES (?, ?)",
+                    {QStringLiteral("کریمی %1 %2").arg(i * 7919 % 100003).arg(i % 97), QString::number(i * 31 % 65537)});
+    db->executeScript("COMMIT");
+    {
+        auto own = Database::openSeparate(conn("f.mdb"));
+        FullTextFill fill(*own, {{"X", {"A", "B"}, IndexKind::Contains}}, "T", "ID", dir.path(), 15000);
+        own->executeScript("BEGIN");
+        FullTextFill::lockFile(*own);
+        createTable(*own, "X");
+        FillProgress progress;
+        fill.start(progress);
+        fill.copy();
+        own->executeScript("COMMIT");
+    }
+    qlonglong bytes = 0;
+    Recordset lengths;
+    lengths.open(db, "SELECT length(block) FROM X_segments");
+    for (lengths.moveFirst(); !lengths.eof(); lengths.moveNext())
+        bytes += lengths.value(0).toLongLong();
+    EXPECT_GT(bytes, 3 << 20);
+    EXPECT_NO_THROW(db->execute("INSERT INTO X (X) VALUES ('integrity-check')"));
+    createTable(*db, "ByRow");
+    db->execute("INSERT INTO ByRow (docid, A, B) SELECT ID, A, B FROM T");
+    for (const char* text : {"کریمی", "7919", "12", "99", "65536", "علی", "zzz"})
+        EXPECT_EQ(found("X", text), found("ByRow", text)) << text;
+}
+
 TEST_F(IndexBuild, WritesAndTheirMergingLeaveTheSettledPiecesAlone)
 {
     {
