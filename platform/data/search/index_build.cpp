@@ -572,11 +572,13 @@ int IndexesProgress::permille() const
     if (writeFrom >= 0) {
         within = kIndexReadShare + kIndexSortShare
                  + (1000 - kIndexReadShare - kIndexSortShare) * qMin(1.0, double(steps - writeFrom) / writeCalls);
-    } else if (4 * steps >= 3 * readCalls && (steps >= readCalls || nowMs() - last >= kSortAssumedMs)) {
-        // Sorting since the last call: about a second per million keys; past
-        // that it slows down, never quite reaching the end of the sort's share.
+    } else if (sortFrom_ >= 0 || (4 * steps >= 3 * readCalls && nowMs() - last >= kSortAssumedMs)) {
+        // Sorting since the keys were read (or, without a sign of that, since
+        // the last call): about a second per million keys; past that it slows
+        // down, never quite reaching the end of the sort's share.
         const double expectedMs = qMax(100.0, rows / 1000.0);
-        within = kIndexReadShare + kIndexSortShare * (1.0 - std::exp(-double(nowMs() - last) / expectedMs));
+        const qint64 since = sortFrom_ >= 0 ? sortFrom_ : last;
+        within = kIndexReadShare + kIndexSortShare * (1.0 - std::exp(-double(nowMs() - since) / expectedMs));
     } else {
         within = kIndexReadShare * qMin(1.0, double(steps) / readCalls);
     }
@@ -608,6 +610,8 @@ void createIndexes(Database& db, const QString& table, const std::vector<std::pa
             if (p.writeFrom_ < 0 && 4 * steps >= 3 * w->readCalls
                 && (now - p.lastCall_ >= kSortPauseMs || steps > w->readCalls + 1))
                 p.writeFrom_ = steps;
+            else if (p.writeFrom_ < 0 && p.sortFrom_ < 0 && steps >= w->readCalls)
+                p.sortFrom_ = now; // the last call of the reading: the sort comes next
             p.lastCall_ = now;
             return 0;
         },
@@ -617,6 +621,7 @@ void createIndexes(Database& db, const QString& table, const std::vector<std::pa
             {
                 const std::lock_guard lock(progress.m_);
                 progress.writeFrom_ = -1;
+                progress.sortFrom_ = -1;
                 progress.steps_ = 0;
                 progress.lastCall_ = progress.nowMs();
                 progress.index_ = int(i);

@@ -161,6 +161,7 @@ private:
     int index_ = 0;          // the index being made
     qint64 steps_ = 0;       // its calls of the progress handler so far
     qint64 lastCall_ = 0;    // when the last came (ms on clock_)
+    qint64 sortFrom_ = -1;   // when its keys were all read (ms on clock_), -1 before
     qint64 writeFrom_ = -1;  // the calls when its writing began, -1 before
     bool done_ = false;
 };
