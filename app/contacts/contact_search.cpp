@@ -8,7 +8,11 @@
 #include "platform/data/search/fold.h"
 #include "platform/data/search/search_index.h"
 
+#include <QHash>
+
+#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace contacts {
 
@@ -168,22 +172,60 @@ bool shortText(const QString& trimmed, bool phone)
     return phone ? plat::data::foldPhone(trimmed).size() <= 3 : plat::data::fold(trimmed).size() <= 2;
 }
 
+// What the first rows told of a text, per connection: asked again once the
+// file changed under it (another connection wrote: its data version moved).
+// Only the time depends on it, so an answer kept a little too long costs
+// nothing else; it spares every keystroke of a short text reading the first
+// rows again.
+class Probed {
+public:
+    std::optional<bool> find(const QString& key, qint64 version)
+    {
+        const std::lock_guard lock(m_);
+        const auto it = answers_.constFind(key);
+        if (it == answers_.constEnd() || it->first != version)
+            return std::nullopt;
+        return it->second;
+    }
+    void keep(const QString& key, qint64 version, bool common)
+    {
+        const std::lock_guard lock(m_);
+        if (answers_.size() >= kKept)
+            answers_.clear();
+        answers_.insert(key, {version, common});
+    }
+
+private:
+    static constexpr int kKept = 256;
+    std::mutex m_;
+    QHash<QString, std::pair<qint64, bool>> answers_;
+};
+
 bool commonInFirstRows(const QString& trimmed, bool phone, const QString& compare, const QVariantList& params)
 {
     if (!shortText(trimmed, phone))
         return false;
+    static Probed probed;
+    const auto db = plat::data::Database::open(modMain.Con_Phone);
+    QString key = QString::number(quintptr(db->handle())) + u'\n' + compare;
+    for (const QVariant& p : params)
+        key += u'\n' + p.toString();
+    const qint64 version = db->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    if (const std::optional<bool> known = probed.find(key, version))
+        return *known;
     // The rows up to the key of the kProbeRows-th, read in place (no copy of them).
-    const QVariant common =
-        plat::data::Database::open(modMain.Con_Phone)
-            ->scalar(QStringLiteral("SELECT count(*) >= %1 AND total(CASE WHEN %3 THEN %2 ELSE 0 END) >= count(*) "
-                                    "FROM tbl_Contacts WHERE ID <= coalesce((SELECT ID FROM tbl_Contacts ORDER BY ID "
-                                    "LIMIT 1 OFFSET %4), 9223372036854775807)")
-                         .arg(kFewestProbed)
-                         .arg(kCommonShare)
-                         .arg(compare)
-                         .arg(kProbeRows - 1),
-                     params);
-    return common.toBool();
+    const bool common =
+        db->scalar(QStringLiteral("SELECT count(*) >= %1 AND total(CASE WHEN %3 THEN %2 ELSE 0 END) >= count(*) "
+                                  "FROM tbl_Contacts WHERE ID <= coalesce((SELECT ID FROM tbl_Contacts ORDER BY ID "
+                                  "LIMIT 1 OFFSET %4), 9223372036854775807)")
+                       .arg(kFewestProbed)
+                       .arg(kCommonShare)
+                       .arg(compare)
+                       .arg(kProbeRows - 1),
+                   params)
+            .toBool();
+    probed.keep(key, version, common);
+    return common;
 }
 
 // The starts-with column of a mode: the three name modes' columns, then the
