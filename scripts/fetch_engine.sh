@@ -17,7 +17,9 @@ integrity=sha512-UYabM82r1J84TLWc/SszoHs6XopWpl/2HCg3Nui1JUaFXg/VLswzkPowYiRhK/4
 
 dest=${1:?usage: fetch_engine.sh DEST}
 stamp="$dest/.source"
-want="$package@$version $integrity"
+# The one change made to the source (below); a folder fetched without it is fetched again.
+change=sha1-block-by-cpu
+want="$package@$version $integrity $change"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" && -f "$dest/sqlite3.c" && -f "$dest/sqlite3.h" ]]; then
     exit 0
 fi
@@ -43,6 +45,32 @@ if [[ "$got_hex" != "$want_hex" ]]; then
     exit 1
 fi
 tar -xzf "$tarball" -C "$work" package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h
+
+# SHA-1's block function (each page read is checked by an HMAC-SHA1, each key
+# derived by 64,000 rounds of it) goes first to ours on the CPU's SHA
+# instructions (platform/engine/sha1_by_cpu.c); the engine's own, renamed,
+# stays for a CPU without them. The definition must be found exactly once.
+definition='void sha1_transform(sha1_ctx *context, const uint8_t buffer[64])'
+source="$work/package/deps/sqlite3/sqlite3.c"
+if [[ "$(grep -cxF "$definition" "$source")" != 1 ]]; then
+    echo "fetch_engine: the engine's SHA-1 block function was not found once; its source changed" >&2
+    exit 1
+fi
+awk -v def="$definition" '
+    $0 == def {
+        print "void sha1_transform_portable(sha1_ctx *context, const uint8_t buffer[64]);"
+        print "int rurar_sha1_block_by_cpu(uint32_t h[5], const uint8_t block[64]);"
+        print "SQLITE_PRIVATE void sha1_transform(sha1_ctx *context, const uint8_t buffer[64])"
+        print "{"
+        print "  if (!rurar_sha1_block_by_cpu(context->h, buffer))"
+        print "    sha1_transform_portable(context, buffer);"
+        print "}"
+        print "SQLITE_PRIVATE"
+        print "void sha1_transform_portable(sha1_ctx *context, const uint8_t buffer[64])"
+        next
+    }
+    { print }' "$source" >"$source.new"
+mv -f "$source.new" "$source"
 mkdir -p "$dest"
 mv -f "$work/package/deps/sqlite3/sqlite3.c" "$work/package/deps/sqlite3/sqlite3.h" "$dest/"
 printf '%s' "$want" >"$stamp"
