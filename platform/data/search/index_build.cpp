@@ -557,32 +557,57 @@ qint64 IndexesProgress::nowMs() const
     return clock_.isValid() ? clock_.elapsed() : 0;
 }
 
+qint64 IndexesProgress::readCalls() const
+{
+    return qMax<qint64>(1, qMax<qint64>(1, rows_) * kIndexReadStepsPerRow / kStepsPerCall);
+}
+
 int IndexesProgress::permille() const
 {
     const std::lock_guard lock(m_);
     if (done_)
         return 1000;
     const qint64 rows = qMax<qint64>(1, rows_);
-    const qint64 readCalls = qMax<qint64>(1, rows * kIndexReadStepsPerRow / kStepsPerCall);
     const qint64 writeCalls = qMax<qint64>(1, rows * kIndexWriteStepsPerRow / kStepsPerCall);
-    const qint64 steps = steps_;
-    const qint64 writeFrom = writeFrom_;
-    const qint64 last = lastCall_;
     double within;
-    if (writeFrom >= 0) {
+    if (writeFrom_ >= 0) {
         within = kIndexReadShare + kIndexSortShare
-                 + (1000 - kIndexReadShare - kIndexSortShare) * qMin(1.0, double(steps - writeFrom) / writeCalls);
-    } else if (sortFrom_ >= 0 || (4 * steps >= 3 * readCalls && nowMs() - last >= kSortAssumedMs)) {
+                 + (1000 - kIndexReadShare - kIndexSortShare) * qMin(1.0, double(steps_ - writeFrom_) / writeCalls);
+    } else if (sortFrom_ >= 0 || (4 * steps_ >= 3 * readCalls() && nowMs() - lastCall_ >= kSortAssumedMs)) {
         // Sorting since the keys were read (or, without a sign of that, since
         // the last call): about a second per million keys; past that it slows
         // down, never quite reaching the end of the sort's share.
         const double expectedMs = qMax(100.0, rows / 1000.0);
-        const qint64 since = sortFrom_ >= 0 ? sortFrom_ : last;
+        const qint64 since = sortFrom_ >= 0 ? sortFrom_ : lastCall_;
         within = kIndexReadShare + kIndexSortShare * (1.0 - std::exp(-double(nowMs() - since) / expectedMs));
     } else {
-        within = kIndexReadShare * qMin(1.0, double(steps) / readCalls);
+        within = kIndexReadShare * qMin(1.0, double(steps_) / readCalls());
     }
     return int((1000.0 * index_ + qMin(990.0, within)) / qMax(1, count_));
+}
+
+void IndexesProgress::begin(int index)
+{
+    const std::lock_guard lock(m_);
+    writeFrom_ = -1;
+    sortFrom_ = -1;
+    steps_ = 0;
+    lastCall_ = nowMs();
+    index_ = index;
+}
+
+void IndexesProgress::called()
+{
+    const std::lock_guard lock(m_);
+    const qint64 now = nowMs();
+    const qint64 steps = ++steps_;
+    const qint64 reading = readCalls();
+    // The first call after the sort: its pause, or steps past the reading's.
+    if (writeFrom_ < 0 && 4 * steps >= 3 * reading && (now - lastCall_ >= kSortPauseMs || steps > reading + 1))
+        writeFrom_ = steps;
+    else if (writeFrom_ < 0 && sortFrom_ < 0 && steps >= reading)
+        sortFrom_ = now; // the last call of the reading: the sort comes next
+    lastCall_ = now;
 }
 
 void createIndexes(Database& db, const QString& table, const std::vector<std::pair<QString, QString>>& indexes,
@@ -594,38 +619,16 @@ void createIndexes(Database& db, const QString& table, const std::vector<std::pa
         progress.rows_ = rows;
         progress.count_ = qMax(1, int(indexes.size()));
     }
-    struct Watch {
-        IndexesProgress& p;
-        qint64 readCalls;
-    } watch{progress, qMax<qint64>(1, rows * kIndexReadStepsPerRow / kStepsPerCall)};
     sqlite3_progress_handler(
         db.handle(), kStepsPerCall,
-        [](void* data) {
-            auto* w = static_cast<Watch*>(data);
-            IndexesProgress& p = w->p;
-            const std::lock_guard lock(p.m_);
-            const qint64 now = p.nowMs();
-            const qint64 steps = ++p.steps_;
-            // The first call after the sort: its pause, or steps past the reading's.
-            if (p.writeFrom_ < 0 && 4 * steps >= 3 * w->readCalls
-                && (now - p.lastCall_ >= kSortPauseMs || steps > w->readCalls + 1))
-                p.writeFrom_ = steps;
-            else if (p.writeFrom_ < 0 && p.sortFrom_ < 0 && steps >= w->readCalls)
-                p.sortFrom_ = now; // the last call of the reading: the sort comes next
-            p.lastCall_ = now;
+        [](void* p) {
+            static_cast<IndexesProgress*>(p)->called();
             return 0;
         },
-        &watch);
+        &progress);
     try {
         for (size_t i = 0; i < indexes.size(); ++i) {
-            {
-                const std::lock_guard lock(progress.m_);
-                progress.writeFrom_ = -1;
-                progress.sortFrom_ = -1;
-                progress.steps_ = 0;
-                progress.lastCall_ = progress.nowMs();
-                progress.index_ = int(i);
-            }
+            progress.begin(int(i));
             const auto& [name, column] = indexes[i];
             db.executeScript(QStringLiteral("CREATE INDEX IF NOT EXISTS main.%1 ON %2 (%3)")
                                  .arg(name, quoteIdent(table), quoteIdent(column)));

@@ -153,6 +153,9 @@ private:
     friend void createIndexes(Database&, const QString&, const std::vector<std::pair<QString, QString>>&, qint64,
                               IndexesProgress&);
     qint64 nowMs() const;
+    qint64 readCalls() const; // the handler's calls while an index reads the table
+    void begin(int index);    // an index is begun
+    void called();            // the engine's progress handler was called
 
     QElapsedTimer clock_;
     qint64 rows_ = 0;

@@ -49,6 +49,25 @@ protected:
                              .arg(name, tokenizeOption(IndexKind::Contains)));
     }
 
+    // Fills the full-text table `name` of T in scratch files, `rowsPerThread`
+    // rows to each, and copies it in, as the build does; tells how far in `progress`.
+    void fillInPieces(const QString& name, qint64 rowsPerThread, FillProgress& progress)
+    {
+        auto own = Database::openSeparate(conn("f.mdb"));
+        FullTextFill fill(*own, {{name, {"A", "B"}, IndexKind::Contains}}, "T", "ID", dir.path(), rowsPerThread);
+        own->executeScript("BEGIN");
+        FullTextFill::lockFile(*own);
+        createTable(*own, name);
+        fill.start(progress);
+        fill.copy();
+        own->executeScript("COMMIT");
+    }
+    void fillInPieces(const QString& name, qint64 rowsPerThread)
+    {
+        FillProgress progress;
+        fillInPieces(name, rowsPerThread, progress);
+    }
+
     QList<qlonglong> found(const QString& table, const QString& text)
     {
         QList<qlonglong> out;
@@ -71,16 +90,7 @@ TEST_F(IndexBuild, AFillInPiecesHoldsWhatAFillRowByRowHolds)
     db->execute("INSERT INTO ByRow (docid, A, B) SELECT ID, A, B FROM T");
 
     FillProgress progress;
-    {
-        auto own = Database::openSeparate(conn("f.mdb"));
-        FullTextFill fill(*own, {{"InPieces", {"A", "B"}, IndexKind::Contains}}, "T", "ID", dir.path(), 500);
-        own->executeScript("BEGIN");
-        FullTextFill::lockFile(*own);
-        createTable(*own, "InPieces");
-        fill.start(progress);
-        fill.copy();
-        own->executeScript("COMMIT");
-    }
+    fillInPieces("InPieces", 500, progress);
     EXPECT_EQ(progress.rows, db->scalar("SELECT count(*) FROM T").toLongLong());
     EXPECT_EQ(progress.rowsDone, progress.rows);
     EXPECT_EQ(progress.permille, 1000);
@@ -107,17 +117,7 @@ TEST_F(IndexBuild, PiecesOfManyMegabytesAreCopiedWholeStatementByStatement)
         db->execute("INSERT INTO T (A, B) VALUES (?, ?)",
                     {QStringLiteral("کریمی %1 %2").arg(i * 7919 % 100003).arg(i % 97), QString::number(i * 31 % 65537)});
     db->executeScript("COMMIT");
-    {
-        auto own = Database::openSeparate(conn("f.mdb"));
-        FullTextFill fill(*own, {{"X", {"A", "B"}, IndexKind::Contains}}, "T", "ID", dir.path(), 15000);
-        own->executeScript("BEGIN");
-        FullTextFill::lockFile(*own);
-        createTable(*own, "X");
-        FillProgress progress;
-        fill.start(progress);
-        fill.copy();
-        own->executeScript("COMMIT");
-    }
+    fillInPieces("X", 15000);
     qlonglong bytes = 0;
     Recordset lengths;
     lengths.open(db, "SELECT length(block) FROM X_segments");
@@ -133,17 +133,7 @@ TEST_F(IndexBuild, PiecesOfManyMegabytesAreCopiedWholeStatementByStatement)
 
 TEST_F(IndexBuild, WritesAndTheirMergingLeaveTheSettledPiecesAlone)
 {
-    {
-        auto own = Database::openSeparate(conn("f.mdb"));
-        FullTextFill fill(*own, {{"X", {"A", "B"}, IndexKind::Contains}}, "T", "ID", dir.path(), 1000);
-        own->executeScript("BEGIN");
-        FullTextFill::lockFile(*own);
-        createTable(*own, "X");
-        FillProgress progress;
-        fill.start(progress);
-        fill.copy();
-        own->executeScript("COMMIT");
-    }
+    fillInPieces("X", 1000);
     createTable(*db, "ByRow");
     db->execute("INSERT INTO ByRow (docid, A, B) SELECT ID, A, B FROM T");
     const QString settled = QStringLiteral("SELECT start_block || '-' || end_block FROM X_segdir WHERE level = %1")
