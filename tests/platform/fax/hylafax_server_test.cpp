@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 using namespace plat::fax;
@@ -209,6 +210,20 @@ void writePdf(const QString& path)
     p.drawText(QPointF(200, 400), "fax page");
 }
 
+// The server writes a new job's file when the job is made and keeps its
+// parameters in memory; when that file's time falls in a later second than
+// the one the server noted, the submit reads the file again and finds no
+// number ("504 ... null or missing DIALSTRING"), although the server had
+// acknowledged it. That is the server's own race at a second's turn, not
+// what is tested here: such a job is submitted once more.
+Outcome submitPastTheServersRace(const std::function<Outcome()>& submit)
+{
+    Outcome sent = submit();
+    if (!sent.ok() && sent.detail.contains("null or missing DIALSTRING"))
+        sent = submit();
+    return sent;
+}
+
 } // namespace
 
 TEST(HylaFaxServer, AJobWaitsInTheServersQueueForItsNumber)
@@ -224,7 +239,7 @@ TEST(HylaFaxServer, AJobWaitsInTheServersQueueForItsNumber)
     const QString pdf = server.scratch("page.pdf");
     writePdf(pdf);
     const FaxJob job{"+982188776655", QString::fromUtf8("O'Neil \"Jr\": a@b \u200Fعلی"), pdf, {}, "u", {}};
-    const Outcome sent = service.submit(job);
+    const Outcome sent = submitPastTheServersRace([&] { return service.submit(job); });
     ASSERT_TRUE(sent.ok()) << sent.detail.toStdString();
     ASSERT_FALSE(sent.jobId.isEmpty());
 
@@ -292,7 +307,7 @@ TEST(HylaFaxServer, TheFaxHostValueWinsOverTheClientsConfiguration)
     const bool withHost = current().isInstalled();
     const QString pdf = server.scratch("page.pdf");
     writePdf(pdf);
-    const Outcome sent = current().submit({"02188776655", "x", pdf, {}, "u", {}});
+    const Outcome sent = submitPastTheServersRace([&] { return current().submit({"02188776655", "x", pdf, {}, "u", {}}); });
     install(before);
     qputenv("HOME", savedHome);
     qputenv("FAXSERVER", savedServer);
