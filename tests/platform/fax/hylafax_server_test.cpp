@@ -307,7 +307,8 @@ TEST(HylaFaxServer, TheFaxHostValueWinsOverTheClientsConfiguration)
     const bool withHost = current().isInstalled();
     const QString pdf = server.scratch("page.pdf");
     writePdf(pdf);
-    const Outcome sent = submitPastTheServersRace([&] { return current().submit({"02188776655", "x", pdf, {}, "u", {}}); });
+    const Outcome sent
+        = submitPastTheServersRace([&] { return current().submit({"02188776655", "x", pdf, {}, "u", {}}); });
     install(before);
     qputenv("HOME", savedHome);
     qputenv("FAXSERVER", savedServer);
