@@ -1344,7 +1344,8 @@ void childSearches()
     for (const Search& s : searches()) {
         if (!QString::fromUtf8(s.name).contains(only))
             continue;
-        const SearchFigures f = measureSearch(plain, s, 7, 3);
+        const bool firstOnly = qEnvironmentVariableIsSet("RURAR_BENCH_FIRST_ONLY");
+        const SearchFigures f = measureSearch(plain, s, firstOnly ? 200 : 7, firstOnly ? 0 : 3);
         std::printf("%-24s first screen %.1f (LIMIT %.2f; trigram %.2f), every match %.1f (plain %.1f; trigram %.1f), "
                     "%lld rows; %s\n",
                     s.name, f.ours, f.plain, f.trigram, f.oursAll, f.plainAll, f.trigramAll, f.rows,

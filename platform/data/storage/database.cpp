@@ -28,6 +28,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <optional>
 
 namespace plat::data {
@@ -43,6 +44,18 @@ std::map<QString, std::shared_ptr<Database>>& registry()
 {
     static std::map<QString, std::shared_ptr<Database>> r;
     return r;
+}
+
+// The connections kept by keepSpare(), by file.
+struct Spares {
+    std::mutex lock;
+    std::map<QString, std::shared_ptr<Database>> byPath;
+};
+
+Spares& spares()
+{
+    static Spares s;
+    return s;
 }
 
 // Left(x, n): the first n characters of x, counted in UTF-16 units.
@@ -712,6 +725,39 @@ std::shared_ptr<Database> Database::openMemory()
 void Database::closeAll()
 {
     registry().clear();
+    std::map<QString, std::shared_ptr<Database>> kept;
+    {
+        const std::lock_guard<std::mutex> hold(spares().lock);
+        kept.swap(spares().byPath);
+    }
+}
+
+std::shared_ptr<Database> Database::takeSpare(const QString& connectionText)
+{
+    const ConnectionInfo info = parseConnectionText(connectionText);
+    const QString path = QFileInfo(info.file).canonicalFilePath();
+    std::shared_ptr<Database> kept;
+    {
+        const std::lock_guard<std::mutex> hold(spares().lock);
+        auto it = spares().byPath.find(path);
+        if (it != spares().byPath.end()) {
+            kept = std::move(it->second);
+            spares().byPath.erase(it);
+        }
+    }
+    if (kept && kept->password_ == info.password)
+        return kept;
+    return openSeparate(connectionText);
+}
+
+void Database::keepSpare(std::shared_ptr<Database> db)
+{
+    if (!db || db.use_count() != 1 || !sqlite3_get_autocommit(db->db_) || db->path_.isEmpty()
+        || db->path_ == QLatin1String(":memory:"))
+        return;
+    std::shared_ptr<Database> earlier;
+    const std::lock_guard<std::mutex> hold(spares().lock);
+    earlier = std::exchange(spares().byPath[db->path_], std::move(db));
 }
 
 std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool shared, bool create)

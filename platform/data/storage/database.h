@@ -63,13 +63,22 @@ public:
     static std::shared_ptr<Database> create(const QString& connectionText);
     // A connection of its own, not shared: another PC's view of the same file.
     static std::shared_ptr<Database> openSeparate(const QString& connectionText);
+    // A connection of its own as openSeparate() gives, or the one that keepSpare()
+    // kept of the same file: opening one reads the schema and begins with an
+    // empty cache, which a search typed key by key would pay at every key.
+    static std::shared_ptr<Database> takeSpare(const QString& connectionText);
+    // Keeps a connection of its own that its user lets go, one per file, for the
+    // next takeSpare(); one that someone else holds or that is inside a
+    // transaction closes instead. closeAll() closes the kept ones.
+    static void keepSpare(std::shared_ptr<Database> db);
     // Creates a new file as create() does, on a connection of its own that no
     // record set shares (the installer's, which renames the file when it is made).
     static std::shared_ptr<Database> createSeparate(const QString& connectionText);
     // An empty database in memory, on a connection of its own: what a script
     // makes there is what it makes in a file.
     static std::shared_ptr<Database> openMemory();
-    // Forgets the shared connections; each closes when its last user lets it go.
+    // Forgets the shared connections (each closes when its last user lets it go)
+    // and closes the kept spares.
     static void closeAll();
     // Makes a connection of its own (opened on another thread, which has let
     // it go) the shared connection of its file; returns the shared one (an

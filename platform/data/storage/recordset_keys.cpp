@@ -207,6 +207,14 @@ constexpr int kApartCacheKiB = 2048;
 
 } // namespace
 
+KeysetPart::~KeysetPart()
+{
+    reader.reset();
+    row.reset();
+    damaged.reset();
+    Database::keepSpare(std::move(apart));
+}
+
 // The keyset of a statement, or nothing when the statement cannot give one.
 std::unique_ptr<KeysetPart> openKeyset(Database& db, const QString& sql, const QVariantList& params,
                                        const KeySource& keys, const QString& table, const std::vector<QString>& columns)
@@ -242,7 +250,7 @@ std::unique_ptr<KeysetPart> openKeyset(Database& db, const QString& sql, const Q
     }
     sqlite3* readOn = h;
     if (keys.apart) {
-        part->apart = Database::openSeparate(connectionText(db.filePath(), db.password()));
+        part->apart = Database::takeSpare(connectionText(db.filePath(), db.password()));
         part->apart->executeScript(QStringLiteral("PRAGMA cache_size = -%1").arg(kApartCacheKiB));
         readOn = part->apart->handle();
     }

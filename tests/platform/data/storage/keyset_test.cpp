@@ -4,6 +4,8 @@
 #include "platform/data/storage/recordset.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using namespace plat::data;
@@ -267,4 +269,48 @@ TEST_F(Keyset_, KeysReadApartLeaveTheSharedCacheAsItWas)
     rs.recordCount();
     EXPECT_EQ(ids(), found);
     EXPECT_GT(db->cacheUsed() - before, 1500 * 1024) << "read on the shared connection, it stays in its cache";
+}
+
+// The connections of this process that hold the file open.
+int openedByThisProcess(const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    int n = 0;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        n += fd.symLinkTarget() == target;
+    return n;
+}
+
+// The connection that read keys apart is kept for the next such search: it
+// lists what other PCs wrote meanwhile, and closes with the shared ones.
+TEST_F(Keyset_, TheConnectionThatReadsApartIsKeptSeesOtherWritesAndClosesWithTheOthers)
+{
+    const QString scan = "SELECT * FROM tbl_Contacts WHERE FName LIKE ?";
+    KeySource apart;
+    apart.apart = true;
+    rs.open(c, scan, {"n14%"}, apart);
+    idleUntilRead();
+    EXPECT_EQ(ids().size(), 111);
+    rs.close();
+    const int held = openedByThisProcess(db->filePath());
+    EXPECT_EQ(held, 2) << "the shared connection, and the one that read apart kept";
+    {
+        auto other = Database::openSeparate(c);
+        other->execute("INSERT INTO tbl_Contacts(FName, Age) VALUES ('n14 new', 1)");
+        other->execute("DELETE FROM tbl_Contacts WHERE FName = 'n1401'");
+    }
+    for (int round = 0; round < 3; ++round) {
+        rs.open(c, scan, {"n14%"}, apart);
+        idleUntilRead();
+        const QList<qlonglong> found = ids();
+        EXPECT_EQ(found.size(), 111);
+        EXPECT_TRUE(found.contains(kRows + 1));
+        EXPECT_FALSE(found.contains(1401));
+        rs.close();
+        EXPECT_EQ(openedByThisProcess(db->filePath()), held) << "no further connection at each search";
+    }
+    const QString file = db->filePath();
+    db.reset();
+    Database::closeAll();
+    EXPECT_EQ(openedByThisProcess(file), 0);
 }
