@@ -1339,7 +1339,8 @@ void childSearches()
 {
     startWithTheList();
     Plain plain;
-    // RURAR_BENCH_SEARCH, when set, keeps the searches whose name holds it.
+    // RURAR_BENCH_SEARCH, when set, keeps the searches whose name holds it;
+    // RURAR_BENCH_FIRST_ONLY measures their first screens alone, 200 times each.
     const QString only = qEnvironmentVariable("RURAR_BENCH_SEARCH");
     for (const Search& s : searches()) {
         if (!QString::fromUtf8(s.name).contains(only))
