@@ -71,6 +71,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -108,6 +109,17 @@ void useFolder(const QString& folder)
 {
     benchsupport::installProgramFolder(folder);
     g_fileBytes = QFileInfo(modMain.Phone_Path).size();
+}
+
+// Reads a file through, so that the system holds it in its cache (this
+// machine lets go of a file's cached pages while other files are written).
+void holdInTheSystemsCache(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    while (!f.read(4 << 20).isEmpty()) {
+    }
 }
 
 // Points the contacts connection at another file with the same key.
@@ -1337,6 +1349,7 @@ void startWithTheList()
 // The searches alone, warm ("--fresh searches"): their figures as they come.
 void childSearches()
 {
+    holdInTheSystemsCache(modMain.Phone_Path);
     startWithTheList();
     Plain plain;
     // RURAR_BENCH_SEARCH, when set, keeps the searches whose name holds it;
@@ -1518,9 +1531,13 @@ int main(int argc, char** argv)
     const auto shares = fresh({QStringLiteral("shares"), copy});
     QFile::remove(copy);
 
-    // The searches and the list, warm, in this process.
+    // The searches and the list, warm, in this process, once what the parts
+    // before wrote (copies of the file, their saves) has reached the disk and
+    // the contacts file is in the system's cache again.
+    ::sync();
+    holdInTheSystemsCache(modMain.Phone_Path);
     startWithTheList();
-    const int roundsFirst = large ? 7 : 9;
+    const int roundsFirst = large ? 15 : 9;
     const int roundsAll = large ? 3 : 5;
     std::vector<SearchFigures> figures;
     {

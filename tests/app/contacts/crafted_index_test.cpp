@@ -166,7 +166,7 @@ struct Search {
     SearchMode mode;
     QString text;
     int phone = 0;
-    QString group;
+    QString group{};
 };
 
 const Search kSearches[] = {

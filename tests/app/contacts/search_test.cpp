@@ -409,8 +409,9 @@ TEST_F(Search, WhatALongSearchLearntNeverHidesRowsAddedLater)
     for (const QString& t : {text, other}) {
         const QList<qlonglong> scan = ids(searchStatement(SearchMode::Letter, t, 0, {}, false), false);
         EXPECT_EQ(ids(searchStatement(SearchMode::Letter, t, 0, {}, true)), scan) << t.toStdString();
-        if (t == text)
+        if (t == text) {
             EXPECT_EQ(scan, QList<qlonglong>{added});
+        }
     }
 }
 
