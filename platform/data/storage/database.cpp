@@ -28,8 +28,8 @@
 #include <future>
 #include <map>
 #include <mutex>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace plat::data {
 
@@ -725,7 +725,7 @@ std::shared_ptr<Database> Database::openMemory()
 void Database::closeAll()
 {
     registry().clear();
-    std::map<QString, std::shared_ptr<Database>> kept;
+    std::map<QString, std::shared_ptr<Database>> kept; // closed here, once the lock is let go
     {
         const std::lock_guard<std::mutex> hold(spares().lock);
         kept.swap(spares().byPath);
@@ -755,7 +755,7 @@ void Database::keepSpare(std::shared_ptr<Database> db)
     if (!db || db.use_count() != 1 || !sqlite3_get_autocommit(db->db_) || db->path_.isEmpty()
         || db->path_ == QLatin1String(":memory:"))
         return;
-    std::shared_ptr<Database> earlier;
+    std::shared_ptr<Database> earlier; // a spare kept before, closed once the lock is let go
     const std::lock_guard<std::mutex> hold(spares().lock);
     earlier = std::exchange(spares().byPath[db->path_], std::move(db));
 }
