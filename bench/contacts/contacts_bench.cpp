@@ -1355,10 +1355,10 @@ void childSearches()
     // RURAR_BENCH_SEARCH, when set, keeps the searches whose name holds it;
     // RURAR_BENCH_FIRST_ONLY measures their first screens alone, 200 times each.
     const QString only = qEnvironmentVariable("RURAR_BENCH_SEARCH");
+    const bool firstOnly = qEnvironmentVariableIsSet("RURAR_BENCH_FIRST_ONLY");
     for (const Search& s : searches()) {
         if (!QString::fromUtf8(s.name).contains(only))
             continue;
-        const bool firstOnly = qEnvironmentVariableIsSet("RURAR_BENCH_FIRST_ONLY");
         const SearchFigures f = measureSearch(plain, s, firstOnly ? 200 : 7, firstOnly ? 0 : 3);
         std::printf("%-24s first screen %.1f (LIMIT %.2f; trigram %.2f), every match %.1f (plain %.1f; trigram %.1f), "
                     "%lld rows; %s\n",

@@ -47,9 +47,6 @@ struct RowRec {
 
 // What a keyset adds to the rows: the reading of further keys and of rows' fields.
 struct KeysetPart {
-    KeysetPart() = default;
-    KeysetPart(const KeysetPart&) = delete;
-    KeysetPart& operator=(const KeysetPart&) = delete;
     ~KeysetPart(); // its statements end; the connection `apart` is kept for the next (Database::keepSpare)
     std::shared_ptr<Database> apart;           // the connection the keys are read on, when not the shared one
     std::unique_ptr<detail::KeyReader> reader; // null once every key is read
