@@ -15,7 +15,8 @@ endif()
 
 add_library(rurar_sqlite STATIC ${RURAR_ENGINE_DIR}/sqlite3.c
             ${CMAKE_SOURCE_DIR}/platform/engine/value_encryption_off.c
-            ${CMAKE_SOURCE_DIR}/platform/engine/sha1_by_cpu.c)
+            ${CMAKE_SOURCE_DIR}/platform/engine/sha1_by_cpu.c
+            ${CMAKE_SOURCE_DIR}/platform/engine/aes_cbc_by_cpu.c)
 target_include_directories(rurar_sqlite SYSTEM PUBLIC ${RURAR_ENGINE_DIR})
 set_target_properties(rurar_sqlite PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTORCC OFF)
 # The engine's own code is not ours to warn about.

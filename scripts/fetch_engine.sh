@@ -18,7 +18,7 @@ integrity=sha512-UYabM82r1J84TLWc/SszoHs6XopWpl/2HCg3Nui1JUaFXg/VLswzkPowYiRhK/4
 dest=${1:?usage: fetch_engine.sh DEST}
 stamp="$dest/.source"
 # The one change made to the source (below); a folder fetched without it is fetched again.
-change=sha1-block-by-cpu
+change=sha1-block-by-cpu,aes-cbc-decrypt-by-cpu
 want="$package@$version $integrity $change"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" && -f "$dest/sqlite3.c" && -f "$dest/sqlite3.h" ]]; then
     exit 0
@@ -70,6 +70,36 @@ awk -v def="$definition" '
         next
     }
     { print }' "$source" >"$source.new"
+mv -f "$source.new" "$source"
+
+# AES-CBC decryption (each page read) likewise goes first to ours, eight blocks
+# side by side (platform/engine/aes_cbc_by_cpu.c); the engine's own function
+# on the AES instructions, renamed, stays for what ours leaves to it. Its
+# definition is the one behind the attribute of those instructions, found once.
+isa='SQLITE3MC_FUNC_ISA("sse4.2,aes")'
+if [[ "$(grep -A2 -xF "$isa" "$source" | grep -cxF 'aesDecryptCBC(const unsigned char* in,')" != 1 ]]; then
+    echo "fetch_engine: the engine's AES-CBC decryption was not found once; its source changed" >&2
+    exit 1
+fi
+awk -v isa="$isa" '
+    function flush() { for (i = 1; i <= held; ++i) print hold[i]; held = 0 }
+    held == 0 && $0 == isa { hold[++held] = $0; next }
+    held == 1 && $0 == "static void" { hold[++held] = $0; next }
+    held == 2 && $0 == "aesDecryptCBC(const unsigned char* in," {
+        sig = "(const unsigned char* in, unsigned char* out, unsigned char ivec[16], unsigned long length, const unsigned char* keyData, int numberOfRounds)"
+        print "static void aesDecryptCBCOneByOne" sig ";"
+        print "int rurar_aes_cbc_decrypt_by_cpu(const unsigned char* in, unsigned char* out, const unsigned char ivec[16], unsigned long length, const unsigned char* keys, int rounds);"
+        print "static void aesDecryptCBC" sig
+        print "{"
+        print "  if (!rurar_aes_cbc_decrypt_by_cpu(in, out, ivec, length, keyData, numberOfRounds))"
+        print "    aesDecryptCBCOneByOne(in, out, ivec, length, keyData, numberOfRounds);"
+        print "}"
+        flush()
+        print "aesDecryptCBCOneByOne(const unsigned char* in,"
+        next
+    }
+    { flush(); print }
+    END { flush() }' "$source" >"$source.new"
 mv -f "$source.new" "$source"
 mkdir -p "$dest"
 mv -f "$work/package/deps/sqlite3/sqlite3.c" "$work/package/deps/sqlite3/sqlite3.h" "$dest/"
