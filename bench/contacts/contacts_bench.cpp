@@ -71,6 +71,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <sqlite3.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -368,7 +369,10 @@ double listSearch(const Search& s)
     QElapsedTimer t;
     t.start();
     g_list->TFind->setText(s.text);
+    const double typed = t.nsecsElapsed() / 1e6;
     g_list->DataGrid->viewport()->repaint();
+    if (qEnvironmentVariableIsSet("RURAR_BENCH_TELL_SEARCHES"))
+        std::fprintf(stderr, "  typed %.1f, painted %.1f\n", typed, t.nsecsElapsed() / 1e6);
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -1165,17 +1169,24 @@ std::map<QString, double> endIdleProgram(QProcess& p)
 // opens them (a keyset), in milliseconds.
 double slowestSearchOpen()
 {
+    const bool tell = qEnvironmentVariableIsSet("RURAR_BENCH_TELL_SEARCHES");
     double slowest = 0;
     for (const QString& text : {QStringLiteral("علی"), QStringLiteral("کریمی"), QStringLiteral("محمد رضایی نیک"),
                                 QStringLiteral("0935")}) {
         const SearchMode mode = text.startsWith(u'0') ? SearchMode::Phone : SearchMode::Letter;
         const contacts::Statement s = contacts::searchStatement(mode, text, mobileIndex(), {}, true);
+        sqlite3* h = Database::open(modMain.Con_Phone)->handle();
+        int cur = 0, hi = 0;
+        sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &cur, &hi, 1);
         QElapsedTimer t;
         t.start();
         Recordset rs;
         rs.setCursorType(plat::data::CursorType::Keyset);
         rs.open(modMain.Con_Phone, s.sql, s.params, s.keys);
         slowest = qMax(slowest, t.nsecsElapsed() / 1e6);
+        sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &cur, &hi, 0);
+        if (tell)
+            std::fprintf(stderr, "  %s: %.1f ms, %d pages read\n", qPrintable(text), t.nsecsElapsed() / 1e6, cur);
     }
     return slowest;
 }
@@ -1185,6 +1196,32 @@ qint64 queuedRows()
     return Database::open(modMain.Con_Phone)
         ->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(contacts::QueueTable)))
         .toLongLong();
+}
+
+// The searches of a file whose queue waits, nobody merging ("--fresh queued FILE"),
+// warm and then each after another connection's write (which drops this
+// connection's page cache, as every other PC's commit does).
+void childQueued(const QString& file)
+{
+    useContactsFile(file);
+    startLikeTheProgram();
+    contacts::buildSearchIndexShowing(modMain.Con_Phone, new plat::forms::XPProgressBar);
+    IndexMerging::stop();
+    if (const int more = qEnvironmentVariableIntValue("RURAR_BENCH_QUEUE"); more > 0)
+        Saves(nullptr).run(more);
+    std::printf("%lld rows queued\n", queuedRows());
+    for (int i = 0; i < 5; ++i)
+        std::printf("slowest %.1f ms\n", slowestSearchOpen());
+    // As when another PC writes between the searches.
+    const auto other = Database::openSeparate(modMain.Con_Phone);
+    other->execute("CREATE TABLE IF NOT EXISTS bench_touch(x)");
+    const int rounds = qMax(5, qEnvironmentVariableIntValue("RURAR_BENCH_ROUNDS"));
+    for (int i = 0; i < rounds; ++i) {
+        other->execute("INSERT INTO bench_touch VALUES (1)");
+        std::printf("after a foreign write: slowest %.1f ms\n", slowestSearchOpen());
+    }
+    other->execute("DROP TABLE bench_touch");
+    std::fflush(stdout);
 }
 
 void childSaves(const QString& file)
@@ -1398,6 +1435,8 @@ int child(const QStringList& args)
         childShares(args.value(1));
     else if (what == u"searches")
         childSearches();
+    else if (what == u"queued")
+        childQueued(args.value(1));
     plat::forms::unloadOthers(nullptr, {});
     std::_Exit(0);
 }
