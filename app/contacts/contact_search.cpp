@@ -127,19 +127,12 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
     return s;
 }
 
-// A long contains-search: the candidates of the index's rarest runs
-// (rarestRuns(), search_index.h) and the rows the index has not taken in yet,
-// each compared as the scan compares (`compare`), so that the first screen
-// comes without the lists of the common runs. `target` is the left side of
-// MATCH (the index table or one of its columns, qualified).
-std::optional<Statement> throughRarestRuns(const QString& target, const QString& text, const QString& compare,
-                                           const QVariantList& compareParams)
+// The candidates a MATCH value of `table` gives (`target`, its left side: the
+// table or one of its columns, qualified) and the rows the index has not taken
+// in yet, each compared as the scan compares (`compare`).
+Statement throughCandidates(const QString& table, const QString& target, const QByteArray& runs,
+                            const QString& compare, const QVariantList& compareParams)
 {
-    const QString table = QString::fromLatin1(FindTable);
-    const QByteArray runs =
-        plat::data::rarestRuns(*plat::data::Database::open(modMain.Con_Phone), table, target, text);
-    if (runs.isEmpty())
-        return std::nullopt;
     const QString condition =
         QStringLiteral("ID IN (SELECT ID FROM tbl_Contacts WHERE ID IN (SELECT docid FROM %1 WHERE %2 MATCH ?) "
                        "OR ID IN (%3)) AND %4")
@@ -152,6 +145,20 @@ std::optional<Statement> throughRarestRuns(const QString& target, const QString&
                    .arg(table, target, compare),
                params, false, queuedWhere(compare), compareParams};
     return st;
+}
+
+// A long contains-search: the candidates of the index's rarest runs
+// (rarestRuns(), search_index.h), so that the first screen comes without the
+// lists of the common runs.
+std::optional<Statement> throughRarestRuns(const QString& target, const QString& text, const QString& compare,
+                                           const QVariantList& compareParams)
+{
+    const QString table = QString::fromLatin1(FindTable);
+    const QByteArray runs =
+        plat::data::rarestRuns(*plat::data::Database::open(modMain.Con_Phone), table, target, text);
+    if (runs.isEmpty())
+        return std::nullopt;
+    return throughCandidates(table, target, runs, compare, compareParams);
 }
 
 // A text that many of the rows hold (a letter or two, the common start of
@@ -308,9 +315,15 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         return {AllContacts, {}, {}};
     if (mode == SearchMode::Phone) {
         const QByteArray phonePhrase = indexed ? plat::data::indexPhrase(t, TextMatch::PhoneStartsWith) : QByteArray();
-        if (!phonePhrase.isEmpty() && !commonInFirstRows(t, true, phoneStartsWith(*column), phonePrefix(t)))
+        if (!phonePhrase.isEmpty() && !commonInFirstRows(t, true, phoneStartsWith(*column), phonePrefix(t))) {
+            // Four digits or more: the candidates of the runs the text ends with.
+            const QString table = QString::fromLatin1(StartsTable);
+            if (const QByteArray runs = plat::data::phoneRuns(t); !runs.isEmpty())
+                return throughCandidates(table, table + QStringLiteral(".\"") + *column + u'"', runs,
+                                         phoneStartsWith(*column), phonePrefix(t));
             return throughIndex(StartsTable, u'"' + *column + u'"', phonePhrase, phoneStartsWith(*column),
                                 phonePrefix(t));
+        }
         return scan(phoneStartsWith(*column), phonePrefix(t));
     }
     if (!startsPhrase.isEmpty() && !commonInFirstRows(t, false, startsWith(*column), prefix(t)))

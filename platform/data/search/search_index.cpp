@@ -47,6 +47,8 @@ constexpr char kSearchMark = '\xFF';
 constexpr char kContainsSearch = 'c';
 constexpr char kStartsSearch = 's';
 constexpr char kPhoneSearch = 'p';
+// A phone search's runs of three, as phone tokens (behind kPhoneRunMark) only.
+constexpr char kPhoneRunsSearch = 'r';
 // Starts the tokens of a value's first characters; no UTF-8 text begins with it.
 constexpr char kFirstMark = '\xFF';
 // Start the phone tokens (a value's first characters, and its runs) of a text
@@ -237,12 +239,12 @@ void tokensOf(Tokens& out, IndexKind kind, const char* input, int nBytes)
     const auto* p = reinterpret_cast<const unsigned char*>(input);
     char search = 0;
     if (nBytes >= 2 && p[0] == static_cast<unsigned char>(kSearchMark)
-        && (p[1] == kContainsSearch || p[1] == kStartsSearch || p[1] == kPhoneSearch)) {
+        && (p[1] == kContainsSearch || p[1] == kStartsSearch || p[1] == kPhoneSearch || p[1] == kPhoneRunsSearch)) {
         search = char(p[1]);
         p += 2;
         nBytes -= 2;
     }
-    foldedCharacters(p, nBytes, out.text, search == kPhoneSearch);
+    foldedCharacters(p, nBytes, out.text, search == kPhoneSearch || search == kPhoneRunsSearch);
     const size_t n = out.text.size();
     out.marked.assign(1, kFirstMark);
     out.marked.append(out.text.bytes, 0, out.text.starts[qMin<size_t>(n, 3)]);
@@ -259,6 +261,9 @@ void tokensOf(Tokens& out, IndexKind kind, const char* input, int nBytes)
             out.run(i, 3);
     } else if (search == kPhoneSearch) {
         phoneTokens(out, out.text, true);
+    } else if (search == kPhoneRunsSearch) {
+        for (size_t i = 0; i + 3 <= n; ++i)
+            out.phoneToken(out.text, kPhoneRunMark, i, 3);
     } else if (kind == IndexKind::Contains) {
         for (size_t i = 0; i < n; ++i)
             for (size_t len = 1; len <= 3 && i + len <= n; ++len)
@@ -386,6 +391,29 @@ QByteArray indexPhrase(const QString& text, TextMatch how)
     }
     return '"' + QByteArray(1, kSearchMark) + (how == TextMatch::Contains ? kContainsSearch : kStartsSearch) + utf8
            + '"';
+}
+
+QByteArray phoneRuns(const QString& text)
+{
+    if (indexPhrase(text, TextMatch::PhoneStartsWith).isEmpty())
+        return {};
+    const QByteArray utf8 = foldPhone(text).toUtf8();
+    FoldedText folded;
+    foldedCharacters(reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()), folded, true);
+    const size_t n = folded.size();
+    if (n < 4)
+        return {};
+    // A value holds the run among its own runs (one without phone separators)
+    // or among its phone tokens (one with them).
+    const QByteArray mark(1, kSearchMark);
+    auto run = [&](size_t at) {
+        const QByteArray r(folded.bytes.data() + folded.starts[at], int(folded.starts[at + 3] - folded.starts[at]));
+        return '"' + mark + kContainsSearch + r + "\" OR \"" + mark + kPhoneRunsSearch + r + '"';
+    };
+    QByteArray match = run(n - 3);
+    if (n >= 7)
+        match = run(n - 6) + ' ' + match;
+    return match;
 }
 
 namespace {

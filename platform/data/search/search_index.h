@@ -53,6 +53,22 @@ QString tokenizeOption(IndexKind kind);
 // table; a phone search a StartsWith table and a digit.
 QByteArray indexPhrase(const QString& text, TextMatch how);
 
+// A phone search of four characters or more (TextMatch::PhoneStartsWith)
+// asked by the runs of three it ends with: the last one, and the one before
+// it for seven characters or more. The phrase of its first characters and
+// every run would read the whole list of rows of each, and the first
+// characters of the numbers of one column are mostly the same few, each held
+// by a good part of the rows; the last ones typed are the rarest. The rows
+// that hold the runs (as runs of their text, or of their phone tokens) are
+// candidates: the caller compares each as the scan does.
+//
+//     const QByteArray m = phoneRuns(text);
+//     if (!m.isEmpty())
+//         "SELECT docid FROM tbl_X_Starts WHERE tbl_X_Starts.Phone MATCH ? AND <phone starts-with compare>", {m, ...}
+//
+// Nothing for a shorter text or one the index cannot answer.
+QByteArray phoneRuns(const QString& text);
+
 class Database;
 
 // A long contains-search asked by its rarest pieces. The engine reads the whole

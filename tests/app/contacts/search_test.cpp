@@ -261,6 +261,8 @@ const QStringList& comparedTexts()
         "۰۹۱۲", "0912", "٠٩٣٥", "۲", "2", "123", "021-8",
         // phone numbers with and without their separators
         "0912000", "021886", "(021) 88", "۰۲۱۶۶۰۰", "0912 123/45", "-", "()",
+        // the runs a phone search ends with, held further on in a number too
+        "4567", "1234567", "۰۹۱۲۷۶۵", "88776655", "0912 1234567",
         // the zero-width non-joiner, typed or not
         "علی\u200Cرضا", "علیرضا", "پورمحمد", "نیک\u200C",
         // wildcards, quotes and the index's own signs
