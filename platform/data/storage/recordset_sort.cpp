@@ -7,6 +7,8 @@
 #include "platform/data/storage/sort_ranks.h"
 #include "platform/data/storage/database.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 #include <limits>
 #include <memory>
@@ -40,8 +42,13 @@ struct FieldScan {
 };
 
 // A part of the rows at a time, each part one read of the file that ends
-// before the next: another PC's save waits for one part at most.
+// before the next: another PC's save waits for one part at most. A part ends
+// after kPartMs too (as a keyset's reading does), checked every kPartCheck
+// rows: rows read by rowid, whole, from the disk come far slower than a
+// field's index.
 constexpr int kPart = 16384;
+constexpr int kPartMs = 15;
+constexpr int kPartCheck = 256;
 // Passes begun again when another connection wrote between their parts.
 constexpr int kPassTries = 3;
 
@@ -111,12 +118,14 @@ bool passInIndexOrder(Snapshot& d, const QString& column, const std::function<vo
         }
         int got = 0;
         bool ended = true;
+        QElapsedTimer part;
+        part.start();
         while (s->step()) {
             take(s->get());
             lastRowid = sqlite3_column_int64(s->get(), 0);
             if (phase != Nulls)
                 lastValue.reset(sqlite3_value_dup(sqlite3_column_value(s->get(), 1)));
-            if (++got == kPart) {
+            if (++got == kPart || (got % kPartCheck == 0 && part.elapsed() >= kPartMs)) {
                 ended = false;
                 break;
             }
@@ -181,13 +190,19 @@ void scanField(Snapshot& d, int field, qint64 lo, qint64 hi, bool dense, detail:
         s.bindAll({from, hi});
         int got = 0;
         qint64 rowid = from;
+        bool more = false;
+        QElapsedTimer part;
+        part.start();
         while (s.step()) {
             rowid = sqlite3_column_int64(s.get(), 0);
             take(s.get());
-            ++got;
+            if (++got % kPartCheck == 0 && part.elapsed() >= kPartMs) {
+                more = true;
+                break;
+            }
         }
         s.reset();
-        if (got < kPart || rowid >= hi)
+        if ((!more && got < kPart) || rowid >= hi)
             break;
         from = rowid + 1;
     }

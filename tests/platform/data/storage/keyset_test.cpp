@@ -27,6 +27,9 @@ protected:
         c = conn("k.mdb");
         rs.setCursorType(CursorType::Keyset);
     }
+    // Sorts a keyset of the whole table of 40,000 rows more by Age, the field
+    // indexed or not: every row once, in the order of the statement's ORDER BY.
+    void passOverManyRows(bool indexed);
     void idleUntilRead()
     {
         for (int i = 0; i < 1000 && rs.isFetching(); ++i)
@@ -162,10 +165,22 @@ TEST_F(Keyset_, ASortOfTheWholeTableTakesTheRestOfTheKeysFromItsOwnPass)
 
 // With an index on the sorted field the pass reads the index, in parts of its
 // own: the rows without a value, a value held by more rows than a part, and
-// every row once.
+// every row once; without one it reads the rows by rowid, in parts too.
 TEST_F(Keyset_, ASortPassInTheOrderOfAnIndexGivesEveryRowOnce)
 {
-    db->executeScript("CREATE INDEX ix_Age ON tbl_Contacts(Age); BEGIN");
+    passOverManyRows(true);
+}
+
+TEST_F(Keyset_, ASortPassByRowidGivesEveryRowOnce)
+{
+    passOverManyRows(false);
+}
+
+void Keyset_::passOverManyRows(bool indexed)
+{
+    if (indexed)
+        db->executeScript("CREATE INDEX ix_Age ON tbl_Contacts(Age)");
+    db->executeScript("BEGIN");
     for (int i = 0; i < 40000; ++i)
         db->execute("INSERT INTO tbl_Contacts(FName, Age) VALUES ('x', ?)",
                     {i < 17000 ? QVariant() : QVariant(i < 37000 ? 3 : i % 5)});
