@@ -100,6 +100,10 @@ awk -v isa="$isa" '
     }
     { flush(); print }
     END { flush() }' "$source" >"$source.new"
+if [[ "$(grep -c 'aesDecryptCBCOneByOne' "$source.new")" != 3 ]]; then
+    echo "fetch_engine: the engine's AES-CBC decryption could not be routed; its source changed" >&2
+    exit 1
+fi
 mv -f "$source.new" "$source"
 mkdir -p "$dest"
 mv -f "$work/package/deps/sqlite3/sqlite3.c" "$work/package/deps/sqlite3/sqlite3.h" "$dest/"
