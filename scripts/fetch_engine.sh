@@ -17,7 +17,7 @@ integrity=sha512-UYabM82r1J84TLWc/SszoHs6XopWpl/2HCg3Nui1JUaFXg/VLswzkPowYiRhK/4
 
 dest=${1:?usage: fetch_engine.sh DEST}
 stamp="$dest/.source"
-# The one change made to the source (below); a folder fetched without it is fetched again.
+# The changes made to the source (below); a folder fetched without them is fetched again.
 change=sha1-block-by-cpu,aes-cbc-decrypt-by-cpu
 want="$package@$version $integrity $change"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" && -f "$dest/sqlite3.c" && -f "$dest/sqlite3.h" ]]; then

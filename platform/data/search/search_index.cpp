@@ -56,6 +56,12 @@ constexpr char kFirstMark = '\xFF';
 constexpr char kPhoneFirstMark = '\xFE';
 constexpr char kPhoneRunMark = '\xFD';
 
+// One quoted term of a MATCH value: a search of its kind, as the tokenizer takes it.
+QByteArray searchTerm(char kind, const QByteArray& text)
+{
+    return '"' + QByteArray(1, kSearchMark) + kind + text + '"';
+}
+
 // The folded text of one input in UTF-8, with where each character starts
 // (and, last, where the text ends).
 struct FoldedText {
@@ -386,11 +392,9 @@ QByteArray indexPhrase(const QString& text, TextMatch how)
         return {};
     if (phone) {
         // Values with separators by their phone tokens, the others by their own.
-        const QByteArray mark(1, kSearchMark);
-        return '"' + mark + kStartsSearch + utf8 + "\" OR \"" + mark + kPhoneSearch + utf8 + '"';
+        return searchTerm(kStartsSearch, utf8) + " OR " + searchTerm(kPhoneSearch, utf8);
     }
-    return '"' + QByteArray(1, kSearchMark) + (how == TextMatch::Contains ? kContainsSearch : kStartsSearch) + utf8
-           + '"';
+    return searchTerm(how == TextMatch::Contains ? kContainsSearch : kStartsSearch, utf8);
 }
 
 QByteArray phoneRuns(const QString& text)
@@ -405,10 +409,9 @@ QByteArray phoneRuns(const QString& text)
         return {};
     // A value holds the run among its own runs (one without phone separators)
     // or among its phone tokens (one with them).
-    const QByteArray mark(1, kSearchMark);
     auto run = [&](size_t at) {
         const QByteArray r(folded.bytes.data() + folded.starts[at], int(folded.starts[at + 3] - folded.starts[at]));
-        return '"' + mark + kContainsSearch + r + "\" OR \"" + mark + kPhoneRunsSearch + r + '"';
+        return searchTerm(kContainsSearch, r) + " OR " + searchTerm(kPhoneRunsSearch, r);
     };
     QByteArray match = run(n - 3);
     if (n >= 7)
@@ -554,7 +557,7 @@ QByteArray rarestRuns(Database& db, const QString& table, const QString& target,
         const uint32_t from = folded.starts[at];
         return QByteArray(folded.bytes.data() + from, int(folded.starts[at + 3] - from));
     };
-    auto phrase = [&](size_t at) { return '"' + QByteArray(1, kSearchMark) + kContainsSearch + bytesAt(at) + '"'; };
+    auto phrase = [&](size_t at) { return searchTerm(kContainsSearch, bytesAt(at)); };
 
     // The engine reads the whole list of a run to answer even a few of its rows,
     // so asking a run that lies in half the rows costs milliseconds: the runs

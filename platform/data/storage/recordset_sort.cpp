@@ -49,6 +49,12 @@ struct FieldScan {
 constexpr int kPart = 16384;
 constexpr int kPartMs = 15;
 constexpr int kPartCheck = 256;
+
+// Whether a part that has taken `got` rows since `begun` ends there.
+bool partEnds(int got, const QElapsedTimer& begun)
+{
+    return got == kPart || (got % kPartCheck == 0 && begun.elapsed() >= kPartMs);
+}
 // Passes begun again when another connection wrote between their parts.
 constexpr int kPassTries = 3;
 
@@ -125,7 +131,7 @@ bool passInIndexOrder(Snapshot& d, const QString& column, const std::function<vo
             lastRowid = sqlite3_column_int64(s->get(), 0);
             if (phase != Nulls)
                 lastValue.reset(sqlite3_value_dup(sqlite3_column_value(s->get(), 1)));
-            if (++got == kPart || (got % kPartCheck == 0 && part.elapsed() >= kPartMs)) {
+            if (partEnds(++got, part)) {
                 ended = false;
                 break;
             }
@@ -196,13 +202,13 @@ void scanField(Snapshot& d, int field, qint64 lo, qint64 hi, bool dense, detail:
         while (s.step()) {
             rowid = sqlite3_column_int64(s.get(), 0);
             take(s.get());
-            if (++got % kPartCheck == 0 && part.elapsed() >= kPartMs) {
+            if (partEnds(++got, part)) {
                 more = true;
                 break;
             }
         }
         s.reset();
-        if ((!more && got < kPart) || rowid >= hi)
+        if (!more || rowid >= hi)
             break;
         from = rowid + 1;
     }
