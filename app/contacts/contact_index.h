@@ -8,14 +8,16 @@
 //                        for the starts-with modes
 //   idx_Contacts_...     B-tree indexes: the keys alone, and the four sort fields
 //   tbl_Search_Values    the values the two tables hold (their content)
-//   tbl_Search_Queue     the keys of the rows changed since the index took them in
+//   tbl_Search_Queue     the keys of the rows changed since the index took them
+//                        in, with their searched values (none for a removed row)
 //
-// Triggers queue the key of every row that is added, removed or changed in a
-// searched column, in the same transaction as the row, whoever writes it; the
-// program takes the queued rows into the index, and merges its pieces, while it
-// is idle (index_merging.h), so a save never writes the index nor waits for a
-// merge. The searches compare the queued rows as the scan does, so they find
-// what the scan finds all the while (contact_search.h). A file without the index
+// Triggers queue the key and values of every row that is added, removed or
+// changed in a searched column, in the same transaction as the row, whoever
+// writes it; the program takes the queued rows into the index, and merges its
+// pieces, while it is idle (index_merging.h), so a save never writes the index
+// nor waits for a merge. The searches compare the queued rows as the scan does
+// (by the queue's values first, which lie together, then by the rows they let
+// through), so they find what the scan finds all the while (contact_search.h). A file without the index
 // (an older file, a restored backup, a server file of another PC) gets it from
 // ensureSearchIndex(), once, when the program opens it (at the start, and after a
 // restore); until then, and for texts the index cannot answer, the searches scan

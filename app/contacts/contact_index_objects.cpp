@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 namespace contacts {
 
@@ -68,7 +69,8 @@ std::vector<plat::data::SchemaObject> tableObjects()
     std::vector<plat::data::SchemaObject> out;
     out.push_back({QStringLiteral("table"), values, values,
                    QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, %2)").arg(values, columnList(allColumns()))});
-    out.push_back({QStringLiteral("table"), queue, queue, QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY)").arg(queue)});
+    out.push_back({QStringLiteral("table"), queue, queue,
+                   QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, %2)").arg(queue, columnList(allColumns()))});
     for (const Part& p : parts())
         out.push_back({QStringLiteral("table"), p.table, p.table,
                        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"%2\", %3, %4)")
@@ -76,22 +78,40 @@ std::vector<plat::data::SchemaObject> tableObjects()
     return out;
 }
 
-std::vector<plat::data::SchemaObject> triggerObjects()
+// `row` (new or old) queued: its key, once.
+QString queuedKey(const QString& row)
 {
-    const QString queue = QLatin1String(QueueTable);
-    auto queued = [&](const QString& row) {
-        return QStringLiteral("INSERT INTO %1 (ID) SELECT %2.ID WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE ID = %2.ID);")
-            .arg(queue, row);
-    };
+    return QStringLiteral("INSERT INTO %1 (ID) SELECT %2.ID WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE ID = %2.ID);")
+        .arg(QLatin1String(QueueTable), row);
+}
+
+// `row` queued, then its searched values in the queue set to the row's, or,
+// for a row that is no more, to none (a search finds it by none). In the
+// syntax of the engines that read the file (Debian's sqlcipher among them),
+// and so that no conflict can arise, whatever the saving statement's own
+// conflict clause.
+QString queuedWithValues(const QString& row, bool withValues)
+{
+    QStringList set;
+    for (const QString& c : allColumns())
+        set << quoted(c) + QStringLiteral(" = ") + (withValues ? row + u'.' + quoted(c) : QStringLiteral("NULL"));
+    return queuedKey(row)
+           + QStringLiteral(" UPDATE %1 SET %2 WHERE ID = %3.ID;")
+                 .arg(QLatin1String(QueueTable), set.join(QStringLiteral(", ")), row);
+}
+
+// The three triggers, each body what `queued` makes of the rows it queues (a
+// changed row: its old key, then its new one; the same key ends as the new row).
+std::vector<plat::data::SchemaObject> triggersQueueing(const std::function<QString(const QString& row, bool isNew)>& queued)
+{
     std::vector<plat::data::SchemaObject> out;
     for (const auto& e : kEvents) {
         QString when = QString::fromLatin1(e[1]);
         if (when.contains(QStringLiteral("%1")))
             when = when.arg(QStringLiteral("ID, ") + columnList(allColumns()));
         const QByteArray event(e[0]);
-        const QString body = event == "Add"      ? queued(QStringLiteral("new"))
-                             : event == "Remove" ? queued(QStringLiteral("old"))
-                                                 : queued(QStringLiteral("old")) + u' ' + queued(QStringLiteral("new"));
+        const QString oldRow = queued(QStringLiteral("old"), false), newRow = queued(QStringLiteral("new"), true);
+        const QString body = event == "Add" ? newRow : event == "Remove" ? oldRow : oldRow + u' ' + newRow;
         const QString name = triggerName(e[0]);
         out.push_back({QStringLiteral("trigger"), name, QStringLiteral("tbl_Contacts"),
                        QStringLiteral("CREATE TRIGGER %1 %2 ON tbl_Contacts BEGIN %3 END").arg(name, when, body)});
@@ -99,9 +119,25 @@ std::vector<plat::data::SchemaObject> triggerObjects()
     return out;
 }
 
-// The index's earlier form (up to version 3), as that version wrote it: the
-// full-text tables read the values from tbl_Contacts, and triggers wrote them
-// in each save, a row's old values out before it changed, its new ones in after.
+std::vector<plat::data::SchemaObject> triggerObjects()
+{
+    return triggersQueueing(&queuedWithValues);
+}
+
+// The queue of version 4 and its triggers, as that version wrote them: the
+// keys alone (the rest of that version's index is as this one's).
+std::vector<plat::data::SchemaObject> version4QueueObjects()
+{
+    const QString queue = QLatin1String(QueueTable);
+    std::vector<plat::data::SchemaObject> out = triggersQueueing([](const QString& row, bool) { return queuedKey(row); });
+    out.insert(out.begin(), {QStringLiteral("table"), queue, queue,
+                             QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY)").arg(queue)});
+    return out;
+}
+
+// The index's earlier forms. Up to version 3: the full-text tables read the
+// values from tbl_Contacts, and triggers wrote them in each save, a row's old
+// values out before it changed, its new ones in after.
 const char* const kEarlierEvents[][2] = {
     {"Add", "AFTER INSERT"}, {"Leave", "BEFORE UPDATE OF %1"}, {"Enter", "AFTER UPDATE OF %1"}, {"Remove", "BEFORE DELETE"}};
 
@@ -176,6 +212,8 @@ std::vector<plat::data::SchemaObject> earlierSearchIndexObjects()
                                .arg(name, when, leaving ? leave : enter)});
         }
     }
+    for (plat::data::SchemaObject& o : version4QueueObjects())
+        out.push_back(std::move(o));
     return out;
 }
 
@@ -197,7 +235,7 @@ std::vector<plat::data::OwnTrigger> searchIndexTriggers()
     std::vector<plat::data::OwnTrigger> out;
     for (const auto& e : kEvents)
         out.push_back({triggerName(e[0]), {QStringLiteral("tbl_Contacts"), QLatin1String(QueueTable)},
-                       {QLatin1String(QueueTable)}});
+                       {QLatin1String(QueueTable)}, {QLatin1String(QueueTable)}});
     return out;
 }
 

@@ -33,11 +33,13 @@ inline constexpr auto QueueTable = "tbl_Search_Queue";
 // 2: the built pieces lie on a level of their own, merged after writes when idle.
 // 3: phone numbers also without their separators.
 // 4: the saves queue the rows they change; the idle program takes them in.
-inline constexpr int IndexVersion = 4;
+// 5: the queue holds the queued rows' searched values, which the searches compare.
+inline constexpr int IndexVersion = 5;
 
 // The index's tables and triggers as the program writes them.
 std::vector<plat::data::SchemaObject> searchIndexObjects();
-// The index's earlier form (up to version 3), as that version wrote it.
+// The index's earlier forms, as those versions wrote them: up to version 3,
+// and version 4's queue and triggers (its other objects are as this one's).
 std::vector<plat::data::SchemaObject> earlierSearchIndexObjects();
 // True for a table of the index: its full-text tables, the tables the engine
 // keeps for them, its copy of the values, its queue and its version table.

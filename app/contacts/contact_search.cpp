@@ -87,10 +87,24 @@ QString queued()
     return QStringLiteral("SELECT ID FROM %1").arg(QLatin1String(QueueTable));
 }
 
-// The queued rows that meet a condition, compared as the scan compares.
-QString queuedWhere(const QString& compare)
+// The queued rows that meet a condition (`compare`, of the searched columns,
+// and `also`, of any), compared as the scan compares: the queue's copy of
+// their searched values first, read in one pass of the queue's own pages,
+// then each row the copy lets through as the table holds it (whoever holds
+// the file's key writes the queue). A queued key without values (a removed
+// row, or one queued by another tool) is looked up in the table. Its values:
+// compare's, then compare's and also's (queuedParams()).
+QString queuedWhere(const QString& compare, const QString& also = {})
 {
-    return QStringLiteral("SELECT ID FROM tbl_Contacts WHERE ID IN (%1) AND %2").arg(queued(), compare);
+    return QStringLiteral("SELECT q.ID FROM %1 AS q WHERE (%2 OR coalesce(%3) IS NULL) AND EXISTS (SELECT 1 FROM "
+                          "tbl_Contacts WHERE ID = q.ID AND %2%4)")
+        .arg(QLatin1String(QueueTable), compare, indexValuesColumns(),
+             also.isEmpty() ? QString() : QStringLiteral(" AND ") + also);
+}
+
+QVariantList queuedParams(const QVariantList& compareParams, const QVariantList& alsoParams = {})
+{
+    return compareParams + compareParams + alsoParams;
 }
 
 // The rows of an index search, as a statement over the whole row and its keys:
@@ -103,7 +117,6 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
 {
     const QString indexed = QStringLiteral("SELECT docid FROM %1 WHERE %2 MATCH ? AND docid NOT IN (%3)")
                                 .arg(QString::fromLatin1(table), column, queued());
-    const QString pending = queuedWhere(compare);
     // Both kinds of row, in the order of their keys (as an index search without
     // the queue), each compared as the scan compares: the index's tables are
     // written by whoever holds the file's key, and what it lists is checked.
@@ -119,7 +132,7 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
     // unchanged since it was taken in, and that does not meet the search is a
     // sign of a damaged index (KeySource).
     if (also.isEmpty())
-        s.keys = {indexed, {phrase}, false, pending, compareParams,
+        s.keys = {indexed, {phrase}, false, queuedWhere(compare), queuedParams(compareParams),
                   QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM tbl_Contacts WHERE ID = :key AND %1) AND EXISTS (SELECT 1 "
                                  "FROM %2 WHERE %3 MATCH ? AND docid = :key AND docid NOT IN (%4))")
                       .arg(compare, QString::fromLatin1(table), column, queued()),
@@ -129,21 +142,25 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
 
 // The candidates a MATCH value of `table` gives (`target`, its left side: the
 // table or one of its columns, qualified) and the rows the index has not taken
-// in yet, each compared as the scan compares (`compare`).
+// in yet, each compared as the scan compares (`compare`, of the searched
+// columns, and `also`, of any).
 Statement throughCandidates(const QString& table, const QString& target, const QByteArray& runs,
-                            const QString& compare, const QVariantList& compareParams)
+                            const QString& compare, const QVariantList& compareParams, const QString& also = {},
+                            const QVariantList& alsoParams = {})
 {
+    const QString all = also.isEmpty() ? compare : compare + QStringLiteral(" AND ") + also;
+    const QVariantList allParams = compareParams + alsoParams;
     const QString condition =
         QStringLiteral("ID IN (SELECT ID FROM tbl_Contacts WHERE ID IN (SELECT docid FROM %1 WHERE %2 MATCH ?) "
                        "OR ID IN (%3)) AND %4")
-            .arg(table, target, queued(), compare);
-    const QVariantList params = QVariantList{runs} + compareParams;
+            .arg(table, target, queued(), all);
+    const QVariantList params = QVariantList{runs} + allParams;
     Statement st{where(condition), params, {}};
     // The index's rows in the order of their keys, each compared as it comes.
     st.keys = {QStringLiteral("SELECT docid FROM %1 WHERE %2 MATCH ? AND EXISTS (SELECT 1 FROM tbl_Contacts "
                               "WHERE ID = docid AND %3)")
-                   .arg(table, target, compare),
-               params, false, queuedWhere(compare), compareParams};
+                   .arg(table, target, all),
+               params, false, queuedWhere(compare, also), queuedParams(compareParams, alsoParams)};
     return st;
 }
 
@@ -151,14 +168,15 @@ Statement throughCandidates(const QString& table, const QString& target, const Q
 // (rarestRuns(), search_index.h), so that the first screen comes without the
 // lists of the common runs.
 std::optional<Statement> throughRarestRuns(const QString& target, const QString& text, const QString& compare,
-                                           const QVariantList& compareParams)
+                                           const QVariantList& compareParams, const QString& also = {},
+                                           const QVariantList& alsoParams = {})
 {
     const QString table = QString::fromLatin1(FindTable);
     const QByteArray runs =
         plat::data::rarestRuns(*plat::data::Database::open(modMain.Con_Phone), table, target, text);
     if (runs.isEmpty())
         return std::nullopt;
-    return throughCandidates(table, target, runs, compare, compareParams);
+    return throughCandidates(table, target, runs, compare, compareParams, also, alsoParams);
 }
 
 // A text that many of the rows hold (a letter or two, the common start of
@@ -283,9 +301,8 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
             params << group.trimmed();
         const QString compare = ofGroup + QStringLiteral(" AND ") + contains(nameColumn);
         if (!containsPhrase.isEmpty() && !commonInFirstRows(t, false, compare, params + QVariantList{pattern(t)})) {
-            if (auto s = throughRarestRuns(QString::fromLatin1(FindTable) + u'.' + nameColumn, t,
-                                           contains(nameColumn) + QStringLiteral(" AND ") + ofGroup,
-                                           QVariantList{pattern(t)} + params))
+            if (auto s = throughRarestRuns(QString::fromLatin1(FindTable) + u'.' + nameColumn, t, contains(nameColumn),
+                                           {pattern(t)}, ofGroup, params))
                 return *s;
             return throughIndex(FindTable, nameColumn, containsPhrase, contains(nameColumn), {pattern(t)}, ofGroup,
                                 params);

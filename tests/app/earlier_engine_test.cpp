@@ -104,7 +104,13 @@ TEST_F(EarlierEngine, ItsContactsAndSettingsFilesOpenAndTheProgramGoesOnWithThem
     EXPECT_EQ(db->scalar("PRAGMA integrity_check"), QVariant("ok"));
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Contacts"), QVariant(qint64(338)));
     EXPECT_EQ(contacts::removeForeignObjects(*db), 0);
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Search_Queue"), QVariant(qint64(45)));
+    // Its index, of an earlier version, went whole (with the 45 rows it had
+    // queued), and is built again.
+    EXPECT_FALSE(contacts::searchIndexReady(*db));
+    ASSERT_TRUE(contacts::ensureSearchIndex(*db));
+    db->setSchemaJudge(contacts::contactsSchemaJudge()); // as the program opens its file
+    db->execute("UPDATE tbl_Contacts SET Company = 'Changed Co' WHERE ID % 7 = 0");
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Search_Queue"), QVariant(qint64(48)));
     // The rows waiting are found while they wait, and after the merging took them in.
     expectIndexFindsWhatTheScanFinds();
     while (IndexMerging::mergeStep(*db, contacts::searchIndexFeed())) {

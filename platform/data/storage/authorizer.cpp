@@ -75,6 +75,8 @@ int authorize(void* trusted, int action, const char* a1, const char* a2, const c
             return it->reads.contains(table, Qt::CaseInsensitive) ? SQLITE_OK : SQLITE_DENY;
         if (action == SQLITE_INSERT)
             return it->writes.contains(table, Qt::CaseInsensitive) ? SQLITE_OK : SQLITE_DENY;
+        if (action == SQLITE_UPDATE)
+            return it->changes.contains(table, Qt::CaseInsensitive) ? SQLITE_OK : SQLITE_DENY;
         return SQLITE_DENY;
     }
     if (action == SQLITE_FUNCTION)

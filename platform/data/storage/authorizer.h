@@ -33,7 +33,8 @@ namespace plat::data {
 struct OwnTrigger {
     QString name;
     QStringList reads;  // the tables its statements read, the one it is on included
-    QStringList writes; // the tables it adds rows to; it changes and deletes none
+    QStringList writes; // the tables it adds rows to
+    QStringList changes{}; // the tables whose rows it changes; it deletes none
 };
 
 // The SQL functions that every connection allows, in lower case.

@@ -145,6 +145,12 @@ std::vector<Variant> variants()
         for (const qint64 k : {qint64(-1), qint64(0), qint64(9223372036854775807LL), qint64(987654321)})
             db.execute(QStringLiteral("INSERT OR IGNORE INTO %1 (ID) VALUES (?)").arg(QLatin1String(QueueTable)), {k});
     });
+    add("queue: copies of the values that every search meets", [](Database& db) {
+        db.execute(QStringLiteral("INSERT OR REPLACE INTO %1 (ID, Full_Name, Company, Full_Search, FName, LName, Mobile, "
+                                  "H_Tel) SELECT ID, 'علی کریمی ka ی زه', 'شرکت پارس محمدی علیرضا کریمی zzqx', 'علی', "
+                                  "'زه', 'کریمی', '0912', '۰۲۱-۸۸' FROM tbl_Contacts WHERE ID % 5 = 0")
+                       .arg(QLatin1String(QueueTable)));
+    });
     add("values: rows changed", [](Database& db) {
         db.execute(QStringLiteral("UPDATE %1 SET Full_Name = 'zzz ' || Full_Name, Mobile = '777' WHERE ID % 3 = 0")
                        .arg(QLatin1String(ValuesTable)));

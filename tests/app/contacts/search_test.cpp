@@ -162,9 +162,9 @@ TEST_F(Search, EveryModeFindsWhatItShould)
     }
 }
 
-// A save writes only the key of the row into the index's queue; the searches
-// find it as the scan does, both while it waits and once the idle program's
-// merging has taken it in.
+// A save writes only the row's key and searched values into the index's
+// queue; the searches find it as the scan does, both while it waits and once
+// the idle program's merging has taken it in.
 TEST_F(Search, TheIndexFollowsEveryWriteOfAContact)
 {
     auto throughIndex = [&](SearchMode mode, const QString& text) {

@@ -100,10 +100,12 @@ TEST_F(Authorizer, OwnTriggersRunOnlyOnAConnectionWhoseJudgeNamesThem)
     db->executeScript("CREATE TABLE tbl_Queue (ID INTEGER PRIMARY KEY);"
                       "CREATE TRIGGER trg_Queue AFTER INSERT ON tbl_X BEGIN "
                       "INSERT INTO tbl_Queue (ID) SELECT new.ID WHERE NOT EXISTS (SELECT 1 FROM tbl_Queue WHERE ID = new.ID); END;"
-                      "CREATE TRIGGER trg_Wipe AFTER UPDATE ON tbl_X BEGIN DELETE FROM tbl_Queue; END;");
+                      "CREATE TRIGGER trg_Wipe AFTER UPDATE ON tbl_X BEGIN DELETE FROM tbl_Queue; END;"
+                      "CREATE TRIGGER trg_Renumber AFTER DELETE ON tbl_X BEGIN UPDATE tbl_Queue SET ID = -ID; END;");
     const std::vector<OwnTrigger> own = {
         {"trg_Queue", {"tbl_X", "tbl_Queue"}, {"tbl_Queue"}},
-        {"trg_Wipe", {"tbl_X", "tbl_Queue"}, {"tbl_Queue"}}, // may add rows, never delete them
+        {"trg_Wipe", {"tbl_X", "tbl_Queue"}, {"tbl_Queue"}},     // may add rows, never delete them
+        {"trg_Renumber", {"tbl_X", "tbl_Queue"}, {"tbl_Queue"}}, // nor change them
     };
     int judged = 0;
     db->setSchemaJudge({[&](Database&) { ++judged; }, own});
@@ -111,6 +113,7 @@ TEST_F(Authorizer, OwnTriggersRunOnlyOnAConnectionWhoseJudgeNamesThem)
     EXPECT_GE(judged, 1);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tbl_Queue"), QVariant(qint64(1)));
     EXPECT_EQ(errorOf([&] { db->execute("UPDATE tbl_X SET Name = 'A'"); }), ErrorKind::Sql) << "a delete it may not make";
+    EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM tbl_X"); }), ErrorKind::Sql) << "a change it may not make";
 
     auto other = Database::openSeparate(conn("phone.mdb"));
     EXPECT_EQ(errorOf([&] { other->execute("INSERT INTO tbl_X (Name) VALUES ('Rahimi')"); }), ErrorKind::Sql);
