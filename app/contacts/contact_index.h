@@ -9,7 +9,8 @@
 //   idx_Contacts_...     B-tree indexes: the keys alone, and the four sort fields
 //   tbl_Search_Values    the values the two tables hold (their content)
 //   tbl_Search_Queue     the keys of the rows changed since the index took them
-//                        in, with their searched values (none for a removed row)
+//                        in, with their searched values (a removed row: none,
+//                        and Removed = 1)
 //
 // Triggers queue the key and values of every row that is added, removed or
 // changed in a searched column, in the same transaction as the row, whoever

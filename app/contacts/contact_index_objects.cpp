@@ -70,7 +70,8 @@ std::vector<plat::data::SchemaObject> tableObjects()
     out.push_back({QStringLiteral("table"), values, values,
                    QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, %2)").arg(values, columnList(allColumns()))});
     out.push_back({QStringLiteral("table"), queue, queue,
-                   QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, %2)").arg(queue, columnList(allColumns()))});
+                   QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, Removed INTEGER, %2)")
+                       .arg(queue, columnList(allColumns()))});
     for (const Part& p : parts())
         out.push_back({QStringLiteral("table"), p.table, p.table,
                        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(content=\"%2\", %3, %4)")
@@ -86,13 +87,13 @@ QString queuedKey(const QString& row)
 }
 
 // `row` queued, then its searched values in the queue set to the row's, or,
-// for a row that is no more, to none (a search finds it by none). In the
-// syntax of the engines that read the file (Debian's sqlcipher among them),
-// and so that no conflict can arise, whatever the saving statement's own
-// conflict clause.
+// for a row that is no more, to none, and Removed to 1 (a search finds it by
+// none). In the syntax of the engines that read the file (Debian's sqlcipher
+// among them), and so that no conflict can arise, whatever the saving
+// statement's own conflict clause.
 QString queuedWithValues(const QString& row, bool withValues)
 {
-    QStringList set;
+    QStringList set{QStringLiteral("Removed = ") + (withValues ? QStringLiteral("NULL") : QStringLiteral("1"))};
     for (const QString& c : allColumns())
         set << quoted(c) + QStringLiteral(" = ") + (withValues ? row + u'.' + quoted(c) : QStringLiteral("NULL"));
     return queuedKey(row)

@@ -91,13 +91,14 @@ QString queued()
 // and `also`, of any), compared as the scan compares: the queue's copy of
 // their searched values first, read in one pass of the queue's own pages,
 // then each row the copy lets through as the table holds it (whoever holds
-// the file's key writes the queue). A queued key without values (a removed
-// row, or one queued by another tool) is looked up in the table. Its values:
-// compare's, then compare's and also's (queuedParams()).
+// the file's key writes the queue). A queued key without values, of a row
+// not marked removed (one queued by another tool, or without a searched
+// value), is looked up in the table. Its values: compare's, then compare's and
+// also's (queuedParams()).
 QString queuedWhere(const QString& compare, const QString& also = {})
 {
-    return QStringLiteral("SELECT q.ID FROM %1 AS q WHERE (%2 OR coalesce(%3) IS NULL) AND EXISTS (SELECT 1 FROM "
-                          "tbl_Contacts WHERE ID = q.ID AND %2%4)")
+    return QStringLiteral("SELECT q.ID FROM %1 AS q WHERE (%2 OR (Removed IS NULL AND coalesce(%3) IS NULL)) AND "
+                          "EXISTS (SELECT 1 FROM tbl_Contacts WHERE ID = q.ID AND %2%4)")
         .arg(QLatin1String(QueueTable), compare, indexValuesColumns(),
              also.isEmpty() ? QString() : QStringLiteral(" AND ") + also);
 }
