@@ -274,13 +274,15 @@ int removeForeignObjects(plat::data::Database& db)
 
 bool searchIndexReady(plat::data::Database& db)
 {
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                  {QStringLiteral("tbl_Search_Index")})
-            .toInt()
-        == 0)
-        return false;
-    return db.scalar(QStringLiteral("SELECT max(Version) FROM tbl_Search_Index")).toInt() == IndexVersion
-           && indexObjectsIntact(db);
+    // Asked before every search: the objects change only with the schema.
+    const bool objects = db.whileSchemaUnchanged("search index objects", [&db] {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                         {QStringLiteral("tbl_Search_Index")})
+                       .toInt()
+                   != 0
+               && indexObjectsIntact(db);
+    });
+    return objects && db.scalar(QStringLiteral("SELECT max(Version) FROM tbl_Search_Index")).toInt() == IndexVersion;
 }
 
 bool searchIndexReady(const QString& connectionText)

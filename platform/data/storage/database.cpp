@@ -965,6 +965,17 @@ qint64 Database::schemaVersion()
     return version;
 }
 
+bool Database::whileSchemaUnchanged(const char* question, const std::function<bool()>& ask)
+{
+    const qint64 version = schemaVersion();
+    const auto it = answers_.find(question);
+    if (it != answers_.end() && it->second.first == version)
+        return it->second.second;
+    const bool answer = ask();
+    answers_[question] = {version, answer};
+    return answer;
+}
+
 void Database::judgeNow()
 {
     // Inside a transaction: its read of the version holds the file as it is

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -169,6 +170,13 @@ public:
     // Judges the schema now, unless this connection has judged it as it is.
     void judgeSchema();
 
+    // What `ask` tells of the file's objects, asked again only once the
+    // schema changed since (by this connection or another): for a question
+    // of the schema alone that is asked often, as before every search.
+    //
+    //     db->whileSchemaUnchanged("index objects", [&] { return indexObjectsIntact(*db); });
+    bool whileSchemaUnchanged(const char* question, const std::function<bool()>& ask);
+
     // For this layer's own sources.
     sqlite3* handle() const { return db_; }
     QString password() const { return password_; }
@@ -205,6 +213,7 @@ private:
     qint64 judgedVersion_ = -1; // the schema version last judged
     bool judging_ = false;
     sqlite3_stmt* versionStmt_ = nullptr;
+    std::map<std::string, std::pair<qint64, bool>> answers_; // whileSchemaUnchanged(): version, answer
 };
 
 // Within its scope, a statement of the connection waits for another
