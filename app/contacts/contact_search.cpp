@@ -10,8 +10,10 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace contacts {
@@ -95,17 +97,61 @@ QString queued()
 // not marked removed (one queued by another tool, or without a searched
 // value), is looked up in the table. Its values: compare's, then compare's and
 // also's (queuedParams()).
-QString queuedWhere(const QString& compare, const QString& also = {})
+// A condition that every row meeting a contains-search meets and that costs
+// far less to ask: a few letters of the text, each in the stored value of one
+// of the columns (holds(), fold.h). Only letters that fold() leaves as they
+// are, that no other letter folds to and that LIKE compares exactly (not
+// ASCII): a stored value holds such a letter exactly when its folded value
+// does. The rarest few, so that few rows pass. Empty when the text has none.
+struct Narrowing {
+    QString sql;
+    QVariantList params;
+};
+
+// Persian letters from the most to the least common in names; a letter not
+// here is taken for rarer than all of them.
+constexpr char16_t kLettersByShare[] = u"اینرمدهولسبتعحزشفقجگخصطپآچضغثذظژ";
+constexpr int kNarrowingLetters = 3;
+
+Narrowing narrowing(const QStringList& columns, const QString& trimmed)
 {
+    QString letters;
+    for (const QChar c : plat::data::fold(trimmed))
+        if (c.unicode() >= 0x80 && !c.isSurrogate() && c != QChar(0x06CC) && c != QChar(0x06A9) && !c.isSpace()
+            && !letters.contains(c))
+            letters += c;
+    if (letters.isEmpty())
+        return {};
+    auto share = [](QChar c) {
+        const std::u16string_view order(kLettersByShare);
+        const size_t at = order.find(c.unicode());
+        return at == std::u16string_view::npos ? -1 : int(order.size() - at);
+    };
+    std::stable_sort(letters.begin(), letters.end(), [&](QChar a, QChar b) { return share(a) < share(b); });
+    letters.truncate(kNarrowingLetters);
+    Narrowing n;
+    QStringList anyColumn;
+    for (const QString& column : columns) {
+        anyColumn << QStringLiteral("holds(%1, ?)").arg(column);
+        n.params << letters;
+    }
+    n.sql = u'(' + anyColumn.join(QStringLiteral(" OR ")) + u')';
+    return n;
+}
+
+QString queuedWhere(const QString& compare, const QString& also = {}, const Narrowing& narrow = {})
+{
+    const QString onQueue = narrow.sql.isEmpty() ? compare : narrow.sql + QStringLiteral(" AND ") + compare;
     return QStringLiteral("SELECT q.ID FROM %1 AS q WHERE (%2 OR (Removed IS NULL AND coalesce(%3) IS NULL)) AND "
-                          "EXISTS (SELECT 1 FROM tbl_Contacts WHERE ID = q.ID AND %2%4)")
-        .arg(QLatin1String(QueueTable), compare, indexValuesColumns(),
+                          "EXISTS (SELECT 1 FROM tbl_Contacts WHERE ID = q.ID AND %4%5)")
+        .arg(QLatin1String(QueueTable), onQueue, indexValuesColumns(), compare,
              also.isEmpty() ? QString() : QStringLiteral(" AND ") + also);
 }
 
-QVariantList queuedParams(const QVariantList& compareParams, const QVariantList& alsoParams = {})
+QVariantList queuedParams(const QVariantList& compareParams, const QVariantList& alsoParams = {},
+                          const Narrowing& narrow = {})
 {
-    return compareParams + compareParams + alsoParams;
+    return narrow.params + compareParams + compareParams + alsoParams;
 }
 
 // The rows of an index search, as a statement over the whole row and its keys:
@@ -114,7 +160,8 @@ QVariantList queuedParams(const QVariantList& compareParams, const QVariantList&
 // yet, which are compared as the scan compares them (`compare`); `also`, a
 // further condition on every row.
 Statement throughIndex(const char* table, const QString& column, const QByteArray& phrase, const QString& compare,
-                       const QVariantList& compareParams, const QString& also = {}, const QVariantList& alsoParams = {})
+                       const QVariantList& compareParams, const QString& also = {}, const QVariantList& alsoParams = {},
+                       const Narrowing& narrow = {})
 {
     const QString indexed = QStringLiteral("SELECT docid FROM %1 WHERE %2 MATCH ? AND docid NOT IN (%3)")
                                 .arg(QString::fromLatin1(table), column, queued());
@@ -133,7 +180,7 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
     // unchanged since it was taken in, and that does not meet the search is a
     // sign of a damaged index (KeySource).
     if (also.isEmpty())
-        s.keys = {indexed, {phrase}, false, queuedWhere(compare), queuedParams(compareParams),
+        s.keys = {indexed, {phrase}, false, queuedWhere(compare, {}, narrow), queuedParams(compareParams, {}, narrow),
                   QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM tbl_Contacts WHERE ID = :key AND %1) AND EXISTS (SELECT 1 "
                                  "FROM %2 WHERE %3 MATCH ? AND docid = :key AND docid NOT IN (%4))")
                       .arg(compare, QString::fromLatin1(table), column, queued()),
@@ -147,7 +194,7 @@ Statement throughIndex(const char* table, const QString& column, const QByteArra
 // columns, and `also`, of any).
 Statement throughCandidates(const QString& table, const QString& target, const QByteArray& runs,
                             const QString& compare, const QVariantList& compareParams, const QString& also = {},
-                            const QVariantList& alsoParams = {})
+                            const QVariantList& alsoParams = {}, const Narrowing& narrow = {})
 {
     const QString all = also.isEmpty() ? compare : compare + QStringLiteral(" AND ") + also;
     const QVariantList allParams = compareParams + alsoParams;
@@ -161,7 +208,7 @@ Statement throughCandidates(const QString& table, const QString& target, const Q
     st.keys = {QStringLiteral("SELECT docid FROM %1 WHERE %2 MATCH ? AND EXISTS (SELECT 1 FROM tbl_Contacts "
                               "WHERE ID = docid AND %3)")
                    .arg(table, target, all),
-               params, false, queuedWhere(compare, also), queuedParams(compareParams, alsoParams)};
+               params, false, queuedWhere(compare, also, narrow), queuedParams(compareParams, alsoParams, narrow)};
     return st;
 }
 
@@ -170,14 +217,14 @@ Statement throughCandidates(const QString& table, const QString& target, const Q
 // lists of the common runs.
 std::optional<Statement> throughRarestRuns(const QString& target, const QString& text, const QString& compare,
                                            const QVariantList& compareParams, const QString& also = {},
-                                           const QVariantList& alsoParams = {})
+                                           const QVariantList& alsoParams = {}, const Narrowing& narrow = {})
 {
     const QString table = QString::fromLatin1(FindTable);
     const QByteArray runs =
         plat::data::rarestRuns(*plat::data::Database::open(modMain.Con_Phone), table, target, text);
     if (runs.isEmpty())
         return std::nullopt;
-    return throughCandidates(table, target, runs, compare, compareParams, also, alsoParams);
+    return throughCandidates(table, target, runs, compare, compareParams, also, alsoParams, narrow);
 }
 
 // A text that many of the rows hold (a letter or two, the common start of
@@ -302,11 +349,12 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
             params << group.trimmed();
         const QString compare = ofGroup + QStringLiteral(" AND ") + contains(nameColumn);
         if (!containsPhrase.isEmpty() && !commonInFirstRows(t, false, compare, params + QVariantList{pattern(t)})) {
+            const Narrowing narrow = narrowing({nameColumn}, t);
             if (auto s = throughRarestRuns(QString::fromLatin1(FindTable) + u'.' + nameColumn, t, contains(nameColumn),
-                                           {pattern(t)}, ofGroup, params))
+                                           {pattern(t)}, ofGroup, params, narrow))
                 return *s;
             return throughIndex(FindTable, nameColumn, containsPhrase, contains(nameColumn), {pattern(t)}, ofGroup,
-                                params);
+                                params, narrow);
         }
         params << pattern(t);
         return scan(compare, params);
@@ -322,9 +370,11 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         }
         const QString anyContains = u'(' + anyColumn.join(QStringLiteral(" OR ")) + u')';
         if (!containsPhrase.isEmpty() && !commonInFirstRows(t, false, anyContains, params)) {
-            if (auto s = throughRarestRuns(QString::fromLatin1(FindTable), t, anyContains, params))
+            const Narrowing narrow = narrowing(searchedColumns().contains, t);
+            if (auto s = throughRarestRuns(QString::fromLatin1(FindTable), t, anyContains, params, {}, {}, narrow))
                 return *s;
-            return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase, anyContains, params);
+            return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase, anyContains, params, {}, {},
+                                narrow);
         }
         return scan(anyContains, params);
     }

@@ -10,7 +10,12 @@
 //     "SELECT * FROM tbl_Contacts WHERE fold(Full_Name) LIKE '%' || fold(?) || '%'"
 //
 // Every connection of this layer also knows Left(x, n): the first n characters of
-// x, null when x or n is null, as in the queries "WHERE Left(City, 4) = ?".
+// x, null when x or n is null, as in the queries "WHERE Left(City, 4) = ?"; and
+// holds(x, letters): 1 when x holds each character of `letters` anywhere, else
+// 0, null when either is null. For a letter that fold() neither changes nor
+// makes of another, x holds it exactly when fold(x) does, so
+// "holds(Full_Name, 'ژ')" passes every name that a LIKE over its folding with
+// a ژ in the pattern can find, at a fraction of the cost.
 //
 // Phone numbers also compare apart from the signs typed between their digits
 // (blanks, dashes, dots, slashes and parentheses), so "0912123" finds

@@ -16,6 +16,10 @@ const QStringList kAllowed = {
     // statements and the searches.
     QStringLiteral("left"),
     QStringLiteral("fold"),
+    // holds(x, letters), this layer's too: a search passes over the index's
+    // waiting rows that lack a letter of the text before it folds and
+    // compares them.
+    QStringLiteral("holds"),
     // LIKE: the searches that scan; MATCH: the searches through the index.
     QStringLiteral("like"),
     QStringLiteral("match"),

@@ -24,6 +24,7 @@
 #include <openssl/evp.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <future>
 #include <map>
@@ -134,6 +135,32 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+// holds(x, letters): 1 when x holds every character of `letters`, each
+// anywhere, else 0; null when either is null. A test far cheaper than a
+// LIKE over fold(x) that every value meeting it passes (contact_search.cpp).
+void holdsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const size_t n = size_t(sqlite3_value_bytes(argv[0]));
+    const auto* letters = sqlite3_value_text(argv[1]);
+    const size_t count = size_t(sqlite3_value_bytes(argv[1]));
+    for (size_t i = 0; i < count;) {
+        // The bytes of one character in UTF-8: its first byte tells how many.
+        const unsigned char b = letters[i];
+        const size_t len = qMin(count - i, size_t(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4));
+        if (!memmem(text, n, letters + i, len)) {
+            sqlite3_result_int(ctx, 0);
+            return;
+        }
+        i += len;
+    }
+    sqlite3_result_int(ctx, 1);
+}
+
 // Before the engine's first use: it keeps no count of the memory it takes, so
 // its allocations take no lock that connections on several threads (an index
 // build) would wait for.
@@ -153,6 +180,7 @@ void registerFunctions(sqlite3* db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
     sqlite3_create_function_v2(db, "Left", 2, flags, nullptr, leftFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "fold", 1, flags, nullptr, foldFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "holds", 2, flags, nullptr, holdsFunction, nullptr, nullptr, nullptr);
     detail::registerSearchTokenizer(db);
     detail::guardConnection(db);
 }

@@ -188,6 +188,32 @@ TEST_F(Database_, FoldMakesTheSpellingsOneInCppAndSql)
               1);
 }
 
+TEST_F(Database_, HoldsAsksForEachLetterAnywhereInTheText)
+{
+    auto db = make("h.mdb", "CREATE TABLE t(x TEXT);");
+    struct Case {
+        const char* text;
+        const char* letters;
+        int held;
+    };
+    const Case cases[] = {
+        {"رضا کریمی", "یض", 1},   // anywhere, in any order
+        {"رضا کریمی", "ضژ", 0},   // one missing is enough
+        {"علي", "ی", 0},          // bytes, not folding: Arabic yeh is another letter
+        {"a€b", "€", 1},          // three bytes
+        {"Ali", "a", 0},          // exact, as the search passes it only letters LIKE takes exactly
+        {"", "ض", 0},
+        {"ض", "", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db->scalar("SELECT holds(?, ?)", {QString::fromUtf8(c.text), QString::fromUtf8(c.letters)}).toInt(),
+                  c.held)
+            << c.text << " / " << c.letters;
+    EXPECT_FALSE(db->scalar("SELECT holds(NULL, 'a')").isValid());
+    EXPECT_FALSE(db->scalar("SELECT holds('a', NULL)").isValid());
+    EXPECT_EQ(db->scalar("SELECT holds(1205, '0')").toInt(), 1);
+}
+
 TEST_F(Database_, LeftAndLikeBehaveAsTheOldEngine)
 {
     auto db = make("l.mdb", "CREATE TABLE t(x TEXT); INSERT INTO t VALUES('Tehran'),('tehran-2'),('Qom');");
