@@ -89,14 +89,6 @@ QString queued()
     return QStringLiteral("SELECT ID FROM %1").arg(QLatin1String(QueueTable));
 }
 
-// The queued rows that meet a condition (`compare`, of the searched columns,
-// and `also`, of any), compared as the scan compares: the queue's copy of
-// their searched values first, read in one pass of the queue's own pages,
-// then each row the copy lets through as the table holds it (whoever holds
-// the file's key writes the queue). A queued key without values, of a row
-// not marked removed (one queued by another tool, or without a searched
-// value), is looked up in the table. Its values: compare's, then compare's and
-// also's (queuedParams()).
 // A condition that every row meeting a contains-search meets and that costs
 // far less to ask: a few letters of the text, each in the stored value of one
 // of the columns (holds(), fold.h). Only letters that fold() leaves as they
@@ -139,6 +131,15 @@ Narrowing narrowing(const QStringList& columns, const QString& trimmed)
     return n;
 }
 
+// The queued rows that meet a condition (`compare`, of the searched columns,
+// and `also`, of any), compared as the scan compares: the queue's copy of
+// their searched values first, read in one pass of the queue's own pages,
+// then each row the copy lets through as the table holds it (whoever holds
+// the file's key writes the queue). A queued key without values, of a row
+// not marked removed (one queued by another tool, or without a searched
+// value), is looked up in the table. `narrow`, when given, is asked of the
+// copy before `compare`. Its values: narrow's, compare's, then compare's and
+// also's (queuedParams()).
 QString queuedWhere(const QString& compare, const QString& also = {}, const Narrowing& narrow = {})
 {
     const QString onQueue = narrow.sql.isEmpty() ? compare : narrow.sql + QStringLiteral(" AND ") + compare;
