@@ -109,7 +109,7 @@ Narrowing narrowing(const QStringList& columns, const QString& trimmed)
 {
     QString letters;
     for (const QChar c : plat::data::fold(trimmed))
-        if (c.unicode() >= 0x80 && !c.isSurrogate() && c != QChar(0x06CC) && c != QChar(0x06A9) && !c.isSpace()
+        if (c.unicode() >= 0x80 && !c.isSurrogate() && !c.isSpace() && plat::data::foldKeeps(c)
             && !letters.contains(c))
             letters += c;
     if (letters.isEmpty())

@@ -32,6 +32,14 @@ QString fold(const QString& text)
     return out;
 }
 
+bool foldKeeps(QChar c)
+{
+    const char16_t u = c.unicode();
+    // What fold() changes or drops, and what it makes of them.
+    return u != 0x064A && u != 0x0643 && u != 0x06CC && u != 0x06A9 && !(u >= 0x06F0 && u <= 0x06F9)
+           && !(u >= 0x0660 && u <= 0x0669) && !(u >= u'0' && u <= u'9') && u != 0x200C;
+}
+
 bool isPhoneSeparator(char32_t c)
 {
     for (const char16_t s : kPhoneSeparators)

@@ -28,6 +28,9 @@
 namespace plat::data {
 
 QString fold(const QString& text);
+// True for a character that fold() leaves as it is and makes of no other one:
+// a text holds it exactly when the text's folding does.
+bool foldKeeps(QChar c);
 
 // True for a sign that phone numbers are compared without.
 bool isPhoneSeparator(char32_t c);
