@@ -107,22 +107,24 @@ std::unique_ptr<Stmt> keysAfter(sqlite3* db, const QString& sql)
 
 } // namespace
 
-bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int budgetMs)
+bool KeyReader::read(const std::function<void(qint64)>& take, size_t count, int budgetMs, size_t soon, int soonUs)
 {
     QElapsedTimer clock;
     clock.start();
+    const QDeadlineTimer soonOver(std::chrono::microseconds(soonUs), Qt::PreciseTimer);
     // A long reading is made of short ones: another PC's save gets in between two of them.
     size_t got = 0;
     while (!done_ && got < count) {
         const qint64 left = budgetMs < 0 ? kReadingMs : qMin<qint64>(kReadingMs, budgetMs - clock.elapsed());
         if (left <= 0)
             break;
-        got += reading(take, count - got, int(left));
+        got += reading(take, count - got, int(left), soon, soonOver);
     }
     return done_;
 }
 
-size_t KeyReader::reading(const std::function<void(qint64)>& take, size_t count, int budgetMs)
+size_t KeyReader::reading(const std::function<void(qint64)>& take, size_t count, int budgetMs, size_t soon,
+                          const QDeadlineTimer& soonOver)
 {
     QElapsedTimer clock;
     clock.start();
@@ -141,7 +143,8 @@ size_t KeyReader::reading(const std::function<void(qint64)>& take, size_t count,
         if (!buffered_)
             startStatement();
         clock.restart(); // the budget is for reading on, past the statement's start
-        while (unlimited || (got < count && (budgetMs < 0 || (got & 63) != 0 || clock.elapsed() < budgetMs))) {
+        while (unlimited || (got < count && (budgetMs < 0 || (got & 63) != 0 || clock.elapsed() < budgetMs))
+               || (got >= count && got < count + soon && !soonOver.hasExpired())) {
             if (!stepped_ && buffered_) {
                 if (buffer_.empty()) {
                     // The kept keys are handed out: the index is read once more

@@ -4,6 +4,7 @@
 // outside this folder.
 #include "platform/data/storage/statement.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QString>
 #include <QVariantList>
@@ -47,15 +48,19 @@ public:
     KeyReader& operator=(const KeyReader&) = delete;
 
     // Appends keys until `count` more are read, `budgetMs` have passed (-1: no
-    // limit) or the statement ends. Returns true when every key has been read.
-    bool read(const std::function<void(qint64)>& take, size_t count, int budgetMs);
+    // limit) or the statement ends; then up to `soon` more in the same reading,
+    // until `soonUs` microseconds have passed since the call. Returns true when
+    // every key has been read.
+    bool read(const std::function<void(qint64)>& take, size_t count, int budgetMs, size_t soon = 0, int soonUs = 0);
     bool done() const { return done_; }
     bool inKeyOrder() const { return keyOrder_; }
 
 private:
     // One reading: one read of the file, of `budgetMs` at most (all the keys
-    // without key order). Returns the number of keys taken.
-    size_t reading(const std::function<void(qint64)>& take, size_t count, int budgetMs);
+    // without key order), and up to `soon` keys past `count` before `soonOver`.
+    // Returns the number of keys taken.
+    size_t reading(const std::function<void(qint64)>& take, size_t count, int budgetMs, size_t soon,
+                   const QDeadlineTimer& soonOver);
     void startStatement();
     void startPending();
     std::optional<qint64> nextPending(); // the next queued key after the last one taken

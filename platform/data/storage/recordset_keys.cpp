@@ -134,7 +134,7 @@ void Snapshot::sourceFailed(const DbError& e)
 }
 
 // Appends keys read as rows at the end. Returns the number appended.
-size_t Snapshot::appendKeys(size_t count, int budgetMs)
+size_t Snapshot::appendKeys(size_t count, int budgetMs, size_t soon, int soonUs)
 {
     if (!keyset || !keyset->reader)
         return 0;
@@ -148,7 +148,7 @@ size_t Snapshot::appendKeys(size_t count, int budgetMs)
                 rows.push_back(r);
                 order.push_back(quint32(rows.size() - 1));
             },
-            count, budgetMs);
+            count, budgetMs, soon, soonUs);
     } catch (const DbError& e) {
         const bool contents = e.kind() == ErrorKind::NotADatabase || e.kind() == ErrorKind::Sql;
         if (!contents || !keySource.failed)

@@ -179,7 +179,7 @@ void readStatement(Snapshot& d, CursorType type)
         if (d.keyset) {
             stmt.reset();
             probe.reset();
-            d.appendKeys(kFirstKeys, kFirstKeysMs);
+            d.appendKeys(kFirstKeys, kFirstKeysMs, kSoonKeys, kSoonKeysUs);
             if (!d.order.empty())
                 d.readAround(0);
         }

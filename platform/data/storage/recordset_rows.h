@@ -32,6 +32,12 @@ enum RowFlag : quint32 { RowNew = 1, RowDeleted = 2, RowDiscarded = 4 };
 // (a grid filling a large screen shows about forty rows),
 constexpr size_t kFirstKeys = 64;
 constexpr int kFirstKeysMs = 30;
+// and on, up to this many more, until so many microseconds have passed since it began: a
+// scroll bar that knows more rows paints a shorter handle, which is quicker to paint (Qt
+// paints a tall one in strips on its threads); a search whose rows are many finds them in a
+// moment, one whose rows are few (a long name) would spend milliseconds on them,
+constexpr size_t kSoonKeys = 136;
+constexpr int kSoonKeysUs = 1000;
 // the rest in slices of this many milliseconds while the program is idle,
 constexpr int kKeySliceMs = 10;
 // and the fields of rows in blocks of this many, keeping at most so many rows' fields.
@@ -118,7 +124,7 @@ struct Snapshot {
     // the error reaches the reader).
     void sourceFailed(const DbError& e);
     // Appends keys read as rows at the end. Returns the number appended.
-    size_t appendKeys(size_t count, int budgetMs);
+    size_t appendKeys(size_t count, int budgetMs, size_t soon = 0, int soonUs = 0);
     // Reads more keys and tells the owner.
     void fetchKeys(size_t count, int budgetMs);
     bool fetching() const { return keyset && keyset->reader; }

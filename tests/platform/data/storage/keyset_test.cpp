@@ -224,15 +224,17 @@ TEST_F(Keyset_, PendingKeysJoinTheCallersKeysInTheirOrder)
     KeySource keys{"SELECT ID FROM tbl_Contacts WHERE ID % ? = 0", {3}};
     keys.pending = "SELECT ID FROM tbl_Contacts WHERE ID IN (?, ?, ?, ?, 3000)";
     keys.pendingParams = {1, 6, 1000, 1499};
-    rs.open(c, "SELECT * FROM tbl_Contacts", {}, keys);
-    ASSERT_TRUE(rs.isFetching());
-    EXPECT_EQ(ids().mid(0, 4), (QList<qlonglong>{1, 3, 6, 9}));
-    db->execute("UPDATE tbl_Contacts SET Age = 0 WHERE ID = 2");
-    idleUntilRead();
     QList<qlonglong> expected{1, 1000, 1499};
     for (qlonglong id = 3; id <= kRows; id += 3)
         expected << id;
     std::sort(expected.begin(), expected.end());
+    rs.open(c, "SELECT * FROM tbl_Contacts", {}, keys);
+    ASSERT_TRUE(rs.isFetching());
+    // The first screen's keys, and those that came soon after them in the same reading.
+    ASSERT_GE(rs.fetchedCount(), 4);
+    EXPECT_EQ(ids(), expected.mid(0, rs.fetchedCount()));
+    db->execute("UPDATE tbl_Contacts SET Age = 0 WHERE ID = 2");
+    idleUntilRead();
     EXPECT_EQ(ids(), expected);
 }
 
