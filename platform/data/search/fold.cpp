@@ -8,6 +8,24 @@ namespace {
 // digits of a phone number.
 constexpr char16_t kPhoneSeparators[] = u" -./()";
 
+// What fold() changes: each run of `count` characters from `from` becomes the
+// run from `to`, or, where `to` is 0, is dropped.
+struct FoldRun {
+    char16_t from, to, count;
+};
+constexpr FoldRun kFoldRuns[] = {
+    {0x064A, 0x06CC, 1}, // Arabic yeh -> Persian yeh
+    {0x0643, 0x06A9, 1}, // Arabic kaf -> keheh
+    {0x06F0, u'0', 10},  // Persian digits
+    {0x0660, u'0', 10},  // Arabic-Indic digits
+    {0x200C, 0, 1},      // zero-width non-joiner
+};
+
+bool within(char16_t u, char16_t from, char16_t count)
+{
+    return unsigned(u - from) < count;
+}
+
 } // namespace
 
 QString fold(const QString& text)
@@ -16,17 +34,16 @@ QString fold(const QString& text)
     out.reserve(text.size());
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == 0x064A)
-            out += QChar(0x06CC);
-        else if (u == 0x0643)
-            out += QChar(0x06A9);
-        else if (u >= 0x06F0 && u <= 0x06F9)
-            out += QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            out += QChar(u'0' + (u - 0x0660));
-        else if (u == 0x200C)
-            continue;
-        else
+        bool folded = false;
+        for (const FoldRun& r : kFoldRuns) {
+            if (within(u, r.from, r.count)) {
+                if (r.to)
+                    out += QChar(char16_t(r.to + (u - r.from)));
+                folded = true;
+                break;
+            }
+        }
+        if (!folded)
             out += c;
     }
     return out;
@@ -35,9 +52,10 @@ QString fold(const QString& text)
 bool foldKeeps(QChar c)
 {
     const char16_t u = c.unicode();
-    // What fold() changes or drops, and what it makes of them.
-    return u != 0x064A && u != 0x0643 && u != 0x06CC && u != 0x06A9 && !(u >= 0x06F0 && u <= 0x06F9)
-           && !(u >= 0x0660 && u <= 0x0669) && !(u >= u'0' && u <= u'9') && u != 0x200C;
+    for (const FoldRun& r : kFoldRuns)
+        if (within(u, r.from, r.count) || (r.to && within(u, r.to, r.count)))
+            return false;
+    return true;
 }
 
 bool isPhoneSeparator(char32_t c)

@@ -213,7 +213,7 @@ private:
     qint64 judgedVersion_ = -1; // the schema version last judged
     bool judging_ = false;
     sqlite3_stmt* versionStmt_ = nullptr;
-    std::map<std::string, std::pair<qint64, bool>> answers_; // whileSchemaUnchanged(): version, answer
+    std::map<std::string, std::pair<qint64, bool>, std::less<>> answers_; // whileSchemaUnchanged(): version, answer
 };
 
 // Within its scope, a statement of the connection waits for another
