@@ -89,12 +89,13 @@ QString queued()
     return QStringLiteral("SELECT ID FROM %1").arg(QLatin1String(QueueTable));
 }
 
-// A condition that every row meeting a contains-search meets and that costs
-// far less to ask: a few letters of the text, each in the stored value of one
-// of the columns (holds(), fold.h). Only letters that fold() leaves as they
-// are, that no other letter folds to and that LIKE compares exactly (not
-// ASCII): a stored value holds such a letter exactly when its folded value
-// does. The rarest few, so that few rows pass. Empty when the text has none.
+// A condition that every row meeting a search meets and that costs far less
+// to ask: a few characters of the folded text, each in the folding of one of
+// the columns' values (holds(), fold.h). Not the ASCII letters, which LIKE and
+// NOCASE compare apart from their case, nor LIKE's wildcards, nor blanks. The
+// rarest few, so that few rows pass; all of a phone number's digits, the last
+// first (its first ones are those of every number of its kind). Empty when
+// the text has none.
 struct Narrowing {
     QString sql;
     QVariantList params;
@@ -102,16 +103,16 @@ struct Narrowing {
 
 // Persian letters from the most to the least common in names; a letter not
 // here is taken for rarer than all of them.
-constexpr char16_t kLettersByShare[] = u"اینرمدهولسبتعحزشفقجگخصطپآچضغثذظژ";
+constexpr char16_t kLettersByShare[] = u"اینرمدهولسبتکعحزشفقجگخصطپآچضغثذظژ";
 constexpr int kNarrowingLetters = 3;
 
-Narrowing narrowing(const QStringList& columns, const QString& trimmed)
+Narrowing narrowing(const QStringList& columns, const QString& trimmed, bool phone = false)
 {
+    const QString folded = phone ? plat::data::foldPhone(trimmed) : plat::data::fold(trimmed);
     QString letters;
-    for (const QChar c : plat::data::fold(trimmed))
-        if (c.unicode() >= 0x80 && !c.isSurrogate() && !c.isSpace() && plat::data::foldKeeps(c)
-            && !letters.contains(c))
-            letters += c;
+    for (auto c = folded.crbegin(); c != folded.crend(); ++c)
+        if ((c->unicode() >= 0x80 || c->isDigit()) && !c->isSurrogate() && !c->isSpace() && !letters.contains(*c))
+            letters += *c;
     if (letters.isEmpty())
         return {};
     auto share = [](QChar c) {
@@ -120,7 +121,8 @@ Narrowing narrowing(const QStringList& columns, const QString& trimmed)
         return at == std::u16string_view::npos ? -1 : int(order.size() - at);
     };
     std::stable_sort(letters.begin(), letters.end(), [&](QChar a, QChar b) { return share(a) < share(b); });
-    letters.truncate(kNarrowingLetters);
+    if (!phone)
+        letters.truncate(kNarrowingLetters);
     Narrowing n;
     QStringList anyColumn;
     for (const QString& column : columns) {
@@ -213,14 +215,14 @@ Statement throughCandidates(const QString& table, const QString& target, const Q
     return st;
 }
 
-// A long contains-search: the candidates of the index's rarest runs
-// (rarestRuns(), search_index.h), so that the first screen comes without the
-// lists of the common runs.
-std::optional<Statement> throughRarestRuns(const QString& target, const QString& text, const QString& compare,
-                                           const QVariantList& compareParams, const QString& also = {},
-                                           const QVariantList& alsoParams = {}, const Narrowing& narrow = {})
+// A long search: the candidates of the rarest runs of `table` (rarestRuns(),
+// search_index.h), so that the first screen comes without the lists of the
+// common runs.
+std::optional<Statement> throughRarestRuns(const QString& table, const QString& target, const QString& text,
+                                           const QString& compare, const QVariantList& compareParams,
+                                           const QString& also = {}, const QVariantList& alsoParams = {},
+                                           const Narrowing& narrow = {})
 {
-    const QString table = QString::fromLatin1(FindTable);
     const QByteArray runs =
         plat::data::rarestRuns(*plat::data::Database::open(modMain.Con_Phone), table, target, text);
     if (runs.isEmpty())
@@ -351,8 +353,9 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         const QString compare = ofGroup + QStringLiteral(" AND ") + contains(nameColumn);
         if (!containsPhrase.isEmpty() && !commonInFirstRows(t, false, compare, params + QVariantList{pattern(t)})) {
             const Narrowing narrow = narrowing({nameColumn}, t);
-            if (auto s = throughRarestRuns(QString::fromLatin1(FindTable) + u'.' + nameColumn, t, contains(nameColumn),
-                                           {pattern(t)}, ofGroup, params, narrow))
+            const QString table = QString::fromLatin1(FindTable);
+            if (auto s = throughRarestRuns(table, table + u'.' + nameColumn, t, contains(nameColumn), {pattern(t)},
+                                           ofGroup, params, narrow))
                 return *s;
             return throughIndex(FindTable, nameColumn, containsPhrase, contains(nameColumn), {pattern(t)}, ofGroup,
                                 params, narrow);
@@ -372,7 +375,8 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         const QString anyContains = u'(' + anyColumn.join(QStringLiteral(" OR ")) + u')';
         if (!containsPhrase.isEmpty() && !commonInFirstRows(t, false, anyContains, params)) {
             const Narrowing narrow = narrowing(searchedColumns().contains, t);
-            if (auto s = throughRarestRuns(QString::fromLatin1(FindTable), t, anyContains, params, {}, {}, narrow))
+            const QString table = QString::fromLatin1(FindTable);
+            if (auto s = throughRarestRuns(table, table, t, anyContains, params, {}, {}, narrow))
                 return *s;
             return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase, anyContains, params, {}, {},
                                 narrow);
@@ -387,16 +391,26 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         if (!phonePhrase.isEmpty() && !commonInFirstRows(t, true, phoneStartsWith(*column), phonePrefix(t))) {
             // Four digits or more: the candidates of the runs the text ends with.
             const QString table = QString::fromLatin1(StartsTable);
+            const Narrowing narrow = narrowing({*column}, t, true);
             if (const QByteArray runs = plat::data::phoneRuns(t); !runs.isEmpty())
                 return throughCandidates(table, table + QStringLiteral(".\"") + *column + u'"', runs,
-                                         phoneStartsWith(*column), phonePrefix(t));
+                                         phoneStartsWith(*column), phonePrefix(t), {}, {}, narrow);
             return throughIndex(StartsTable, u'"' + *column + u'"', phonePhrase, phoneStartsWith(*column),
-                                phonePrefix(t));
+                                phonePrefix(t), {}, {}, narrow);
         }
         return scan(phoneStartsWith(*column), phonePrefix(t));
     }
-    if (!startsPhrase.isEmpty() && !commonInFirstRows(t, false, startsWith(*column), prefix(t)))
-        return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase, startsWith(*column), prefix(t));
+    if (!startsPhrase.isEmpty() && !commonInFirstRows(t, false, startsWith(*column), prefix(t))) {
+        // A long name: the candidates of its rarest runs of three, which the
+        // starts-with table keeps too.
+        const Narrowing narrow = narrowing({*column}, t);
+        const QString table = QString::fromLatin1(StartsTable);
+        if (auto s = throughRarestRuns(table, table + QStringLiteral(".\"") + *column + u'"', t, startsWith(*column),
+                                       prefix(t), {}, {}, narrow))
+            return *s;
+        return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase, startsWith(*column), prefix(t), {}, {},
+                            narrow);
+    }
     return scan(startsWith(*column), prefix(t));
 }
 

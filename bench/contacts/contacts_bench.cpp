@@ -1171,9 +1171,15 @@ double slowestSearchOpen()
 {
     const bool tell = qEnvironmentVariableIsSet("RURAR_BENCH_TELL_SEARCHES");
     double slowest = 0;
-    for (const QString& text : {QStringLiteral("علی"), QStringLiteral("کریمی"), QStringLiteral("محمد رضایی نیک"),
-                                QStringLiteral("0935")}) {
-        const SearchMode mode = text.startsWith(u'0') ? SearchMode::Phone : SearchMode::Letter;
+    const std::pair<SearchMode, QString> searches[] = {
+        {SearchMode::Letter, QStringLiteral("علی")},
+        {SearchMode::Letter, QStringLiteral("کریمی")},
+        {SearchMode::Letter, QStringLiteral("محمد رضایی نیک")},
+        {SearchMode::FullName, QStringLiteral("محمد رضایی نیک")},
+        {SearchMode::Phone, QStringLiteral("0935")},
+        {SearchMode::Phone, QStringLiteral("09357654321")},
+    };
+    for (const auto& [mode, text] : searches) {
         const contacts::Statement s = contacts::searchStatement(mode, text, mobileIndex(), {}, true);
         sqlite3* h = Database::open(modMain.Con_Phone)->handle();
         int cur = 0, hi = 0;
@@ -1186,7 +1192,8 @@ double slowestSearchOpen()
         slowest = qMax(slowest, t.nsecsElapsed() / 1e6);
         sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &cur, &hi, 0);
         if (tell)
-            std::fprintf(stderr, "  %s: %.1f ms, %d pages read\n", qPrintable(text), t.nsecsElapsed() / 1e6, cur);
+            std::fprintf(stderr, "  %s%s: %.1f ms, %d pages read\n", mode == SearchMode::FullName ? "full name " : "",
+                         qPrintable(text), t.nsecsElapsed() / 1e6, cur);
     }
     return slowest;
 }

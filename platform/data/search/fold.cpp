@@ -49,13 +49,17 @@ QString fold(const QString& text)
     return out;
 }
 
-bool foldKeeps(QChar c)
+QString unfoldings(QChar c)
 {
+    QString out(c);
     const char16_t u = c.unicode();
-    for (const FoldRun& r : kFoldRuns)
-        if (within(u, r.from, r.count) || (r.to && within(u, r.to, r.count)))
-            return false;
-    return true;
+    for (const FoldRun& r : kFoldRuns) {
+        if (within(u, r.from, r.count))
+            return {}; // fold() makes nothing of it: no folding holds it
+        if (r.to && within(u, r.to, r.count))
+            out += QChar(char16_t(r.from + (u - r.to)));
+    }
+    return out;
 }
 
 bool isPhoneSeparator(char32_t c)

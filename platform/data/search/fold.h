@@ -11,11 +11,11 @@
 //
 // Every connection of this layer also knows Left(x, n): the first n characters of
 // x, null when x or n is null, as in the queries "WHERE Left(City, 4) = ?"; and
-// holds(x, letters): 1 when x holds each character of `letters` anywhere, else
-// 0, null when either is null. For a letter that fold() neither changes nor
-// makes of another, x holds it exactly when fold(x) does, so
-// "holds(Full_Name, 'ژ')" passes every name that a LIKE over its folding with
-// a ژ in the pattern can find, at a fraction of the cost.
+// holds(x, letters): 1 when fold(x) holds each character of `letters`,
+// anywhere, else 0, null when either is null. It looks for the characters
+// that fold() makes each of (unfoldings()) in x itself, without folding it, so
+// "holds(Full_Name, 'ژی')" passes every name that a LIKE over its folding with
+// a ژ and a ی in the pattern can find, at a fraction of the cost.
 //
 // Phone numbers also compare apart from the signs typed between their digits
 // (blanks, dashes, dots, slashes and parentheses), so "0912123" finds
@@ -28,9 +28,9 @@
 namespace plat::data {
 
 QString fold(const QString& text);
-// True for a character that fold() leaves as it is and makes of no other one:
-// a text holds it exactly when the text's folding does.
-bool foldKeeps(QChar c);
+// The characters fold() makes `c` of, `c` first (a text's folding holds `c`
+// exactly when the text holds one of them).
+QString unfoldings(QChar c);
 
 // True for a sign that phone numbers are compared without.
 bool isPhoneSeparator(char32_t c);

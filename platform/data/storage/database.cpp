@@ -5,6 +5,7 @@
 #include "platform/data/storage/db_error.h"
 #include "platform/data/storage/sql_text.h"
 #include "platform/data/storage/statement.h"
+#include "platform/data/search/fold.h"
 #include "platform/data/search/search_index.h"
 #include "platform/data/storage/super_journal.h"
 
@@ -23,6 +24,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <cstdio>
@@ -30,7 +32,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace plat::data {
 
@@ -135,9 +139,35 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
 }
 
-// holds(x, letters): 1 when x holds every character of `letters`, each
-// anywhere, else 0; null when either is null. A test far cheaper than a
-// LIKE over fold(x) that every value meeting it passes (contact_search.cpp).
+// holds(x, letters) of fold.h. What each letter may be in x (its
+// unfoldings(), in UTF-8) is worked out once per statement.
+struct HeldLetters {
+    std::vector<std::vector<std::string>> anyOf;
+};
+
+const HeldLetters* heldLetters(sqlite3_context* ctx, sqlite3_value* letters)
+{
+    if (auto* known = static_cast<const HeldLetters*>(sqlite3_get_auxdata(ctx, 1)))
+        return known;
+    auto* made = new HeldLetters;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(letters)),
+                                           sqlite3_value_bytes(letters));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        std::vector<std::string> forms;
+        if (text[i].isHighSurrogate() && i + 1 < text.size()) {
+            forms.push_back(text.mid(i, 2).toStdString());
+            ++i;
+        } else {
+            for (const QChar c : plat::data::unfoldings(text[i]))
+                forms.push_back(QString(c).toStdString());
+        }
+        made->anyOf.push_back(std::move(forms));
+    }
+    sqlite3_set_auxdata(ctx, 1, made, [](void* p) { delete static_cast<HeldLetters*>(p); });
+    // The engine may have freed it at once (it then keeps none for this statement).
+    return static_cast<const HeldLetters*>(sqlite3_get_auxdata(ctx, 1));
+}
+
 void holdsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -146,17 +176,18 @@ void holdsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     const auto* text = sqlite3_value_text(argv[0]);
     const size_t n = size_t(sqlite3_value_bytes(argv[0]));
-    const auto* letters = sqlite3_value_text(argv[1]);
-    const size_t count = size_t(sqlite3_value_bytes(argv[1]));
-    for (size_t i = 0; i < count;) {
-        // The bytes of one character in UTF-8: its first byte tells how many.
-        const unsigned char b = letters[i];
-        const size_t len = qMin(count - i, size_t(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4));
-        if (!memmem(text, n, letters + i, len)) {
+    const HeldLetters* letters = heldLetters(ctx, argv[1]);
+    if (!letters) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    for (const std::vector<std::string>& forms : letters->anyOf) {
+        const bool held = std::any_of(forms.begin(), forms.end(),
+                                      [&](const std::string& f) { return memmem(text, n, f.data(), f.size()); });
+        if (!held) {
             sqlite3_result_int(ctx, 0);
             return;
         }
-        i += len;
     }
     sqlite3_result_int(ctx, 1);
 }

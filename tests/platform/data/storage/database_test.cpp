@@ -188,7 +188,7 @@ TEST_F(Database_, FoldMakesTheSpellingsOneInCppAndSql)
               1);
 }
 
-TEST_F(Database_, HoldsAsksForEachLetterAnywhereInTheText)
+TEST_F(Database_, HoldsAsksForEachLetterAnywhereInTheTextsFolding)
 {
     auto db = make("h.mdb", "CREATE TABLE t(x TEXT);");
     struct Case {
@@ -199,9 +199,13 @@ TEST_F(Database_, HoldsAsksForEachLetterAnywhereInTheText)
     const Case cases[] = {
         {"رضا کریمی", "یض", 1},   // anywhere, in any order
         {"رضا کریمی", "ضژ", 0},   // one missing is enough
-        {"علي", "ی", 0},          // bytes, not folding: Arabic yeh is another letter
+        {"علي", "ی", 1},          // Arabic yeh folds to Persian yeh
+        {"علی", "ي", 0},          // and no folding holds an Arabic yeh
+        {"(۰۹۱۲) ٣4", "2431", 1}, // Persian, Arabic-Indic and ASCII digits alike
+        {"۰۹۱۲", "5", 0},
         {"a€b", "€", 1},          // three bytes
-        {"Ali", "a", 0},          // exact, as the search passes it only letters LIKE takes exactly
+        {"a😀b", "😀", 1},        // a character of two UTF-16 units
+        {"Ali", "a", 0},          // no case: the search passes it no letter LIKE compares apart from its case
         {"", "ض", 0},
         {"ض", "", 1},
     };
