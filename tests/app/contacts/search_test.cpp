@@ -273,6 +273,8 @@ const QStringList& comparedTexts()
         " علی ", "   ", "zzqx", "ژژژ", "\u200C",
         // long texts, asked by their rarest pieces: found, and of pieces found apart only
         "آقاي علی کریمی", "شرکت پارس ۲", "کریمی علی", "محمدی محمد پور", "SARA Karimi",
+        // long names in the starts-with modes, asked by their rarest runs too
+        "علی کریمی", "علي كريمي", "نیما نیکنام",
     };
     return texts;
 }
