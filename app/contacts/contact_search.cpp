@@ -52,6 +52,12 @@ QVariantList phonePrefix(const QString& trimmed)
     return {qlonglong(plat::data::foldPhone(trimmed).size()), trimmed};
 }
 
+// A column of a full-text table, as the left side of its MATCH.
+QString ofTable(const QString& table, const QString& column)
+{
+    return table + QStringLiteral(".\"") + column + u'"';
+}
+
 QString pattern(const QString& trimmed)
 {
     return u'%' + trimmed + u'%';
@@ -378,8 +384,7 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
             const QString table = QString::fromLatin1(FindTable);
             if (auto s = throughRarestRuns(table, table, t, anyContains, params, {}, {}, narrow))
                 return *s;
-            return throughIndex(FindTable, QString::fromLatin1(FindTable), containsPhrase, anyContains, params, {}, {},
-                                narrow);
+            return throughIndex(FindTable, table, containsPhrase, anyContains, params, {}, {}, narrow);
         }
         return scan(anyContains, params);
     }
@@ -393,8 +398,8 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
             const QString table = QString::fromLatin1(StartsTable);
             const Narrowing narrow = narrowing({*column}, t, true);
             if (const QByteArray runs = plat::data::phoneRuns(t); !runs.isEmpty())
-                return throughCandidates(table, table + QStringLiteral(".\"") + *column + u'"', runs,
-                                         phoneStartsWith(*column), phonePrefix(t), {}, {}, narrow);
+                return throughCandidates(table, ofTable(table, *column), runs, phoneStartsWith(*column),
+                                         phonePrefix(t), {}, {}, narrow);
             return throughIndex(StartsTable, u'"' + *column + u'"', phonePhrase, phoneStartsWith(*column),
                                 phonePrefix(t), {}, {}, narrow);
         }
@@ -405,8 +410,8 @@ Statement searchStatement(SearchMode mode, const QString& text, int phoneIndex, 
         // starts-with table keeps too.
         const Narrowing narrow = narrowing({*column}, t);
         const QString table = QString::fromLatin1(StartsTable);
-        if (auto s = throughRarestRuns(table, table + QStringLiteral(".\"") + *column + u'"', t, startsWith(*column),
-                                       prefix(t), {}, {}, narrow))
+        if (auto s = throughRarestRuns(table, ofTable(table, *column), t, startsWith(*column), prefix(t), {}, {},
+                                       narrow))
             return *s;
         return throughIndex(StartsTable, u'"' + *column + u'"', startsPhrase, startsWith(*column), prefix(t), {}, {},
                             narrow);
