@@ -79,6 +79,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -1166,8 +1167,9 @@ std::map<QString, double> endIdleProgram(QProcess& p)
 }
 
 // The slowest of a few searches' first keys and rows as the contact list
-// opens them (a keyset), in milliseconds.
-double slowestSearchOpen()
+// opens them (a keyset), in milliseconds. `before`, when given, runs before
+// each search, outside its time.
+double slowestSearchOpen(const std::function<void()>& before = {})
 {
     const bool tell = qEnvironmentVariableIsSet("RURAR_BENCH_TELL_SEARCHES");
     double slowest = 0;
@@ -1181,6 +1183,8 @@ double slowestSearchOpen()
     };
     for (const auto& [mode, text] : searches) {
         const contacts::Statement s = contacts::searchStatement(mode, text, mobileIndex(), {}, true);
+        if (before)
+            before();
         sqlite3* h = Database::open(modMain.Con_Phone)->handle();
         int cur = 0, hi = 0;
         sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &cur, &hi, 1);
@@ -1206,8 +1210,9 @@ qint64 queuedRows()
 }
 
 // The searches of a file whose queue waits, nobody merging ("--fresh queued FILE"),
-// warm and then each after another connection's write (which drops this
-// connection's page cache, as every other PC's commit does).
+// warm and then each right after another connection's write (which drops this
+// connection's page cache, as every other PC's commit does), so that each
+// reads what it needs of the file again.
 void childQueued(const QString& file)
 {
     useContactsFile(file);
@@ -1223,10 +1228,9 @@ void childQueued(const QString& file)
     const auto other = Database::openSeparate(modMain.Con_Phone);
     other->execute("CREATE TABLE IF NOT EXISTS bench_touch(x)");
     const int rounds = qMax(5, qEnvironmentVariableIntValue("RURAR_BENCH_ROUNDS"));
-    for (int i = 0; i < rounds; ++i) {
-        other->execute("INSERT INTO bench_touch VALUES (1)");
-        std::printf("after a foreign write: slowest %.1f ms\n", slowestSearchOpen());
-    }
+    for (int i = 0; i < rounds; ++i)
+        std::printf("after a foreign write: slowest %.1f ms\n",
+                    slowestSearchOpen([&other] { other->execute("INSERT INTO bench_touch VALUES (1)"); }));
     other->execute("DROP TABLE bench_touch");
     std::fflush(stdout);
 }
