@@ -16,8 +16,10 @@ endif()
 add_library(rurar_sqlite STATIC ${RURAR_ENGINE_DIR}/sqlite3.c
             ${CMAKE_SOURCE_DIR}/platform/engine/value_encryption_off.c
             ${CMAKE_SOURCE_DIR}/platform/engine/sha1_by_cpu.c
-            ${CMAKE_SOURCE_DIR}/platform/engine/aes_cbc_by_cpu.c)
+            ${CMAKE_SOURCE_DIR}/platform/engine/aes_cbc_by_cpu.c
+            ${CMAKE_SOURCE_DIR}/platform/engine/plain_pages.c)
 target_include_directories(rurar_sqlite SYSTEM PUBLIC ${RURAR_ENGINE_DIR})
+target_include_directories(rurar_sqlite PRIVATE ${CMAKE_SOURCE_DIR}/platform/engine)
 set_target_properties(rurar_sqlite PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTORCC OFF)
 # The engine's own code is not ours to warn about.
 target_compile_options(rurar_sqlite PRIVATE -w)

@@ -18,7 +18,7 @@ integrity=sha512-UYabM82r1J84TLWc/SszoHs6XopWpl/2HCg3Nui1JUaFXg/VLswzkPowYiRhK/4
 dest=${1:?usage: fetch_engine.sh DEST}
 stamp="$dest/.source"
 # The changes made to the source (below); a folder fetched without them is fetched again.
-change=sha1-block-by-cpu,aes-cbc-decrypt-by-cpu
+change=sha1-block-by-cpu,aes-cbc-decrypt-by-cpu,plain-pages
 want="$package@$version $integrity $change"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" && -f "$dest/sqlite3.c" && -f "$dest/sqlite3.h" ]]; then
     exit 0
@@ -104,6 +104,55 @@ if [[ "$(grep -c 'aesDecryptCBCOneByOne' "$source.new")" != 3 ]]; then
     echo "fetch_engine: the engine's AES-CBC decryption could not be routed; its source changed" >&2
     exit 1
 fi
+mv -f "$source.new" "$source"
+
+# A page read again whose bytes on the file are unchanged is handed out as it
+# was decrypted and checked before (platform/engine/plain_pages.c): the file
+# handle holds the pages, a file control sizes them, they are forgotten when
+# the handle's key is set and freed when it closes, and the reads of whole
+# pages ask them first. Each line below must be found exactly once.
+awk '
+    BEGIN { want = 7 }
+    $0 == "typedef struct sqlite3mc_file sqlite3mc_file;" {
+        print "#include \"plain_pages.h\""; print; ++found; next
+    }
+    $0 == "  int pageNo;                  /* Page number (in case of journal files) */" {
+        print; print "  RurarPlainPages* plainPages; /* pages read and checked (plain_pages.h) */"; ++found; next
+    }
+    $0 == "  mcFile->pageNo = 0;" { print; print "  mcFile->plainPages = 0;"; ++found; next }
+    $0 == "  assert(p->pMainNext == 0 && p->pVfsMC->pMain != p);" {
+        print "  rurar_plain_pages_free(&p->plainPages);"; print; ++found; next
+    }
+    $0 == "    pDbMain->codec = codec;" { print; print "    rurar_plain_pages_forget(pDbMain->plainPages);"; ++found; next }
+    $0 == "        void* bufferDecrypted = sqlite3mcCodec(mcFile->codec, data, pageNo, 3);" {
+        if ((getline next_line) <= 0 || next_line != "        rc = sqlite3mcGetCodecLastError(mcFile->codec);") {
+            print "fetch_engine: the read of whole pages is not as expected" > "/dev/stderr"; exit 1
+        }
+        print "        RurarPlainPages* plain = (sqlite3mcHasReadCipher(mcFile->codec) && mcFile->codec->m_hmacCheck) ? mcFile->plainPages : 0;"
+        print "        if (rurar_plain_pages_take(plain, (uint32_t) pageNo, data, pageSize))"
+        print "        {"
+        print "          rc = SQLITE_OK;"
+        print "        }"
+        print "        else"
+        print "        {"
+        print "          void* bufferDecrypted = sqlite3mcCodec(mcFile->codec, data, pageNo, 3);"
+        print "          rc = sqlite3mcGetCodecLastError(mcFile->codec);"
+        print "          rurar_plain_pages_keep(plain, (uint32_t) pageNo, data, rc == SQLITE_OK);"
+        print "        }"
+        ++found; next
+    }
+    $0 == "    case SQLITE3MC_FCNTL_PVFS:" {
+        print "    case RURAR_FCNTL_PLAIN_PAGES:"
+        print "      {"
+        print "        rc = rurar_plain_pages_size(&p->plainPages, *(int*) pArg) ? SQLITE_NOMEM : SQLITE_OK;"
+        print "        doReal = 0;"
+        print "      }"
+        print "      break;"
+        print; ++found; next
+    }
+    { print }
+    END { if (found != want) { print "fetch_engine: the plain pages could not be routed; the source changed" > "/dev/stderr"; exit 1 } }
+    ' "$source" >"$source.new"
 mv -f "$source.new" "$source"
 mkdir -p "$dest"
 mv -f "$work/package/deps/sqlite3/sqlite3.c" "$work/package/deps/sqlite3/sqlite3.h" "$dest/"

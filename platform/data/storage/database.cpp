@@ -8,6 +8,7 @@
 #include "platform/data/search/fold.h"
 #include "platform/data/search/search_index.h"
 #include "platform/data/storage/super_journal.h"
+#include "platform/engine/plain_pages.h"
 
 #include <QCursor>
 #include <QDir>
@@ -663,6 +664,22 @@ void copyContents(const QString& from, const QString& password, const QString& t
     runOne(target->handle(), QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
+// The connection the program keeps for a file (its lists and searches read
+// through it) keeps the plain text of the pages it has read and checked: when
+// another PC commits, the engine drops its page cache, and the pages a search
+// reads again that are unchanged on the file are then not decrypted and
+// checked again (platform/engine/plain_pages.h). Their bytes on the file and
+// their plain text, up to this much. Only the time depends on it.
+constexpr qint64 kCheckedPagesBytes = qint64(32) << 20;
+
+void keepCheckedPages(sqlite3* db, int pageSize)
+{
+    if (pageSize <= 0)
+        return;
+    int count = int(kCheckedPagesBytes / (2 * qint64(pageSize)));
+    sqlite3_file_control(db, "main", RURAR_FCNTL_PLAIN_PAGES, &count);
+}
+
 } // namespace
 
 void Database::prepareKey(const QString& connectionText)
@@ -753,6 +770,7 @@ void Database::setUseCheck(UseCheck check)
 
 std::shared_ptr<Database> Database::adopt(std::shared_ptr<Database> separate)
 {
+    keepCheckedPages(separate->db_, separate->pageSize_);
     return registry().emplace(separate->filePath(), separate).first->second;
 }
 
@@ -884,8 +902,10 @@ std::shared_ptr<Database> Database::openFile(const QString& connectionText, bool
     auto db = std::make_shared<Database>(Key{}, h.release(), known.isEmpty() ? path : known, info.password);
     db->pageSize_ = pageSize;
     db->setBusyTimeout(kDefaultBusyMs);
-    if (shared)
+    if (shared) {
+        keepCheckedPages(db->db_, pageSize);
         registry()[db->filePath()] = db;
+    }
     return db;
 }
 

@@ -321,6 +321,49 @@ TEST_F(Database_, NewFilesHave4KiBPagesAndOlderFilesStillOpen)
     EXPECT_EQ(a->attach(*b), a->attach(*b)) << "attached once";
 }
 
+// The program's connection to a file keeps the plain text of the pages it has
+// read and checked; after another connection's commit (its page cache is then
+// dropped) a page is handed out again without its check only while its bytes
+// on the file are those it had, every one of them.
+TEST_F(Database_, APageReadAgainAfterAnotherCommitIsCheckedAgainWhenItsBytesChanged)
+{
+    QStringList rows;
+    for (int i = 1; i <= 3000; ++i)
+        rows << QStringLiteral("(%1, '%2')").arg(i).arg(QString(60 + i % 40, u'a'));
+    auto a = make("pages.mdb", "CREATE TABLE t(id INTEGER PRIMARY KEY, x TEXT); INSERT INTO t VALUES " +
+                                   rows.join(u',') + u';');
+    EXPECT_EQ(a->scalar("SELECT total(length(x)) FROM t").toLongLong(), 3000 * 60 + 75 * (39 * 40 / 2));
+    auto other = Database::openSeparate(conn("pages.mdb"));
+    other->execute("UPDATE t SET x = 'changed' WHERE id % 500 = 0");
+    // The pages the other connection wrote are read as they are now, the rest as they were.
+    EXPECT_EQ(a->scalar("SELECT count(*) FROM t WHERE x = 'changed'").toInt(), 6);
+    EXPECT_EQ(a->scalar("SELECT total(length(x)) FROM t WHERE x <> 'changed'").toLongLong(),
+              other->scalar("SELECT total(length(x)) FROM t WHERE x <> 'changed'").toLongLong());
+
+    // One byte of a page's body changed on the file, its end (where its check
+    // lies) left as it was: after the next commit elsewhere, reading it fails.
+    const qint64 pageSize = a->pageSize();
+    const qint64 page = QFileInfo(path("pages.mdb")).size() / pageSize - 1; // the last page but one, of t
+    {
+        QFile f(path("pages.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(page * pageSize + 200));
+        char c = 0;
+        ASSERT_TRUE(f.getChar(&c));
+        ASSERT_TRUE(f.seek(page * pageSize + 200));
+        ASSERT_TRUE(f.putChar(char(c ^ 0x20)));
+    }
+    other->execute("CREATE TABLE elsewhere(x)");
+    EXPECT_NE(errorOf([&] { a->scalar("SELECT total(length(x)) FROM t"); }), ErrorKind::Usage);
+
+    // A connection whose key is set again reads nothing it read under the key before.
+    auto b = make("keyed.mdb", kPeople);
+    EXPECT_EQ(b->scalar("SELECT Name FROM tbl_People").toString(), "Ali");
+    ASSERT_EQ(sqlite3_key(b->handle(), "wrong", 5), SQLITE_OK);
+    Database::openSeparate(conn("keyed.mdb"))->execute("CREATE TABLE elsewhere(x)");
+    EXPECT_NE(errorOf([&] { b->scalar("SELECT Name FROM tbl_People"); }), ErrorKind::Usage);
+}
+
 // A restore is one write of the live connection: a reader on a connection of
 // its own (another PC's), reading two tables in one transaction over and over
 // while the restore runs, sees the old contents or the new, never a mix.
