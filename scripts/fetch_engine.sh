@@ -112,18 +112,18 @@ mv -f "$source.new" "$source"
 # the handle's key is set and freed when it closes, and the reads of whole
 # pages ask them first. Each line below must be found exactly once.
 awk '
-    BEGIN { want = 7 }
+    BEGIN { rules = 7 }
     $0 == "typedef struct sqlite3mc_file sqlite3mc_file;" {
-        print "#include \"plain_pages.h\""; print; ++found; next
+        print "#include \"plain_pages.h\""; print; ++hit[1]; next
     }
     $0 == "  int pageNo;                  /* Page number (in case of journal files) */" {
-        print; print "  RurarPlainPages* plainPages; /* pages read and checked (plain_pages.h) */"; ++found; next
+        print; print "  RurarPlainPages* plainPages; /* pages read and checked (plain_pages.h) */"; ++hit[2]; next
     }
-    $0 == "  mcFile->pageNo = 0;" { print; print "  mcFile->plainPages = 0;"; ++found; next }
+    $0 == "  mcFile->pageNo = 0;" { print; print "  mcFile->plainPages = 0;"; ++hit[3]; next }
     $0 == "  assert(p->pMainNext == 0 && p->pVfsMC->pMain != p);" {
-        print "  rurar_plain_pages_free(&p->plainPages);"; print; ++found; next
+        print "  rurar_plain_pages_free(&p->plainPages);"; print; ++hit[4]; next
     }
-    $0 == "    pDbMain->codec = codec;" { print; print "    rurar_plain_pages_forget(pDbMain->plainPages);"; ++found; next }
+    $0 == "    pDbMain->codec = codec;" { print; print "    rurar_plain_pages_forget(pDbMain->plainPages);"; ++hit[5]; next }
     $0 == "        void* bufferDecrypted = sqlite3mcCodec(mcFile->codec, data, pageNo, 3);" {
         if ((getline next_line) <= 0 || next_line != "        rc = sqlite3mcGetCodecLastError(mcFile->codec);") {
             print "fetch_engine: the read of whole pages is not as expected" > "/dev/stderr"; exit 1
@@ -139,7 +139,7 @@ awk '
         print "          rc = sqlite3mcGetCodecLastError(mcFile->codec);"
         print "          rurar_plain_pages_keep(plain, (uint32_t) pageNo, data, rc == SQLITE_OK);"
         print "        }"
-        ++found; next
+        ++hit[6]; next
     }
     $0 == "    case SQLITE3MC_FCNTL_PVFS:" {
         print "    case RURAR_FCNTL_PLAIN_PAGES:"
@@ -148,10 +148,13 @@ awk '
         print "        doReal = 0;"
         print "      }"
         print "      break;"
-        print; ++found; next
+        print; ++hit[7]; next
     }
     { print }
-    END { if (found != want) { print "fetch_engine: the plain pages could not be routed; the source changed" > "/dev/stderr"; exit 1 } }
+    END {
+        for (i = 1; i <= rules; ++i)
+            if (hit[i] != 1) { print "fetch_engine: the plain pages could not be routed; the source changed" > "/dev/stderr"; exit 1 }
+    }
     ' "$source" >"$source.new"
 mv -f "$source.new" "$source"
 mkdir -p "$dest"
