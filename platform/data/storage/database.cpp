@@ -33,6 +33,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,10 +142,31 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // holds(x, letters) of fold.h. What each letter may be in x (its
-// unfoldings(), in UTF-8) is worked out once per statement.
+// unfoldings(), in UTF-8) is worked out once per statement: the forms of one
+// or two bytes (the digits, the Persian and Arabic letters) as a bit of their
+// letter in a table of what a byte, or a pair of bytes, stands for, so that
+// one pass over x finds them all; longer forms are looked for one by one.
 struct HeldLetters {
-    std::vector<std::vector<std::string>> anyOf;
+    static constexpr int kMost = 64; // letters a mask holds; more are looked for one by one
+    uint64_t all = 0;                // a bit for each letter
+    uint64_t byByte[256] = {};
+    // A pair of bytes of the form 110xxxxx 10yyyyyy, by its eleven bits.
+    std::vector<uint64_t> byPair = std::vector<uint64_t>(2048);
+    // The other forms, with their letter's bit (0: a letter past kMost, asked alone).
+    std::vector<std::pair<std::string, uint64_t>> longer;
+    // Each letter past kMost: all its forms.
+    std::vector<std::vector<std::string>> beyond;
 };
+
+int pairIndex(unsigned char lead, unsigned char next)
+{
+    return (lead & 0x1F) << 6 | (next & 0x3F);
+}
+
+bool isPair(unsigned char lead, unsigned char next)
+{
+    return (lead & 0xE0) == 0xC0 && (next & 0xC0) == 0x80;
+}
 
 const HeldLetters* heldLetters(sqlite3_context* ctx, sqlite3_value* letters)
 {
@@ -153,7 +175,8 @@ const HeldLetters* heldLetters(sqlite3_context* ctx, sqlite3_value* letters)
     auto* made = new HeldLetters;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(letters)),
                                            sqlite3_value_bytes(letters));
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    int letter = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++letter) {
         std::vector<std::string> forms;
         if (text[i].isHighSurrogate() && i + 1 < text.size()) {
             forms.push_back(text.mid(i, 2).toStdString());
@@ -162,11 +185,45 @@ const HeldLetters* heldLetters(sqlite3_context* ctx, sqlite3_value* letters)
             for (const QChar c : plat::data::unfoldings(text[i]))
                 forms.push_back(QString(c).toStdString());
         }
-        made->anyOf.push_back(std::move(forms));
+        if (letter >= HeldLetters::kMost) {
+            made->beyond.push_back(std::move(forms));
+            continue;
+        }
+        const uint64_t bit = uint64_t(1) << letter;
+        made->all |= bit;
+        for (const std::string& f : forms) {
+            const auto* b = reinterpret_cast<const unsigned char*>(f.data());
+            if (f.size() == 1)
+                made->byByte[b[0]] |= bit;
+            else if (f.size() == 2 && isPair(b[0], b[1]))
+                made->byPair[size_t(pairIndex(b[0], b[1]))] |= bit;
+            else
+                made->longer.emplace_back(f, bit);
+        }
     }
     sqlite3_set_auxdata(ctx, 1, made, [](void* p) { delete static_cast<HeldLetters*>(p); });
     // The engine may have freed it at once (it then keeps none for this statement).
     return static_cast<const HeldLetters*>(sqlite3_get_auxdata(ctx, 1));
+}
+
+bool holdsAll(const HeldLetters& letters, const unsigned char* text, size_t n)
+{
+    // A form is found wherever its bytes stand in x, as a search of its bytes finds it.
+    uint64_t held = 0;
+    for (size_t i = 0; i < n; ++i) {
+        held |= letters.byByte[text[i]];
+        if (i + 1 < n && isPair(text[i], text[i + 1]))
+            held |= letters.byPair[size_t(pairIndex(text[i], text[i + 1]))];
+    }
+    for (const auto& [form, bit] : letters.longer)
+        if (!(held & bit) && memmem(text, n, form.data(), form.size()))
+            held |= bit;
+    if (held != letters.all)
+        return false;
+    return std::all_of(letters.beyond.begin(), letters.beyond.end(), [&](const std::vector<std::string>& forms) {
+        return std::any_of(forms.begin(), forms.end(),
+                           [&](const std::string& f) { return memmem(text, n, f.data(), f.size()); });
+    });
 }
 
 void holdsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -182,15 +239,7 @@ void holdsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    for (const std::vector<std::string>& forms : letters->anyOf) {
-        const bool held = std::any_of(forms.begin(), forms.end(),
-                                      [&](const std::string& f) { return memmem(text, n, f.data(), f.size()); });
-        if (!held) {
-            sqlite3_result_int(ctx, 0);
-            return;
-        }
-    }
-    sqlite3_result_int(ctx, 1);
+    sqlite3_result_int(ctx, holdsAll(*letters, text, n) ? 1 : 0);
 }
 
 // Before the engine's first use: it keeps no count of the memory it takes, so
