@@ -213,6 +213,10 @@ TEST_F(Database_, HoldsAsksForEachLetterAnywhereInTheTextsFolding)
         EXPECT_EQ(db->scalar("SELECT holds(?, ?)", {QString::fromUtf8(c.text), QString::fromUtf8(c.letters)}).toInt(),
                   c.held)
             << c.text << " / " << c.letters;
+    // Past the 64 letters a statement's table keeps, each further one is looked for alone.
+    const QString many = QString(64, QChar(0x0627)) + QChar(0x0636);
+    EXPECT_EQ(db->scalar("SELECT holds(?, ?)", {QString::fromUtf8("ضا"), many}).toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT holds(?, ?)", {QString::fromUtf8("اب"), many}).toInt(), 0);
     EXPECT_FALSE(db->scalar("SELECT holds(NULL, 'a')").isValid());
     EXPECT_FALSE(db->scalar("SELECT holds('a', NULL)").isValid());
     EXPECT_EQ(db->scalar("SELECT holds(1205, '0')").toInt(), 1);
