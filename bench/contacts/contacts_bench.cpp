@@ -1708,17 +1708,23 @@ int main(int argc, char** argv)
         line("2,000 right after the build, this program merging", "first");
         std::printf("%s\n", verdict(save.at("first_max") <= 50, &ok));
         std::printf("  20,000 more, nobody merging: slowest %.1f (load %.1f); %g rows then wait for the index, the "
-                    "slowest of four searches opened meanwhile %.1f\n",
+                    "slowest of six searches opened meanwhile %.1f\n",
                     save.at("more_max"), save.at("more_load"), save.at("queued_rows"), save.at("queued_search_ms"));
+        // Alone, beside a merging program and among three writers: the slowest
+        // save within 50 ms, the p99 within twice plain SQLite's same saves' in
+        // the same run (which the machine's disk slows alike).
+        auto withinPlain = [&save](const char* name) {
+            auto at = [&save, name](const char* key) { return save.at(QStringLiteral("%1_%2").arg(QLatin1String(name), QLatin1String(key))); };
+            return at("max") <= 50 && at("p99") <= 2 * at("plain_p99");
+        };
         line("2,000 alone on the file (nobody merging)", "alone");
-        std::printf("\n");
+        std::printf("%s\n", verdict(withinPlain("alone"), &ok));
         line("the same 2,000 with another program idle on the file, merging", "beside");
-        const bool slowest = save.at("beside_max") <= 50;
-        const bool p99 = save.at("beside_p99") <= 2 * save.at("alone_p99");
-        std::printf("%s\n", verdict(slowest && p99, &ok));
-        std::printf("  (limits: the slowest 50 ms, the p99 twice the p99 alone: %.1f); the longest a save waited for "
-                    "the other program's lock: %.1f ms\n",
-                    2 * save.at("alone_p99"), save.at("beside_wait_max"));
+        std::printf("%s\n", verdict(withinPlain("beside"), &ok));
+        std::printf("  (limits of these and the three writers' below: the slowest 50 ms, the p99 twice plain SQLite's; "
+                    "the p99 beside the merging program against the p99 alone: %.1f times); the longest a save waited "
+                    "for the other program's lock: %.1f ms\n",
+                    save.at("beside_p99") / save.at("alone_p99"), save.at("beside_wait_max"));
         std::printf("  the other program meanwhile: %g merging steps, the longest %.1f ms; its window never stalled "
                     "longer than %.1f ms (limit 20)%s (load %.1f)\n",
                     save.at("other_steps"), save.at("other_step_max_ms"), save.at("other_stall_ms"),
@@ -1737,13 +1743,13 @@ int main(int argc, char** argv)
         }
         std::printf("  three other programs saving 120 contacts each, about two a second each, another program idle "
                     "on the file merging: the queue from %g rows at most %g rows (limit 300)%s, %g at the end; the slowest "
-                    "of four searches opened meanwhile %.1f (limit 15)%s\n",
+                    "of six searches opened meanwhile %.1f (limit 15)%s\n",
                     save.at("three_queue_first"), save.at("three_queue_max"),
                     verdict(save.at("three_queue_max") <= 300, &ok),
                     save.at("three_queue_last"), save.at("three_search_ms"),
                     verdict(save.at("three_search_ms") <= 15, &ok));
         line("  their saves, the worst of the three (plain SQLite's: three writers on one copy)", "three");
-        std::printf("%s\n", verdict(save.at("three_max") <= 50, &ok));
+        std::printf("%s\n", verdict(withinPlain("three"), &ok));
         std::printf("  this program's merging: %g steps during the first saves, the longest step %.1f ms\n",
                     save.at("steps_first"), save.at("step_max_ms"));
         std::printf("  this program then idle on the file: %g rows left waiting after %.1f s; the same searches %.1f\n",
