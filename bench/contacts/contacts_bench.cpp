@@ -1696,8 +1696,12 @@ int main(int argc, char** argv)
                     shares.at("values_to"), shares.at("share_still_ms"), shares.at("still_at") / 10);
     }
     if (!save.empty()) {
-        auto line = [&save](const char* what, const char* name) {
-            auto at = [&save, name](const char* key) { return save.at(QStringLiteral("%1_%2").arg(QLatin1String(name), QLatin1String(key))); };
+        // One figure of a part of the saves ("alone", "max": alone_max).
+        auto figure = [&save](const char* name, const char* key) {
+            return save.at(QStringLiteral("%1_%2").arg(QLatin1String(name), QLatin1String(key)));
+        };
+        auto line = [&figure](const char* what, const char* name) {
+            auto at = [&figure, name](const char* key) { return figure(name, key); };
             std::printf("  %s: slowest %.1f, p99 %.1f, median %.1f (plain SQLite's same saves: %.1f, %.1f, %.1f); the "
                         "furthest behind: %.1f against plain's %.1f (load %.1f)",
                         what, at("max"), at("p99"), at("median"), at("plain_max"), at("plain_p99"), at("plain_median"),
@@ -1713,9 +1717,8 @@ int main(int argc, char** argv)
         // Alone, beside a merging program and among three writers: the slowest
         // save within 50 ms, the p99 within twice plain SQLite's same saves' in
         // the same run (which the machine's disk slows alike).
-        auto withinPlain = [&save](const char* name) {
-            auto at = [&save, name](const char* key) { return save.at(QStringLiteral("%1_%2").arg(QLatin1String(name), QLatin1String(key))); };
-            return at("max") <= 50 && at("p99") <= 2 * at("plain_p99");
+        auto withinPlain = [&figure](const char* name) {
+            return figure(name, "max") <= 50 && figure(name, "p99") <= 2 * figure(name, "plain_p99");
         };
         line("2,000 alone on the file (nobody merging)", "alone");
         std::printf("%s\n", verdict(withinPlain("alone"), &ok));

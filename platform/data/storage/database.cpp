@@ -27,13 +27,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,7 +152,7 @@ struct HeldLetters {
     uint64_t byByte[256] = {};
     // A pair of bytes of the form 110xxxxx 10yyyyyy, by its eleven bits.
     std::vector<uint64_t> byPair = std::vector<uint64_t>(2048);
-    // The other forms, with their letter's bit (0: a letter past kMost, asked alone).
+    // The longer forms, with their letter's bit.
     std::vector<std::pair<std::string, uint64_t>> longer;
     // Each letter past kMost: all its forms.
     std::vector<std::vector<std::string>> beyond;

@@ -347,7 +347,7 @@ TEST_F(Database_, APageReadAgainAfterAnotherCommitIsCheckedAgainWhenItsBytesChan
     // One byte of a page's body changed on the file, its end (where its check
     // lies) left as it was: after the next commit elsewhere, reading it fails.
     const qint64 pageSize = a->pageSize();
-    const qint64 page = QFileInfo(path("pages.mdb")).size() / pageSize - 1; // the last page but one, of t
+    const qint64 page = QFileInfo(path("pages.mdb")).size() / pageSize - 1; // the last page (from 0), one of t's
     {
         QFile f(path("pages.mdb"));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
